@@ -1,0 +1,51 @@
+#pragma once
+
+#include "VUKStringsTable.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <mutex>
+#include <optional>
+
+// The application's resources: one folder holding the information property
+// list ("Info.plist"), strings tables ("strings/<table>.strings"), schema
+// property lists, interface descriptions and the other files the system loads.
+// Tests point it at another folder.
+class VUKBundle {
+public:
+    // What a strings lookup gives for a key the table does not hold.
+    enum class MissingKey { EmptyText, Key };
+
+    static VUKBundle &mainBundle();
+
+    VUKBundle() = default;
+    explicit VUKBundle(QString resourcePath);
+
+    // The resource folder: the one set here, else $VUK_RESOURCE_DIR, else
+    // "../share/quorvik" beside the program, else the source tree's folder.
+    QString resourcePath() const;
+    void setResourcePath(const QString &path); // empty restores the default
+
+    // "<resources>/<name>.<type>" when that file exists, else a null string.
+    QString pathForResource(const QString &name, const QString &type) const;
+
+    QVariantMap infoDictionary() const;
+    QVariant objectForInfoDictionaryKey(const QString &key) const;
+    QString bundleIdentifier() const; // CFBundleIdentifier
+    QString bundleName() const; // CFBundleName
+
+    // The text for `key` in strings table `table` ("Localizable" when empty).
+    QString localizedString(const QString &key, const QString &table, MissingKey fallback) const;
+
+private:
+    // Drops cached files when the resource folder has moved since they were read.
+    void syncCacheLocked(const QString &folder) const;
+
+    mutable std::mutex m_mutex;
+    QString m_resourcePath;
+    mutable QString m_cacheFolder;
+    mutable std::optional<QVariantMap> m_info;
+    mutable QHash<QString, std::optional<VUKStringsTable>> m_tables;
+};

@@ -1,0 +1,131 @@
+#include "VUKBundle.h"
+#include "VUKStringsTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class VUKBundleTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        writeFile(m_folder.path() + QStringLiteral("/Info.plist"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<plist version=\"1.0\"><dict>"
+            "<key>CFBundleIdentifier</key><string>org.example.test</string>"
+            "<key>CFBundleName</key><string>TestApp</string>"
+            "<key>OstrelServiceURL</key><string>https://example.invalid/ws%20x</string>"
+            "</dict></plist>\n");
+        writeFile(m_folder.path() + QStringLiteral("/strings/Alerts.strings"),
+            "/* Alerts */\n\"title\" = \"Caf\xC3\xA9 \\\"quoted\\\"\\n\";\n// a comment\n"
+            "\"empty\" = \"\";\nbare.key = \"B\";\n");
+        writeFile(m_folder.path() + QStringLiteral("/strings/Localizable.strings"), "\"OK\" = \"Okay\";\n");
+        writeFile(m_folder.path() + QStringLiteral("/VUKSchema.plist"), "<plist/>");
+        m_bundle.setResourcePath(m_folder.path());
+    }
+
+    QTemporaryDir m_folder;
+    VUKBundle m_bundle;
+};
+
+} // namespace
+
+TEST_F(VUKBundleTest, InformationPropertyList)
+{
+    EXPECT_EQ(m_bundle.bundleIdentifier(), QStringLiteral("org.example.test"));
+    EXPECT_EQ(m_bundle.bundleName(), QStringLiteral("TestApp"));
+    EXPECT_EQ(m_bundle.objectForInfoDictionaryKey(QStringLiteral("OstrelServiceURL")).toString(),
+        QStringLiteral("https://example.invalid/ws%20x"));
+    EXPECT_FALSE(m_bundle.objectForInfoDictionaryKey(QStringLiteral("Missing")).isValid());
+}
+
+TEST_F(VUKBundleTest, StringsLookupWithBothFallbacks)
+{
+    using M = VUKBundle::MissingKey;
+    struct Case {
+        QString key, table;
+        M fallback;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"title", "Alerts", M::EmptyText, QString::fromUtf8("Caf\xC3\xA9 \"quoted\"\n")},
+        {"bare.key", "Alerts", M::Key, "B"},
+        {"empty", "Alerts", M::Key, ""}, // present but empty stays empty
+        {"missing", "Alerts", M::Key, "missing"}, // absent: the key itself
+        {"missing", "Alerts", M::EmptyText, ""}, // absent: empty text
+        {"OK", "", M::EmptyText, "Okay"}, // default table
+        {"OK", "NoSuchTable", M::Key, "OK"},
+        {"OK", "NoSuchTable", M::EmptyText, ""},
+    };
+    for (const Case &c : cases) {
+        const QString text = m_bundle.localizedString(c.key, c.table, c.fallback);
+        EXPECT_EQ(text, c.expected) << c.key.toStdString() << " in " << c.table.toStdString();
+        EXPECT_FALSE(text.isNull()) << "lookups never answer a null string";
+    }
+}
+
+TEST_F(VUKBundleTest, ResourceFolderOverrideAndResourcePaths)
+{
+    EXPECT_EQ(m_bundle.resourcePath(), m_folder.path());
+    EXPECT_EQ(m_bundle.pathForResource(QStringLiteral("VUKSchema"), QStringLiteral("plist")),
+        m_folder.path() + QStringLiteral("/VUKSchema.plist"));
+    EXPECT_TRUE(m_bundle.pathForResource(QStringLiteral("Nothing"), QStringLiteral("plist")).isNull());
+
+    // Moving the folder drops what was read from the old one.
+    QTemporaryDir other;
+    writeFile(other.path() + QStringLiteral("/strings/Alerts.strings"), "\"title\" = \"Other\";");
+    m_bundle.setResourcePath(other.path());
+    EXPECT_EQ(m_bundle.localizedString(QStringLiteral("title"), QStringLiteral("Alerts"), VUKBundle::MissingKey::Key),
+        QStringLiteral("Other"));
+    EXPECT_TRUE(m_bundle.bundleIdentifier().isEmpty());
+}
+
+TEST_F(VUKBundleTest, MainBundleFollowsEnvironmentUnlessOverridden)
+{
+    VUKBundle &main = VUKBundle::mainBundle();
+    const QByteArray saved = qgetenv("VUK_RESOURCE_DIR");
+    qputenv("VUK_RESOURCE_DIR", QFile::encodeName(m_folder.path()));
+    EXPECT_EQ(main.resourcePath(), m_folder.path());
+    EXPECT_EQ(main.bundleName(), QStringLiteral("TestApp"));
+    QTemporaryDir other;
+    main.setResourcePath(other.path());
+    EXPECT_EQ(main.resourcePath(), other.path());
+    main.setResourcePath(QString());
+    EXPECT_EQ(main.resourcePath(), m_folder.path());
+    qputenv("VUK_RESOURCE_DIR", saved);
+}
+
+TEST(VUKStringsTableTest, RejectsMalformedTablesWithTheLine)
+{
+    struct Case {
+        const char *text;
+        int line;
+    };
+    const Case cases[] = {
+        {"\"a\" = \"b\"", 1}, // missing semicolon
+        {"\"a\" = \"b\";\n\"c\" \"d\";", 2}, // missing equals sign
+        {"\"a\" = \"unterminated;\n", 2}, {"\"a\" = \"\\u12\";", 1}, // short escape
+    };
+    for (const Case &c : cases) {
+        int line = -1;
+        EXPECT_FALSE(VUKStringsTable::parse(QString::fromUtf8(c.text), &line).has_value()) << c.text;
+        EXPECT_EQ(line, c.line) << c.text;
+    }
+    const auto table = VUKStringsTable::parse(QStringLiteral("\"smile\" = \"\\UD83D\\UDE00\"; \"k\";"));
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->value(QStringLiteral("smile")), QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(table->value(QStringLiteral("k")), QStringLiteral("k"));
+}
