@@ -1,0 +1,8 @@
+#include "VUKFConstants.h"
+
+#include <gtest/gtest.h>
+
+TEST(VUKFConstantsTest, Placeholder)
+{
+    EXPECT_EQ(kVUKPreferencesFontSize, QStringLiteral("fontSize"));
+}
