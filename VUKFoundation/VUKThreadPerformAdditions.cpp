@@ -1,5 +1,7 @@
 #include "VUKThreadPerformAdditions.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -7,6 +9,21 @@
 #include <memory>
 
 namespace VUKThreadPerformAdditions {
+
+namespace {
+
+// An object living on `thread` that carries a queued call there: the
+// application object on the main thread, the thread's event dispatcher on
+// another one.
+QObject *receiverOn(QThread *thread)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (application && application->thread() == thread)
+        return application;
+    return QAbstractEventDispatcher::instance(thread);
+}
+
+} // namespace
 
 void performBlock(std::function<void()> block, QThread *thread, bool waitUntilDone)
 {
@@ -18,18 +35,24 @@ void performBlock(std::function<void()> block, QThread *thread, bool waitUntilDo
     }
     if (!thread->isRunning())
         return;
-    // A receiver living on the target thread carries the call there; it
-    // deletes itself on that thread once the block has run.
-    auto receiver = std::make_unique<QObject>();
-    receiver->moveToThread(thread);
-    QObject *context = receiver.release();
+    const Qt::ConnectionType type = waitUntilDone ? Qt::BlockingQueuedConnection : Qt::QueuedConnection;
+    if (QObject *receiver = receiverOn(thread)) {
+        QMetaObject::invokeMethod(receiver, std::move(block), type);
+        return;
+    }
+    // A thread that has only just started may not have made its event
+    // dispatcher yet: a receiver of our own, moved there, deletes itself on
+    // that thread once the block has run.
+    auto owned = std::make_unique<QObject>();
+    owned->moveToThread(thread);
+    QObject *receiver = owned.release();
     QMetaObject::invokeMethod(
-        context,
-        [context, block = std::move(block)] {
+        receiver,
+        [receiver, block = std::move(block)] {
             block();
-            context->deleteLater();
+            receiver->deleteLater();
         },
-        waitUntilDone ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+        type);
 }
 
 } // namespace VUKThreadPerformAdditions
