@@ -2,6 +2,7 @@
 
 #include "VUKFMatchWalk.h"
 #include "VUKFUtf8LocaleScope.h"
+#include "VUKFUtf8Text.h"
 
 #include <QVarLengthArray>
 
@@ -37,10 +38,12 @@ std::unique_ptr<VUKFRegExp> VUKFRegExp::regExpWithPattern(const QString &pattern
     return expression;
 }
 
-bool VUKFRegExp::search(const QByteArray &bytes, qsizetype pos, qsizetype end, std::vector<Range> &groups) const
+bool VUKFRegExp::search(const char *data, qsizetype pos, qsizetype end, Range *groups, std::size_t count) const
 {
-    const std::size_t count = m_expression.re_nsub + 1;
-    QVarLengthArray<regmatch_t, 16> found(static_cast<qsizetype>(count));
+    // The range to search travels in the first slot even when no group is
+    // asked for; without groups the C library may stop at the first match
+    // instead of finding the longest.
+    QVarLengthArray<regmatch_t, 16> found(static_cast<qsizetype>(std::max<std::size_t>(count, 1)));
     // glibc counts the text before a REG_STARTEND range as context (so "^"
     // would not match at its start): hand over the text from `pos` instead.
     found[0].rm_so = 0;
@@ -48,11 +51,10 @@ bool VUKFRegExp::search(const QByteArray &bytes, qsizetype pos, qsizetype end, s
     int result;
     {
         const VUKFUtf8LocaleScope utf8;
-        result = regexec(&m_expression, bytes.constData() + pos, count, found.data(), REG_STARTEND);
+        result = regexec(&m_expression, data + pos, count, found.data(), REG_STARTEND);
     }
     if (result != 0)
         return false;
-    groups.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const regmatch_t &group = found[static_cast<qsizetype>(i)];
         groups[i] = group.rm_so < 0 ? Range(-1, -1) : Range(group.rm_so + pos, group.rm_eo + pos);
@@ -60,25 +62,30 @@ bool VUKFRegExp::search(const QByteArray &bytes, qsizetype pos, qsizetype end, s
     return true;
 }
 
-bool VUKFRegExp::firstMatch(const QString &subject, std::vector<Range> &groups, qsizetype *subjectSize) const
+bool VUKFRegExp::searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const
 {
-    const QByteArray bytes = subject.toUtf8();
+    groups.resize(m_expression.re_nsub + 1);
+    return search(bytes.constData(), pos, bytes.size(), groups.data(), groups.size());
+}
+
+bool VUKFRegExp::firstMatch(const QString &subject, Range *match, qsizetype *subjectSize) const
+{
+    const VUKFUtf8Text bytes(subject);
     if (subjectSize)
         *subjectSize = bytes.size();
-    return search(bytes, 0, static_cast<qsizetype>(qstrlen(bytes.constData())), groups);
+    return search(bytes.data(), 0, bytes.sizeBeforeNul(), match, match ? 1 : 0);
 }
 
 bool VUKFRegExp::matchesString(const QString &subject) const
 {
-    std::vector<Range> groups;
-    return firstMatch(subject, groups);
+    return firstMatch(subject, nullptr);
 }
 
 bool VUKFRegExp::matchesFullString(const QString &subject) const
 {
-    std::vector<Range> groups;
+    Range match;
     qsizetype size = 0;
-    return firstMatch(subject, groups, &size) && groups[0].first == 0 && groups[0].second == size;
+    return firstMatch(subject, &match, &size) && match.first == 0 && match.second == size;
 }
 
 QString VUKFRegExp::replaceAllMatches(const QString &subject, const QString &replacement) const

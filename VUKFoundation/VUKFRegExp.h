@@ -87,16 +87,15 @@ public:
     QList<QVariantMap> allMatchesForString(const QString &subject, std::uint64_t substringIndex) const;
 
 private:
-    // The first match in bytes [pos, end), searched as if byte `pos` began the
-    // text; `groups` receives absolute offsets (-1, -1 for a group that took no
-    // part).
-    bool search(const QByteArray &bytes, qsizetype pos, qsizetype end, std::vector<Range> &groups) const;
-    bool searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const
-    {
-        return search(bytes, pos, bytes.size(), groups);
-    }
-    // The first match in the subject's text up to its first NUL character.
-    bool firstMatch(const QString &subject, std::vector<Range> &groups, qsizetype *subjectSize = nullptr) const;
+    // The first match in bytes [pos, end) of `data`, searched as if byte `pos`
+    // began the text; the first `count` groups (at most numberOfGroups() + 1)
+    // receive absolute offsets (-1, -1 for a group that took no part).
+    bool search(const char *data, qsizetype pos, qsizetype end, Range *groups, std::size_t count) const;
+    // The walks' search: every group, from `pos` to the end of `bytes`.
+    bool searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const;
+    // Whether the subject's text up to its first NUL character matches; `match`,
+    // when given, receives the whole first match.
+    bool firstMatch(const QString &subject, Range *match, qsizetype *subjectSize = nullptr) const;
 
     QString m_pattern;
     int m_options = 0;

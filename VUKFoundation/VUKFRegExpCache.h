@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,9 @@
 // additions) compiles it once. Both kinds of expression may be used by several
 // threads at once, so one compiled object is handed to every caller. A pattern
 // that does not compile is remembered as none. The cache holds at most
-// `capacity` expressions of each kind and starts afresh when full.
+// `capacity` expressions of each kind and starts afresh when full. Each thread
+// also keeps the expression it asked for last, so asking for the same one
+// again and again takes no lock.
 class VUKFRegExpCache {
 public:
     static VUKFRegExpCache &sharedCache();
@@ -37,7 +40,13 @@ private:
     template<typename Expression, typename Options>
     std::shared_ptr<const Expression> lookUp(
         Table<Expression, Options> &table, const QString &pattern, Options options);
+    template<typename Expression, typename Options>
+    std::shared_ptr<const Expression> lookUpShared(
+        Table<Expression, Options> &table, const QString &pattern, Options options);
 
+    // Changes whenever what this cache holds is dropped, so that no thread
+    // answers from its last look-up afterwards; unique across caches.
+    std::atomic<std::uint64_t> m_generation;
     const qsizetype m_capacity;
     mutable std::mutex m_mutex;
     Table<VUKFRegExp, int> m_posix;

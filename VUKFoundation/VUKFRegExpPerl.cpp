@@ -1,6 +1,7 @@
 #include "VUKFRegExpPerl.h"
 
 #include "VUKFMatchWalk.h"
+#include "VUKFUtf8Text.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -16,11 +17,13 @@ struct MatchDataFree {
 };
 
 // Match space of the calling thread, grown to the largest pattern it has met:
-// searches on other threads never share it.
+// searches on other threads never share it. The library is linked when the
+// program starts, never loaded later, so its thread storage may use the
+// faster initial-exec model.
 pcre2_match_data *threadMatchData(std::uint32_t pairs)
 {
-    thread_local std::unique_ptr<pcre2_match_data, MatchDataFree> data;
-    thread_local std::uint32_t capacity = 0;
+    thread_local std::unique_ptr<pcre2_match_data, MatchDataFree> data [[gnu::tls_model("initial-exec")]];
+    thread_local std::uint32_t capacity [[gnu::tls_model("initial-exec")]] = 0;
     if (!data || capacity < pairs) {
         data.reset(pcre2_match_data_create(pairs, nullptr));
         capacity = data ? pairs : 0;
@@ -53,27 +56,33 @@ std::unique_ptr<VUKFRegExpPerl> VUKFRegExpPerl::regExpWithPattern(const QString 
         static_cast<PCRE2_SIZE>(bytes.size()), flags, &errorCode, &errorOffset, nullptr);
     if (!code)
         return nullptr;
+    // Compiled to machine code where the system allows it; otherwise, and for
+    // a search that outgrows the machine code's stack, PCRE2 interprets.
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
     return std::make_unique<VUKFRegExpPerl>(Key(), pattern, flags, code);
 }
 
-bool VUKFRegExpPerl::search(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const
+bool VUKFRegExpPerl::search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count) const
 {
-    if (bytes.size() > std::numeric_limits<std::int32_t>::max())
+    if (size > std::numeric_limits<std::int32_t>::max())
         return false;
-    const auto pairs = static_cast<std::uint32_t>(m_groups + 1);
-    pcre2_match_data *data = threadMatchData(pairs);
-    if (!data)
+    pcre2_match_data *matchData = threadMatchData(static_cast<std::uint32_t>(m_groups + 1));
+    if (!matchData)
         return false;
-    const int result = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(bytes.constData()),
-        static_cast<PCRE2_SIZE>(bytes.size()), static_cast<PCRE2_SIZE>(pos), 0, data, nullptr);
+    const auto match = [&](std::uint32_t options) {
+        return pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(data), static_cast<PCRE2_SIZE>(size),
+            static_cast<PCRE2_SIZE>(pos), options, matchData, nullptr);
+    };
+    int result = match(0);
+    if (result == PCRE2_ERROR_JIT_STACKLIMIT)
+        result = match(PCRE2_NO_JIT);
     if (result <= 0)
         return false;
     // Pairs past the count answered, and past this pattern's groups, may hold
     // values of an earlier search: only the answered ones are read.
-    const PCRE2_SIZE *offsets = pcre2_get_ovector_pointer(data);
-    groups.resize(pairs);
-    for (std::uint32_t i = 0; i < pairs; ++i) {
-        const bool set = i < static_cast<std::uint32_t>(result) && offsets[2 * i] != PCRE2_UNSET;
+    const PCRE2_SIZE *offsets = pcre2_get_ovector_pointer(matchData);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool set = i < static_cast<std::size_t>(result) && offsets[2 * i] != PCRE2_UNSET;
         groups[i] = set
             ? Range(static_cast<std::int64_t>(offsets[2 * i]), static_cast<std::int64_t>(offsets[2 * i + 1]))
             : Range(-1, -1);
@@ -81,23 +90,38 @@ bool VUKFRegExpPerl::search(const QByteArray &bytes, qsizetype pos, std::vector<
     return true;
 }
 
+bool VUKFRegExpPerl::searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const
+{
+    groups.resize(m_groups + 1);
+    return search(bytes.constData(), bytes.size(), pos, groups.data(), groups.size());
+}
+
+bool VUKFRegExpPerl::firstMatch(const QString &subject, Range &match, qsizetype *subjectSize) const
+{
+    const VUKFUtf8Text bytes(subject);
+    if (subjectSize)
+        *subjectSize = bytes.size();
+    return search(bytes.data(), bytes.size(), 0, &match, 1);
+}
+
 bool VUKFRegExpPerl::matchesString(const QString &subject) const
 {
-    std::vector<Range> groups;
-    return search(subject.toUtf8(), 0, groups);
+    Range match;
+    return firstMatch(subject, match);
 }
 
 bool VUKFRegExpPerl::matchesFullString(const QString &subject) const
 {
-    const QByteArray bytes = subject.toUtf8();
-    std::vector<Range> groups;
-    return search(bytes, 0, groups) && groups[0].first == 0 && groups[0].second == bytes.size();
+    Range match;
+    qsizetype size = 0;
+    return firstMatch(subject, match, &size) && match.first == 0 && match.second == size;
 }
 
 QString VUKFRegExpPerl::replaceAllMatches(const QString &subject, const QString &replacement) const
 {
     return VUKFMatchWalk::replaceAllLiterally(
-        subject, [this](const QByteArray &bytes, qsizetype pos, auto &groups) { return search(bytes, pos, groups); },
+        subject,
+        [this](const QByteArray &bytes, qsizetype pos, auto &groups) { return searchFrom(bytes, pos, groups); },
         replacement);
 }
 
@@ -122,7 +146,8 @@ QList<QVariantMap> VUKFRegExpPerl::allMatchesForString(const QString &subject, s
     if (substringIndex > m_groups)
         return {};
     return VUKFMatchWalk::matchDictionaries(
-        subject, [this](const QByteArray &bytes, qsizetype pos, auto &groups) { return search(bytes, pos, groups); },
+        subject,
+        [this](const QByteArray &bytes, qsizetype pos, auto &groups) { return searchFrom(bytes, pos, groups); },
         static_cast<std::size_t>(substringIndex));
 }
 
@@ -130,7 +155,7 @@ std::optional<VUKFRegExpPerlMatch> VUKFRegExpPerl::matchForString(const QString 
 {
     QByteArray bytes = subject.toUtf8();
     std::vector<Range> groups;
-    if (!search(bytes, 0, groups))
+    if (!searchFrom(bytes, 0, groups))
         return std::nullopt;
     return VUKFRegExpPerlMatch(std::move(bytes), std::move(groups));
 }
@@ -140,7 +165,7 @@ QList<VUKFRegExpPerlMatch> VUKFRegExpPerl::matchesArrayForString(const QString &
     const QByteArray bytes = subject.toUtf8();
     QList<VUKFRegExpPerlMatch> matches;
     VUKFMatchWalk::walk(
-        bytes, [&](qsizetype pos, std::vector<Range> &groups) { return search(bytes, pos, groups); },
+        bytes, [&](qsizetype pos, std::vector<Range> &groups) { return searchFrom(bytes, pos, groups); },
         [](qsizetype, qsizetype) {},
         [&](const std::vector<Range> &groups) {
             matches.append({bytes, groups});

@@ -75,9 +75,14 @@ public:
     QList<VUKFRegExpPerlMatch> matchesArrayForString(const QString &subject) const;
 
 private:
-    // The first match at or after byte `pos` of the whole subject; `groups`
-    // receives -1, -1 for a group that took no part.
-    bool search(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const;
+    // The first match at or after byte `pos` of `size` bytes at `data`; the
+    // first `count` groups (at most numberOfGroups() + 1) receive -1, -1 for a
+    // group that took no part.
+    bool search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count) const;
+    // The walks' search: every group.
+    bool searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const;
+    // The whole first match.
+    bool firstMatch(const QString &subject, Range &match, qsizetype *subjectSize = nullptr) const;
 
     QString m_pattern;
     std::uint32_t m_options = 0;

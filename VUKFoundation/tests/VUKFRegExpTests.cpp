@@ -1,6 +1,7 @@
 #include "VUKFRegExp.h"
 #include "VUKFRegExpCache.h"
 #include "VUKFRegExpPerl.h"
+#include "VUKFUtf8Text.h"
 #include "VUKStringRegExp.h"
 
 #include <gtest/gtest.h>
@@ -314,6 +315,16 @@ TEST(VUKFRegExpTest, SubjectsWithUnpairedSurrogatesAreMatchedSafely)
     EXPECT_EQ(perl(QStringLiteral("z"))->replaceAllMatches(broken, QStringLiteral("x")), broken);
 }
 
+TEST(VUKFRegExpTest, DeepPerlSearchesStillAnswer)
+{
+    // Each repetition of the group takes a frame: far more than the compiled
+    // machine code's own stack holds.
+    const QString subject(20000, u'a');
+    const auto expression = perl(QStringLiteral("^(a|b)*$"));
+    EXPECT_TRUE(expression->matchesFullString(subject));
+    EXPECT_EQ(expression->replaceAllMatches(subject, QStringLiteral("x")), QStringLiteral("x"));
+}
+
 TEST(VUKFRegExpTest, PosixMatchingReadsUtf8WhateverTheProcessLocale)
 {
     const ProcessLocale restore;
@@ -378,6 +389,13 @@ TEST(VUKFRegExpTest, CacheHandsOutOneCompiledExpressionPerPatternAndOptions)
     EXPECT_EQ(cache.count(), 2);
     EXPECT_NE(cache.posixExpression(QStringLiteral("a+")), first);
     EXPECT_TRUE(first->matchesString(QStringLiteral("xa")));
+
+    // Asked for twice in a row, then dropped: the next answer is compiled anew.
+    const auto again = cache.posixExpression(QStringLiteral("a+"));
+    EXPECT_EQ(cache.posixExpression(QStringLiteral("a+")), again);
+    cache.clear();
+    EXPECT_EQ(cache.count(), 0);
+    EXPECT_NE(cache.posixExpression(QStringLiteral("a+")), again);
 }
 
 TEST(VUKFRegExpTest, OneExpressionServesSeveralThreads)
@@ -404,4 +422,19 @@ TEST(VUKFRegExpTest, OneExpressionServesSeveralThreads)
     for (std::thread &thread : threads)
         thread.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(VUKFRegExpTest, SubjectBytesAgreeWithQtUtf8)
+{
+    const QString texts[] = {
+        QString(), QStringLiteral("plain"), groesse, QString::fromUtf8("\xE2\x82\xAC \xF0\x9F\x98\x80 \xEF\xBF\xBF"),
+        QChar(0xD800) + QStringLiteral("a") + QChar(0xDC00), QStringLiteral("a") + QChar(0xD83D),
+        QChar(u'\0') + QStringLiteral("x"), QString(300, QChar(0x00FC)), // longer than the buffer on the stack
+    };
+    for (const QString &text : texts) {
+        const VUKFUtf8Text bytes(text);
+        EXPECT_EQ(QByteArray(bytes.data(), bytes.size()), text.toUtf8());
+        EXPECT_EQ(bytes.data()[bytes.size()], '\0');
+        EXPECT_EQ(bytes.sizeBeforeNul(), qstrlen(bytes.data()));
+    }
 }
