@@ -1,0 +1,170 @@
+#include "VUKFPathProvider.h"
+
+#include "VUKBundle.h"
+#include "VUKFPreferences.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Used only when the information property list lacks usable values, so the
+// application folder never becomes the shared data folder itself.
+const QString fallbackBundleName = QStringLiteral("Quorvik");
+const QString fallbackBundleIdentifier = QStringLiteral("org.quorvik.Quorvik");
+
+QString bundleValue(const QString &value, const QString &fallback)
+{
+    return VUKFPathProvider::isValidPathComponent(value) ? value : fallback;
+}
+
+// Creates the folder with its parents unless something exists at the path.
+QString ensureFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        QDir().mkpath(path);
+    return path;
+}
+
+// A real folder (not a link) owned by this user.
+bool isOwnFolder(const QString &path, struct stat *status)
+{
+    return lstat(QFile::encodeName(path).constData(), status) == 0 && S_ISDIR(status->st_mode)
+        && status->st_uid == getuid();
+}
+
+} // namespace
+
+bool VUKFPathProvider::isValidPathComponent(const QString &component)
+{
+    return !component.isEmpty() && component != QLatin1String(".") && component != QLatin1String("..")
+        && !component.contains(u'/') && !component.contains(u'\\') && !component.contains(QChar(u'\0'));
+}
+
+QString VUKFPathProvider::subfolder(const QString &parent, const QString &component)
+{
+    if (parent.isNull() || !isValidPathComponent(component))
+        return {};
+    return ensureFolder(parent + u'/' + component);
+}
+
+QString VUKFPathProvider::applicationPath()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return ensureFolder(data + u'/' + bundleValue(VUKBundle::mainBundle().bundleName(), fallbackBundleName));
+}
+
+QString VUKFPathProvider::projectsRootPath()
+{
+    return subfolder(applicationPath(), QStringLiteral("Projects"));
+}
+
+QString VUKFPathProvider::projectPathWithUserName(const QString &userName, const QString &prjId, bool)
+{
+    if (!isValidPathComponent(userName) || !isValidPathComponent(prjId))
+        return {};
+    return ensureFolder(projectsRootPath() + u'/' + prjId + u'/' + userName);
+}
+
+QString VUKFPathProvider::projectPathWithUserName(const QString &userName, const QString &prjId)
+{
+    return projectPathWithUserName(userName, prjId, true);
+}
+
+QString VUKFPathProvider::batchPathForProjectId(const QString &prjId, const QString &userName)
+{
+    return subfolder(projectPathWithUserName(userName, prjId), QStringLiteral("Batches"));
+}
+
+QString VUKFPathProvider::imagePathWithUserName(const QString &userName, const QString &prjId)
+{
+    return subfolder(projectPathWithUserName(userName, prjId), QStringLiteral("Images"));
+}
+
+QString VUKFPathProvider::userDictionaryPath()
+{
+    return subfolder(applicationPath(), QStringLiteral("Dictionaries"));
+}
+
+QString VUKFPathProvider::htmlPathForUserName(const QString &userName)
+{
+    const QString language = VUKFPreferences::systemLanguage();
+    if (!isValidPathComponent(userName) || !isValidPathComponent(language))
+        return {};
+    const QString path = ensureFolder(applicationPath() + QStringLiteral("/HTML/") + userName + u'/' + language);
+    for (const QString &inner : {QStringLiteral("css"), QStringLiteral("images")}) {
+        const QString innerPath = path + u'/' + inner;
+        const QFileInfo info(innerPath);
+        if (!info.exists() && !info.isSymLink())
+            QDir().mkdir(innerPath);
+    }
+    return path;
+}
+
+QString VUKFPathProvider::dictionaryPath()
+{
+    return VUKBundle::mainBundle().resourcePath() + QStringLiteral("/Dictionaries");
+}
+
+QString VUKFPathProvider::temporaryPath()
+{
+    const QString identifier = bundleValue(VUKBundle::mainBundle().bundleIdentifier(), fallbackBundleIdentifier);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    struct stat status { };
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && isOwnFolder(runtime, &status)
+        && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0)
+        return QDir::cleanPath(runtime) + u'/' + identifier;
+    return QDir::tempPath() + u'/' + identifier + u'-' + QString::number(getuid());
+}
+
+bool VUKFPathProvider::createTemporaryPath()
+{
+    const QString path = temporaryPath();
+    const QByteArray name = QFile::encodeName(path);
+    if (mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return false;
+    struct stat status { };
+    if (!isOwnFolder(path, &status))
+        return false;
+    return (status.st_mode & (S_IRWXG | S_IRWXO)) == 0 || chmod(name.constData(), S_IRWXU) == 0;
+}
+
+bool VUKFPathProvider::removeTemporaryPath()
+{
+    const QString path = temporaryPath();
+    struct stat status { };
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return true;
+    return isOwnFolder(path, &status) && QDir(path).removeRecursively();
+}
+
+bool VUKFPathProvider::isInsideApplicationPath(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo entry(QDir::cleanPath(QDir(path).absolutePath()));
+    if (!isValidPathComponent(entry.fileName()))
+        return false;
+    const QString folder = QFileInfo(entry.absolutePath()).canonicalFilePath();
+    const QString application = QFileInfo(applicationPath()).canonicalFilePath();
+    if (folder.isEmpty() || application.isEmpty())
+        return false;
+    return folder == application || folder.startsWith(application + u'/');
+}
+
+bool VUKFPathProvider::removeItemInsideApplicationPath(const QString &path)
+{
+    if (!isInsideApplicationPath(path))
+        return false;
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink())
+        return true;
+    if (entry.isDir() && !entry.isSymLink())
+        return QDir(path).removeRecursively();
+    return QFile::remove(path);
+}
