@@ -21,7 +21,7 @@ std::unique_ptr<VUKSoapElement> addressingElement(const char *localName)
 std::unique_ptr<VUKSoapElement> textBlock(const char *localName, std::string text)
 {
     auto element = addressingElement(localName);
-    element->appendText(std::move(text));
+    element->appendText(text);
     return element;
 }
 

@@ -49,9 +49,9 @@ VUKSoapElement *VUKSoapElement::appendElement(VUKSoapQName name)
     return appendChild(std::make_unique<VUKSoapElement>(std::move(name)));
 }
 
-VUKSoapText *VUKSoapElement::appendText(std::string text)
+VUKSoapText *VUKSoapElement::appendText(std::string_view text)
 {
-    return appendChild(std::make_unique<VUKSoapText>(std::move(text)));
+    return appendChild(std::make_unique<VUKSoapText>(text));
 }
 
 std::string VUKSoapElement::text() const

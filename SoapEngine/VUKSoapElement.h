@@ -49,7 +49,7 @@ public:
         return static_cast<T *>(appendNode(std::move(child)));
     }
     VUKSoapElement *appendElement(VUKSoapQName name);
-    VUKSoapText *appendText(std::string text);
+    VUKSoapText *appendText(std::string_view text);
 
     // The element's text: its direct text children (CDATA included) joined in
     // order; child elements are not looked into.

@@ -51,8 +51,11 @@ std::unique_ptr<VUKSoapEnvelope> VUKSoapEnvelope::parse(std::string_view documen
     VUKSoapXmlReader reader;
     std::unique_ptr<VUKSoapElement> root = reader.read(document);
     if (!root) {
-        env.fail(reader.failure() == VUKSoapXmlReader::Failure::TooLarge ? VUKSoapErrorCode::ReplyTooLarge
-                                                                         : VUKSoapErrorCode::ReplyNotWellFormed);
+        switch (reader.failure()) {
+        case VUKSoapXmlReader::Failure::TooLarge: env.fail(VUKSoapErrorCode::ReplyTooLarge); break;
+        case VUKSoapXmlReader::Failure::OutOfMemory: env.fail(VUKSoapErrorCode::NoMemory); break;
+        default: env.fail(VUKSoapErrorCode::ReplyNotWellFormed); break;
+        }
         env.log().error("The SOAP reply cannot be read: " + reader.errorMessage());
         return nullptr;
     }

@@ -67,14 +67,13 @@ bool VUKSoapLog::isEnabled(VUKSoapLogLevel level) const
     return m_hook || level <= m_level;
 }
 
-void VUKSoapLog::write(VUKSoapLogLevel level, std::string_view message, std::source_location where)
+void VUKSoapLog::write(VUKSoapLogLevel level, std::string_view message, VUKSoapSourceLocation where)
 {
     std::lock_guard lock(m_mutex);
     const bool toFile = level <= m_level;
     if (!toFile && !m_hook)
         return;
-    VUKSoapLogEntry entry{
-        level, std::string(baseName(where.file_name())), static_cast<int>(where.line()), std::string(message)};
+    VUKSoapLogEntry entry{level, std::string(baseName(where.file)), where.line, std::string(message)};
     if (toFile) {
         std::FILE *out = m_file ? m_file.get() : stderr;
         std::fprintf(out, "[%s] [%s] %s(%d) %s\n", utcTimestamp().c_str(), levelName(level).data(), entry.file.c_str(),
@@ -85,27 +84,27 @@ void VUKSoapLog::write(VUKSoapLogLevel level, std::string_view message, std::sou
         m_hook(entry);
 }
 
-void VUKSoapLog::critical(std::string_view message, std::source_location where)
+void VUKSoapLog::critical(std::string_view message, VUKSoapSourceLocation where)
 {
     write(VUKSoapLogLevel::Critical, message, where);
 }
 
-void VUKSoapLog::error(std::string_view message, std::source_location where)
+void VUKSoapLog::error(std::string_view message, VUKSoapSourceLocation where)
 {
     write(VUKSoapLogLevel::Error, message, where);
 }
 
-void VUKSoapLog::warning(std::string_view message, std::source_location where)
+void VUKSoapLog::warning(std::string_view message, VUKSoapSourceLocation where)
 {
     write(VUKSoapLogLevel::Warning, message, where);
 }
 
-void VUKSoapLog::info(std::string_view message, std::source_location where)
+void VUKSoapLog::info(std::string_view message, VUKSoapSourceLocation where)
 {
     write(VUKSoapLogLevel::Info, message, where);
 }
 
-void VUKSoapLog::debug(std::string_view message, std::source_location where)
+void VUKSoapLog::debug(std::string_view message, VUKSoapSourceLocation where)
 {
     write(VUKSoapLogLevel::Debug, message, where);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "VUKSoapLogEntry.h"
+#include "VUKSoapSourceLocation.h"
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -38,13 +38,13 @@ public:
     // True when an entry of this level would reach the file or a hook.
     bool isEnabled(VUKSoapLogLevel level) const;
 
-    void write(
-        VUKSoapLogLevel level, std::string_view message, std::source_location where = std::source_location::current());
-    void critical(std::string_view message, std::source_location where = std::source_location::current());
-    void error(std::string_view message, std::source_location where = std::source_location::current());
-    void warning(std::string_view message, std::source_location where = std::source_location::current());
-    void info(std::string_view message, std::source_location where = std::source_location::current());
-    void debug(std::string_view message, std::source_location where = std::source_location::current());
+    void write(VUKSoapLogLevel level, std::string_view message,
+        VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
+    void critical(std::string_view message, VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
+    void error(std::string_view message, VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
+    void warning(std::string_view message, VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
+    void info(std::string_view message, VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
+    void debug(std::string_view message, VUKSoapSourceLocation where = VUKSoapSourceLocation::current());
 
     static std::string_view levelName(VUKSoapLogLevel level);
 

@@ -98,8 +98,12 @@ std::optional<VUKSoapOutgoingRequest> build(
 
     request.http.setMethod("POST");
     request.http.addHeader("Content-Type", contentType(options.soapVersion(), options.soapAction()));
-    if (options.soapVersion() == VUKSoapVersion::Soap11)
-        request.http.addHeader("SOAPAction", "\"" + options.soapAction().value_or(std::string()) + "\"");
+    if (options.soapVersion() == VUKSoapVersion::Soap11) {
+        std::string quoted = "\"";
+        quoted += options.soapAction().value_or(std::string());
+        quoted += '"';
+        request.http.addHeader("SOAPAction", std::move(quoted));
+    }
     request.envelope->write(request.http.body());
     return request;
 }

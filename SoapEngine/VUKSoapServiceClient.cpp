@@ -88,6 +88,18 @@ VUKSoapCallSettings VUKSoapServiceClient::currentSettings() const
 VUKSoapElement *VUKSoapServiceClient::sendReceive(
     VUKSoapEnvironment &env, const VUKSoapQName *operation, std::unique_ptr<VUKSoapNode> payload)
 {
+    try {
+        return exchange(env, operation, std::move(payload));
+    } catch (const std::bad_alloc &) {
+        m_lastResponse.reset();
+        env.fail(VUKSoapErrorCode::NoMemory);
+        return nullptr;
+    }
+}
+
+VUKSoapElement *VUKSoapServiceClient::exchange(
+    VUKSoapEnvironment &env, const VUKSoapQName *operation, std::unique_ptr<VUKSoapNode> payload)
+{
     m_lastResponse.reset();
     m_httpStatusCode = 0;
     env.clearError();
@@ -125,6 +137,16 @@ VUKSoapElement *VUKSoapServiceClient::sendReceive(
 }
 
 void VUKSoapServiceClient::sendReceiveNonBlocking(
+    VUKSoapEnvironment &env, std::unique_ptr<VUKSoapNode> payload, std::unique_ptr<VUKSoapCallback> callback)
+{
+    try {
+        startExchange(env, std::move(payload), std::move(callback));
+    } catch (const std::bad_alloc &) {
+        env.fail(VUKSoapErrorCode::NoMemory);
+    }
+}
+
+void VUKSoapServiceClient::startExchange(
     VUKSoapEnvironment &env, std::unique_ptr<VUKSoapNode> payload, std::unique_ptr<VUKSoapCallback> callback)
 {
     env.clearError();

@@ -97,6 +97,10 @@ private:
     };
 
     VUKSoapCallSettings currentSettings() const;
+    VUKSoapElement *exchange(
+        VUKSoapEnvironment &env, const VUKSoapQName *operation, std::unique_ptr<VUKSoapNode> payload);
+    void startExchange(
+        VUKSoapEnvironment &env, std::unique_ptr<VUKSoapNode> payload, std::unique_ptr<VUKSoapCallback> callback);
     void reapFinishedExchanges();
 
     std::unique_ptr<VUKSoapOptions> m_options;

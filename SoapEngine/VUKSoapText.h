@@ -2,20 +2,29 @@
 
 #include "VUKSoapNode.h"
 
-#include <string>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
 #include <string_view>
 
 // Character data: the text as it reads (entities resolved), written escaped.
+// The text lives in a buffer grown with realloc, so a multi-megabyte text
+// read in slices is extended in place rather than copied at every doubling.
 class VUKSoapText : public VUKSoapNode {
 public:
-    explicit VUKSoapText(std::string content = {}) : VUKSoapNode(VUKSoapNodeType::Text), m_content(std::move(content))
-    {
-    }
+    explicit VUKSoapText(std::string_view content = {});
 
-    const std::string &content() const { return m_content; }
-    void setContent(std::string content) { m_content = std::move(content); }
-    void append(std::string_view text) { m_content.append(text); }
+    std::string_view content() const { return {m_data.get(), m_size}; }
+    void setContent(std::string_view content);
+    // Throws std::bad_alloc when the buffer cannot grow.
+    void append(std::string_view text);
 
 private:
-    std::string m_content;
+    struct FreeBuffer {
+        void operator()(char *buffer) const { std::free(buffer); }
+    };
+
+    std::unique_ptr<char, FreeBuffer> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };

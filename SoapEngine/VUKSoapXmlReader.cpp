@@ -67,7 +67,7 @@ ReadState &stateOf(void *userData)
     return *static_cast<ReadState *>(userData);
 }
 
-void onStartElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+void startElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
     int namespaceCount, const xmlChar **namespaces, int attributeCount, int /*defaultedCount*/,
     const xmlChar **attributes)
 {
@@ -111,18 +111,54 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
     state.current = state.current->parent();
 }
 
-void onCharacters(void *userData, const xmlChar *characters, int length)
+void characters(void *userData, const xmlChar *text, int length)
 {
     ReadState &state = stateOf(userData);
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current || length <= 0)
         return;
     VUKSoapNode *last = state.current->lastChild();
     if (last && last->isText()) {
-        last->asText()->append(view(characters, length));
+        last->asText()->append(view(text, length));
         return;
     }
     if (state.countNode())
-        state.current->appendText(std::string(view(characters, length)));
+        state.current->appendText(view(text, length));
+}
+
+// libxml2 is C: no exception may leave a callback. An allocation that fails
+// while the tree grows stops the parse instead.
+template<class Callback> void guarded(void *userData, Callback callback)
+{
+    try {
+        callback();
+    } catch (const std::bad_alloc &) {
+        stateOf(userData).stop(VUKSoapXmlReader::Failure::OutOfMemory, "Out of memory while reading the document");
+    }
+}
+
+void onStartElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+    int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    guarded(userData, [&] {
+        startElement(
+            userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+    });
+}
+
+void onCharacters(void *userData, const xmlChar *text, int length)
+{
+    guarded(userData, [&] { characters(userData, text, length); });
+}
+
+// libxml2's push parser checks CDATA sections less strictly than other text
+// (it lets overlong UTF-8 forms through), so they are checked here.
+void onCdata(void *userData, const xmlChar *text, int length)
+{
+    if (length > 0 && !VUKSoapXmlText::isValidUtf8(view(text, length))) {
+        stateOf(userData).stop(VUKSoapXmlReader::Failure::NotWellFormed, "A CDATA section is not proper UTF-8");
+        return;
+    }
+    onCharacters(userData, text, length);
 }
 
 void onDoctype(void *userData, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -161,7 +197,7 @@ xmlSAXHandler makeHandler()
     handler.startElementNs = onStartElement;
     handler.endElementNs = onEndElement;
     handler.characters = onCharacters;
-    handler.cdataBlock = onCharacters;
+    handler.cdataBlock = onCdata;
     handler.internalSubset = onDoctype;
     handler.getEntity = onGetEntity;
     handler.serror = onStructuredError;

@@ -17,7 +17,7 @@ class VUKSoapElement;
 // adjacent character data become one text node.
 class VUKSoapXmlReader {
 public:
-    enum class Failure { None, TooLarge, NotWellFormed, DoctypeRefused, TooDeep, TooManyNodes };
+    enum class Failure { None, TooLarge, NotWellFormed, DoctypeRefused, TooDeep, TooManyNodes, OutOfMemory };
 
     explicit VUKSoapXmlReader(VUKSoapXmlReaderLimits limits = {}) : m_limits(limits) { }
 

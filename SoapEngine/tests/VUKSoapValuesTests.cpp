@@ -2,7 +2,9 @@
 // in the "C" locale and once under de_DE.UTF-8.
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapDateTime.h"
+#include "VUKSoapHttpResponse.h"
 #include "VUKSoapNumberText.h"
+#include "VUKSoapUrl.h"
 #include "VUKSoapXmlText.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,25 @@ TEST(VUKSoapBase64Binary, AcceptsWhiteSpaceAndRefusesBadText)
     }
 }
 
+TEST(VUKSoapXmlText, AcceptsOnlyWellFormedUtf8)
+{
+    const struct {
+        const char *bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", true},
+        {"\xc1\xbd", false}, // overlong '}'
+        {"\xe0\x80\xaf", false}, // overlong '/'
+        {"\xed\xa0\x80", false}, // surrogate
+        {"\xf4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xc3", false}, // cut short
+        {"\x80", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VUKSoapXmlText::isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
 TEST(VUKSoapXmlText, QuotesTheFiveSpecialCharactersAndResolvesReferences)
 {
     EXPECT_EQ(VUKSoapXmlText::quote("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
@@ -196,6 +217,50 @@ TEST(VUKSoapXmlText, QuotesTheFiveSpecialCharactersAndResolvesReferences)
     EXPECT_EQ(VUKSoapXmlText::resolveReferences("1&amp;2&#233;&#x41;&lt;&unknown;&#xFFFFFF;&"),
         "1&2\xc3\xa9"
         "A<&unknown;&#xFFFFFF;&");
+}
+
+TEST(VUKSoapUrl, FindsHostPortAndWhetherTheEndpointIsSafe)
+{
+    const struct {
+        const char *text;
+        const char *host; // null: refused
+        int port;
+        bool https;
+        bool loopback;
+    } cases[] = {
+        {"https://Keying.Example.org/ws/Ostrel", "keying.example.org", 443, true, false},
+        {"http://127.0.0.1:8080/x?y", "127.0.0.1", 8080, false, true},
+        {"http://127.4.5.6", "127.4.5.6", 80, false, true},
+        {"http://user:pw@localhost:81/", "localhost", 81, false, true},
+        {"http://[::1]:9000/", "::1", 9000, false, true},
+        {"http://128.0.0.1/", "128.0.0.1", 80, false, false},
+        {"http://localhost.example.org/", "localhost.example.org", 80, false, false},
+        {"ftp://host/", nullptr, 0, false, false},
+        {"https://:443/", nullptr, 0, false, false},
+        {"http://host:99999/", nullptr, 0, false, false},
+        {"/relative", nullptr, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        const std::optional<VUKSoapUrl> url = VUKSoapUrl::parse(c.text);
+        ASSERT_EQ(url.has_value(), c.host != nullptr) << c.text;
+        if (!url)
+            continue;
+        EXPECT_EQ(url->host(), c.host) << c.text;
+        EXPECT_EQ(url->port(), c.port) << c.text;
+        EXPECT_EQ(url->isHttps(), c.https) << c.text;
+        EXPECT_EQ(url->isLoopback(), c.loopback) << c.text;
+    }
+}
+
+TEST(VUKSoapHttpResponse, FindsFieldsInAnyCaseAndReadsTheContentLength)
+{
+    VUKSoapHttpResponse response;
+    EXPECT_EQ(response.contentLength(), -1);
+    response.headers = {{"content-type", "application/soap+xml"}, {"Content-Length", " 0 "}};
+    EXPECT_EQ(*response.header("Content-Type"), "application/soap+xml");
+    EXPECT_EQ(response.contentLength(), 0);
+    response.headers[1].value = "12x";
+    EXPECT_EQ(response.contentLength(), -1);
 }
 
 } // namespace

@@ -143,6 +143,7 @@ TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)
         {"truncated", "<a><b>text</b", Failure::NotWellFormed, "line 1"},
         {"empty", "", Failure::NotWellFormed, "empty"},
         {"not UTF-8", "<a>\xff\xfe</a>", Failure::NotWellFormed, "UTF-8"},
+        {"overlong UTF-8 in CDATA", "<a><![CDATA[x\xc1\xbd]]></a>", Failure::NotWellFormed, "UTF-8"},
         {"external entity", "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>",
             Failure::DoctypeRefused, "document type"},
         {"billion laughs",
