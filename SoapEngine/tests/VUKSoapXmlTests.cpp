@@ -128,6 +128,18 @@ TEST(VUKSoapXmlReader, ReadsATwelveMegabyteTextNode)
     EXPECT_EQ(data->text(scratch).size(), payload.size());
 }
 
+TEST(VUKSoapXmlReader, KeepsMultibyteCdataWholeAcrossInputSlices)
+{
+    std::string text;
+    for (int i = 0; i < 100'000; ++i)
+        text += "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"; // 9 bytes: two-, three- and four-byte forms
+    for (const std::string lead : {"", "x", "xy", "xyz"}) {
+        const auto root = read("<a>" + lead + "<![CDATA[" + text + "]]></a>");
+        ASSERT_TRUE(root) << lead.size();
+        EXPECT_EQ(root->text(), lead + text) << lead.size();
+    }
+}
+
 TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)
 {
     using Failure = VUKSoapXmlReader::Failure;

@@ -39,8 +39,7 @@ const std::string &largeReply()
 }
 
 // Runs one measured operation and keeps the largest peak seen.
-template<class Operation>
-void measure(benchmark::State &state, Operation operation)
+template<class Operation> void measure(benchmark::State &state, Operation operation)
 {
     const std::string &reply = largeReply();
     std::size_t worstPeak = 0;

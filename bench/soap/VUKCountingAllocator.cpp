@@ -16,8 +16,8 @@ void __libc_free(void *block);
 
 namespace {
 
-std::atomic<std::size_t> heldBytes {0};
-std::atomic<std::size_t> peakBytes {0};
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> peakBytes{0};
 
 void *counted(void *block)
 {
@@ -26,8 +26,7 @@ void *counted(void *block)
     const std::size_t size = malloc_usable_size(block);
     const std::size_t now = heldBytes.fetch_add(size) + size;
     std::size_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) { }
     return block;
 }
 

@@ -16,8 +16,7 @@ namespace {
 void readValues(const VUKSoapElement &root)
 {
     std::string scratch;
-    for (const VUKSoapElement *element = root.firstChildElement(); element;
-         element = element->nextSiblingElement()) {
+    for (const VUKSoapElement *element = root.firstChildElement(); element; element = element->nextSiblingElement()) {
         const std::string_view text = element->text(scratch);
         VUKSoapBase64Binary::fromEncoded(text);
         VUKSoapDateTime::parse(text);
