@@ -1,0 +1,151 @@
+#include "VUKSoapBase64Binary.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::uint8_t kInvalid = 0xFF;
+constexpr std::uint8_t kSpace = 0xFE;
+constexpr std::uint8_t kPad = 0xFD;
+
+constexpr std::array<std::uint8_t, 256> makeDecodeTable()
+{
+    std::array<std::uint8_t, 256> table{};
+    for (auto &entry : table)
+        entry = kInvalid;
+    for (std::uint8_t i = 0; i < 64; ++i)
+        table[static_cast<unsigned char>(kAlphabet[i])] = i;
+    table[' '] = table['\t'] = table['\n'] = table['\r'] = kSpace;
+    table['='] = kPad;
+    return table;
+}
+
+constexpr std::array<std::uint8_t, 256> kDecode = makeDecodeTable();
+
+// Decodes four sextets already known to be valid.
+void appendQuad(char *&out, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
+{
+    const std::uint32_t bits = a << 18 | b << 12 | c << 6 | d;
+    out[0] = static_cast<char>(bits >> 16);
+    out[1] = static_cast<char>(bits >> 8 & 0xFF);
+    out[2] = static_cast<char>(bits & 0xFF);
+    out += 3;
+}
+
+// The slow path: white space may sit anywhere; padding only at the end.
+bool decodeWithSpaces(std::string_view text, std::string &out)
+{
+    std::uint8_t quad[4];
+    int filled = 0;
+    int padding = 0;
+    out.resize(text.size() / 4 * 3 + 3);
+    char *write = out.data();
+    for (const char c : text) {
+        const std::uint8_t value = kDecode[static_cast<unsigned char>(c)];
+        if (value == kSpace)
+            continue;
+        if (value == kInvalid)
+            return false;
+        if (value == kPad) {
+            // "=" may fill the last one or two places of the final quad.
+            if (filled < 2)
+                return false;
+            ++padding;
+            quad[filled++] = 0;
+        } else {
+            if (padding > 0)
+                return false;
+            quad[filled++] = value;
+        }
+        if (filled == 4) {
+            if (write == nullptr)
+                return false; // data after a padded quad
+            appendQuad(write, quad[0], quad[1], quad[2], quad[3]);
+            if (padding > 0) {
+                write -= padding;
+                out.resize(static_cast<std::size_t>(write - out.data()));
+                write = nullptr;
+            }
+            filled = 0;
+        }
+    }
+    if (filled != 0)
+        return false;
+    if (write)
+        out.resize(static_cast<std::size_t>(write - out.data()));
+    return true;
+}
+
+} // namespace
+
+VUKSoapBase64Binary VUKSoapBase64Binary::fromPlain(std::string bytes)
+{
+    VUKSoapBase64Binary value;
+    value.m_plain = std::move(bytes);
+    return value;
+}
+
+std::optional<VUKSoapBase64Binary> VUKSoapBase64Binary::fromEncoded(std::string_view text)
+{
+    VUKSoapBase64Binary value;
+    if (!decode(text, value.m_plain))
+        return std::nullopt;
+    return value;
+}
+
+bool VUKSoapBase64Binary::decode(std::string_view text, std::string &out)
+{
+    // Fast path for the usual shape: one unbroken run of quads.
+    if (text.size() % 4 != 0)
+        return decodeWithSpaces(text, out);
+    out.resize(text.size() / 4 * 3);
+    char *write = out.data();
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t quads = text.size() / 4;
+    for (std::size_t q = 0; q < quads; ++q, in += 4) {
+        const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
+        if ((a | b | c | d) >= 64) {
+            if (q + 1 == quads && a < 64 && b < 64 && d == kPad && (c < 64 || c == kPad)) {
+                appendQuad(write, a, b, c == kPad ? 0 : c, 0);
+                write -= c == kPad ? 2 : 1;
+                break;
+            }
+            return decodeWithSpaces(text, out);
+        }
+        appendQuad(write, a, b, c, d);
+    }
+    out.resize(static_cast<std::size_t>(write - out.data()));
+    return true;
+}
+
+std::string VUKSoapBase64Binary::encoded() const
+{
+    std::string text;
+    appendEncoded(text);
+    return text;
+}
+
+void VUKSoapBase64Binary::appendEncoded(std::string &out) const
+{
+    const std::size_t start = out.size();
+    out.resize(start + encodedLength(m_plain.size()));
+    char *write = out.data() + start;
+    const auto *in = reinterpret_cast<const unsigned char *>(m_plain.data());
+    std::size_t remaining = m_plain.size();
+    for (; remaining >= 3; remaining -= 3, in += 3, write += 4) {
+        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+        write[0] = kAlphabet[bits >> 18];
+        write[1] = kAlphabet[bits >> 12 & 0x3F];
+        write[2] = kAlphabet[bits >> 6 & 0x3F];
+        write[3] = kAlphabet[bits & 0x3F];
+    }
+    if (remaining > 0) {
+        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | (remaining == 2 ? std::uint32_t(in[1]) << 8 : 0);
+        write[0] = kAlphabet[bits >> 18];
+        write[1] = kAlphabet[bits >> 12 & 0x3F];
+        write[2] = remaining == 2 ? kAlphabet[bits >> 6 & 0x3F] : '=';
+        write[3] = '=';
+    }
+}

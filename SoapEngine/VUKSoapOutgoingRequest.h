@@ -1,0 +1,18 @@
+#pragma once
+
+#include "VUKSoapEnvelope.h"
+#include "VUKSoapHttpRequest.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// A request ready for the transport: the envelope, the HTTP request written
+// from it (whose body may reference the envelope's data sources, so both
+// travel together), the endpoint address and the timeout.
+struct VUKSoapOutgoingRequest {
+    std::unique_ptr<VUKSoapEnvelope> envelope;
+    VUKSoapHttpRequest http;
+    std::string endpoint;
+    std::int64_t timeoutMilliseconds = 0;
+};

@@ -1,0 +1,266 @@
+#include "VUKSoapXmlReader.h"
+
+#include "VUKSoapElement.h"
+#include "VUKSoapText.h"
+#include "VUKSoapXmlText.h"
+
+#include <libxml/entities.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Input is handed to the push parser in slices so that libxml2's own buffer
+// stays small next to a large reply.
+constexpr std::size_t kSliceSize = 256 * 1024;
+
+std::string_view view(const xmlChar *text)
+{
+    return text ? std::string_view(reinterpret_cast<const char *>(text)) : std::string_view();
+}
+
+std::string_view view(const xmlChar *text, int length)
+{
+    return {reinterpret_cast<const char *>(text), static_cast<std::size_t>(length)};
+}
+
+void initialiseLibxml()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+struct ReadState {
+    VUKSoapXmlReaderLimits limits;
+    xmlParserCtxtPtr context = nullptr;
+    std::unique_ptr<VUKSoapElement> root;
+    VUKSoapElement *current = nullptr;
+    int depth = 0;
+    std::size_t nodes = 0;
+    VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
+    std::string message;
+
+    void stop(VUKSoapXmlReader::Failure why, std::string text)
+    {
+        if (failure == VUKSoapXmlReader::Failure::None) {
+            failure = why;
+            message = std::move(text);
+        }
+        xmlStopParser(context);
+    }
+
+    bool countNode()
+    {
+        if (++nodes <= limits.maximumNodes)
+            return true;
+        stop(VUKSoapXmlReader::Failure::TooManyNodes, "The document has too many nodes");
+        return false;
+    }
+};
+
+ReadState &stateOf(void *userData)
+{
+    return *static_cast<ReadState *>(userData);
+}
+
+void startElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+    int namespaceCount, const xmlChar **namespaces, int attributeCount, int /*defaultedCount*/,
+    const xmlChar **attributes)
+{
+    ReadState &state = stateOf(userData);
+    if (state.failure != VUKSoapXmlReader::Failure::None)
+        return;
+    if (++state.depth > state.limits.maximumDepth) {
+        state.stop(VUKSoapXmlReader::Failure::TooDeep, "The document is nested too deeply");
+        return;
+    }
+    if (!state.countNode())
+        return;
+    auto element = std::make_unique<VUKSoapElement>(
+        VUKSoapQName(std::string(view(uri)), std::string(view(localName)), std::string(view(prefix))));
+    for (int i = 0; i < namespaceCount; ++i)
+        element->declareNamespace(std::string(view(namespaces[2 * i])), std::string(view(namespaces[2 * i + 1])));
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar **attribute = attributes + 5 * i;
+        const std::string_view value = view(attribute[3], static_cast<int>(attribute[4] - attribute[3]));
+        // Without entity substitution libxml2 may hand references on in values.
+        std::string resolved
+            = value.find('&') == std::string_view::npos ? std::string(value) : VUKSoapXmlText::resolveReferences(value);
+        element->setAttribute(VUKSoapQName(std::string(view(attribute[2])), std::string(view(attribute[0])),
+                                  std::string(view(attribute[1]))),
+            std::move(resolved));
+    }
+    if (state.current) {
+        state.current = state.current->appendChild(std::move(element));
+    } else {
+        state.root = std::move(element);
+        state.current = state.root.get();
+    }
+}
+
+void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    ReadState &state = stateOf(userData);
+    if (state.failure != VUKSoapXmlReader::Failure::None || !state.current)
+        return;
+    --state.depth;
+    state.current = state.current->parent();
+}
+
+void characters(void *userData, const xmlChar *text, int length)
+{
+    ReadState &state = stateOf(userData);
+    if (state.failure != VUKSoapXmlReader::Failure::None || !state.current || length <= 0)
+        return;
+    VUKSoapNode *last = state.current->lastChild();
+    if (last && last->isText()) {
+        last->asText()->append(view(text, length));
+        return;
+    }
+    if (state.countNode())
+        state.current->appendText(view(text, length));
+}
+
+// libxml2 is C: no exception may leave a callback. An allocation that fails
+// while the tree grows stops the parse instead.
+template<class Callback> void guarded(void *userData, Callback callback)
+{
+    try {
+        callback();
+    } catch (const std::bad_alloc &) {
+        stateOf(userData).stop(VUKSoapXmlReader::Failure::OutOfMemory, "Out of memory while reading the document");
+    }
+}
+
+void onStartElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+    int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    guarded(userData, [&] {
+        startElement(
+            userData, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+    });
+}
+
+void onCharacters(void *userData, const xmlChar *text, int length)
+{
+    guarded(userData, [&] { characters(userData, text, length); });
+}
+
+// libxml2's push parser checks CDATA sections less strictly than other text
+// (it lets overlong UTF-8 forms through), so they are checked here.
+void onCdata(void *userData, const xmlChar *text, int length)
+{
+    if (length > 0 && !VUKSoapXmlText::isValidUtf8(view(text, length))) {
+        stateOf(userData).stop(VUKSoapXmlReader::Failure::NotWellFormed, "A CDATA section is not proper UTF-8");
+        return;
+    }
+    onCharacters(userData, text, length);
+}
+
+void onDoctype(void *userData, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    stateOf(userData).stop(VUKSoapXmlReader::Failure::DoctypeRefused, "A document type declaration is not accepted");
+}
+
+// Only the five predefined entities exist: no DTD is ever read.
+xmlEntityPtr onGetEntity(void *, const xmlChar *name)
+{
+    return xmlGetPredefinedEntity(name);
+}
+
+void onStructuredError(void *userData, xmlErrorPtr error)
+{
+    ReadState &state = stateOf(userData);
+    if (!error || error->level < XML_ERR_ERROR || state.failure != VUKSoapXmlReader::Failure::None)
+        return;
+    std::string text = error->message ? error->message : "Unknown parse error";
+    // libxml2 sometimes adds a second line quoting the offending bytes of the
+    // document, which may be confidential: keep the first line only.
+    text = text.substr(0, text.find('\n'));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    if (error->line > 0)
+        text += " (line " + std::to_string(error->line) + ")";
+    state.failure = VUKSoapXmlReader::Failure::NotWellFormed;
+    state.message = std::move(text);
+}
+
+xmlSAXHandler makeHandler()
+{
+    xmlSAXHandler handler;
+    std::memset(&handler, 0, sizeof handler);
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = onStartElement;
+    handler.endElementNs = onEndElement;
+    handler.characters = onCharacters;
+    handler.cdataBlock = onCdata;
+    handler.internalSubset = onDoctype;
+    handler.getEntity = onGetEntity;
+    handler.serror = onStructuredError;
+    return handler;
+}
+
+struct ContextDeleter {
+    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
+};
+
+} // namespace
+
+std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document)
+{
+    m_failure = Failure::None;
+    m_errorMessage.clear();
+    if (document.size() > m_limits.maximumSize) {
+        m_failure = Failure::TooLarge;
+        m_errorMessage = "The document is larger than " + std::to_string(m_limits.maximumSize) + " bytes";
+        return nullptr;
+    }
+    if (document.empty()) {
+        m_failure = Failure::NotWellFormed;
+        m_errorMessage = "The document is empty";
+        return nullptr;
+    }
+    initialiseLibxml();
+
+    ReadState state;
+    state.limits = m_limits;
+    xmlSAXHandler handler = makeHandler();
+    // The first bytes let libxml2 detect the encoding.
+    const std::size_t head = std::min<std::size_t>(4, document.size());
+    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
+        xmlCreatePushParserCtxt(&handler, &state, document.data(), static_cast<int>(head), nullptr));
+    if (!context) {
+        m_failure = Failure::NotWellFormed;
+        m_errorMessage = "The XML parser cannot be created";
+        return nullptr;
+    }
+    state.context = context.get();
+    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_HUGE);
+
+    std::size_t offset = head;
+    bool finished = false;
+    while (!finished && state.failure == Failure::None) {
+        const std::size_t count = std::min(kSliceSize, document.size() - offset);
+        finished = offset + count == document.size();
+        const int status = xmlParseChunk(context.get(), document.data() + offset, static_cast<int>(count), finished);
+        offset += count;
+        if (status != 0 && state.failure == Failure::None) {
+            state.failure = Failure::NotWellFormed;
+            state.message = "The document is not well-formed XML";
+        }
+    }
+    if (state.failure == Failure::None && (!context->wellFormed || !state.root)) {
+        state.failure = Failure::NotWellFormed;
+        state.message = state.root ? "The document is not well-formed XML" : "The document has no root element";
+    }
+    if (state.failure != Failure::None) {
+        m_failure = state.failure;
+        m_errorMessage = std::move(state.message);
+        return nullptr;
+    }
+    return std::move(state.root);
+}

@@ -1,0 +1,266 @@
+// Number text, date-times, base64 and XML quoting: tables of cases, run once
+// in the "C" locale and once under de_DE.UTF-8.
+#include "VUKSoapBase64Binary.h"
+#include "VUKSoapDateTime.h"
+#include "VUKSoapHttpResponse.h"
+#include "VUKSoapNumberText.h"
+#include "VUKSoapUrl.h"
+#include "VUKSoapXmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace {
+
+TEST(VUKSoapNumberText, ReadsIntegersLikeStrtol)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        const char *text;
+        int base;
+        std::int64_t expected;
+    } cases[] = {
+        {"010", 0, 8},
+        {"0x1F", 0, 31},
+        {"0X1f", 0, 31},
+        {"12abc", 0, 12},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"  \t-42", 0, -42},
+        {"+7", 10, 7},
+        {"010", 10, 10},
+        {"0x1F", 10, 0},
+        {"0xg", 0, 0},
+        {"-", 10, 0},
+        {"9223372036854775807", 10, max},
+        {"9223372036854775808", 10, max},
+        {"-9223372036854775808", 10, min},
+        {"-99999999999999999999", 10, min},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VUKSoapNumberText::parseInteger64(c.text, c.base), c.expected) << c.text << " base " << c.base;
+}
+
+TEST(VUKSoapNumberText, ReadsInt32ClampedAndDecimal)
+{
+    const struct {
+        const char *text;
+        std::int32_t expected;
+    } cases[] = {
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"-2147483649", -2147483647 - 1},
+        {" 12 ", 12},
+        {"012", 12},
+        {"x", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VUKSoapNumberText::parseInteger32(c.text), c.expected) << c.text;
+}
+
+TEST(VUKSoapNumberText, ReadsAndWritesDoublesWhateverTheLocale)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } reads[] = {{"0.75", 0.75}, {" -1.5e3xyz", -1500.0}, {"12,5", 12.0}, {"abc", 0.0}, {"+3.", 3.0}};
+    for (const auto &c : reads)
+        EXPECT_DOUBLE_EQ(VUKSoapNumberText::parseDouble(c.text), c.expected) << c.text;
+
+    const struct {
+        double value;
+        const char *expected;
+    } writes[] = {
+        {12.5, "12.500000"}, {-0.0000004, "-0.000000"}, {1e20, "100000000000000000000.000000"}, {2.0 / 3, "0.666667"}};
+    for (const auto &c : writes)
+        EXPECT_EQ(VUKSoapNumberText::formatDouble(c.value), c.expected);
+    EXPECT_EQ(VUKSoapNumberText::formatInteger(-5), "-5");
+}
+
+TEST(VUKSoapNumberText, ReadsBooleansAsTrueInAnyCaseOnly)
+{
+    EXPECT_TRUE(VUKSoapNumberText::parseBoolean("TRUE"));
+    EXPECT_TRUE(VUKSoapNumberText::parseBoolean("true"));
+    EXPECT_FALSE(VUKSoapNumberText::parseBoolean("1"));
+    EXPECT_FALSE(VUKSoapNumberText::parseBoolean("true "));
+    EXPECT_EQ(VUKSoapNumberText::formatBoolean(false), "false");
+}
+
+TEST(VUKSoapDateTime, ReadsZonesAndFractions)
+{
+    const struct {
+        const char *text;
+        const char *expected; // null: refused
+    } cases[] = {
+        {"2015-03-01T10:20:30Z", "2015-03-01T10:20:30.000Z"},
+        {"2015-03-01T10:20:30.25Z", "2015-03-01T10:20:30.250Z"},
+        {"2015-03-01T10:20:30.1234567Z", "2015-03-01T10:20:30.123Z"},
+        {"2015-03-01T10:20:30", "2015-03-01T10:20:30.000"},
+        {"2015-03-01T10:20:30+02:00", "2015-03-01T08:20:30.000Z"},
+        {"2015-03-01T01:20:30+02:00", "2015-02-28T23:20:30.000Z"},
+        {"2016-02-29T23:30:00-05:30", "2016-03-01T05:00:00.000Z"},
+        {"2015-12-31T23:59:59.999-00:01", "2016-01-01T00:00:59.999Z"},
+        {" 0001-01-01T00:00:00 ", "0001-01-01T00:00:00.000"},
+        {"2015-02-29T00:00:00Z", nullptr},
+        {"2015-13-01T00:00:00Z", nullptr},
+        {"2015-03-01T24:00:00Z", nullptr},
+        {"2015-03-01T10:20:30.Z", nullptr},
+        {"2015-03-01 10:20:30Z", nullptr},
+        {"2015-03-01T10:20:30+2:00", nullptr},
+        {"2015-03-01T10:20:30+15:00", nullptr},
+        {"2015-03-01T10:20:30Zjunk", nullptr},
+        {"0001-01-01T00:30:00+01:00", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<VUKSoapDateTime> value = VUKSoapDateTime::parse(c.text);
+        if (c.expected) {
+            ASSERT_TRUE(value) << c.text;
+            EXPECT_EQ(value->toString(), c.expected) << c.text;
+        } else {
+            EXPECT_FALSE(value) << c.text;
+        }
+    }
+}
+
+TEST(VUKSoapDateTime, KeepsTheUtcFlagAndConvertsInstants)
+{
+    const std::optional<VUKSoapDateTime> local = VUKSoapDateTime::parse("2015-03-01T10:20:30.250");
+    ASSERT_TRUE(local);
+    EXPECT_FALSE(local->isUtc());
+    EXPECT_EQ(local->millisecond(), 250);
+    const VUKSoapDateTime instant = VUKSoapDateTime::fromUnixMilliseconds(1425205230250);
+    EXPECT_EQ(instant.toString(), "2015-03-01T10:20:30.250Z");
+    EXPECT_EQ(instant.fieldsAsUnixMilliseconds(), 1425205230250);
+    EXPECT_EQ(VUKSoapDateTime::fromUnixMilliseconds(-1).toString(), "1969-12-31T23:59:59.999Z");
+    EXPECT_FALSE(VUKSoapDateTime::fromFields(2015, 4, 31, 0, 0, 0, 0, true));
+}
+
+TEST(VUKSoapBase64Binary, RoundTripsEveryTailLength)
+{
+    const struct {
+        std::string plain;
+        const char *encoded;
+    } cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {std::string("\0\xff\xfe", 3), "AP/+"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(VUKSoapBase64Binary::fromPlain(c.plain).encoded(), c.encoded);
+        const std::optional<VUKSoapBase64Binary> decoded = VUKSoapBase64Binary::fromEncoded(c.encoded);
+        ASSERT_TRUE(decoded) << c.encoded;
+        EXPECT_EQ(decoded->plain(), c.plain);
+    }
+}
+
+TEST(VUKSoapBase64Binary, AcceptsWhiteSpaceAndRefusesBadText)
+{
+    const struct {
+        const char *text;
+        const char *plain; // null: refused
+    } cases[] = {
+        {"Zm9v\nYmFy", "foobar"},
+        {" Zm 9v Yg= = ", "foob"},
+        {"Zm9vYg==\r\n", "foob"},
+        {"Zm9", nullptr},
+        {"Zm9vY", nullptr},
+        {"Zm9v!A==", nullptr},
+        {"Z===", nullptr},
+        {"Zg==Zg==", nullptr},
+        {"Zm=v", nullptr},
+        {"=Zm9", nullptr},
+        {"Zm9v\x80", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::optional<VUKSoapBase64Binary> decoded = VUKSoapBase64Binary::fromEncoded(c.text);
+        if (c.plain) {
+            ASSERT_TRUE(decoded) << c.text;
+            EXPECT_EQ(decoded->plain(), c.plain) << c.text;
+        } else {
+            EXPECT_FALSE(decoded) << c.text;
+        }
+    }
+}
+
+TEST(VUKSoapXmlText, AcceptsOnlyWellFormedUtf8)
+{
+    const struct {
+        const char *bytes;
+        bool valid;
+    } cases[] = {
+        {"plain", true},
+        {"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", true},
+        {"\xc1\xbd", false}, // overlong '}'
+        {"\xe0\x80\xaf", false}, // overlong '/'
+        {"\xed\xa0\x80", false}, // surrogate
+        {"\xf4\x90\x80\x80", false}, // beyond U+10FFFF
+        {"\xc3", false}, // cut short
+        {"\x80", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VUKSoapXmlText::isValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
+TEST(VUKSoapXmlText, QuotesTheFiveSpecialCharactersAndResolvesReferences)
+{
+    EXPECT_EQ(VUKSoapXmlText::quote("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
+    EXPECT_EQ(VUKSoapXmlText::quote("plain"), "plain");
+    EXPECT_EQ(VUKSoapXmlText::resolveReferences("1&amp;2&#233;&#x41;&lt;&unknown;&#xFFFFFF;&"),
+        "1&2\xc3\xa9"
+        "A<&unknown;&#xFFFFFF;&");
+}
+
+TEST(VUKSoapUrl, FindsHostPortAndWhetherTheEndpointIsSafe)
+{
+    const struct {
+        const char *text;
+        const char *host; // null: refused
+        int port;
+        bool https;
+        bool loopback;
+    } cases[] = {
+        {"https://Keying.Example.org/ws/Ostrel", "keying.example.org", 443, true, false},
+        {"http://127.0.0.1:8080/x?y", "127.0.0.1", 8080, false, true},
+        {"http://127.4.5.6", "127.4.5.6", 80, false, true},
+        {"http://user:pw@localhost:81/", "localhost", 81, false, true},
+        {"http://[::1]:9000/", "::1", 9000, false, true},
+        {"http://128.0.0.1/", "128.0.0.1", 80, false, false},
+        {"http://localhost.example.org/", "localhost.example.org", 80, false, false},
+        {"ftp://host/", nullptr, 0, false, false},
+        {"https://:443/", nullptr, 0, false, false},
+        {"http://host:99999/", nullptr, 0, false, false},
+        {"/relative", nullptr, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        const std::optional<VUKSoapUrl> url = VUKSoapUrl::parse(c.text);
+        ASSERT_EQ(url.has_value(), c.host != nullptr) << c.text;
+        if (!url)
+            continue;
+        EXPECT_EQ(url->host(), c.host) << c.text;
+        EXPECT_EQ(url->port(), c.port) << c.text;
+        EXPECT_EQ(url->isHttps(), c.https) << c.text;
+        EXPECT_EQ(url->isLoopback(), c.loopback) << c.text;
+    }
+}
+
+TEST(VUKSoapHttpResponse, FindsFieldsInAnyCaseAndReadsTheContentLength)
+{
+    VUKSoapHttpResponse response;
+    EXPECT_EQ(response.contentLength(), -1);
+    response.headers = {{"content-type", "application/soap+xml"}, {"Content-Length", " 0 "}};
+    EXPECT_EQ(*response.header("Content-Type"), "application/soap+xml");
+    EXPECT_EQ(response.contentLength(), 0);
+    response.headers[1].value = "12x";
+    EXPECT_EQ(response.contentLength(), -1);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// The XML object model, its writer and the safe reader.
+#include "VUKSoapByteChunks.h"
+#include "VUKSoapDataSource.h"
+#include "VUKSoapElement.h"
+#include "VUKSoapText.h"
+#include "VUKSoapXmlReader.h"
+#include "VUKSoapXmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char *kKeyingNamespace = "http://localhost/OstrelWebService";
+
+std::unique_ptr<VUKSoapElement> read(const std::string &document)
+{
+    VUKSoapXmlReader reader;
+    std::unique_ptr<VUKSoapElement> root = reader.read(document);
+    EXPECT_TRUE(root) << reader.errorMessage();
+    return root;
+}
+
+TEST(VUKSoapXmlWriter, SplicesDataSourcesVerbatimInsideTheirElement)
+{
+    // The shape a request message takes: an element declaring its prefix and
+    // a data source holding its fields as ready-made text.
+    VUKSoapElement message(VUKSoapQName(kKeyingNamespace, "GetBatch", "n"));
+    message.declareNamespace("n", kKeyingNamespace);
+    auto *source = message.appendChild(std::make_unique<VUKSoapDataSource>());
+    source->append("<n:projectID>P&amp;1</n:projectID>");
+    source->stream() += "<n:batchOp>Key</n:batchOp>";
+
+    EXPECT_EQ(VUKSoapXmlWriter::toString(message),
+        "<n:GetBatch xmlns:n=\"http://localhost/OstrelWebService\"><n:projectID>P&amp;1</n:projectID>"
+        "<n:batchOp>Key</n:batchOp></n:GetBatch>");
+}
+
+TEST(VUKSoapXmlWriter, QuotesTextAndAttributesAndDeclaresMissingNamespaces)
+{
+    VUKSoapElement root(VUKSoapQName("urn:a", "root", "a"));
+    root.setAttribute(VUKSoapQName("urn:b", "flag", "b"), "x\"<&");
+    root.setAttribute(VUKSoapQName({}, "plain"), "1");
+    root.appendText("1 < 2 & 'q'");
+    root.appendElement(VUKSoapQName("urn:a", "child", "a"));
+    root.appendElement(VUKSoapQName({}, "bare"))->appendText("t");
+
+    EXPECT_EQ(VUKSoapXmlWriter::toString(root),
+        "<a:root xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" b:flag=\"x&quot;&lt;&amp;\" plain=\"1\">"
+        "1 &lt; 2 &amp; &apos;q&apos;<a:child/><bare>t</bare></a:root>");
+}
+
+TEST(VUKSoapXmlWriter, WritesChunksThatBorrowLargeDataSources)
+{
+    VUKSoapElement root(VUKSoapQName({}, "r"));
+    auto *source = root.appendChild(std::make_unique<VUKSoapDataSource>());
+    source->append(std::string(100, 'x'));
+    root.appendText("tail");
+    VUKSoapByteChunks chunks;
+    VUKSoapXmlWriter::write(root, chunks, 50);
+
+    EXPECT_EQ(chunks.toString(), "<r>" + std::string(100, 'x') + "tail</r>");
+    EXPECT_EQ(chunks.size(), chunks.toString().size());
+    source->stream()[0] = 'y'; // borrowed, not copied
+    EXPECT_EQ(chunks.toString().substr(3, 2), "yx");
+    char part[4];
+    ASSERT_EQ(chunks.read(101, part, sizeof part), 4u);
+    EXPECT_EQ(std::string(part, 4), "xxta");
+    EXPECT_EQ(chunks.read(chunks.size(), part, sizeof part), 0u);
+}
+
+TEST(VUKSoapXmlModel, NavigatesAndJoinsDirectTextWithCdata)
+{
+    const auto root = read("<a xmlns:n='urn:n'>one <![CDATA[<two>]]><!--c--> three<n:b>inner</n:b>four</a>");
+    ASSERT_TRUE(root);
+    const VUKSoapNode *first = root->firstChild();
+    ASSERT_TRUE(first && first->isText());
+    EXPECT_EQ(first->asText()->content(), "one <two> three");
+    const VUKSoapElement *child = root->firstChildElement();
+    ASSERT_TRUE(child);
+    EXPECT_TRUE(child->matches("urn:n", "b"));
+    EXPECT_EQ(child->name().prefix(), "n");
+    EXPECT_EQ(child->previousSibling(), first);
+    EXPECT_EQ(child->nextSiblingElement(), nullptr);
+    EXPECT_EQ(root->text(), "one <two> threefour");
+    std::string scratch;
+    EXPECT_EQ(child->text(scratch), "inner");
+    EXPECT_TRUE(scratch.empty());
+    EXPECT_EQ(*child->findNamespaceUri("n"), "urn:n");
+}
+
+TEST(VUKSoapXmlModel, ReadsAttributesWithTheirNamespacesAndReferences)
+{
+    const auto root = read("<a xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:nil='1' nil='t&amp;&#233;'/>");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->attributes().size(), 2u);
+    EXPECT_EQ(*root->attribute("http://www.w3.org/2001/XMLSchema-instance", "nil"), "1");
+    EXPECT_EQ(*root->attribute("", "nil"), "t&\xc3\xa9");
+    EXPECT_EQ(root->attribute("urn:other", "nil"), nullptr);
+    EXPECT_FALSE(root->hasText());
+}
+
+TEST(VUKSoapXmlModel, HandlesVeryDeepAndVeryWideTreesWithoutRecursion)
+{
+    auto deep = std::make_unique<VUKSoapElement>(VUKSoapQName({}, "d"));
+    VUKSoapElement *leaf = deep.get();
+    for (int i = 0; i < 200'000; ++i)
+        leaf = leaf->appendElement(VUKSoapQName({}, "d"));
+    EXPECT_EQ(VUKSoapXmlWriter::toString(*deep).size(), 200'001u * 7 - 3);
+    deep.reset();
+
+    auto wide = std::make_unique<VUKSoapElement>(VUKSoapQName({}, "w"));
+    for (int i = 0; i < 200'000; ++i)
+        wide->appendText("x");
+    EXPECT_EQ(wide->text().size(), 200'000u);
+}
+
+TEST(VUKSoapXmlReader, ReadsATwelveMegabyteTextNode)
+{
+    const std::string payload(12 * 1024 * 1024, 'A');
+    const auto root = read("<r><data>" + payload + "</data></r>");
+    ASSERT_TRUE(root);
+    const VUKSoapElement *data = root->firstChildElement();
+    ASSERT_TRUE(data);
+    std::string scratch;
+    EXPECT_EQ(data->text(scratch).size(), payload.size());
+}
+
+TEST(VUKSoapXmlReader, KeepsMultibyteCdataWholeAcrossInputSlices)
+{
+    std::string text;
+    for (int i = 0; i < 100'000; ++i)
+        text += "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"; // 9 bytes: two-, three- and four-byte forms
+    for (const std::string lead : {"", "x", "xy", "xyz"}) {
+        const auto root = read("<a>" + lead + "<![CDATA[" + text + "]]></a>");
+        ASSERT_TRUE(root) << lead.size();
+        EXPECT_EQ(root->text(), lead + text) << lead.size();
+    }
+}
+
+TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)
+{
+    using Failure = VUKSoapXmlReader::Failure;
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    const struct {
+        const char *name;
+        std::string document;
+        Failure failure;
+        const char *message;
+    } cases[] = {
+        {"truncated", "<a><b>text</b", Failure::NotWellFormed, "line 1"},
+        {"empty", "", Failure::NotWellFormed, "empty"},
+        {"not UTF-8", "<a>\xff\xfe</a>", Failure::NotWellFormed, "UTF-8"},
+        {"overlong UTF-8 in CDATA", "<a><![CDATA[x\xc1\xbd]]></a>", Failure::NotWellFormed, "UTF-8"},
+        {"external entity", "<!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>",
+            Failure::DoctypeRefused, "document type"},
+        {"billion laughs",
+            "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+            "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><l>&c;&c;&c;</l>",
+            Failure::DoctypeRefused, "document type"},
+        {"undeclared entity", "<a>&lol;</a>", Failure::NotWellFormed, "lol"},
+        {"two roots", "<a/><b/>", Failure::NotWellFormed, "Extra content"},
+        {"text only", "just text", Failure::NotWellFormed, ""},
+        {"too deep", deep, Failure::TooDeep, "nested too deeply"},
+    };
+    for (const auto &c : cases) {
+        VUKSoapXmlReader reader;
+        EXPECT_FALSE(reader.read(c.document)) << c.name;
+        EXPECT_EQ(reader.failure(), c.failure) << c.name;
+        EXPECT_NE(reader.errorMessage().find(c.message), std::string::npos) << c.name << ": " << reader.errorMessage();
+        EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(VUKSoapXmlReader, EnforcesItsSizeAndNodeLimits)
+{
+    VUKSoapXmlReaderLimits small;
+    small.maximumSize = 16;
+    VUKSoapXmlReader sizeBound(small);
+    EXPECT_TRUE(sizeBound.read("<a>012345678</a>"));
+    EXPECT_FALSE(sizeBound.read("<a>0123456789</a>"));
+    EXPECT_EQ(sizeBound.failure(), VUKSoapXmlReader::Failure::TooLarge);
+
+    VUKSoapXmlReaderLimits few;
+    few.maximumNodes = 4;
+    VUKSoapXmlReader nodeBound(few);
+    EXPECT_TRUE(nodeBound.read("<a><b/>t<c/></a>"));
+    EXPECT_FALSE(nodeBound.read("<a><b/><c/><d/><e/></a>"));
+    EXPECT_EQ(nodeBound.failure(), VUKSoapXmlReader::Failure::TooManyNodes);
+}
+
+} // namespace
