@@ -208,19 +208,27 @@ TEST_F(VUKFLoggerTest, CreatesTheFileAppendsAndEndsWithTheFooter)
     EXPECT_TRUE(capture.finish().endsWith(QStringLiteral(" : Logging started...\n")));
 }
 
-TEST_F(VUKFLoggerTest, ReportsAFileItCannotOpenOnStandardError)
+TEST_F(VUKFLoggerTest, ReportsWhatItCannotWriteOnStandardError)
 {
     const QString unreachable = VUKTestEnvironment::homePath() + QStringLiteral("/missing/vuk.log");
-    qputenv(kVUKFLogFileKey.toLatin1().constData(), QFile::encodeName(unreachable));
-
-    StandardErrorCapture capture(VUKTestEnvironment::homePath() + QStringLiteral("/stderr.txt"));
-    {
-        VUKFLogger logger;
-        logger.logEntry(VUKFLogEntry(QStringLiteral("lost")));
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        {unreachable, QStringLiteral("VUK: Cannot create stream for log file %1\n").arg(unreachable)},
+        {QStringLiteral("/dev/full"), QStringLiteral("VUK: Cannot write to stream 0x")},
+    };
+    for (const Case &c : cases) {
+        qputenv(kVUKFLogFileKey.toLatin1().constData(), QFile::encodeName(c.file));
+        StandardErrorCapture capture(VUKTestEnvironment::homePath() + QStringLiteral("/stderr.txt"));
+        {
+            VUKFLogger logger;
+            logger.logEntry(VUKFLogEntry(QStringLiteral("lost")));
+        }
+        const QString errors = capture.finish();
+        EXPECT_EQ(errors.count(c.message), 2) << "header and entry: " << errors.toStdString();
     }
-    const QString errors = capture.finish();
-    EXPECT_EQ(errors.count(QStringLiteral("VUK: Cannot create stream for log file %1\n").arg(unreachable)), 2)
-        << errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 
