@@ -1,0 +1,241 @@
+// libsecret (through GLib) comes before any Qt header.
+#include <libsecret/secret.h>
+
+#include "VUKFSecretServiceStore.h"
+
+#include <QLoggingCategory>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+Q_LOGGING_CATEGORY(vukKeychainLog, "vuk.keychain")
+
+namespace {
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template<typename T> using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
+
+struct GErrorFree {
+    void operator()(GError *error) const { g_error_free(error); }
+};
+using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct GHashTableUnref {
+    void operator()(GHashTable *table) const { g_hash_table_unref(table); }
+};
+using GHashTablePtr = std::unique_ptr<GHashTable, GHashTableUnref>;
+
+struct SecretValueUnref {
+    void operator()(SecretValue *value) const { secret_value_unref(value); }
+};
+using SecretValuePtr = std::unique_ptr<SecretValue, SecretValueUnref>;
+
+struct ItemListFree {
+    void operator()(GList *items) const { g_list_free_full(items, g_object_unref); }
+};
+using ItemListPtr = std::unique_ptr<GList, ItemListFree>;
+
+const SecretSchema &genericPasswordSchema()
+{
+    static const SecretSchema schema = [] {
+        SecretSchema made{};
+        made.name = "org.quorvik.GenericPassword";
+        made.flags = SECRET_SCHEMA_NONE;
+        made.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        made.attributes[1] = {"account", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return made;
+    }();
+    return schema;
+}
+
+// Cancels everything one operation asks of the Secret Service once the time
+// is up. libsecret's blocking calls run their own main loop and end when their
+// cancellable is cancelled, from whichever thread.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::milliseconds timeout)
+        : m_cancellable(g_cancellable_new()), m_watch([this, timeout] { watch(timeout); })
+    {
+    }
+
+    ~Deadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_wake.notify_one();
+        m_watch.join();
+    }
+
+    Deadline(const Deadline &) = delete;
+    Deadline &operator=(const Deadline &) = delete;
+
+    GCancellable *cancellable() const { return m_cancellable.get(); }
+
+private:
+    void watch(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_wake.wait_for(lock, timeout, [this] { return m_finished; }))
+            g_cancellable_cancel(m_cancellable.get());
+    }
+
+    GObjectPtr<GCancellable> m_cancellable;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_finished = false;
+    std::thread m_watch; // last: it uses the members above
+};
+
+void warn(const char *step, GError *error)
+{
+    qCWarning(vukKeychainLog).noquote() << "Secret Service:" << step << "failed:"
+                                        << (error ? QString::fromUtf8(error->message) : QStringLiteral("no answer"));
+}
+
+// Attribute values are copied: libsecret keeps only what the table owns.
+GHashTablePtr attributesFor(const QString &service, const QString &account = {})
+{
+    GHashTablePtr attributes(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
+    g_hash_table_insert(attributes.get(), g_strdup("service"), g_strdup(service.toUtf8().constData()));
+    if (!account.isNull())
+        g_hash_table_insert(attributes.get(), g_strdup("account"), g_strdup(account.toUtf8().constData()));
+    return attributes;
+}
+
+GObjectPtr<SecretService> connectService(const Deadline &deadline)
+{
+    GError *error = nullptr;
+    GObjectPtr<SecretService> service(
+        secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error));
+    if (!service)
+        warn("connecting", error);
+    GErrorPtr owned(error);
+    return service;
+}
+
+// The items of the service; none when the search fails.
+std::optional<ItemListPtr> searchItems(
+    SecretService *secretService, const QString &service, SecretSearchFlags flags, const Deadline &deadline)
+{
+    GError *error = nullptr;
+    const GHashTablePtr attributes = attributesFor(service);
+    ItemListPtr items(secret_service_search_sync(secretService, &genericPasswordSchema(), attributes.get(),
+        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | flags), deadline.cancellable(), &error));
+    GErrorPtr owned(error);
+    if (error) {
+        warn("searching", error);
+        return std::nullopt;
+    }
+    return items;
+}
+
+QString attributeValue(GHashTable *attributes, const char *name)
+{
+    const auto *value = static_cast<const char *>(g_hash_table_lookup(attributes, name));
+    return value ? QString::fromUtf8(value) : QString();
+}
+
+VUKFKeychainStore::Item itemFrom(SecretItem *secretItem)
+{
+    VUKFKeychainStore::Item item;
+    const GHashTablePtr attributes(secret_item_get_attributes(secretItem));
+    item.service = attributeValue(attributes.get(), "service");
+    item.account = attributeValue(attributes.get(), "account");
+    // Without a secret for an item of a locked collection.
+    if (const SecretValuePtr value{secret_item_get_secret(secretItem)}) {
+        gsize length = 0;
+        const gchar *bytes = secret_value_get(value.get(), &length);
+        item.secret = QByteArray(bytes, static_cast<qsizetype>(length));
+    }
+    return item;
+}
+
+} // namespace
+
+VUKFSecretServiceStore::VUKFSecretServiceStore(std::chrono::milliseconds timeout) : m_timeout(timeout)
+{
+}
+
+std::optional<QList<VUKFKeychainStore::Item>> VUKFSecretServiceStore::itemsForService(const QString &service)
+{
+    const Deadline deadline(m_timeout);
+    const GObjectPtr<SecretService> secretService = connectService(deadline);
+    if (!secretService)
+        return std::nullopt;
+    const std::optional<ItemListPtr> found
+        = searchItems(secretService.get(), service, SECRET_SEARCH_LOAD_SECRETS, deadline);
+    if (!found)
+        return std::nullopt;
+
+    QList<Item> items;
+    for (GList *node = found->get(); node; node = node->next)
+        items.append(itemFrom(static_cast<SecretItem *>(node->data)));
+    return items;
+}
+
+bool VUKFSecretServiceStore::replaceItemsForService(
+    const QString &service, const QString &account, const QByteArray &secret)
+{
+    const Deadline deadline(m_timeout);
+    const GObjectPtr<SecretService> secretService = connectService(deadline);
+    if (!secretService)
+        return false;
+    const std::optional<ItemListPtr> earlier = searchItems(secretService.get(), service, SECRET_SEARCH_NONE, deadline);
+    if (!earlier)
+        return false;
+
+    GError *error = nullptr;
+    const GObjectPtr<SecretCollection> collection(secret_collection_for_alias_sync(
+        secretService.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, deadline.cancellable(), &error));
+    GErrorPtr collectionError(error);
+    if (!collection) {
+        warn("finding the default collection", error);
+        return false;
+    }
+
+    // A new item rather than an update in place: the earlier items stay until
+    // the new one is safely stored.
+    const SecretValuePtr value(secret_value_new(secret.constData(), secret.size(), "text/plain"));
+    const GHashTablePtr attributes = attributesFor(service, account);
+    error = nullptr;
+    const GObjectPtr<SecretItem> created(
+        secret_item_create_sync(collection.get(), &genericPasswordSchema(), attributes.get(),
+            service.toUtf8().constData(), value.get(), SECRET_ITEM_CREATE_NONE, deadline.cancellable(), &error));
+    GErrorPtr createError(error);
+    if (!created) {
+        warn("storing", error);
+        return false;
+    }
+
+    bool removed = true;
+    for (GList *node = earlier->get(); node; node = node->next) {
+        error = nullptr;
+        if (!secret_item_delete_sync(static_cast<SecretItem *>(node->data), deadline.cancellable(), &error)) {
+            warn("removing an earlier item", error);
+            removed = false;
+        }
+        GErrorPtr deleteError(error);
+    }
+    return removed;
+}
+
+void VUKFSecretServiceStore::removeItemsForService(const QString &service)
+{
+    const Deadline deadline(m_timeout);
+    const GObjectPtr<SecretService> secretService = connectService(deadline);
+    if (!secretService)
+        return;
+    GError *error = nullptr;
+    const GHashTablePtr attributes = attributesFor(service);
+    if (!secret_service_clear_sync(
+            secretService.get(), &genericPasswordSchema(), attributes.get(), deadline.cancellable(), &error)
+        && error)
+        warn("removing", error);
+    GErrorPtr owned(error);
+}
