@@ -1,0 +1,28 @@
+#pragma once
+
+#include "VUKDObjectClass.h"
+
+#include <memory>
+
+// The record classes of the running program, by name. A schema resolves each
+// table's "objectClass" here when it loads, so a record class registers itself
+// before the first schema that names it is read, typically from a static
+// initialiser in its own source file:
+//
+//     static const bool registered = VUKDObjectClassRegistry::registerClass<VUKCBatch>(QStringLiteral("VUKCBatch"));
+//
+// Thread-safe: contexts are made on worker threads too.
+class VUKDObjectClassRegistry {
+public:
+    // Registers a class under `name`; answers false, keeping the first
+    // registration, when the name is taken (a class never changes meaning).
+    static bool registerClass(const QString &name, VUKDObjectClass::Factory factory);
+
+    template<class Record> static bool registerClass(const QString &name)
+    {
+        return registerClass(name, [] { return std::make_shared<Record>(); });
+    }
+
+    // The class registered under `name`, or null.
+    static std::shared_ptr<const VUKDObjectClass> classNamed(const QString &name);
+};
