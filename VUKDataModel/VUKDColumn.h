@@ -53,6 +53,8 @@ public:
     // VUKDPropertyLayout); -1 without a mapping name.
     const VUKDPropertyLayout *layout() const { return m_layout; }
     int slot() const { return m_slot; }
+    // The column's position in its table's `columns()`.
+    int index() const { return m_index; }
 
 private:
     friend class VUKDTable;
@@ -70,4 +72,5 @@ private:
     qint32 m_mappingType = Hidden;
     const VUKDPropertyLayout *m_layout = nullptr;
     int m_slot = -1;
+    int m_index = -1;
 };

@@ -22,13 +22,14 @@ void VUKDDataContext::loadManagers()
     const QMap<QString, VUKDTable *> &tables = m_schema->tables();
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         m_managers.push_back(std::make_unique<VUKDDataManager>(*this, *it.value()));
-        m_managersByTable.insert(it.key(), m_managers.back().get());
+        m_managersByTable.emplace(it.key(), m_managers.back().get());
     }
 }
 
 VUKDDataManager *VUKDDataContext::managerForTable(const QString &tableName) const
 {
-    return m_managersByTable.value(tableName);
+    const auto found = m_managersByTable.find(tableName);
+    return found == m_managersByTable.end() ? nullptr : found->second;
 }
 
 QList<VUKDDataManager *> VUKDDataContext::rootManagers() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKDSchema.h"
+#include "internal/VUKDStringHash.h"
 
 #include <QHash>
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class VUKDDataManager;
@@ -68,5 +70,5 @@ protected:
 private:
     std::shared_ptr<VUKDSchema> m_schema;
     std::vector<std::unique_ptr<VUKDDataManager>> m_managers;
-    QHash<QString, VUKDDataManager *> m_managersByTable;
+    std::unordered_map<QString, VUKDDataManager *, VUKDStringHash> m_managersByTable;
 };

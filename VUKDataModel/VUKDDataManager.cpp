@@ -11,7 +11,8 @@
 #include <limits>
 #include <vector>
 
-VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &table) : m_context(context), m_table(table)
+VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &table)
+    : m_context(context), m_table(table), m_counters(std::size_t(table.columns().size()), 0)
 {
     if (const VUKDColumn *primary = table.primaryColumn())
         m_keySlot = primary->slot();
@@ -32,13 +33,13 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     const auto &objectClass = m_table.objectClass();
     if (!objectClass)
         return nullptr;
-    VUKDDataObjectPtr object = objectClass->makeObject();
+    VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->size());
     if (!object)
         return nullptr;
     object->adoptLayout(m_table.layout());
     for (const VUKDColumn *column : m_table.columns()) {
         if (column->isAutoincrement()) {
-            qint64 &counter = m_counters[column->name()];
+            qint64 &counter = m_counters[std::size_t(column->index())];
             if (counter < std::numeric_limits<qint64>::max())
                 ++counter;
             object->setValueForColumn(*column, QVariant(counter));
@@ -217,7 +218,7 @@ void VUKDDataManager::objectValueDidChange(VUKDDataObject &object, const QString
     }
     for (const VUKDColumn *column : m_table.columnsAtSlot(slot)) {
         if (column->isAutoincrement())
-            raiseCounter(column->name(), current);
+            raiseCounter(*column, current);
     }
 }
 
@@ -296,11 +297,11 @@ void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
 {
     for (const VUKDColumn *column : m_table.columns()) {
         if (column->isAutoincrement())
-            raiseCounter(column->name(), object.valueForColumn(*column));
+            raiseCounter(*column, object.valueForColumn(*column));
     }
 }
 
-void VUKDDataManager::raiseCounter(const QString &columnName, const QVariant &value)
+void VUKDDataManager::raiseCounter(const VUKDColumn &column, const QVariant &value)
 {
     if (VUKDColumnTypeTransform::isNone(value))
         return;
@@ -308,7 +309,7 @@ void VUKDDataManager::raiseCounter(const QString &columnName, const QVariant &va
     const qint64 number = value.toLongLong(&isNumber);
     if (!isNumber)
         return;
-    qint64 &counter = m_counters[columnName];
+    qint64 &counter = m_counters[std::size_t(column.index())];
     if (number > counter)
         counter = number;
 }
@@ -326,11 +327,8 @@ const QVariant &VUKDDataManager::slotValue(const VUKDDataObject &object, int slo
     return object.storedValue(m_table.layout()->keyAt(slot));
 }
 
-VUKDValueIndex *VUKDDataManager::indexFor(const QString &key) const
+VUKDValueIndex *VUKDDataManager::indexFor(int slot) const
 {
-    const int slot = m_table.layout()->slotOf(key);
-    if (slot < 0)
-        return nullptr;
     std::unique_ptr<VUKDValueIndex> &index = m_indexes[slot];
     if (!index) {
         index = std::make_unique<VUKDValueIndex>();
@@ -346,9 +344,10 @@ VUKDValueIndex *VUKDDataManager::indexFor(const QString &key) const
 template<class Visitor>
 void VUKDDataManager::forEachWithValue(const QString &key, const QVariant &value, Visitor &&visit) const
 {
-    if (const VUKDValueIndex *index = indexFor(key)) {
-        const qint32 type = columnTypeAtSlot(m_table.layout()->slotOf(key));
-        if (const VUKDValueIndex::Bucket *bucket = index->find(VUKDValueKey::fromValue(value, type)))
+    const int slot = m_table.layout()->slotOf(key);
+    if (slot >= 0) {
+        const VUKDValueKey wanted = VUKDValueKey::fromValue(value, columnTypeAtSlot(slot));
+        if (const VUKDValueIndex::Bucket *bucket = indexFor(slot)->find(wanted))
             bucket->forEachWhile(visit);
         return;
     }

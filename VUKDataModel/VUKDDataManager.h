@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
+class VUKDColumn;
 class VUKDDataContext;
 class VUKDObjectClass;
 class VUKDTable;
@@ -108,11 +110,11 @@ private:
     VUKDValueKey keyOf(const VUKDDataObject &object) const;
     qint32 keyType() const;
     void raiseCounters(const VUKDDataObject &object);
-    void raiseCounter(const QString &columnName, const QVariant &value);
+    void raiseCounter(const VUKDColumn &column, const QVariant &value);
     qint32 columnTypeAtSlot(int slot) const;
     const QVariant &slotValue(const VUKDDataObject &object, int slot) const;
-    // The index of `key`, built on first use; null for a key no column maps.
-    VUKDValueIndex *indexFor(const QString &key) const;
+    // The index of a slot's values, built on first use.
+    VUKDValueIndex *indexFor(int slot) const;
     template<class Visitor> void forEachWithValue(const QString &key, const QVariant &value, Visitor &&visit) const;
 
     VUKDDataContext &m_context;
@@ -121,6 +123,7 @@ private:
     quint64 m_nextSequence = 1;
     int m_keySlot = -1;
     QHash<VUKDValueKey, VUKDDataObject *> m_objectsByKey;
-    QHash<QString, qint64> m_counters;
+    std::vector<qint64> m_counters; // the last number given, by column index
+
     mutable std::unordered_map<int, std::unique_ptr<VUKDValueIndex>> m_indexes;
 };

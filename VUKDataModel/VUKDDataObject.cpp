@@ -4,13 +4,27 @@
 #include "VUKDDataManager.h"
 #include "VUKDPropertyLayout.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 const QVariant kNone;
 }
 
-VUKDDataObject::VUKDDataObject() = default;
+VUKDTrailingStorage &VUKDTrailingStorage::pending()
+{
+    thread_local VUKDTrailingStorage storage;
+    return storage;
+}
 
-VUKDDataObject::~VUKDDataObject() = default;
+VUKDDataObject::VUKDDataObject() : m_trailing(std::exchange(VUKDTrailingStorage::pending(), VUKDTrailingStorage()))
+{
+}
+
+VUKDDataObject::~VUKDDataObject()
+{
+    releaseValues();
+}
 
 QVariant VUKDDataObject::valueForKey(const QString &key) const
 {
@@ -47,11 +61,27 @@ void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layou
                 carried.insert(m_layout->keyAt(slot), m_values[slot]);
         }
     }
+    releaseValues();
     m_layout = std::move(layout);
-    m_values = m_layout ? std::make_unique<QVariant[]>(std::size_t(m_layout->size())) : nullptr;
+    const qsizetype count = m_layout ? m_layout->size() : 0;
+    if (count <= m_trailing.capacity) {
+        std::uninitialized_value_construct_n(m_trailing.values, count);
+        m_values = m_trailing.values;
+    } else {
+        m_heapValues = std::make_unique<QVariant[]>(std::size_t(count));
+        m_values = m_heapValues.get();
+    }
     m_otherValues.reset();
     for (auto it = carried.cbegin(); it != carried.cend(); ++it)
         store(it.key(), it.value());
+}
+
+void VUKDDataObject::releaseValues()
+{
+    if (m_values && m_values == m_trailing.values)
+        std::destroy_n(m_values, m_layout->size());
+    m_heapValues.reset();
+    m_values = nullptr;
 }
 
 void VUKDDataObject::assignContext(VUKDDataContext *context, VUKDDataManager *manager)

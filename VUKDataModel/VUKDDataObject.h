@@ -1,11 +1,14 @@
 #pragma once
 
+#include "internal/VUKDTrailingAllocator.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 
 class VUKDColumn;
 class VUKDDataContext;
@@ -63,6 +66,16 @@ public:
     // (VUKDDataManager::allObjectsWithValue); the base answers none.
     virtual VUKDObjectList objectsForNavigation(const QString &navigationName) const;
 
+    // Makes a record of class `Record` with room for `valueCount` column
+    // values in the same allocation (the registry's record classes are made
+    // this way, with their table's number of mapped properties).
+    template<class Record, class... Arguments>
+    static std::shared_ptr<Record> make(qsizetype valueCount, Arguments &&...arguments)
+    {
+        return std::allocate_shared<Record>(
+            VUKDTrailingAllocator<Record>(valueCount), std::forward<Arguments>(arguments)...);
+    }
+
 protected:
     VUKDDataObject();
 
@@ -80,7 +93,11 @@ private:
     VUKDDataContext *m_context = nullptr;
     VUKDDataManager *m_manager = nullptr;
     quint64 m_sequence = 0; // position in the holding manager's insertion order
+    void releaseValues();
+
     std::shared_ptr<const VUKDPropertyLayout> m_layout;
-    std::unique_ptr<QVariant[]> m_values; // one per slot of m_layout
+    QVariant *m_values = nullptr; // one per slot of m_layout, in m_trailing or m_heapValues
+    VUKDTrailingStorage m_trailing; // room made by `make`, if any
+    std::unique_ptr<QVariant[]> m_heapValues;
     std::unique_ptr<QHash<QString, QVariant>> m_otherValues; // keys outside the layout
 };

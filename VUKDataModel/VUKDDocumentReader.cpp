@@ -51,6 +51,16 @@ std::string decodedAmpersands(std::string_view value)
     return decoded;
 }
 
+// The column of `table` whose mapping name is `key`, or null.
+const VUKDColumn *columnMapping(const VUKDTable &table, const QString &key)
+{
+    const int slot = table.layout()->slotOf(key);
+    if (slot < 0)
+        return nullptr;
+    const QList<VUKDColumn *> &columns = table.columnsAtSlot(slot);
+    return columns.isEmpty() ? nullptr : columns.constFirst();
+}
+
 class ReadSession {
 public:
     explicit ReadSession(VUKDDataContext &context) : m_context(context), m_schema(*context.schema()) { }
@@ -63,6 +73,20 @@ private:
     struct OpenRecord {
         VUKDDataObjectPtr object;
         const VUKDTable *table;
+    };
+    // How a child of one table takes its parent's key: the last navigation
+    // (by name) of the child's table to the parent's table, and the columns
+    // its mappings name, when they are columns.
+    struct KeyCopy {
+        const VUKDNavigation *navigation = nullptr;
+        const VUKDColumn *parentColumn = nullptr;
+        const VUKDColumn *childColumn = nullptr;
+    };
+    // The manager of a table, and the table name its records answered last.
+    struct TableManager {
+        VUKDDataManager *manager = nullptr;
+        QString recordTableName;
+        VUKDDataManager *recordManager = nullptr;
     };
     // A column element being read: its text is everything from `start` of the
     // text buffer on when it ends.
@@ -105,8 +129,10 @@ private:
     const VUKDColumn *columnNamed(const VUKDTable &table, const xmlChar *prefix, const xmlChar *local);
     bool isInterned(const xmlChar *prefix, const xmlChar *local) const;
     static QString qualifiedName(const xmlChar *prefix, const xmlChar *local);
-    VUKDDataManager *managerOf(const QString &tableName);
-    const VUKDNavigation *keyNavigation(const VUKDTable &child, const VUKDTable &parent);
+    TableManager &managerOf(const VUKDTable &table);
+    // The manager of the table a record names (usually the one it was made for).
+    VUKDDataManager *managerOfRecord(const VUKDDataObject &object, const VUKDTable &table);
+    const KeyCopy &keyCopy(const VUKDTable &child, const VUKDTable &parent);
 
     VUKDDataContext &m_context;
     const VUKDSchema &m_schema;
@@ -119,12 +145,12 @@ private:
     std::vector<ColumnText> m_columnTexts;
     std::string m_text;
     std::vector<std::pair<VUKDDataManager *, VUKDDataObjectPtr>> m_closed;
-    QHash<VUKDDataManager *, QHash<QString, qint64>> m_savedCounters;
+    QHash<VUKDDataManager *, std::vector<qint64>> m_savedCounters;
 
     QHash<NameKey, const VUKDTable *> m_tables;
     QHash<NameKey, const VUKDColumn *> m_columns;
-    QHash<QString, VUKDDataManager *> m_managers;
-    QHash<std::pair<const VUKDTable *, const VUKDTable *>, const VUKDNavigation *> m_keyNavigations;
+    QHash<const VUKDTable *, TableManager> m_managers;
+    QHash<std::pair<const VUKDTable *, const VUKDTable *>, KeyCopy> m_keyCopies;
 };
 
 bool ReadSession::parse(QIODevice &device)
@@ -195,7 +221,7 @@ void ReadSession::elementStarted(
         }
     }
     if (const VUKDTable *table = tableNamed(prefix, local)) {
-        if (VUKDDataManager *manager = managerOf(table->name())) {
+        if (VUKDDataManager *manager = managerOf(*table).manager) {
             saveCounters(*manager);
             if (VUKDDataObjectPtr object = manager->createObject()) {
                 setAttributes(*object, *table, attributeCount, attributes);
@@ -248,7 +274,7 @@ void ReadSession::closeRecords(int nextDepth)
         m_open.pop_back();
         if (!m_open.empty())
             copyParentKey(*child.object, *child.table, m_open.back());
-        if (VUKDDataManager *manager = managerOf(child.object->tableName())) {
+        if (VUKDDataManager *manager = managerOfRecord(*child.object, *child.table)) {
             saveCounters(*manager);
             // Records made later in this read must not take this one's numbers.
             VUKDStoreAccess::raiseCounters(*manager, *child.object);
@@ -260,7 +286,12 @@ void ReadSession::closeRecords(int nextDepth)
 
 void ReadSession::copyParentKey(VUKDDataObject &child, const VUKDTable &childTable, const OpenRecord &parent)
 {
-    const VUKDNavigation *navigation = keyNavigation(childTable, *parent.table);
+    const KeyCopy &copy = keyCopy(childTable, *parent.table);
+    if (copy.parentColumn && copy.childColumn) {
+        VUKDStoreAccess::setValue(child, *copy.childColumn, VUKDStoreAccess::value(*parent.object, *copy.parentColumn));
+        return;
+    }
+    const VUKDNavigation *navigation = copy.navigation;
     if (!navigation || navigation->keyColumnMapping().isEmpty() || navigation->inverseKeyColumnMapping().isEmpty())
         return;
     child.setValue(parent.object->valueForKey(navigation->inverseKeyColumnMapping()), navigation->keyColumnMapping());
@@ -310,26 +341,43 @@ QString ReadSession::qualifiedName(const xmlChar *prefix, const xmlChar *local)
     return QString::fromUtf8(reinterpret_cast<const char *>(prefix)) + QLatin1Char(':') + name;
 }
 
-VUKDDataManager *ReadSession::managerOf(const QString &tableName)
+ReadSession::TableManager &ReadSession::managerOf(const VUKDTable &table)
 {
-    const auto found = m_managers.constFind(tableName);
-    if (found != m_managers.cend())
+    const auto found = m_managers.find(&table);
+    if (found != m_managers.end())
         return found.value();
-    return m_managers.insert(tableName, m_context.managerForTable(tableName)).value();
+    TableManager made;
+    made.manager = m_context.managerForTable(table.name());
+    return m_managers.insert(&table, made).value();
 }
 
-const VUKDNavigation *ReadSession::keyNavigation(const VUKDTable &child, const VUKDTable &parent)
+VUKDDataManager *ReadSession::managerOfRecord(const VUKDDataObject &object, const VUKDTable &table)
+{
+    TableManager &cached = managerOf(table);
+    const QString tableName = object.tableName();
+    if (tableName != cached.recordTableName || !cached.recordManager) {
+        cached.recordTableName = tableName;
+        cached.recordManager = m_context.managerForTable(tableName);
+    }
+    return cached.recordManager;
+}
+
+const ReadSession::KeyCopy &ReadSession::keyCopy(const VUKDTable &child, const VUKDTable &parent)
 {
     const std::pair key(&child, &parent);
-    const auto found = m_keyNavigations.constFind(key);
-    if (found != m_keyNavigations.cend())
+    const auto found = m_keyCopies.constFind(key);
+    if (found != m_keyCopies.cend())
         return found.value();
-    const VUKDNavigation *last = nullptr;
+    KeyCopy copy;
     for (const VUKDNavigation *navigation : child.navigationProperties()) {
         if (navigation->inverseTable() == parent.name())
-            last = navigation;
+            copy.navigation = navigation;
     }
-    return m_keyNavigations.insert(key, last).value();
+    if (copy.navigation) {
+        copy.childColumn = columnMapping(child, copy.navigation->keyColumnMapping());
+        copy.parentColumn = columnMapping(parent, copy.navigation->inverseKeyColumnMapping());
+    }
+    return m_keyCopies.insert(key, copy).value();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKDDataObject.h"
 #include "VUKDObjectClass.h"
 
 #include <memory>
@@ -11,6 +12,9 @@
 //
 //     static const bool registered = VUKDObjectClassRegistry::registerClass<VUKCBatch>(QStringLiteral("VUKCBatch"));
 //
+// Instances are made with VUKDDataObject::make, from copies of the arguments
+// given here.
+//
 // Thread-safe: contexts are made on worker threads too.
 class VUKDObjectClassRegistry {
 public:
@@ -18,9 +22,11 @@ public:
     // registration, when the name is taken (a class never changes meaning).
     static bool registerClass(const QString &name, VUKDObjectClass::Factory factory);
 
-    template<class Record> static bool registerClass(const QString &name)
+    template<class Record, class... Arguments> static bool registerClass(const QString &name, Arguments... arguments)
     {
-        return registerClass(name, [] { return std::make_shared<Record>(); });
+        return registerClass(name, [arguments...](qsizetype valueCount) -> std::shared_ptr<VUKDDataObject> {
+            return VUKDDataObject::make<Record>(valueCount, arguments...);
+        });
     }
 
     // The class registered under `name`, or null.

@@ -4,11 +4,11 @@ int VUKDPropertyLayout::addKey(const QString &key)
 {
     if (key.isEmpty())
         return -1;
-    const auto found = m_slots.constFind(key);
-    if (found != m_slots.cend())
-        return found.value();
+    const auto found = m_slots.find(key);
+    if (found != m_slots.end())
+        return found->second;
     const int slot = int(m_keys.size());
-    m_slots.insert(key, slot);
+    m_slots.emplace(key, slot);
     m_keys.append(key);
     return slot;
 }

@@ -16,8 +16,15 @@ VUKDSchema::VUKDSchema(const QString &plistPath)
     for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
         auto table = std::make_unique<VUKDTable>(it.key(), it.value());
         m_tables.insert(it.key(), table.get());
+        m_tablesByName.emplace(it.key(), table.get());
         m_ownedTables.push_back(std::move(table));
     }
 }
 
 VUKDSchema::~VUKDSchema() = default;
+
+VUKDTable *VUKDSchema::tableByName(const QString &name) const
+{
+    const auto found = m_tablesByName.find(name);
+    return found == m_tablesByName.end() ? nullptr : found->second;
+}

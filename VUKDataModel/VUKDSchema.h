@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // The description of one kind of object-store document, read from a schema
@@ -30,11 +31,12 @@ public:
 
     // Every table by name (lent).
     const QMap<QString, VUKDTable *> &tables() const { return m_tables; }
-    VUKDTable *tableByName(const QString &name) const { return m_tables.value(name); }
+    VUKDTable *tableByName(const QString &name) const;
 
 private:
     QString m_contextName;
     QString m_contextNamespace;
     std::vector<std::unique_ptr<VUKDTable>> m_ownedTables;
     QMap<QString, VUKDTable *> m_tables;
+    std::unordered_map<QString, VUKDTable *, VUKDStringHash> m_tablesByName;
 };

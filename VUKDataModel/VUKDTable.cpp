@@ -30,6 +30,18 @@ VUKDTable::VUKDTable(QString name, const QVariant &description) : m_name(std::mo
 
 VUKDTable::~VUKDTable() = default;
 
+VUKDColumn *VUKDTable::columnByName(const QString &name) const
+{
+    const auto found = m_columnsByName.find(name);
+    return found == m_columnsByName.end() ? nullptr : found->second;
+}
+
+const VUKDNavigation *VUKDTable::navigationByName(const QString &name) const
+{
+    const auto found = m_navigationsByName.find(name);
+    return found == m_navigationsByName.end() ? nullptr : found->second;
+}
+
 const QList<VUKDColumn *> &VUKDTable::columnsAtSlot(int slot) const
 {
     static const QList<VUKDColumn *> none;
@@ -53,10 +65,12 @@ void VUKDTable::readColumns(const QVariantList &descriptions, VUKDPropertyLayout
         VUKDColumn *&held = m_columnsByName[column->name()];
         if (held) {
             // A later column of the same name takes the earlier one's place.
-            m_columns[m_columns.indexOf(held)] = column.get();
+            column->m_index = held->m_index;
+            m_columns[held->m_index] = column.get();
             if (held->m_slot >= 0)
                 m_columnsBySlot[held->m_slot].removeOne(held);
         } else {
+            column->m_index = int(m_columns.size());
             m_columns.append(column.get());
         }
         held = column.get();
@@ -69,7 +83,7 @@ void VUKDTable::readNavigations(const QVariantMap &descriptions)
     for (auto it = descriptions.cbegin(); it != descriptions.cend(); ++it) {
         auto navigation = std::make_unique<VUKDNavigation>(it.key(), it.value());
         m_navigations.append(navigation.get());
-        m_navigationsByName.insert(it.key(), navigation.get());
+        m_navigationsByName.emplace(it.key(), navigation.get());
         m_hasCascadingNavigations = m_hasCascadingNavigations || navigation->cascadesDeletion();
         m_ownedNavigations.push_back(std::move(navigation));
     }

@@ -4,6 +4,7 @@
 #include "VUKDNavigation.h"
 #include "VUKDObjectClass.h"
 #include "VUKDPropertyLayout.h"
+#include "internal/VUKDStringHash.h"
 
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 // One table of a schema: its columns, its navigations to other tables and the
@@ -39,11 +41,11 @@ public:
     // One column per name, in the order of the names' first appearance in the
     // column array (a later column of the same name replaces the earlier one).
     const QList<VUKDColumn *> &columns() const { return m_columns; }
-    VUKDColumn *columnByName(const QString &name) const { return m_columnsByName.value(name); }
+    VUKDColumn *columnByName(const QString &name) const;
 
     // Every navigation, ordered by name.
     const QList<VUKDNavigation *> &navigationProperties() const { return m_navigations; }
-    const VUKDNavigation *navigationByName(const QString &name) const { return m_navigationsByName.value(name); }
+    const VUKDNavigation *navigationByName(const QString &name) const;
     // The names of "navigations-order", when the schema gave it as an array.
     const std::optional<QStringList> &navigationsOrder() const { return m_navigationsOrder; }
     // The navigations of kind Children: first those "navigations-order" lists,
@@ -66,12 +68,12 @@ private:
     bool m_nested = false;
     std::vector<std::unique_ptr<VUKDColumn>> m_ownedColumns;
     QList<VUKDColumn *> m_columns;
-    QHash<QString, VUKDColumn *> m_columnsByName;
+    std::unordered_map<QString, VUKDColumn *, VUKDStringHash> m_columnsByName;
     QHash<int, QList<VUKDColumn *>> m_columnsBySlot;
     VUKDColumn *m_primaryColumn = nullptr;
     std::vector<std::unique_ptr<VUKDNavigation>> m_ownedNavigations;
     QList<VUKDNavigation *> m_navigations;
-    QHash<QString, const VUKDNavigation *> m_navigationsByName;
+    std::unordered_map<QString, const VUKDNavigation *, VUKDStringHash> m_navigationsByName;
     std::optional<QStringList> m_navigationsOrder;
     QList<const VUKDNavigation *> m_childNavigations;
     bool m_hasCascadingNavigations = false;

@@ -13,12 +13,12 @@ void VUKDStoreAccess::setValue(VUKDDataObject &object, const VUKDColumn &column,
     object.setValueForColumn(column, std::move(value));
 }
 
-QHash<QString, qint64> VUKDStoreAccess::counters(const VUKDDataManager &manager)
+std::vector<qint64> VUKDStoreAccess::counters(const VUKDDataManager &manager)
 {
     return manager.m_counters;
 }
 
-void VUKDStoreAccess::restoreCounters(VUKDDataManager &manager, const QHash<QString, qint64> &counters)
+void VUKDStoreAccess::restoreCounters(VUKDDataManager &manager, const std::vector<qint64> &counters)
 {
     manager.m_counters = counters;
 }

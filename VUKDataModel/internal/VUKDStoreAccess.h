@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
-#include <QString>
 #include <QVariant>
+
+#include <vector>
 
 class VUKDColumn;
 class VUKDDataManager;
@@ -16,8 +16,8 @@ public:
     static const QVariant &value(const VUKDDataObject &object, const VUKDColumn &column);
     static void setValue(VUKDDataObject &object, const VUKDColumn &column, QVariant value);
 
-    static QHash<QString, qint64> counters(const VUKDDataManager &manager);
-    static void restoreCounters(VUKDDataManager &manager, const QHash<QString, qint64> &counters);
+    static std::vector<qint64> counters(const VUKDDataManager &manager);
+    static void restoreCounters(VUKDDataManager &manager, const std::vector<qint64> &counters);
     // Raises the manager's counters to the record's numbers, as adding it would.
     static void raiseCounters(VUKDDataManager &manager, const VUKDDataObject &object);
 };

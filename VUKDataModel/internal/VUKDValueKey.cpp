@@ -2,6 +2,7 @@
 
 #include "VUKDColumn.h"
 #include "VUKDColumnTypeTransform.h"
+#include "internal/VUKDStringHash.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -53,5 +54,7 @@ VUKDValueKey VUKDValueKey::fromValue(const QVariant &value, qint32 columnType)
 
 std::size_t qHash(const VUKDValueKey &key, std::size_t seed) noexcept
 {
-    return qHashMulti(seed, quint8(key.m_kind), key.m_number, key.m_text);
+    if (key.m_kind == VUKDValueKey::Kind::Text)
+        return VUKDStringHash::hash(key.m_text, seed);
+    return qHash(key.m_number, seed) ^ std::size_t(key.m_kind);
 }

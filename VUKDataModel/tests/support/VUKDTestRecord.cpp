@@ -4,6 +4,8 @@
 #include "VUKDDataManager.h"
 #include "VUKDObjectClassRegistry.h"
 
+#include <list>
+
 VUKDTestRecord::VUKDTestRecord(QString tableName) : m_tableName(std::move(tableName))
 {
 }
@@ -25,8 +27,13 @@ VUKDObjectList VUKDTestRecord::objectsForNavigation(const QString &navigationNam
 
 void VUKDTestRecord::registerTables(const QStringList &tableNames)
 {
+    // Record classes answer their table name from static text, as
+    // QStringLiteral does: keep each name for the process and hand out
+    // unowned views of it, which copy without reference counting.
+    static std::list<QString> names;
     for (const QString &table : tableNames) {
-        VUKDObjectClassRegistry::registerClass(
-            table + QStringLiteral("Record"), [table] { return std::make_shared<VUKDTestRecord>(table); });
+        const QString &kept = names.emplace_back(table);
+        const QString name = QString::fromRawData(kept.constData(), kept.size());
+        VUKDObjectClassRegistry::registerClass<VUKDTestRecord>(table + QStringLiteral("Record"), name);
     }
 }
