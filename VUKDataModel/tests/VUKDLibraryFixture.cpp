@@ -1,84 +1,17 @@
 #include "VUKDLibraryFixture.h"
 
 #include "VUKTestEnvironment.h"
+#include "support/VUKDLibrarySchema.h"
 #include "support/VUKDSchemaFile.h"
 #include "support/VUKDTestRecord.h"
 
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-QVariantMap withFlags(std::initializer_list<const char *> flags, QVariantMap more = {})
-{
-    for (const char *flag : flags)
-        more.insert(QString::fromLatin1(flag), true);
-    return more;
-}
-
-QVariantMap table(const QString &name, const QVariantList &columns, const QVariantMap &navigations = {})
-{
-    QVariantMap description{{QStringLiteral("columns"), columns}, {QStringLiteral("navigations"), navigations}};
-    if (!name.isEmpty())
-        description.insert(QStringLiteral("objectClass"), name + QStringLiteral("Record"));
-    return description;
-}
-
-} // namespace
-
-QVariantMap VUKDLibraryFixture::librarySchema()
-{
-    using S = VUKDSchemaFile;
-    const QString attribute = QStringLiteral("Attribute");
-    const QString element = QStringLiteral("Element");
-    const QString key = QStringLiteral("int");
-    const QVariantMap primaryKey = withFlags({"primary", "autoincrement"});
-
-    QVariantMap shelf = table(QStringLiteral("Shelf"),
-        {S::column("shelfId", key, attribute, primaryKey), S::column("label", "string", attribute),
-            S::column("open", "boolean", attribute, {{"default", "true"}}), S::column("built", "dateTime", attribute),
-            S::column("note", "string", element), S::column("secret", "string", "Hidden")},
-        {{"books", S::children("Book", "shelfId", "shelfId", true)},
-            {"tags", S::children("Tag", "shelfId", "shelfId", false)}});
-    shelf.insert(QStringLiteral("navigations-order"), QStringList{"books", "tags"});
-
-    const QVariantMap book = table(QStringLiteral("Book"),
-        {S::column("bookId", key, attribute, primaryKey), S::column("shelfId", key, attribute),
-            S::column("title", "string", attribute), S::column("pages", key, element),
-            S::column("blurb", "string", element), S::column("Tag", "string", "Hidden", {{"mappingName", "tagText"}})},
-        {{"shelf", S::parent("Shelf", "shelfId", "shelfId")},
-            {"notes", S::children("Note", "bookId", "bookId", true)}});
-    const QVariantMap note
-        = table(QStringLiteral("Note"), {S::column("bookId", key, attribute), S::column("text", "string", element)},
-            {{"book", S::parent("Book", "bookId", "bookId")}});
-    const QVariantMap tag = table(QStringLiteral("Tag"),
-        {S::column("tagId", key, attribute, primaryKey), S::column("shelfId", key, attribute),
-            S::column("name", "string", attribute)},
-        {{"shelf", S::parent("Shelf", "shelfId", "shelfId")}});
-
-    QVariantList sampleColumns{S::column("id", key, attribute, withFlags({"primary"}))};
-    const std::pair<const char *, const char *> types[]
-        = {{"s", "string"}, {"i", "int"}, {"b", "boolean"}, {"d", "dateTime"}};
-    for (const auto &[name, type] : types) {
-        sampleColumns.append(S::column(name, type, attribute));
-        sampleColumns.append(S::column(QString::fromLatin1(name) + QLatin1Char('e'), type, element));
-    }
-    const QVariantMap sample = table(QStringLiteral("Sample"), sampleColumns);
-    const QVariantMap loose = table(QString(), {S::column("a", "string", attribute)});
-
-    return {
-        {QStringLiteral("contextName"), QStringLiteral("Library")},
-        {QStringLiteral("contextNamespace"), QStringLiteral("urn:quorvik:test-library")},
-        {QStringLiteral("tables"),
-            QVariantMap{
-                {"Shelf", shelf}, {"Book", book}, {"Note", note}, {"Tag", tag}, {"Sample", sample}, {"Loose", loose}}},
-    };
-}
-
 void VUKDLibraryFixture::SetUp()
 {
-    VUKDTestRecord::registerTables({"Shelf", "Book", "Note", "Tag", "Sample"});
-    m_schema = VUKDSchemaFile::load(librarySchema(), VUKTestEnvironment::homePath());
+    VUKDTestRecord::registerTables(VUKDLibrarySchema::recordTables());
+    m_schema = VUKDSchemaFile::load(VUKDLibrarySchema::schema(), VUKTestEnvironment::homePath());
     ASSERT_TRUE(m_schema);
     ASSERT_EQ(m_schema->tables().size(), 6);
     m_context = makeContext();
@@ -86,7 +19,7 @@ void VUKDLibraryFixture::SetUp()
 
 std::unique_ptr<VUKDTestContext> VUKDLibraryFixture::makeContext() const
 {
-    return std::make_unique<VUKDTestContext>(m_schema, QStringList{"Shelf", "Sample"});
+    return std::make_unique<VUKDTestContext>(m_schema, VUKDLibrarySchema::rootTables());
 }
 
 QString VUKDLibraryFixture::pathInHome(const QString &name) const

@@ -10,14 +10,10 @@
 
 #include <memory>
 
-// A small library as an object store: shelves (root) hold books (cascade) and
-// tags (no cascade), books hold notes (cascade, no key column); a book also has
-// a hidden column named like the Tag table. "Sample" (root) has a column of
-// every type as attribute and as element; "Loose" has no record class.
+// Tests on a context of the library schema (VUKDLibrarySchema), in a fresh
+// home folder.
 class VUKDLibraryFixture : public testing::Test {
 protected:
-    static QVariantMap librarySchema();
-
     void SetUp() override;
 
     std::unique_ptr<VUKDTestContext> makeContext() const;
