@@ -72,6 +72,9 @@ public:
     template<class Record, class... Arguments>
     static std::shared_ptr<Record> make(qsizetype valueCount, Arguments &&...arguments)
     {
+        // The room is handed to the record's base constructor; it must not
+        // outlive this call, even when a constructor throws.
+        const VUKDTrailingStorage::HandOff handOff;
         return std::allocate_shared<Record>(
             VUKDTrailingAllocator<Record>(valueCount), std::forward<Arguments>(arguments)...);
     }

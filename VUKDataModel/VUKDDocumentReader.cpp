@@ -156,6 +156,7 @@ private:
 bool ReadSession::parse(QIODevice &device)
 {
     VUKDSafeXMLParser::initialise();
+    const VUKDSafeXMLParser::QuietErrors quiet;
     xmlSAXHandler handler{};
     handler.startElementNs = startElement;
     handler.endElementNs = endElement;

@@ -33,6 +33,7 @@ std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromFile(const QString &path, 
 std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromData(const QByteArray &data, VUKError *error)
 {
     VUKDSafeXMLParser::initialise();
+    const VUKDSafeXMLParser::QuietErrors quiet;
     const std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
     xmlDocPtr document = nullptr;
     if (parser && data.size() <= std::numeric_limits<int>::max()) {

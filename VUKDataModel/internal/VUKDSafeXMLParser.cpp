@@ -1,5 +1,7 @@
 #include "VUKDSafeXMLParser.h"
 
+#include <libxml/globals.h>
+
 namespace {
 
 void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
@@ -10,6 +12,10 @@ void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const x
 }
 
 void dropError(void *, xmlErrorPtr)
+{
+}
+
+void dropMessage(void *, const char *, ...)
 {
 }
 
@@ -39,4 +45,20 @@ void VUKDSafeXMLParser::guard(xmlSAXHandler &handler)
 bool VUKDSafeXMLParser::succeeded(const xmlParserCtxt &parser)
 {
     return parser.wellFormed != 0 && parser.errNo != XML_ERR_USER_STOP;
+}
+
+VUKDSafeXMLParser::QuietErrors::QuietErrors()
+    : m_genericHandler(xmlGenericError),
+      m_genericContext(xmlGenericErrorContext),
+      m_structuredHandler(xmlStructuredError),
+      m_structuredContext(xmlStructuredErrorContext)
+{
+    xmlSetGenericErrorFunc(nullptr, dropMessage);
+    xmlSetStructuredErrorFunc(nullptr, dropError);
+}
+
+VUKDSafeXMLParser::QuietErrors::~QuietErrors()
+{
+    xmlSetGenericErrorFunc(m_genericContext, m_genericHandler);
+    xmlSetStructuredErrorFunc(m_structuredContext, m_structuredHandler);
 }

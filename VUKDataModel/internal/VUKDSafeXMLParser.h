@@ -20,4 +20,20 @@ public:
 
     // Whether the parse ended with a well-formed document.
     static bool succeeded(const xmlParserCtxt &parser);
+
+    // Keeps the messages libxml2 reports outside a parser context (encoding
+    // and I/O errors) off the console on this thread while it lives.
+    class QuietErrors {
+    public:
+        QuietErrors();
+        ~QuietErrors();
+        QuietErrors(const QuietErrors &) = delete;
+        QuietErrors &operator=(const QuietErrors &) = delete;
+
+    private:
+        xmlGenericErrorFunc m_genericHandler;
+        void *m_genericContext;
+        xmlStructuredErrorFunc m_structuredHandler;
+        void *m_structuredContext;
+    };
 };

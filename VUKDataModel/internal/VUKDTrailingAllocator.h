@@ -17,6 +17,14 @@ struct VUKDTrailingStorage {
 
     // The room made for the record being constructed on this thread.
     static VUKDTrailingStorage &pending();
+
+    // Clears what is pending when it ends.
+    struct HandOff {
+        HandOff() = default;
+        HandOff(const HandOff &) = delete;
+        HandOff &operator=(const HandOff &) = delete;
+        ~HandOff() { pending() = VUKDTrailingStorage(); }
+    };
 };
 
 template<class Type> class VUKDTrailingAllocator {
