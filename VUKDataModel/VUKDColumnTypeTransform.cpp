@@ -1,0 +1,210 @@
+#include "VUKDColumnTypeTransform.h"
+
+#include "VUKDColumn.h"
+
+#include <QDateTime>
+
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace {
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+qint64 leadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && isAsciiSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate as a negative number so that the 64-bit minimum fits.
+    constexpr qint64 minimum = std::numeric_limits<qint64>::min();
+    qint64 value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        const int digit = text[i] - '0';
+        if (value < (minimum + digit) / 10) {
+            value = minimum;
+            break;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    return value == minimum ? std::numeric_limits<qint64>::max() : -value;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord)
+{
+    if (text.size() != lowerWord.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != lowerWord[i])
+            return false;
+    }
+    return true;
+}
+
+QVariant booleanValue(std::string_view text)
+{
+    if (equalsIgnoringAsciiCase(text, "true"))
+        return QVariant(true);
+    if (equalsIgnoringAsciiCase(text, "false"))
+        return QVariant(false);
+    return QVariant();
+}
+
+// Reads one to `maxDigits` digits at `pos`, then requires `separator` (or the
+// end of the text for separator 0).
+std::optional<int> dateField(std::string_view text, std::size_t &pos, int maxDigits, char separator)
+{
+    int value = 0;
+    int digits = 0;
+    while (pos < text.size() && isDigit(text[pos]) && digits < maxDigits) {
+        value = value * 10 + (text[pos] - '0');
+        ++pos;
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (separator == 0)
+        return pos == text.size() ? std::optional<int>(value) : std::nullopt;
+    if (pos >= text.size() || text[pos] != separator)
+        return std::nullopt;
+    ++pos;
+    return value;
+}
+
+QVariant dateValue(std::string_view text)
+{
+    std::size_t pos = 0;
+    const auto month = dateField(text, pos, 2, '/');
+    const auto day = month ? dateField(text, pos, 2, '/') : std::nullopt;
+    const auto year = day ? dateField(text, pos, 4, ' ') : std::nullopt;
+    const auto hour = year ? dateField(text, pos, 2, ':') : std::nullopt;
+    const auto minute = hour ? dateField(text, pos, 2, ':') : std::nullopt;
+    const auto second = minute ? dateField(text, pos, 2, 0) : std::nullopt;
+    if (!second)
+        return QVariant();
+    const QDate date(*year, *month, *day);
+    if (!date.isValid() || *hour > 23 || *minute > 59 || *second > 59)
+        return QVariant();
+    return QVariant(QDateTime(date, QTime(*hour, *minute, *second), Qt::UTC));
+}
+
+char *writeDigits(char *out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = char('0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+int formatDate(const QDateTime &value, char (&buffer)[VUKDColumnTypeTransform::ScalarTextCapacity])
+{
+    const QDateTime utc = value.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    const int year = date.year();
+    if (year < 1 || year > 9999)
+        return -1; // no four-digit form that reads back
+    char *out = buffer;
+    out = writeDigits(out, date.month(), 2);
+    *out++ = '/';
+    out = writeDigits(out, date.day(), 2);
+    *out++ = '/';
+    out = writeDigits(out, year, 4);
+    *out++ = ' ';
+    out = writeDigits(out, time.hour(), 2);
+    *out++ = ':';
+    out = writeDigits(out, time.minute(), 2);
+    *out++ = ':';
+    out = writeDigits(out, time.second(), 2);
+    return int(out - buffer);
+}
+
+} // namespace
+
+namespace VUKDColumnTypeTransform {
+
+QVariant valueWithUtf8(std::string_view text, qint32 columnType)
+{
+    switch (columnType) {
+    case VUKDColumn::Int: return QVariant(leadingInteger(text));
+    case VUKDColumn::Boolean: return booleanValue(text);
+    case VUKDColumn::String: return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    case VUKDColumn::DateTime: return dateValue(text);
+    default: return QVariant();
+    }
+}
+
+QVariant valueWithString(const QString &text, qint32 columnType)
+{
+    if (text.isNull())
+        return QVariant();
+    if (columnType == VUKDColumn::String)
+        return QVariant(text);
+    const QByteArray utf8 = text.toUtf8();
+    return valueWithUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())), columnType);
+}
+
+int formatScalar(const QVariant &value, qint32 columnType, char (&buffer)[ScalarTextCapacity])
+{
+    if (isNone(value))
+        return -1;
+    switch (columnType) {
+    case VUKDColumn::Int: {
+        const auto result = std::to_chars(buffer, buffer + ScalarTextCapacity, value.toLongLong());
+        return int(result.ptr - buffer);
+    }
+    case VUKDColumn::Boolean: {
+        const std::string_view word = value.toBool() ? "true" : "false";
+        word.copy(buffer, word.size());
+        return int(word.size());
+    }
+    case VUKDColumn::DateTime: {
+        const QDateTime date = value.toDateTime();
+        return date.isValid() ? formatDate(date, buffer) : -1;
+    }
+    default: return -1;
+    }
+}
+
+QString stringWithValue(const QVariant &value, qint32 columnType)
+{
+    if (isNone(value))
+        return QString();
+    if (columnType == VUKDColumn::String)
+        return value.toString();
+    char buffer[ScalarTextCapacity];
+    const int length = formatScalar(value, columnType, buffer);
+    return length < 0 ? QString() : QString::fromLatin1(buffer, length);
+}
+
+bool isNone(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: return true;
+    case QMetaType::QString: return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime *>(value.constData())->isValid();
+    default: return false;
+    }
+}
+
+} // namespace VUKDColumnTypeTransform

@@ -1,0 +1,361 @@
+#include "VUKDDataManager.h"
+
+#include "VUKDColumn.h"
+#include "VUKDColumnTypeTransform.h"
+#include "VUKDDataContext.h"
+#include "VUKDObjectClass.h"
+#include "VUKDPropertyLayout.h"
+#include "VUKDTable.h"
+#include "internal/VUKDValueIndex.h"
+
+#include <limits>
+#include <vector>
+
+VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &table)
+    : m_context(context), m_table(table), m_counters(std::size_t(table.columns().size()), 0)
+{
+    if (const VUKDColumn *primary = table.primaryColumn())
+        m_keySlot = primary->slot();
+}
+
+VUKDDataManager::~VUKDDataManager()
+{
+    detachAllObjects();
+}
+
+const std::shared_ptr<const VUKDObjectClass> &VUKDDataManager::objectsClass() const
+{
+    return m_table.objectClass();
+}
+
+VUKDDataObjectPtr VUKDDataManager::createObject()
+{
+    const auto &objectClass = m_table.objectClass();
+    if (!objectClass)
+        return nullptr;
+    VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->size());
+    if (!object)
+        return nullptr;
+    object->adoptLayout(m_table.layout());
+    for (const VUKDColumn *column : m_table.columns()) {
+        if (column->isAutoincrement()) {
+            qint64 &counter = m_counters[std::size_t(column->index())];
+            if (counter < std::numeric_limits<qint64>::max())
+                ++counter;
+            object->setValueForColumn(*column, QVariant(counter));
+        } else if (!column->defaultValue().isNull()) {
+            object->setValueForColumn(*column, column->convertedDefaultValue());
+        }
+    }
+    return object;
+}
+
+void VUKDDataManager::addObject(const VUKDDataObjectPtr &object)
+{
+    if (!object)
+        return;
+    if (object->m_manager == this) {
+        takeFromOrder(*object); // added again: it moves to the end
+    } else {
+        if (object->m_manager)
+            object->m_manager->forget(*object);
+        object->assignContext(&m_context, this);
+        if (m_keySlot >= 0) {
+            const VUKDValueKey key = keyOf(*object);
+            if (!key.isNone()) {
+                if (VUKDDataObject *replaced = m_objectsByKey.value(key))
+                    forget(*replaced);
+                m_objectsByKey.insert(key, object.get());
+            }
+        }
+    }
+    appendToOrder(object);
+    raiseCounters(*object);
+}
+
+void VUKDDataManager::deleteObject(const VUKDDataObjectPtr &object)
+{
+    // Depth first, as a recursive cascade would go, without recursion: each
+    // record's children are deleted (with theirs) before its next sibling.
+    std::vector<VUKDDataObjectPtr> pending{object};
+    VUKDDataManager *manager = this;
+    while (!pending.empty()) {
+        const VUKDDataObjectPtr record = std::move(pending.back());
+        pending.pop_back();
+        if (!record)
+            continue;
+        if (!manager)
+            manager = m_context.managerForTable(record->tableName());
+        if (manager) {
+            const VUKDObjectList children = manager->removeForDeletion(*record);
+            pending.insert(pending.end(), children.crbegin(), children.crend());
+        }
+        manager = nullptr; // children go to the managers of their own tables
+    }
+}
+
+void VUKDDataManager::cleanup()
+{
+    if (!m_table.hasCascadingNavigations()) {
+        detachAllObjects();
+        return;
+    }
+    const VUKDObjectList held = allObjects();
+    for (const VUKDDataObjectPtr &object : held)
+        deleteObject(object);
+}
+
+VUKDObjectList VUKDDataManager::allObjects() const
+{
+    VUKDObjectList objects;
+    objects.reserve(m_objects.size());
+    m_objects.forEachWhile([&objects](const VUKDDataObjectPtr &object) {
+        objects.append(object);
+        return true;
+    });
+    return objects;
+}
+
+quint64 VUKDDataManager::allObjectsCount() const
+{
+    return quint64(m_objects.size());
+}
+
+quint64 VUKDDataManager::countObjectsUsingFilter(const Filter &filter) const
+{
+    quint64 count = 0;
+    m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
+        count += filter(*object) ? 1 : 0;
+        return true;
+    });
+    return count;
+}
+
+VUKDObjectList VUKDDataManager::allObjectsUsingFilter(const Filter &filter) const
+{
+    VUKDObjectList objects;
+    m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
+        if (filter(*object))
+            objects.append(object);
+        return true;
+    });
+    return objects;
+}
+
+VUKDDataObjectPtr VUKDDataManager::singleObjectUsingFilter(const Filter &filter) const
+{
+    VUKDDataObjectPtr found;
+    m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
+        if (!filter(*object))
+            return true;
+        found = object;
+        return false;
+    });
+    return found;
+}
+
+VUKDObjectList VUKDDataManager::allObjectsWithValue(const QString &key, const QVariant &value) const
+{
+    VUKDObjectList objects;
+    forEachWithValue(key, value, [&objects](const VUKDDataObjectPtr &object) {
+        objects.append(object);
+        return true;
+    });
+    return objects;
+}
+
+VUKDDataObjectPtr VUKDDataManager::singleObjectWithValue(const QString &key, const QVariant &value) const
+{
+    VUKDDataObjectPtr found;
+    forEachWithValue(key, value, [&found](const VUKDDataObjectPtr &object) {
+        found = object;
+        return false;
+    });
+    return found;
+}
+
+quint64 VUKDDataManager::countObjectsWithValue(const QString &key, const QVariant &value) const
+{
+    quint64 count = 0;
+    forEachWithValue(key, value, [&count](const VUKDDataObjectPtr &) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+QString VUKDDataManager::debugDescription() const
+{
+    return QStringLiteral("<VUKDDataManager: 0x%1> tableName:%2; allObjectsCount=%3")
+        .arg(quintptr(this), 0, 16)
+        .arg(m_table.name())
+        .arg(allObjectsCount());
+}
+
+void VUKDDataManager::objectValueDidChange(VUKDDataObject &object, const QString &key, const QVariant &previous)
+{
+    const int slot = m_table.layout()->slotOf(key);
+    if (slot < 0)
+        return;
+    const QVariant &current = slotValue(object, slot);
+    if (slot == m_keySlot) {
+        const VUKDValueKey before = VUKDValueKey::fromValue(previous, keyType());
+        const VUKDValueKey after = VUKDValueKey::fromValue(current, keyType());
+        if (!(before == after)) {
+            const auto found = m_objectsByKey.constFind(before);
+            if (found != m_objectsByKey.cend() && found.value() == &object)
+                m_objectsByKey.erase(found);
+            if (!after.isNone())
+                m_objectsByKey.insert(after, &object);
+        }
+    }
+    const auto index = m_indexes.find(slot);
+    if (index != m_indexes.end()) {
+        const qint32 type = columnTypeAtSlot(slot);
+        index->second->remove(VUKDValueKey::fromValue(previous, type), object.m_sequence);
+        index->second->insert(
+            VUKDValueKey::fromValue(current, type), object.m_sequence, m_objects.find(object.m_sequence));
+    }
+    for (const VUKDColumn *column : m_table.columnsAtSlot(slot)) {
+        if (column->isAutoincrement())
+            raiseCounter(*column, current);
+    }
+}
+
+VUKDObjectList VUKDDataManager::removeForDeletion(VUKDDataObject &object)
+{
+    if (object.m_context != &m_context || object.m_manager != this)
+        return {};
+    const VUKDDataObjectPtr keepAlive = release(object);
+    // Gathered while the record still has its context: record classes reach
+    // the related managers through it.
+    VUKDObjectList children;
+    if (m_table.hasCascadingNavigations()) {
+        for (const VUKDNavigation *navigation : m_table.navigationProperties()) {
+            if (navigation->cascadesDeletion())
+                children.append(object.objectsForNavigation(navigation->name()));
+        }
+    }
+    object.assignContext(nullptr, nullptr);
+    return children;
+}
+
+void VUKDDataManager::forget(VUKDDataObject &object)
+{
+    const VUKDDataObjectPtr keepAlive = release(object);
+    object.assignContext(nullptr, nullptr);
+}
+
+VUKDDataObjectPtr VUKDDataManager::release(VUKDDataObject &object)
+{
+    if (m_keySlot >= 0) {
+        const auto found = m_objectsByKey.constFind(keyOf(object));
+        if (found != m_objectsByKey.cend() && found.value() == &object)
+            m_objectsByKey.erase(found);
+    }
+    return takeFromOrder(object);
+}
+
+void VUKDDataManager::detachAllObjects()
+{
+    m_objects.forEachWhile([](const VUKDDataObjectPtr &object) {
+        object->assignContext(nullptr, nullptr);
+        return true;
+    });
+    m_indexes.clear();
+    m_objectsByKey.clear();
+    m_objects.clear();
+}
+
+VUKDDataObjectPtr VUKDDataManager::takeFromOrder(VUKDDataObject &object)
+{
+    for (const auto &[slot, index] : m_indexes)
+        index->remove(VUKDValueKey::fromValue(slotValue(object, slot), columnTypeAtSlot(slot)), object.m_sequence);
+    return m_objects.take(object.m_sequence);
+}
+
+void VUKDDataManager::appendToOrder(const VUKDDataObjectPtr &object)
+{
+    object->m_sequence = m_nextSequence++;
+    m_objects.insert(object->m_sequence, object);
+    for (const auto &[slot, index] : m_indexes)
+        index->insert(
+            VUKDValueKey::fromValue(slotValue(*object, slot), columnTypeAtSlot(slot)), object->m_sequence, object);
+}
+
+VUKDValueKey VUKDDataManager::keyOf(const VUKDDataObject &object) const
+{
+    return VUKDValueKey::fromValue(slotValue(object, m_keySlot), keyType());
+}
+
+qint32 VUKDDataManager::keyType() const
+{
+    return m_table.primaryColumn()->type();
+}
+
+void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
+{
+    for (const VUKDColumn *column : m_table.columns()) {
+        if (column->isAutoincrement())
+            raiseCounter(*column, object.valueForColumn(*column));
+    }
+}
+
+void VUKDDataManager::raiseCounter(const VUKDColumn &column, const QVariant &value)
+{
+    if (VUKDColumnTypeTransform::isNone(value))
+        return;
+    bool isNumber = false;
+    const qint64 number = value.toLongLong(&isNumber);
+    if (!isNumber)
+        return;
+    qint64 &counter = m_counters[std::size_t(column.index())];
+    if (number > counter)
+        counter = number;
+}
+
+qint32 VUKDDataManager::columnTypeAtSlot(int slot) const
+{
+    const QList<VUKDColumn *> &columns = m_table.columnsAtSlot(slot);
+    return columns.isEmpty() ? VUKDValueKey::NoColumn : columns.constFirst()->type();
+}
+
+const QVariant &VUKDDataManager::slotValue(const VUKDDataObject &object, int slot) const
+{
+    if (object.m_layout == m_table.layout())
+        return object.m_values[slot];
+    return object.storedValue(m_table.layout()->keyAt(slot));
+}
+
+VUKDValueIndex *VUKDDataManager::indexFor(int slot) const
+{
+    std::unique_ptr<VUKDValueIndex> &index = m_indexes[slot];
+    if (!index) {
+        index = std::make_unique<VUKDValueIndex>();
+        const qint32 type = columnTypeAtSlot(slot);
+        m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
+            index->insert(VUKDValueKey::fromValue(slotValue(*object, slot), type), object->m_sequence, object);
+            return true;
+        });
+    }
+    return index.get();
+}
+
+template<class Visitor>
+void VUKDDataManager::forEachWithValue(const QString &key, const QVariant &value, Visitor &&visit) const
+{
+    const int slot = m_table.layout()->slotOf(key);
+    if (slot >= 0) {
+        const VUKDValueKey wanted = VUKDValueKey::fromValue(value, columnTypeAtSlot(slot));
+        if (const VUKDValueIndex::Bucket *bucket = indexFor(slot)->find(wanted))
+            bucket->forEachWhile(visit);
+        return;
+    }
+    // A property no column maps has no index: walk the table.
+    const VUKDValueKey wanted = VUKDValueKey::fromValue(value, VUKDValueKey::NoColumn);
+    m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
+        if (VUKDValueKey::fromValue(object->valueForKey(key), VUKDValueKey::NoColumn) == wanted)
+            return visit(object);
+        return true;
+    });
+}

@@ -1,0 +1,399 @@
+#include "VUKDDocumentWriter.h"
+
+#include "VUKDColumnTypeTransform.h"
+#include "VUKDDataContext.h"
+#include "VUKDDataManager.h"
+#include "internal/VUKDStoreAccess.h"
+
+#include <QIODevice>
+
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+constexpr qsizetype kEscapeSlice = 1 << 16;
+constexpr std::size_t kMaxEscapedBytesPerUnit = 6; // "&quot;"
+
+// Collects the document in a fixed buffer and hands it to the device a
+// megabyte at a time.
+class OutputBuffer {
+public:
+    explicit OutputBuffer(QIODevice &device) : m_device(device), m_data(kBufferSize) { }
+
+    // A cursor with room for at least `bytes`; hand the end back to `commit`.
+    char *reserve(std::size_t bytes)
+    {
+        if (m_used + bytes > m_data.size()) {
+            flush();
+            if (bytes > m_data.size())
+                m_data.resize(bytes);
+        }
+        return m_data.data() + m_used;
+    }
+    void commit(char *end) { m_used = std::size_t(end - m_data.data()); }
+
+    void append(std::string_view text)
+    {
+        char *out = reserve(text.size());
+        std::memcpy(out, text.data(), text.size());
+        commit(out + text.size());
+    }
+    void indent(int depth)
+    {
+        const std::size_t width = std::size_t(depth) * 2;
+        char *out = reserve(width);
+        std::memset(out, ' ', width);
+        commit(out + width);
+    }
+
+    bool finish()
+    {
+        flush();
+        return !m_failed;
+    }
+
+private:
+    void flush()
+    {
+        if (m_used > 0 && !m_failed)
+            m_failed = m_device.write(m_data.data(), qint64(m_used)) != qint64(m_used);
+        m_used = 0;
+    }
+
+    QIODevice &m_device;
+    std::vector<char> m_data;
+    std::size_t m_used = 0;
+    bool m_failed = false;
+};
+
+enum class TextContext { Attribute, Content };
+
+// What an ASCII character becomes: itself (null), nothing (""), or a reference.
+const char *asciiReplacement(char16_t c, TextContext context)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    case '"': return context == TextContext::Attribute ? "&quot;" : nullptr;
+    case '\t': return context == TextContext::Attribute ? "&#9;" : nullptr;
+    case '\n': return context == TextContext::Attribute ? "&#10;" : nullptr;
+    default: return c < 0x20 ? "" : nullptr;
+    }
+}
+
+char *escapeSlice(char *out, QStringView text, TextContext context)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *end = p + text.size();
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (const char *replacement = asciiReplacement(c, context)) {
+                const std::size_t length = std::strlen(replacement);
+                std::memcpy(out, replacement, length);
+                out += length;
+            } else {
+                *out++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c)) {
+            if (p == end || !QChar::isLowSurrogate(*p))
+                continue; // unpaired: not allowed in XML
+            const char32_t u = QChar::surrogateToUcs4(c, *p++);
+            *out++ = char(0xF0 | (u >> 18));
+            *out++ = char(0x80 | ((u >> 12) & 0x3F));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            continue;
+        } else {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void appendEscaped(OutputBuffer &output, QStringView text, TextContext context)
+{
+    while (!text.isEmpty()) {
+        qsizetype length = std::min(text.size(), kEscapeSlice);
+        if (length < text.size() && QChar::isHighSurrogate(text.at(length - 1).unicode()))
+            --length; // keep a surrogate pair together
+        char *out = output.reserve(std::size_t(length) * kMaxEscapedBytesPerUnit);
+        output.commit(escapeSlice(out, text.first(length), context));
+        text = text.sliced(length);
+    }
+}
+
+bool isXmlName(const std::string &name)
+{
+    return !name.empty() && xmlValidateName(reinterpret_cast<const xmlChar *>(name.c_str()), 0) == 0;
+}
+
+// One column value ready to be written: a string to escape, or scalar text.
+class ColumnText {
+public:
+    // False for none.
+    bool take(const QVariant &value, qint32 type)
+    {
+        if (VUKDColumnTypeTransform::isNone(value))
+            return false;
+        if (type == VUKDColumn::String) {
+            m_string = value.typeId() == QMetaType::QString ? *static_cast<const QString *>(value.constData())
+                                                            : value.toString();
+            m_scalarLength = -1;
+            return !m_string.isNull();
+        }
+        m_scalarLength = VUKDColumnTypeTransform::formatScalar(value, type, m_scalar);
+        return m_scalarLength >= 0;
+    }
+    bool isEmpty() const { return m_scalarLength < 0 ? m_string.isEmpty() : m_scalarLength == 0; }
+    void writeTo(OutputBuffer &output, TextContext context) const
+    {
+        if (m_scalarLength < 0)
+            appendEscaped(output, m_string, context);
+        else
+            output.append(std::string_view(m_scalar, std::size_t(m_scalarLength)));
+    }
+
+private:
+    QString m_string;
+    char m_scalar[VUKDColumnTypeTransform::ScalarTextCapacity] = {};
+    int m_scalarLength = -1;
+};
+
+// How the records of one table are written, worked out once per write.
+struct TablePlan {
+    struct Column {
+        const VUKDColumn *column;
+        std::string name;
+    };
+    struct Children {
+        const VUKDNavigation *navigation;
+        const TablePlan *plan;
+    };
+    std::string name;
+    std::vector<Column> attributes;
+    std::vector<Column> elements;
+    std::vector<Children> children;
+};
+
+class WriteSession {
+public:
+    WriteSession(const VUKDDataContext &context, QIODevice &device)
+        : m_context(context), m_schema(*context.schema()), m_output(device)
+    {
+    }
+
+    bool write();
+
+private:
+    struct Child {
+        VUKDDataObjectPtr object;
+        const TablePlan *plan;
+    };
+    // A record element whose children are being written.
+    struct OpenElement {
+        const VUKDDataObject *object;
+        const TablePlan *plan;
+        std::vector<Child> children;
+        std::size_t next = 0;
+    };
+
+    const TablePlan *planFor(const VUKDTable &table);
+    void writeRecord(const VUKDDataObject &object, const TablePlan &plan);
+    // Writes the start of a record element (or all of it, when it has no
+    // children); answers whether it stays open.
+    bool openElement(const VUKDDataObject &object, const TablePlan &plan, int depth);
+    bool isOpen(const VUKDDataObject *object) const;
+
+    const VUKDDataContext &m_context;
+    const VUKDSchema &m_schema;
+    OutputBuffer m_output;
+    std::unordered_map<const VUKDTable *, std::unique_ptr<TablePlan>> m_plans;
+    bool m_invalidName = false; // a table or column name that cannot name an element
+    std::vector<OpenElement> m_open;
+    std::vector<ColumnText> m_elementTexts;
+    std::vector<bool> m_elementPresent;
+};
+
+bool WriteSession::write()
+{
+    const std::string rootName = m_schema.contextName().toStdString();
+    if (!isXmlName(rootName))
+        return false;
+    m_output.append(R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>)"
+                    "\n<");
+    m_output.append(rootName);
+    if (!m_schema.contextNamespace().isEmpty()) {
+        m_output.append(R"( xmlns=")");
+        appendEscaped(m_output, m_schema.contextNamespace(), TextContext::Attribute);
+        m_output.append("\"");
+    }
+
+    bool empty = true;
+    for (const VUKDDataManager *manager : m_context.rootManagers()) {
+        if (!manager)
+            continue;
+        const TablePlan *plan = planFor(manager->table());
+        if (!plan)
+            return false;
+        for (const VUKDDataObjectPtr &object : manager->allObjects()) {
+            if (empty)
+                m_output.append(">\n");
+            empty = false;
+            writeRecord(*object, *plan);
+        }
+    }
+    if (empty) {
+        m_output.append("/>\n");
+    } else {
+        m_output.append("</");
+        m_output.append(rootName);
+        m_output.append(">\n");
+    }
+    return m_output.finish();
+}
+
+void WriteSession::writeRecord(const VUKDDataObject &object, const TablePlan &plan)
+{
+    // Iterative, so deep nesting costs heap rather than stack.
+    if (!openElement(object, plan, 1))
+        return;
+    while (!m_open.empty()) {
+        OpenElement &top = m_open.back();
+        if (top.next < top.children.size()) {
+            const Child child = top.children[top.next++];
+            // A record that is its own ancestor would nest forever.
+            if (!isOpen(child.object.get()))
+                openElement(*child.object, *child.plan, int(m_open.size()) + 1);
+            continue;
+        }
+        m_output.indent(int(m_open.size()));
+        m_output.append("</");
+        m_output.append(top.plan->name);
+        m_output.append(">\n");
+        m_open.pop_back();
+    }
+}
+
+bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &plan, int depth)
+{
+    m_output.indent(depth);
+    m_output.append("<");
+    m_output.append(plan.name);
+
+    ColumnText text;
+    for (const TablePlan::Column &column : plan.attributes) {
+        if (!text.take(VUKDStoreAccess::value(object, *column.column), column.column->type()))
+            continue;
+        m_output.append(" ");
+        m_output.append(column.name);
+        m_output.append("=\"");
+        text.writeTo(m_output, TextContext::Attribute);
+        m_output.append("\"");
+    }
+
+    m_elementTexts.resize(plan.elements.size());
+    m_elementPresent.assign(plan.elements.size(), false);
+    bool hasContent = false;
+    for (std::size_t i = 0; i < plan.elements.size(); ++i) {
+        const TablePlan::Column &column = plan.elements[i];
+        m_elementPresent[i]
+            = m_elementTexts[i].take(VUKDStoreAccess::value(object, *column.column), column.column->type());
+        hasContent = hasContent || m_elementPresent[i];
+    }
+    std::vector<Child> children;
+    for (const TablePlan::Children &group : plan.children) {
+        for (const VUKDDataObjectPtr &child : object.objectsForNavigation(group.navigation->name())) {
+            if (child)
+                children.push_back({child, group.plan});
+        }
+    }
+    if (!hasContent && children.empty()) {
+        m_output.append("/>\n");
+        return false;
+    }
+    m_output.append(">\n");
+
+    for (std::size_t i = 0; i < plan.elements.size(); ++i) {
+        if (!m_elementPresent[i])
+            continue;
+        const std::string_view columnName = plan.elements[i].name;
+        m_output.indent(depth + 1);
+        m_output.append("<");
+        m_output.append(columnName);
+        if (m_elementTexts[i].isEmpty()) {
+            m_output.append("/>\n");
+            continue;
+        }
+        m_output.append(">");
+        m_elementTexts[i].writeTo(m_output, TextContext::Content);
+        m_output.append("</");
+        m_output.append(columnName);
+        m_output.append(">\n");
+    }
+    m_open.push_back({&object, &plan, std::move(children)});
+    return true;
+}
+
+bool WriteSession::isOpen(const VUKDDataObject *object) const
+{
+    return std::any_of(
+        m_open.cbegin(), m_open.cend(), [object](const OpenElement &open) { return open.object == object; });
+}
+
+const TablePlan *WriteSession::planFor(const VUKDTable &table)
+{
+    const auto found = m_plans.find(&table);
+    if (found != m_plans.end())
+        return found->second.get();
+    auto plan = std::make_unique<TablePlan>();
+    TablePlan *made = plan.get();
+    m_plans.emplace(&table, std::move(plan));
+
+    made->name = table.name().toStdString();
+    m_invalidName = m_invalidName || !isXmlName(made->name);
+    for (const VUKDColumn *column : table.columns()) {
+        if (column->mappingType() != VUKDColumn::Attribute && column->mappingType() != VUKDColumn::Element)
+            continue;
+        TablePlan::Column written{column, column->name().toStdString()};
+        m_invalidName = m_invalidName || !isXmlName(written.name);
+        (column->mappingType() == VUKDColumn::Attribute ? made->attributes : made->elements)
+            .push_back(std::move(written));
+    }
+    for (const VUKDNavigation *navigation : table.childNavigationProperties()) {
+        const VUKDTable *childTable
+            = navigation->isNested() ? m_schema.tableByName(navigation->inverseTable()) : nullptr;
+        if (!childTable)
+            continue;
+        if (const TablePlan *childPlan = planFor(*childTable))
+            made->children.push_back({navigation, childPlan});
+    }
+    return m_invalidName ? nullptr : made;
+}
+
+} // namespace
+
+VUKDDocumentWriter::VUKDDocumentWriter(const VUKDDataContext &context) : m_context(context)
+{
+}
+
+bool VUKDDocumentWriter::write(QIODevice &device)
+{
+    return WriteSession(m_context, device).write();
+}

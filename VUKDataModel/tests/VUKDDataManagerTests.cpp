@@ -1,0 +1,212 @@
+#include "VUKDDataManager.h"
+
+#include "VUKDLibraryFixture.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+using VUKDDataManagerTest = VUKDLibraryFixture;
+
+namespace {
+
+const QString kShelfId = QStringLiteral("shelfId");
+const QString kBookId = QStringLiteral("bookId");
+const QString kLabel = QStringLiteral("label");
+
+QStringList labels(const VUKDObjectList &objects)
+{
+    QStringList result;
+    for (const VUKDDataObjectPtr &object : objects)
+        result.append(object->valueForKey(kLabel).toString());
+    return result;
+}
+
+} // namespace
+
+TEST_F(VUKDDataManagerTest, NumbersNewRecordsAndSetsTheirDefaults)
+{
+    const VUKDDataObjectPtr first = shelves().createObject();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->tableName(), "Shelf");
+    EXPECT_EQ(first->context(), nullptr);
+    EXPECT_EQ(first->valueForKey(kShelfId), QVariant(qint64(1)));
+    EXPECT_EQ(first->valueForKey(QStringLiteral("open")), QVariant(true));
+    EXPECT_FALSE(first->valueForKey(kLabel).isValid());
+    EXPECT_EQ(shelves().allObjectsCount(), 0u);
+
+    // Numbering goes on although the first record was never added, and after
+    // the table was emptied.
+    EXPECT_EQ(idOf(shelves().createObject(), kShelfId), 2);
+    addShelf(QStringLiteral("kept"));
+    shelves().cleanup();
+    m_context->cleanup();
+    EXPECT_EQ(idOf(shelves().createObject(), kShelfId), 4);
+    EXPECT_EQ(idOf(books().createObject(), kBookId), 1);
+
+    // A default on an autoincrement column is not used.
+    shelves().table().columnByName(kShelfId)->setDefaultValue(QStringLiteral("100"));
+    EXPECT_EQ(idOf(shelves().createObject(), kShelfId), 5);
+    // A table without a record class makes no records.
+    EXPECT_EQ(manager(QStringLiteral("Loose")).createObject(), nullptr);
+    EXPECT_FALSE(manager(QStringLiteral("Loose")).objectsClass());
+}
+
+TEST_F(VUKDDataManagerTest, AddingByKeyReplacesAndReAddingMovesToTheEnd)
+{
+    const VUKDDataObjectPtr a = addShelf(QStringLiteral("a"));
+    const VUKDDataObjectPtr b = addShelf(QStringLiteral("b"));
+    EXPECT_EQ(a->context(), m_context.get());
+
+    shelves().addObject(a);
+    EXPECT_EQ(labels(shelves().allObjects()), QStringList({"b", "a"}));
+
+    const VUKDDataObjectPtr twin = shelves().createObject();
+    twin->setValue(b->valueForKey(kShelfId), kShelfId);
+    twin->setValue(QStringLiteral("twin"), kLabel);
+    shelves().addObject(twin);
+    EXPECT_EQ(labels(shelves().allObjects()), QStringList({"a", "twin"}));
+    EXPECT_EQ(b->context(), nullptr);
+
+    // The replaced record is no longer held: deleting it leaves its replacement.
+    shelves().deleteObject(b);
+    EXPECT_EQ(labels(shelves().allObjects()), QStringList({"a", "twin"}));
+
+    // Records of a table without a key column are all held.
+    const VUKDDataObjectPtr book = addBook(a, QStringLiteral("book"));
+    addNote(book, QStringLiteral("same"));
+    addNote(book, QStringLiteral("same"));
+    EXPECT_EQ(notes().allObjectsCount(), 2u);
+}
+
+TEST_F(VUKDDataManagerTest, DeletingCascadesAlongChildrenNavigationsWithTheRule)
+{
+    const VUKDDataObjectPtr shelf = addShelf(QStringLiteral("s"));
+    const VUKDDataObjectPtr other = addShelf(QStringLiteral("other"));
+    const VUKDDataObjectPtr book = addBook(shelf, QStringLiteral("b1"));
+    addBook(shelf, QStringLiteral("b2"));
+    addNote(book, QStringLiteral("n1"));
+    const VUKDDataObjectPtr otherBook = addBook(other, QStringLiteral("kept"));
+    addNote(otherBook, QStringLiteral("kept"));
+    const VUKDDataObjectPtr tag = addTag(shelf, QStringLiteral("t"));
+
+    shelves().deleteObject(shelf);
+    EXPECT_EQ(shelves().allObjects(), VUKDObjectList{other});
+    EXPECT_EQ(books().allObjects(), VUKDObjectList{otherBook});
+    EXPECT_EQ(notes().allObjectsCount(), 1u);
+    // Tags hang on a navigation without the Cascade rule.
+    EXPECT_EQ(tags().allObjects(), VUKDObjectList{tag});
+
+    // A deleted record stays valid for whoever holds it.
+    EXPECT_EQ(shelf->context(), nullptr);
+    EXPECT_EQ(book->context(), nullptr);
+    EXPECT_EQ(book->valueForKey(QStringLiteral("title")), QVariant(QStringLiteral("b1")));
+    shelves().deleteObject(shelf);
+    shelves().deleteObject(nullptr);
+
+    // A record of another context, or one passed to the wrong manager, is not deleted.
+    auto otherContext = makeContext();
+    const VUKDDataObjectPtr stranger = otherContext->managerForTable(QStringLiteral("Shelf"))->createObject();
+    stranger->setValue(other->valueForKey(kShelfId), kShelfId);
+    otherContext->managerForTable(QStringLiteral("Shelf"))->addObject(stranger);
+    shelves().deleteObject(stranger);
+    books().deleteObject(other);
+    EXPECT_EQ(shelves().allObjects(), VUKDObjectList{other});
+    EXPECT_EQ(otherContext->managerForTable(QStringLiteral("Shelf"))->allObjectsCount(), 1u);
+
+    // Emptying a table with cascades deletes the children too; records held
+    // by callers outlive it, as they outlive the context.
+    shelves().cleanup();
+    EXPECT_EQ(books().allObjectsCount(), 0u);
+    EXPECT_EQ(notes().allObjectsCount(), 0u);
+    EXPECT_EQ(tags().allObjectsCount(), 1u);
+    m_context.reset();
+    EXPECT_EQ(tag->context(), nullptr);
+    EXPECT_EQ(tag->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("t")));
+}
+
+TEST_F(VUKDDataManagerTest, NewNumbersNeverMeetHeldKeys)
+{
+    // Keys set by hand, on new records or on held ones, raise the counter.
+    const VUKDDataObjectPtr shelf = shelves().createObject();
+    shelf->setValue(qint64(41), kShelfId);
+    shelves().addObject(shelf);
+    EXPECT_EQ(idOf(shelves().createObject(), kShelfId), 42);
+    shelf->setValue(qint64(90), kShelfId);
+    const VUKDDataObjectPtr next = shelves().createObject();
+    EXPECT_EQ(idOf(next, kShelfId), 91);
+
+    // A changed key is the key the manager holds the record under.
+    shelves().addObject(next);
+    const VUKDDataObjectPtr twin = shelves().createObject();
+    twin->setValue(qint64(90), kShelfId);
+    shelves().addObject(twin);
+    EXPECT_EQ(shelves().allObjects(), VUKDObjectList({next, twin}));
+    EXPECT_EQ(shelf->context(), nullptr);
+}
+
+TEST_F(VUKDDataManagerTest, AnswersFiltersAndDescribesItself)
+{
+    const VUKDDataObjectPtr a = addShelf(QStringLiteral("a"));
+    addShelf(QStringLiteral("b"));
+    const VUKDDataObjectPtr c = addShelf(QStringLiteral("a"));
+    const auto labelledA = [](const VUKDDataObject &o) { return o.valueForKey(kLabel) == QStringLiteral("a"); };
+    const auto none = [](const VUKDDataObject &) { return false; };
+    EXPECT_EQ(shelves().countObjectsUsingFilter(labelledA), 2u);
+    EXPECT_EQ(shelves().allObjectsUsingFilter(labelledA), VUKDObjectList({a, c}));
+    EXPECT_EQ(shelves().singleObjectUsingFilter(labelledA), a);
+    EXPECT_EQ(shelves().countObjectsUsingFilter(none), 0u);
+    EXPECT_TRUE(shelves().allObjectsUsingFilter(none).isEmpty());
+    EXPECT_EQ(shelves().singleObjectUsingFilter(none), nullptr);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^<VUKDDataManager: 0x[0-9a-f]+> tableName:Shelf; allObjectsCount=3$"))
+            .match(shelves().debugDescription())
+            .hasMatch())
+        << shelves().debugDescription().toStdString();
+}
+
+TEST_F(VUKDDataManagerTest, IndexedQueriesAnswerAsFiltersDo)
+{
+    // Random adds, re-adds, deletes and value changes; after each step every
+    // indexed answer must equal the filter's ("first match in insertion order").
+    QRandomGenerator random(20240611);
+    const VUKDDataObjectPtr shelf = addShelf(QStringLiteral("s"));
+    for (int i = 0; i < 40; ++i)
+        addBook(shelf, QStringLiteral("t%1").arg(i % 5));
+    const QString title = QStringLiteral("title");
+    const QString pages = QStringLiteral("pages");
+    books().singleObjectWithValue(title, QStringLiteral("t0")); // builds the indexes now
+    books().singleObjectWithValue(pages, 1);
+
+    for (int step = 0; step < 400; ++step) {
+        const VUKDObjectList held = books().allObjects();
+        const VUKDDataObjectPtr some = held.isEmpty() ? nullptr : held.at(random.bounded(int(held.size())));
+        switch (random.bounded(5)) {
+        case 0: addBook(shelf, QStringLiteral("t%1").arg(random.bounded(5))); break;
+        case 1: books().addObject(some); break;
+        case 2: books().deleteObject(some); break;
+        case 3:
+            if (some)
+                some->setValue(QStringLiteral("t%1").arg(random.bounded(5)), title);
+            break;
+        default:
+            if (some)
+                some->setValue(random.bounded(3) == 0 ? QVariant() : QVariant(random.bounded(4)), pages);
+            break;
+        }
+        const std::pair<QString, QVariant> queries[] = {
+            {title, QStringLiteral("t%1").arg(step % 5)},
+            {pages, qint64(step % 4)},
+            {pages, QVariant()},
+            {QStringLiteral("unmapped"), QVariant()},
+        };
+        for (const auto &[key, value] : queries) {
+            const auto matches = [&key, &value](const VUKDDataObject &o) {
+                const QVariant held = o.valueForKey(key);
+                return held.isValid() == value.isValid() && (!held.isValid() || held.toString() == value.toString());
+            };
+            ASSERT_EQ(books().allObjectsWithValue(key, value), books().allObjectsUsingFilter(matches)) << step;
+            ASSERT_EQ(books().singleObjectWithValue(key, value), books().singleObjectUsingFilter(matches)) << step;
+            ASSERT_EQ(books().countObjectsWithValue(key, value), books().countObjectsUsingFilter(matches)) << step;
+        }
+    }
+}
