@@ -108,6 +108,13 @@ std::string oddities(VUKSoapEnvironment *env, adb_TestOddities_t *message)
     return std::to_string(adb_TestOddities_get_order(message, env)) + " " + (closed ? closed->toString() : "unset");
 }
 
+std::string uploadData(VUKSoapEnvironment *env, adb_UploadBatchData_t *request)
+{
+    const VUKSoapBase64Binary *data = adb_UploadBatchData_get_data(request, env);
+    return (adb_UploadBatchData_is_batchID_nil(request, env) ? "unset" : "set") + std::string(" ")
+        + (data ? "'" + data->plain() + "'" : "unset");
+}
+
 std::string nothing(VUKSoapEnvironment *, void *)
 {
     return "";
@@ -172,6 +179,17 @@ const ReadCase kReadCases[] = {
     {"NumberWithoutText", keyingMessage("CancelBatchResponse", "<errCode/>"),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"NULL value is set to a non nillable element errCode", "failed in setting the value for errCode "}},
+    {"NilOnARequiredNumber", keyingMessage("CancelBatchResponse", "<errCode " + kXsi + " xsi:nil=\"true\"/>"),
+        VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
+        {"NULL value is set to a non nillable element errCode", "failed in setting the value for errCode "}},
+    {"NilOnARequiredRecord",
+        keyingMessage("GetBatchResponse", "<GetBatchResult " + kXsi + " xsi:nil=\"true\"/><errorCode>0</errorCode>"),
+        VUK_READ(GetBatchResponse, batch), false, "unset",
+        {"non nillable or minOuccrs != 0 element batchID missing",
+            "failed in building adb object for element GetBatchResult",
+            "failed in setting the value for GetBatchResult "}},
+    {"LaterFieldsStillMatchWhenMissingOnesPass", keyingMessage("UploadBatchData", "<data>aGk=</data>"),
+        VUK_READ(UploadBatchData, uploadData), true, "unset 'hi'", {}, true},
     {"RequiredFieldsOutOfOrder",
         keyingMessage("GetUserRoleResponse", "<errCode>0</errCode><GetUserRoleResult>Keyer</GetUserRoleResult>"),
         VUK_READ(GetUserRoleResponse, role), false, "unset",

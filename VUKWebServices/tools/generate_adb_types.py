@@ -285,14 +285,12 @@ class Writer:
         self.function("VUKSoapStatus", "deserialize",
                       self.object_parameters("VUKSoapNode **node", "bool *isEarlyNodeValid",
                                              "bool dontCareMinOccurs"),
-                      ["static_cast<void>(isEarlyNodeValid);",
-                       "return VUKAdbReader::deserialize(%s, node, dontCareMinOccurs);" % self.object_argument()])
+                      ["return VUKAdbReader::deserialize(%s, node, dontCareMinOccurs);" % self.object_argument()])
         self.function("bool", "is_particle", ["void"], ["return false;"])
         self.function("void", "declare_parent_namespaces",
                       self.object_parameters("VUKSoapElement *parentElement", "VUKAdbNamespaceMap *namespaces",
                                              "int *nextNamespaceIndex"),
-                      ["// Every value is written inside its own field's tags: nothing to declare.",
-                       "static_cast<void>(%s);" % self.OBJECT])
+                      ["// Every value is written inside its own field's tags: nothing to declare."])
 
     def write_create_with_values(self):
         t = self.type
@@ -428,7 +426,7 @@ class Writer:
         call = self.object_argument()
         self.function("VUKSoapStatus", "deserialize_from_string",
                       self.object_parameters("const char *text", "VUKSoapNode *parent"),
-                      ["static_cast<void>(parent);", "return VUKAdbSimpleValue::fromString(%s, text);" % call])
+                      ["return VUKAdbSimpleValue::fromString(%s, text);" % call])
         self.function("char *", "serialize_to_string", self.object_parameters(),
                       ["return VUKAdbSimpleValue::toString(%s);" % call])
         if self.type.kind == "enumeration":
@@ -444,9 +442,7 @@ class Writer:
                                             "bool parentTagClosed", "VUKAdbNamespaceMap *namespaces",
                                             "int *nextNamespaceIndex")
         if self.type.kind == "element":
-            body = ["// A message is written as a new element of its own, whatever the caller passes.",
-                    "static_cast<void>(parent), static_cast<void>(parentElement), static_cast<void>(parentTagClosed);",
-                    "static_cast<void>(namespaces), static_cast<void>(nextNamespaceIndex);",
+            body = ["// A message is a new element of its own, whatever the caller passes.",
                     "return VUKAdbWriter::serializeMessage(%s);" % call]
         else:
             body = ["return VUKAdbWriter::serializeNested(%s, parent, parentElement, parentTagClosed, namespaces, "
