@@ -1,0 +1,71 @@
+// The generator refuses descriptor files that break the message rule, saying
+// where, so that a type added as data cannot silently mean something else.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <string>
+
+namespace {
+
+struct DescriptorCase {
+    const char *name;
+    std::string text;
+    std::string message; // a part of what the generator says; empty when it accepts the file
+};
+
+void PrintTo(const DescriptorCase &test, std::ostream *out)
+{
+    *out << test.name;
+}
+
+class VUKAdbGeneratorTest : public testing::TestWithParam<DescriptorCase> { };
+
+TEST_P(VUKAdbGeneratorTest, AcceptsValidDescriptorsAndNamesTheLineOfAFault)
+{
+    const QString path = QDir::home().filePath("Types.adbtypes");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("namespace K urn:k\n" + GetParam().text).c_str());
+    file.close();
+
+    QProcess generator;
+    generator.start(VUK_PYTHON3_EXECUTABLE,
+        {VUK_SOURCE_DIR "/VUKWebServices/tools/generate_adb_types.py", "--source-root", QDir::homePath(),
+            "--output-root", QDir::home().filePath("out"), "--list-outputs", path});
+    ASSERT_TRUE(generator.waitForFinished(60'000));
+    const std::string errors = generator.readAllStandardError().toStdString();
+    if (GetParam().message.empty()) {
+        EXPECT_EQ(generator.exitCode(), 0) << errors;
+        EXPECT_NE(generator.readAllStandardOutput().indexOf("adb_Thing.cpp"), -1);
+    } else {
+        EXPECT_EQ(generator.exitCode(), 1);
+        EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+    }
+}
+
+const DescriptorCase kDescriptors[] = {
+    {"Valid", "record Thing K\n  field n int required\nelement Holder K\n  field thing Thing required\n", ""},
+    {"UnknownStatement", "recrod Thing K\n", "Types.adbtypes:2: unknown statement 'recrod'"},
+    {"FieldOutsideAType", "field n int required\n", "Types.adbtypes:2: field outside a type"},
+    {"UndeclaredNamespace", "record Thing X\n  field n int required\n", "namespace alias 'X' is not declared"},
+    {"UnknownKind", "record Thing K\n  field n integer required\n", "Types.adbtypes:3: unknown kind 'integer'"},
+    {"RequiredString", "record Thing K\n  field s string required\n", "a string field cannot be required"},
+    {"OptionalNumber", "record Thing K\n  field n int optional\n", "a int field cannot be optional"},
+    {"NillableText", "record Thing K\n  field s string nillable\n", "a string field cannot be nillable"},
+    {"ElementAsField", "element Inner K\nrecord Thing K\n  field i Inner required\n",
+        "element type Inner cannot be a field"},
+    {"ArrayOfTwoItems", "array Things K\n  item a string\n  item b string\n", "an array has exactly one item"},
+    {"ArrayOfNumbers", "array Things K\n  item a int\n", "array items are strings or records"},
+    {"EnumerationWithoutValues", "enumeration Colour K\n", "enumeration Colour has no values"},
+    {"TypeTwice", "record Thing K\n  field n int required\nrecord Thing K\n  field m int required\n",
+        "type Thing is described twice"},
+    {"FieldTwice", "record Thing K\n  field n int required\n  field n long required\n", "has two fields named n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Descriptors, VUKAdbGeneratorTest, testing::ValuesIn(kDescriptors),
+    [](const auto &info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,594 @@
+#!/usr/bin/env python3
+"""Generates the exported adb_{T}_{op} functions of the SOAP message types.
+
+Every message type is described once, in a descriptor file (*.adbtypes); this
+script turns each type into a header and a source of thin functions that hand
+their work to the one message rule (VUKAdbRule.h) together with the type's
+descriptor constant. Adding a type is adding its lines to a descriptor file.
+
+Usage:
+  generate_adb_types.py --source-root DIR --output-root DIR
+                        [--reference FILE]... [--list-outputs] FILE...
+
+Each FILE's types are written to OUTPUT_ROOT/<FILE's folder below
+SOURCE_ROOT>/adb_<T>.h and .cpp, with <stem>MessageTypes.h including all of
+that file's headers. A --reference file's types may be named by FILE's types
+but are not written (they belong to another build). --list-outputs prints the
+files that would be written, as one CMake list, and writes nothing. Files
+whose content would not change are left alone.
+
+Descriptor files, one statement per line, "#" starting a comment:
+  namespace <alias> <uri>
+  element <Type> <alias> [<element name>]   request or response element
+  record <Type> <alias>                     complex type
+  array <Type> <alias>                      list of items
+  enumeration <Type> <alias> [<own name>]   text value from a fixed list
+  simple <Type> <alias> [<own name>]        text value (the guid type)
+followed, for the type just begun, by
+  field <element name> <kind> <required|optional|nillable>
+  item <element name> <string|record type>  (arrays: exactly one)
+  value <text>                              (enumerations, in number order)
+where <kind> is long, int, short, double, boolean, string, dateTime,
+base64Binary or the name of an enumeration, simple, record or array type.
+"""
+import argparse
+import os
+import re
+import sys
+
+TYPE_KINDS = ("element", "record", "array", "enumeration", "simple")
+IDENTIFIER = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
+
+# kind -> (descriptor enumerator, C++ type of getters and setters)
+VALUE_KINDS = {
+    "long": ("Long", "std::int64_t"),
+    "int": ("Int", "std::int32_t"),
+    "short": ("Short", "std::int16_t"),
+    "double": ("Double", "double"),
+    "boolean": ("Boolean", "bool"),
+    "string": ("String", "const char *"),
+    "dateTime": ("DateTime", "VUKSoapDateTime *"),
+    "base64Binary": ("Base64Binary", "VUKSoapBase64Binary *"),
+}
+INTEGER_KINDS = ("long", "int", "short", "boolean")
+
+# Which occurrences each kind of field may have.
+ALLOWED_OCCURRENCES = {
+    "long": ("required",),
+    "int": ("required",),
+    "short": ("required",),
+    "double": ("required",),
+    "boolean": ("required",),
+    "string": ("optional",),
+    "base64Binary": ("optional",),
+    "dateTime": ("required", "nillable"),
+    "array": ("optional",),
+    "record": ("required", "optional"),
+    "enumeration": ("required",),
+    "simple": ("required",),
+}
+
+
+class DescriptorError(Exception):
+    pass
+
+
+class Field:
+    def __init__(self, name, kind, occurrence, line):
+        self.name = name
+        self.kind = kind  # a value kind or a type name
+        self.occurrence = occurrence
+        self.line = line
+        self.type = None  # the MessageType, for fields of a message type
+
+
+class MessageType:
+    def __init__(self, name, kind, namespace, local_name, path, line):
+        self.name = name
+        self.kind = kind
+        self.namespace = namespace
+        self.local_name = local_name
+        self.path = path
+        self.line = line
+        self.fields = []
+        self.values = []
+
+    @property
+    def handle(self):
+        return "adb_%s_t" % self.name
+
+    @property
+    def descriptor(self):
+        return "kVUKAdbType_%s" % self.name
+
+    @property
+    def is_simple(self):
+        return self.kind in ("enumeration", "simple")
+
+    def where(self):
+        return "%s:%d" % (self.path, self.line)
+
+
+def parse_descriptor_file(path):
+    namespaces = {}
+    types = []
+    current = None
+    with open(path, encoding="utf-8") as handle:
+        for number, raw in enumerate(handle, 1):
+            words = raw.split("#", 1)[0].split()
+            if not words:
+                continue
+            where = "%s:%d" % (path, number)
+            statement, arguments = words[0], words[1:]
+            if statement == "namespace":
+                if len(arguments) != 2:
+                    raise DescriptorError("%s: namespace takes an alias and a URI" % where)
+                namespaces[arguments[0]] = arguments[1]
+            elif statement in TYPE_KINDS:
+                current = parse_type(statement, arguments, namespaces, path, number)
+                types.append(current)
+            elif statement in ("field", "item", "value"):
+                if current is None:
+                    raise DescriptorError("%s: %s outside a type" % (where, statement))
+                parse_member(current, statement, arguments, number, where)
+            else:
+                raise DescriptorError("%s: unknown statement %r" % (where, statement))
+    return types
+
+
+def parse_type(kind, arguments, namespaces, path, number):
+    where = "%s:%d" % (path, number)
+    with_name = kind in ("element", "enumeration", "simple")
+    if len(arguments) not in ((2, 3) if with_name else (2,)):
+        raise DescriptorError("%s: %s takes a type name and a namespace alias%s"
+                              % (where, kind, " and an optional name" if with_name else ""))
+    name, alias = arguments[0], arguments[1]
+    if not IDENTIFIER.match(name):
+        raise DescriptorError("%s: %r is not a valid type name" % (where, name))
+    if alias not in namespaces:
+        raise DescriptorError("%s: namespace alias %r is not declared above" % (where, alias))
+    local_name = arguments[2] if len(arguments) == 3 else (name if with_name else "")
+    return MessageType(name, kind, namespaces[alias], local_name, path, number)
+
+
+def parse_member(message_type, statement, arguments, number, where):
+    if statement == "value":
+        if message_type.kind != "enumeration" or len(arguments) != 1:
+            raise DescriptorError("%s: value takes one text, in an enumeration" % where)
+        message_type.values.append(arguments[0])
+        return
+    if statement == "item":
+        if message_type.kind != "array" or len(arguments) != 2 or message_type.fields:
+            raise DescriptorError("%s: an array has exactly one item: item <name> <kind>" % where)
+        arguments = arguments + ["optional"]
+    elif message_type.kind not in ("element", "record") or len(arguments) != 3:
+        raise DescriptorError("%s: field <name> <kind> <occurrence> belongs to an element or a record" % where)
+    name, kind, occurrence = arguments
+    if not IDENTIFIER.match(name):
+        raise DescriptorError("%s: %r is not a valid element name" % (where, name))
+    if any(field.name == name for field in message_type.fields):
+        raise DescriptorError("%s: %s has two fields named %s" % (where, message_type.name, name))
+    if occurrence not in ("required", "optional", "nillable"):
+        raise DescriptorError("%s: unknown occurrence %r" % (where, occurrence))
+    message_type.fields.append(Field(name, kind, occurrence, number))
+
+
+def resolve(all_types):
+    by_name = {}
+    for message_type in all_types:
+        if message_type.name in by_name:
+            raise DescriptorError("%s: type %s is described twice (first at %s)"
+                                  % (message_type.where(), message_type.name, by_name[message_type.name].where()))
+        by_name[message_type.name] = message_type
+    for message_type in all_types:
+        check_type(message_type)
+        for field in message_type.fields:
+            resolve_field(message_type, field, by_name)
+
+
+def check_type(message_type):
+    if message_type.kind == "array" and len(message_type.fields) != 1:
+        raise DescriptorError("%s: array %s needs one item" % (message_type.where(), message_type.name))
+    if message_type.kind == "enumeration" and not message_type.values:
+        raise DescriptorError("%s: enumeration %s has no values" % (message_type.where(), message_type.name))
+    if message_type.kind == "record" and not message_type.fields:
+        raise DescriptorError("%s: record %s has no fields" % (message_type.where(), message_type.name))
+    if message_type.is_simple:
+        # The one value field of a simple type is named after the type and
+        # refuses no text.
+        message_type.fields = [Field(message_type.name, "string", "required", message_type.line)]
+
+
+def resolve_field(message_type, field, by_name):
+    where = "%s:%d" % (message_type.path, field.line)
+    if field.kind in VALUE_KINDS:
+        category = field.kind
+    elif field.kind in by_name:
+        field.type = by_name[field.kind]
+        category = field.type.kind
+        if category == "element":
+            raise DescriptorError("%s: element type %s cannot be a field" % (where, field.kind))
+    else:
+        raise DescriptorError("%s: unknown kind %r" % (where, field.kind))
+    if message_type.kind == "array":
+        if category not in ("string", "record"):
+            raise DescriptorError("%s: array items are strings or records" % where)
+        return
+    if message_type.is_simple:
+        return
+    if field.occurrence not in ALLOWED_OCCURRENCES[category]:
+        raise DescriptorError("%s: a %s field cannot be %s" % (where, category, field.occurrence))
+
+
+# ---- C++ text ---------------------------------------------------------------
+
+def cpp_string(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
+
+
+def value_type(field):
+    """The C++ type a field's getter gives and its setter takes."""
+    if field.type is not None:
+        return field.type.handle + " *"
+    return VALUE_KINDS[field.kind][1]
+
+
+def descriptor_kind(field):
+    return "Object" if field.type is not None else VALUE_KINDS[field.kind][0]
+
+
+OCCURRENCES = {"required": "Required", "optional": "Optional", "nillable": "Nillable"}
+TYPE_KIND_ENUMERATORS = {"element": "Element", "record": "Record", "array": "Array",
+                         "enumeration": "Enumeration", "simple": "Simple"}
+
+
+class Writer:
+    """Writes the declarations (header) and definitions (source) of one type."""
+
+    OBJECT = "object"
+
+    def __init__(self, message_type):
+        self.type = message_type
+        self.declarations = []
+        self.definitions = []
+
+    def function(self, result, name, parameters, body):
+        signature = "%s %s_%s(%s)" % (result, "adb_" + self.type.name, name, ", ".join(parameters))
+        signature = signature.replace("* ", "*")
+        self.declarations.append(signature + ";")
+        self.definitions.append(signature + "\n{\n" + "".join("    %s\n" % line for line in body) + "}\n")
+
+    def object_parameters(self, *more):
+        return ["%s *%s" % (self.type.handle, self.OBJECT), "VUKSoapEnvironment *env"] + list(more)
+
+    def object_argument(self):
+        return "VUKAdbCall(env), VUKAdbHandle::object(%s)" % self.OBJECT
+
+    # -- functions of every type
+
+    def write(self):
+        t = self.type
+        self.function(t.handle + " *", "create", ["VUKSoapEnvironment *env"],
+                      ["return VUKAdbHandle::to<%s>(VUKAdbLifecycle::create(VUKAdbCall(env), %s));"
+                       % (t.handle, t.descriptor)])
+        self.write_create_with_values()
+        self.function("VUKSoapStatus", "free", self.object_parameters(),
+                      ["return VUKAdbLifecycle::free(%s);" % self.object_argument()])
+        self.write_free_popping_value()
+        for index, field in enumerate(t.fields):
+            self.write_field(index, field)
+        if t.kind == "array":
+            self.write_items()
+        if t.is_simple:
+            self.write_simple()
+        self.write_serialize()
+        self.function("VUKSoapStatus", "deserialize",
+                      self.object_parameters("VUKSoapNode **node", "bool *isEarlyNodeValid",
+                                             "bool dontCareMinOccurs"),
+                      ["return VUKAdbReader::deserialize(%s, node, dontCareMinOccurs);" % self.object_argument()])
+        self.function("bool", "is_particle", ["void"], ["return false;"])
+        self.function("void", "declare_parent_namespaces",
+                      self.object_parameters("VUKSoapElement *parentElement", "VUKAdbNamespaceMap *namespaces",
+                                             "int *nextNamespaceIndex"),
+                      ["// Every value is written inside its own field's tags: nothing to declare."])
+
+    def write_create_with_values(self):
+        t = self.type
+        parameters = ["VUKSoapEnvironment *env"]
+        body = ["VUKAdbObjectBuilder builder(VUKAdbCall(env), %s);" % t.descriptor]
+        for index, field in enumerate(t.fields):
+            argument = field.name + "Value"
+            if t.kind == "array":
+                parameters.append("VUKAdbArrayList *%s" % argument)
+                body.append("builder.setList(0, %s);" % argument)
+                continue
+            parameters.append("%s %s" % (value_type(field), argument))
+            body.append("builder.%s(%d, %s);" % (self.setter(field), index, self.stored(field, argument)))
+        body.append("return VUKAdbHandle::to<%s>(builder.release());" % t.handle)
+        self.function(t.handle + " *", "create_with_values", parameters, body)
+
+    @staticmethod
+    def setter(field):
+        """The name of the setter, of the builder and of the field access alike."""
+        if field.type is not None:
+            return "setObject"
+        return {"double": "setReal", "string": "setText", "dateTime": "setDateTime",
+                "base64Binary": "setBase64Binary"}.get(field.kind, "setInteger")
+
+    @staticmethod
+    def stored(field, argument):
+        if field.type is not None:
+            return "VUKAdbHandle::object(%s)" % argument
+        if field.kind == "boolean":
+            return "%s ? 1 : 0" % argument
+        return argument
+
+    def write_free_popping_value(self):
+        t = self.type
+        parameters = self.object_parameters()
+        call = self.object_argument()
+        if not t.fields:
+            self.function("void *", "free_popping_value", parameters,
+                          ["return VUKAdbLifecycle::popNothing(%s);" % call])
+            return
+        first = t.fields[0]
+        if t.kind == "array":
+            result, body = "VUKAdbArrayList *", "return VUKAdbLifecycle::popList(%s);" % call
+        elif first.type is not None:
+            result = first.type.handle + " *"
+            body = "return VUKAdbHandle::to<%s>(VUKAdbLifecycle::popObject(%s));" % (first.type.handle, call)
+        elif first.kind == "string":
+            result, body = "char *", "return VUKAdbLifecycle::popText(%s);" % call
+        elif first.kind == "double":
+            result, body = "double", "return VUKAdbLifecycle::popReal(%s);" % call
+        elif first.kind in INTEGER_KINDS:
+            result = value_type(first)
+            body = "return %s;" % self.narrowed(first, "VUKAdbLifecycle::popInteger(%s)" % call)
+        else:
+            getter = {"dateTime": "popDateTime", "base64Binary": "popBase64Binary"}[first.kind]
+            result, body = value_type(first), "return VUKAdbLifecycle::%s(%s);" % (getter, call)
+        self.function(result, "free_popping_value", parameters, [body])
+
+    @staticmethod
+    def narrowed(field, expression):
+        if field.kind == "boolean":
+            return "%s != 0" % expression
+        if field.kind == "long":
+            return expression
+        return "static_cast<%s>(%s)" % (VALUE_KINDS[field.kind][1], expression)
+
+    # -- per field
+
+    def write_field(self, index, field):
+        t = self.type
+        name = field.name
+        call = self.object_argument()
+        if t.kind == "array":
+            result, getter = "VUKAdbArrayList *", "return VUKAdbFieldAccess::list(%s, 0);" % call
+            setter_type, setter = "VUKAdbArrayList *", "VUKAdbFieldAccess::setList(%s, 0, value)" % call
+        else:
+            result = value_type(field)
+            getter = "return %s;" % self.field_getter(field, index, call)
+            setter_type = result
+            setter = "VUKAdbFieldAccess::%s(%s, %d, %s)" % (self.setter(field), call, index,
+                                                            self.stored(field, "value"))
+        self.function(result, "get_" + name, self.object_parameters(), [getter])
+        self.function(result, "get_property%d" % (index + 1), self.object_parameters(),
+                      ["return adb_%s_get_%s(%s, env);" % (t.name, name, self.OBJECT)])
+        self.function("VUKSoapStatus", "set_" + name, self.object_parameters("%s value" % setter_type),
+                      ["return %s;" % setter])
+        for operation in ("reset_" + name, "set_%s_nil" % name):
+            self.function("VUKSoapStatus", operation, self.object_parameters(),
+                          ["return VUKAdbFieldAccess::reset(%s, %d);" % (call, index)])
+        self.function("bool", "is_%s_nil" % name, self.object_parameters(),
+                      ["return VUKAdbFieldAccess::isNil(%s, %d);" % (call, index)])
+
+    def field_getter(self, field, index, call):
+        if field.type is not None:
+            return "VUKAdbHandle::to<%s>(VUKAdbFieldAccess::object(%s, %d))" % (field.type.handle, call, index)
+        if field.kind in INTEGER_KINDS:
+            return self.narrowed(field, "VUKAdbFieldAccess::integer(%s, %d)" % (call, index))
+        accessor = {"double": "real", "string": "text", "dateTime": "dateTime",
+                    "base64Binary": "base64Binary"}[field.kind]
+        return "VUKAdbFieldAccess::%s(%s, %d)" % (accessor, call, index)
+
+    # -- arrays
+
+    def write_items(self):
+        item = self.type.fields[0]
+        name = item.name
+        call = self.object_argument()
+        if item.type is None:
+            item_type = "const char *"
+            at = "return VUKAdbArrayAccess::textAt(%s, index);" % call
+            set_at = "return VUKAdbArrayAccess::setTextAt(%s, index, item);" % call
+            add = "return VUKAdbArrayAccess::addText(%s, item);" % call
+        else:
+            item_type = item.type.handle + " *"
+            at = "return VUKAdbHandle::to<%s>(VUKAdbArrayAccess::objectAt(%s, index));" % (item.type.handle, call)
+            set_at = "return VUKAdbArrayAccess::setObjectAt(%s, index, VUKAdbHandle::object(item));" % call
+            add = "return VUKAdbArrayAccess::addObject(%s, VUKAdbHandle::object(item));" % call
+        self.function(item_type, "get_%s_at" % name, self.object_parameters("int index"), [at])
+        self.function("VUKSoapStatus", "set_%s_at" % name, self.object_parameters("int index", item_type + " item"),
+                      [set_at])
+        self.function("VUKSoapStatus", "add_" + name, self.object_parameters(item_type + " item"), [add])
+        self.function("int", "sizeof_" + name, self.object_parameters(),
+                      ["return VUKAdbArrayAccess::size(%s);" % call])
+        for operation in ("set_%s_nil_at" % name, "remove_%s_at" % name):
+            self.function("VUKSoapStatus", operation, self.object_parameters("int index"),
+                          ["return VUKAdbArrayAccess::setEmptyAt(%s, index);" % call])
+        self.function("bool", "is_%s_nil_at" % name, self.object_parameters("int index"),
+                      ["return VUKAdbArrayAccess::isEmptyAt(%s, index);" % call])
+
+    # -- enumerations and the guid type
+
+    def write_simple(self):
+        call = self.object_argument()
+        self.function("VUKSoapStatus", "deserialize_from_string",
+                      self.object_parameters("const char *text", "VUKSoapNode *parent"),
+                      ["return VUKAdbSimpleValue::fromString(%s, text);" % call])
+        self.function("char *", "serialize_to_string", self.object_parameters(),
+                      ["return VUKAdbSimpleValue::toString(%s);" % call])
+        if self.type.kind == "enumeration":
+            name = self.type.name
+            self.function("int", "get_%s_enum" % name, self.object_parameters(),
+                          ["return VUKAdbSimpleValue::enumerationNumber(%s);" % call])
+            self.function("VUKSoapStatus", "set_%s_enum" % name, self.object_parameters("int number"),
+                          ["return VUKAdbSimpleValue::setEnumerationNumber(%s, number);" % call])
+
+    def write_serialize(self):
+        call = self.object_argument()
+        parameters = self.object_parameters("VUKSoapNode *parent", "VUKSoapElement *parentElement",
+                                            "bool parentTagClosed", "VUKAdbNamespaceMap *namespaces",
+                                            "int *nextNamespaceIndex")
+        if self.type.kind == "element":
+            body = ["// A message is a new element of its own, whatever the caller passes.",
+                    "return VUKAdbWriter::serializeMessage(%s);" % call]
+        else:
+            body = ["return VUKAdbWriter::serializeNested(%s, parent, parentElement, parentTagClosed, namespaces, "
+                    "nextNamespaceIndex);" % call]
+        self.function("VUKSoapNode *", "serialize", parameters, body)
+
+    # -- the descriptor constant
+
+    def descriptor_definition(self):
+        t = self.type
+        lines = ["namespace {", ""]
+        fields = "{}"
+        if t.fields:
+            lines.append("constexpr VUKAdbFieldDescriptor kFields[] = {")
+            for field in t.fields:
+                target = "&" + field.type.descriptor if field.type is not None else "nullptr"
+                lines.append("    {%s, VUKAdbValueKind::%s, VUKAdbOccurrence::%s, %s},"
+                             % (cpp_string(field.name), descriptor_kind(field), OCCURRENCES[field.occurrence],
+                                target))
+            lines.append("};")
+            fields = "kFields"
+        texts = "{}"
+        if t.values:
+            lines.append("constexpr std::string_view kEnumerationTexts[] = {%s};"
+                         % ", ".join(cpp_string(value) for value in t.values))
+            texts = "kEnumerationTexts"
+        lines += ["", "} // namespace", ""]
+        lines.append("constinit const VUKAdbTypeDescriptor %s{%s, VUKAdbTypeKind::%s, %s, %s, %s, %s};"
+                     % (t.descriptor, cpp_string(t.name), TYPE_KIND_ENUMERATORS[t.kind], cpp_string(t.namespace),
+                        cpp_string(t.local_name), fields, texts))
+        return "\n".join(lines) + "\n"
+
+
+def referenced_types(message_type):
+    seen = []
+    for field in message_type.fields:
+        if field.type is not None and field.type is not message_type and field.type not in seen:
+            seen.append(field.type)
+    return seen
+
+
+def banner(message_type, source_root):
+    return ("// Generated by VUKWebServices/tools/generate_adb_types.py from %s:\n"
+            "// change the descriptor, not this file.\n"
+            % os.path.relpath(message_type.path, source_root))
+
+
+def header_text(message_type, writer, source_root):
+    includes = ['#include "VUKAdbDeclarations.h"']
+    includes += ['#include "adb_%s.h"' % other.name for other in referenced_types(message_type)]
+    lines = [banner(message_type, source_root), "#pragma once", ""] + sorted(includes) + [
+        "",
+        "typedef struct adb_%s %s;" % (message_type.name, message_type.handle),
+        "",
+        "// The type's descriptor, for the generated functions of the types that hold it.",
+        "extern const VUKAdbTypeDescriptor %s;" % message_type.descriptor,
+        "",
+        'extern "C" {',
+        "",
+    ] + writer.declarations + ["", '} // extern "C"', ""]
+    return "\n".join(lines)
+
+
+def source_text(message_type, writer, source_root):
+    lines = [banner(message_type, source_root),
+             '#include "adb_%s.h"' % message_type.name,
+             "",
+             '#include "VUKAdbRule.h"',
+             "",
+             "#include <string_view>",
+             "",
+             writer.descriptor_definition()]
+    lines += ["\n".join(writer.definitions)]
+    return "\n".join(lines)
+
+
+def umbrella_text(path, message_types, source_root):
+    lines = ["// Generated by VUKWebServices/tools/generate_adb_types.py from %s:" % os.path.relpath(path, source_root),
+             "// every message type that file describes.",
+             "#pragma once",
+             ""]
+    lines += ['#include "adb_%s.h"' % message_type.name for message_type in sorted(message_types, key=lambda t: t.name)]
+    return "\n".join(lines) + "\n"
+
+
+def output_folder(path, source_root, output_root):
+    relative = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(source_root))
+    if relative.startswith(".."):
+        raise DescriptorError("%s lies outside the source root %s" % (path, source_root))
+    return os.path.join(output_root, relative)
+
+
+def planned_files(descriptor_files, types_by_file, source_root, output_root):
+    """(path, text) of every output, in a stable order."""
+    plan = []
+    for path in descriptor_files:
+        folder = output_folder(path, source_root, output_root)
+        for message_type in types_by_file[path]:
+            writer = Writer(message_type)
+            writer.write()
+            plan.append((os.path.join(folder, "adb_%s.h" % message_type.name),
+                         header_text(message_type, writer, source_root)))
+            plan.append((os.path.join(folder, "adb_%s.cpp" % message_type.name),
+                         source_text(message_type, writer, source_root)))
+        stem = os.path.splitext(os.path.basename(path))[0]
+        plan.append((os.path.join(folder, "%sMessageTypes.h" % stem),
+                     umbrella_text(path, types_by_file[path], source_root)))
+    return plan
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as handle:
+            if handle.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = path + ".tmp"
+    with open(temporary, "w", encoding="utf-8") as handle:
+        handle.write(text)
+    os.replace(temporary, path)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--source-root", required=True)
+    parser.add_argument("--output-root", required=True)
+    parser.add_argument("--reference", action="append", default=[])
+    parser.add_argument("--list-outputs", action="store_true")
+    parser.add_argument("descriptors", nargs="+")
+    arguments = parser.parse_args(argv)
+    try:
+        types_by_file = {path: parse_descriptor_file(path) for path in arguments.descriptors + arguments.reference}
+        resolve([t for types in types_by_file.values() for t in types])
+        plan = planned_files(arguments.descriptors, types_by_file, arguments.source_root, arguments.output_root)
+    except (DescriptorError, OSError) as error:
+        print("generate_adb_types: %s" % error, file=sys.stderr)
+        return 1
+    if arguments.list_outputs:
+        print(";".join(path for path, _ in plan))
+        return 0
+    for path, text in plan:
+        write_if_changed(path, text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
