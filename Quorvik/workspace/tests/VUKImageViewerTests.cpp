@@ -47,6 +47,11 @@ TEST(VUKImageViewer, ShowsTheChosenPageAndNamesItInTheTitle)
 
     viewer->setImageUrls({});
     EXPECT_EQ(popUp->count(), 1);
+
+    // The application deletes it when it quits; the test does so itself.
+    delete viewer;
+    EXPECT_NE(VUKImageViewer::imageViewer(), nullptr);
+    delete VUKImageViewer::imageViewer();
 }
 
 } // namespace
