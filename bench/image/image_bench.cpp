@@ -158,8 +158,7 @@ void BM_OpenAndFirstPaint(benchmark::State &state)
 void BM_HighContrast(benchmark::State &state)
 {
     const bool colour = state.range(0) == 1;
-    const std::optional<VUKPageImage> page
-        = VUKPageImageReader::read(colour ? pages->colourJpeg : pages->greyJpeg);
+    const std::optional<VUKPageImage> page = VUKPageImageReader::read(colour ? pages->colourJpeg : pages->greyJpeg);
     QImage shown;
     for (auto _ : state) {
         const VUKChannelLookupTables tables = *VUKImageFilters::highContrastTables(page->pixels());
@@ -200,8 +199,8 @@ void BM_RepaintViewport(benchmark::State &state)
     pane.view->setRotationAngle(double(state.range(0)));
     const bool panning = state.range(1) == 1;
     if (panning) {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-            Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(pane.view, &press);
     }
     QScrollBar *horizontal = pane.area.horizontalScrollBar();
