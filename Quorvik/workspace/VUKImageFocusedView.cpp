@@ -1,0 +1,77 @@
+#include "VUKImageFocusedView.h"
+
+#include "VUKImageFocusedViewDelegete.h"
+
+#include "VUKHighlightColor.h"
+#include "VUKUserDefaults.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+VUKImageFocusedView::VUKImageFocusedView(QWidget *parent) : QWidget(parent)
+{
+    setColors(VUKHighlightColor::color(VUKUserDefaults::standardUserDefaults()));
+    setCursor(Qt::SizeAllCursor);
+}
+
+void VUKImageFocusedView::setFrame(const QRectF &frame)
+{
+    m_frame = frame;
+    setGeometry(frame.toRect());
+}
+
+void VUKImageFocusedView::setColors(const QColor &color)
+{
+    m_borderColor = color;
+    m_backGroundColor = color;
+    m_backGroundColor.setAlphaF(float(Alpha));
+    update();
+}
+
+void VUKImageFocusedView::refreshColor()
+{
+    const QColor stored = VUKHighlightColor::storedColor(VUKUserDefaults::standardUserDefaults());
+    if (stored.isValid())
+        setColors(stored);
+}
+
+void VUKImageFocusedView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setOpacity(Alpha);
+    painter.fillRect(rect(), m_backGroundColor);
+    painter.setPen(QPen(m_borderColor, 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void VUKImageFocusedView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_isDragging) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_prevCursorPos = event->position();
+    m_isDragging = true;
+}
+
+void VUKImageFocusedView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_isDragging)
+        return;
+    // The view moves with the pointer, so the press point stays under it.
+    setFrame(m_frame.translated((event->position() - m_prevCursorPos).toPoint()));
+}
+
+void VUKImageFocusedView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_isDragging) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    m_isDragging = false;
+    if (m_delegate) {
+        // The delegate works with the origin at the bottom left, y upwards.
+        const double parentHeight = parentWidget() ? parentWidget()->height() : 0;
+        m_delegate->focucedViewDidFinishedMove(QPointF(m_frame.x(), parentHeight - m_frame.y() - m_frame.height()));
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+class VUKImageFocusedViewDelegete;
+
+// The field highlight: a translucent rectangle in the highlight colour over
+// the page view, with a 2-point frame, that the user can drag. The fill uses
+// the colour at alpha 0.7 and the whole view is drawn at alpha 0.7 again, so
+// the fill shows at about half strength and the frame at 70 %.
+class VUKImageFocusedView : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr double Alpha = 0.699999988079071; // 0.7 as a 32-bit float
+
+    explicit VUKImageFocusedView(QWidget *parent = nullptr);
+
+    VUKImageFocusedViewDelegete *delegate() const { return m_delegate; }
+    void setDelegate(VUKImageFocusedViewDelegete *delegate) { m_delegate = delegate; }
+
+    // The highlight's place in the page view (widget coordinates, in points;
+    // the widget's geometry is this rounded to whole pixels).
+    QRectF frame() const { return m_frame; }
+    void setFrame(const QRectF &frame);
+
+    QColor backGroundColor() const { return m_backGroundColor; }
+    QColor borderColor() const { return m_borderColor; }
+    bool isDragging() const { return m_isDragging; }
+
+public Q_SLOTS:
+    // Takes the highlight colour from the preferences when one is stored.
+    void refreshColor();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setColors(const QColor &color);
+
+    VUKImageFocusedViewDelegete *m_delegate = nullptr;
+    QColor m_backGroundColor;
+    QColor m_borderColor;
+    QRectF m_frame;
+    QPointF m_prevCursorPos;
+    bool m_isDragging = false;
+};

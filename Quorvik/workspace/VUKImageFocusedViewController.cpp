@@ -1,0 +1,199 @@
+#include "VUKImageFocusedViewController.h"
+
+#include "VUKImageFocusedSection.h"
+#include "VUKImageFocusedView.h"
+#include "VUKImageGeometry.h"
+#include "VUKMediaImageView.h"
+
+#include "VUKFConstants.h"
+#include "VUKUserDefaults.h"
+
+#include <QAction>
+#include <QMetaObject>
+
+VUKImageFocusedViewController::VUKImageFocusedViewController(QObject *parent)
+    : QObject(parent), m_view(new VUKImageFocusedView)
+{
+    m_view->setDelegate(this);
+    m_view->setFrame(QRectF());
+    makeActions();
+}
+
+VUKImageFocusedViewController::~VUKImageFocusedViewController()
+{
+    setHighLightEnabled(false);
+    if (m_view) {
+        m_view->setDelegate(nullptr);
+        delete m_view.data();
+    }
+}
+
+void VUKImageFocusedViewController::makeActions()
+{
+    const std::pair<const char *, void (VUKImageFocusedViewController::*)()> table[] = {
+        {"adjustImageHightLightUp", &VUKImageFocusedViewController::adjustImageHightLightUp},
+        {"adjustImageHightLightDown", &VUKImageFocusedViewController::adjustImageHightLightDown},
+        {"adjustImageHightLightLeft", &VUKImageFocusedViewController::adjustImageHightLightLeft},
+        {"adjustImageHightLightRight", &VUKImageFocusedViewController::adjustImageHightLightRight},
+        {"adjustAllUp", &VUKImageFocusedViewController::adjustAllUp},
+        {"adjustAllDown", &VUKImageFocusedViewController::adjustAllDown},
+        {"adjustAllLeft", &VUKImageFocusedViewController::adjustAllLeft},
+        {"adjustAllRight", &VUKImageFocusedViewController::adjustAllRight},
+        {"adjustToNextColumn", &VUKImageFocusedViewController::adjustToNextColumn},
+    };
+    for (const auto &[name, method] : table) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, method);
+        m_actions.append(action);
+    }
+}
+
+void VUKImageFocusedViewController::setMediaImageView(VUKMediaImageView *view)
+{
+    if (m_mediaImageView)
+        disconnect(m_mediaImageView, nullptr, this, nullptr);
+    m_mediaImageView = view;
+    if (!view)
+        return;
+    m_view->setParent(view);
+    m_view->show();
+    m_view->raise();
+    // When the page view's frame changes the highlight keeps its place on the page.
+    connect(view, &VUKMediaImageView::frameSizeChanged, this, [this] { placeFrame(false); });
+    placeFrame(false);
+}
+
+void VUKImageFocusedViewController::setHighLightRect(const QRectF &rect)
+{
+    m_highLightRect = rect;
+    setCurrentFocusRectangle();
+}
+
+void VUKImageFocusedViewController::setHighLightEnabled(bool enabled)
+{
+    if (enabled == m_highLightEnabled)
+        return;
+    m_highLightEnabled = enabled;
+    for (QAction *action : std::as_const(m_actions))
+        action->setEnabled(enabled);
+    if (enabled) {
+        // A colour chosen while the highlight was off is taken now.
+        if (m_view)
+            m_view->refreshColor();
+        VUKUserDefaults *defaults = &VUKUserDefaults::standardUserDefaults();
+        QPointer<VUKImageFocusedView> view = m_view;
+        m_preferenceObservation
+            = VUKObserverToken(VUKUserDefaults::DidChangeNotification, defaults, [view](const VUKNotification &note) {
+                  const QString key = note.userInfo.value(VUKUserDefaults::KeyKey).toString();
+                  if (!view || (!key.isEmpty() && key != kVUKPreferencesHilightColor))
+                      return;
+                  QMetaObject::invokeMethod(view, "refreshColor", Qt::QueuedConnection);
+              });
+    } else {
+        m_preferenceObservation.reset();
+    }
+}
+
+void VUKImageFocusedViewController::setCurrentFocusRectangle()
+{
+    placeFrame(true);
+}
+
+void VUKImageFocusedViewController::placeFrame(bool scroll)
+{
+    if (!m_view)
+        return;
+    if (!m_highLightEnabled || !m_mediaImageView) {
+        m_view->setFrame(QRectF());
+        return;
+    }
+    VUKMediaImageView *media = m_mediaImageView;
+    const QSizeF frameSize = media->size();
+    const QRectF viewFrame
+        = VUKImageGeometry::imageRectToView(m_highLightRect, frameSize, media->scaleFactor(), media->mediaImageSize());
+    if (scroll)
+        media->scrollVisibleOriginTo(viewFrame.topLeft());
+    m_view->setFrame(VUKImageGeometry::flipped(viewFrame, frameSize.height()));
+    m_view->raise();
+}
+
+double VUKImageFocusedViewController::arrowStep() const
+{
+    return VUKImageGeometry::highlightStep(m_mediaImageView ? m_mediaImageView->scaleFactor() : 1.0);
+}
+
+void VUKImageFocusedViewController::adjustHighlightForPoint(const QPointF &offset)
+{
+    m_highLightRect.translate(offset);
+    setCurrentFocusRectangle();
+    if (m_sectionController)
+        m_sectionController->moveCurrentFieldEntryByOffset(offset);
+}
+
+void VUKImageFocusedViewController::adjustAllEntriesRectangles(const QPointF &offset)
+{
+    if (m_sectionController)
+        m_sectionController->moveAllEntriesByPointOffset(offset);
+    m_highLightRect.translate(offset);
+    setCurrentFocusRectangle();
+}
+
+void VUKImageFocusedViewController::adjustImageHightLightUp()
+{
+    adjustHighlightForPoint(QPointF(0, -arrowStep()));
+}
+
+void VUKImageFocusedViewController::adjustImageHightLightDown()
+{
+    adjustHighlightForPoint(QPointF(0, arrowStep()));
+}
+
+void VUKImageFocusedViewController::adjustImageHightLightLeft()
+{
+    adjustHighlightForPoint(QPointF(-arrowStep(), 0));
+}
+
+void VUKImageFocusedViewController::adjustImageHightLightRight()
+{
+    adjustHighlightForPoint(QPointF(arrowStep(), 0));
+}
+
+void VUKImageFocusedViewController::adjustAllUp()
+{
+    adjustAllEntriesRectangles(QPointF(0, -arrowStep()));
+}
+
+void VUKImageFocusedViewController::adjustAllDown()
+{
+    adjustAllEntriesRectangles(QPointF(0, arrowStep()));
+}
+
+void VUKImageFocusedViewController::adjustAllLeft()
+{
+    adjustAllEntriesRectangles(QPointF(-arrowStep(), 0));
+}
+
+void VUKImageFocusedViewController::adjustAllRight()
+{
+    adjustAllEntriesRectangles(QPointF(arrowStep(), 0));
+}
+
+void VUKImageFocusedViewController::adjustToNextColumn()
+{
+    if (m_sectionController)
+        adjustHighlightForPoint(m_sectionController->offsetPointForNextColumn());
+}
+
+void VUKImageFocusedViewController::focucedViewDidFinishedMove(const QPointF &origin)
+{
+    if (!m_mediaImageView)
+        return;
+    VUKMediaImageView *media = m_mediaImageView;
+    const QPointF imagePoint
+        = VUKImageGeometry::viewPointToImage(origin, media->size(), media->scaleFactor(), media->mediaImageSize());
+    // The view's origin is its bottom-left corner; the rectangle's is its top left.
+    const QPointF newOrigin(imagePoint.x(), imagePoint.y() - m_highLightRect.height());
+    adjustHighlightForPoint(newOrigin - m_highLightRect.topLeft());
+}

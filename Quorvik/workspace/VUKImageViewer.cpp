@@ -1,0 +1,94 @@
+#include "VUKImageViewer.h"
+
+#include "VUKMediaImageViewController.h"
+#include "VUKStringFormat.h"
+
+#include "VUKBundle.h"
+
+#include "ui_ImageViewer.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+QPointer<VUKImageViewer> sharedViewer;
+} // namespace
+
+VUKImageViewer *VUKImageViewer::imageViewer()
+{
+    if (!sharedViewer) {
+        sharedViewer = new VUKImageViewer;
+        // A window left over when the application object goes would outlive
+        // the display connection.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, sharedViewer.data(), &QObject::deleteLater);
+    }
+    return sharedViewer;
+}
+
+VUKImageViewer::VUKImageViewer()
+    : m_ui(std::make_unique<Ui::ImageViewer>()),
+      m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>())
+{
+    m_ui->setupUi(this);
+    auto *layout = new QVBoxLayout(m_ui->mediaImageViewContainer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_mediaImageViewController->setModeType(VUKMediaImageViewController::ImageViewerMode);
+    layout->addWidget(m_mediaImageViewController->view());
+    m_imageWindowTitle = windowTitle() + QStringLiteral(" - ");
+    const QRect popUp = m_ui->selectImagePopUpButton->geometry();
+    m_mediaImageViewController->setToolViewLeadingOffset(popUp.x() + popUp.width());
+    m_ui->selectImagePopUpButton->raise();
+    connect(m_ui->selectImagePopUpButton, &QComboBox::activated, this, &VUKImageViewer::selectMediaFile);
+    m_mediaImageViewController->zoomToFit();
+    rebuildPopUp();
+}
+
+VUKImageViewer::~VUKImageViewer() = default;
+
+QComboBox *VUKImageViewer::selectImagePopUpButton() const
+{
+    return m_ui->selectImagePopUpButton;
+}
+
+QString VUKImageViewer::documentNumberText(std::int64_t number, std::int64_t count)
+{
+    const QString format
+        = VUKBundle::mainBundle().localizedString(QStringLiteral("DocumentNo"), QString(), VUKBundle::MissingKey::Key);
+    return VUKStringFormat::format(format, {qlonglong(number), qlonglong(count)});
+}
+
+void VUKImageViewer::setImageUrls(const QList<QUrl> &urls)
+{
+    if (urls == m_imageUrls)
+        return;
+    m_imageUrls = urls;
+    rebuildPopUp();
+}
+
+void VUKImageViewer::rebuildPopUp()
+{
+    QComboBox *popUp = m_ui->selectImagePopUpButton;
+    while (popUp->count() > 1)
+        popUp->removeItem(popUp->count() - 1);
+    const std::int64_t count = m_imageUrls.size();
+    for (std::int64_t page = 1; page <= count; ++page)
+        popUp->addItem(documentNumberText(page, count));
+    popUp->setCurrentIndex(0);
+}
+
+void VUKImageViewer::showImageAtIndex(std::int64_t index)
+{
+    if (index < 0 || index >= m_imageUrls.size())
+        return;
+    setWindowTitle(m_imageWindowTitle + documentNumberText(index + 1, m_imageUrls.size()));
+    m_mediaImageViewController->setMediaURL(m_imageUrls[index]);
+    m_mediaImageViewController->zoomToFit();
+}
+
+void VUKImageViewer::selectMediaFile(int item)
+{
+    if (item <= 0)
+        return;
+    showImageAtIndex(item - 1);
+}

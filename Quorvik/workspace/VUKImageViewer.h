@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class VUKMediaImageViewController;
+namespace Ui {
+class ImageViewer;
+}
+
+// The separate window that shows any page of the open set, chosen from a
+// pop-up list: one per process, made on first use and deleted when the
+// application quits.
+class VUKImageViewer : public QWidget {
+    Q_OBJECT
+
+public:
+    static VUKImageViewer *imageViewer();
+
+    ~VUKImageViewer() override;
+
+    QList<QUrl> imageUrls() const { return m_imageUrls; }
+    // The same list does nothing; another rebuilds the pop-up list.
+    void setImageUrls(const QList<QUrl> &urls);
+
+    // Shows page `index` (0-based) and titles the window with its number; an
+    // index outside the list does nothing.
+    void showImageAtIndex(std::int64_t index);
+
+    VUKMediaImageViewController *mediaImageViewController() const { return m_mediaImageViewController.get(); }
+    QComboBox *selectImagePopUpButton() const;
+    // The title of the window without a page: the interface description's
+    // title followed by " - ".
+    QString imageWindowTitle() const { return m_imageWindowTitle; }
+
+    // From the pop-up: item 0 is its title, item k shows page k - 1.
+    void selectMediaFile(int item);
+
+private:
+    VUKImageViewer();
+    void rebuildPopUp();
+    static QString documentNumberText(std::int64_t number, std::int64_t count);
+
+    std::unique_ptr<Ui::ImageViewer> m_ui;
+    std::unique_ptr<VUKMediaImageViewController> m_mediaImageViewController;
+    QList<QUrl> m_imageUrls;
+    QString m_imageWindowTitle;
+};

@@ -1,0 +1,34 @@
+#include "VUKToolStripLayout.h"
+
+namespace VUKToolStripLayout {
+
+Placement placeButtons(const QRectF &anchor, const QList<Button> &buttons)
+{
+    Placement placement;
+    double x = anchor.right() + Gap;
+    for (const Button &button : buttons) {
+        const double width = button.contentWidth + (button.hasMenu ? MenuRoom : 0);
+        placement.frames.append(QRectF(x, anchor.y(), width, ButtonHeight));
+        x += width + Gap;
+    }
+    placement.neededWidth = x;
+    return placement;
+}
+
+std::optional<QRectF> stripFrame(
+    const QRectF &superviewBounds, double neededWidth, double leadingOffset, double trailingOffset, double anchorY)
+{
+    double left = superviewBounds.left();
+    double right = superviewBounds.right();
+    if (leadingOffset < right - neededWidth - left)
+        left += leadingOffset;
+    if (trailingOffset < right - neededWidth - left)
+        right -= trailingOffset;
+    const QRectF frame = left < right - neededWidth ? QRectF(right - neededWidth, anchorY, neededWidth, ButtonHeight)
+                                                    : QRectF(left, anchorY, right - left, ButtonHeight);
+    if (frame.isEmpty())
+        return std::nullopt;
+    return frame;
+}
+
+} // namespace VUKToolStripLayout
