@@ -268,11 +268,18 @@ bool VUKCConfigManager::hasNoEntryFieldsForDocType(const QString &docType)
     }
     if (docType.toLower().endsWith(QLatin1String("undefined")))
         return true;
-    const std::optional<VUKCConfigRowList> headerRows
-        = rowList(docType, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine);
-    const std::optional<VUKCConfigRowList> detailRows
-        = rowList(docType, VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn);
-    return (!headerRows || headerRows->isEmpty()) && (!detailRows || detailRows->isEmpty());
+    // Asked for every field while a section is laid out: stop at the first row.
+    const auto hasRows = [&](VUKCConfigTableTypes tableType, VUKCConfigRowTypes rowType) {
+        const VUKCConfigTablePtr rows = section(docType, tableType);
+        if (!rows)
+            return false;
+        const QString rowTypeName = VUKCConfigRowTypeName(rowType);
+        const QList<VUKCConfigRowPtr> sectionRows = rows->configRows();
+        return std::any_of(sectionRows.cbegin(), sectionRows.cend(),
+            [&](const VUKCConfigRowPtr &row) { return equalsIgnoringCase(row->type(), rowTypeName); });
+    };
+    return !hasRows(VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine)
+        && !hasRows(VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn);
 }
 
 QStringList VUKCConfigManager::tableTypeListForDocType(const QString &docType)
