@@ -304,3 +304,25 @@ TEST_F(VUKCConfigLoadingTest, ConfigFileNameOfANewProject)
     }
     EXPECT_EQ(entries(folder()), QStringList({"P300"}));
 }
+
+// Rows lent before a change of file stay valid objects but belong to no
+// configuration any more: their relations answer nothing.
+TEST_F(VUKCConfigLoadingTest, LentRowsOutliveAChangeOfFile)
+{
+    VUKCConfigRowPtr row;
+    {
+        VUKCConfigManager manager(copyFixture());
+        row = manager.configRowThowIfNullWithConfigRowId(100);
+        ASSERT_TRUE(row);
+        manager.setConfigFileName("");
+        EXPECT_EQ(row->context(), nullptr);
+        EXPECT_TRUE(row->properties().isEmpty());
+        EXPECT_EQ(row->configTable(), nullptr);
+
+        manager.setConfigFileName(copyFixture());
+        row = manager.configRowThowIfNullWithConfigRowId(100);
+    }
+    EXPECT_EQ(row->context(), nullptr);
+    EXPECT_EQ(row->headerText(), "Parish Name");
+    EXPECT_TRUE(row->helpLinks().isEmpty());
+}
