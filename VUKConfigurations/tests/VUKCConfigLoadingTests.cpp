@@ -40,6 +40,11 @@ TEST_F(VUKCConfigLoadingTest, NewManagerHoldsNoFile)
     EXPECT_FALSE(manager.lastLoadFailed());
     EXPECT_TRUE(manager.documentTypes().isEmpty());
     EXPECT_FALSE(manager.save());
+
+    // The empty name is a name: set, it is no longer none.
+    manager.setConfigFileName("");
+    EXPECT_FALSE(manager.configFileName().isNull());
+    EXPECT_EQ(manager.configFileName(), "");
 }
 
 TEST_F(VUKCConfigLoadingTest, SamePathKeepsTheHeldConfiguration)
