@@ -1,0 +1,34 @@
+#include "VUKCTestFolder.h"
+
+#include <QFile>
+
+QString VUKCTestFolder::copyFixture(const QString &name) const
+{
+    const QString path = pathOf(name);
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(VUK_SOURCE_DIR "/VUKConfigurations/tests/fixtures/P100_config.xml"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+QString VUKCTestFolder::write(const QString &name, const QByteArray &contents) const
+{
+    const QString path = pathOf(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+    return path;
+}
+
+QByteArray VUKCTestFolder::contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray VUKCTestFolder::document(const QByteArray &records)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<ProjectConfiguration xmlns=\"http://localhost/OstrelWebService/ProjectConfiguration\">\n"
+        + records + "\n</ProjectConfiguration>\n";
+}
