@@ -129,9 +129,9 @@ const ExchangeCase kExchanges[] = {
     {"CannedReply", {}, 60'000, true, 0, 200},
     {"ChunkedReply", {{"behaviour", "chunked"}}, 60'000, true, 0, 200},
     {"GzipReply", {{"behaviour", "gzip"}}, 60'000, true, 0, 200},
-    // Two seconds in all, never a second without bytes: an idle timeout of
-    // one second does not cut it.
-    {"SlowButSteadyReply", {{"behaviour", "trickle"}, {"pieces", 5}, {"milliseconds", 400}}, 1000, true, 0, 200},
+    // Longer in all than the idle timeout of two seconds, but never idle that
+    // long: it is not cut.
+    {"SlowButSteadyReply", {{"behaviour", "trickle"}, {"pieces", 10}, {"milliseconds", 300}}, 2000, true, 0, 200},
     {"Fault", {{"behaviour", "fault"}, {"reason", "Batch locked"}}, 60'000, false, kSoapFault, 500},
     {"FaultWithoutReason", {{"behaviour", "fault"}, {"reason", QJsonValue()}}, 60'000, false, kSoapFault, 500},
     {"UnauthorizedWithBody", {{"behaviour", "unauthorized"}}, 60'000, false, kNotAnEnvelope, 401},
