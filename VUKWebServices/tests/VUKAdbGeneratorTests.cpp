@@ -14,6 +14,7 @@ struct DescriptorCase {
     const char *name;
     std::string text;
     std::string message; // a part of what the generator says; empty when it accepts the file
+    const char *output = "adb_Thing.cpp"; // a file it then writes
 };
 
 void PrintTo(const DescriptorCase &test, std::ostream *out)
@@ -39,7 +40,7 @@ TEST_P(VUKAdbGeneratorTest, AcceptsValidDescriptorsAndNamesTheLineOfAFault)
     const std::string errors = generator.readAllStandardError().toStdString();
     if (GetParam().message.empty()) {
         EXPECT_EQ(generator.exitCode(), 0) << errors;
-        EXPECT_NE(generator.readAllStandardOutput().indexOf("adb_Thing.cpp"), -1);
+        EXPECT_NE(generator.readAllStandardOutput().indexOf(GetParam().output), -1);
     } else {
         EXPECT_EQ(generator.exitCode(), 1);
         EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
@@ -63,6 +64,21 @@ const DescriptorCase kDescriptors[] = {
     {"TypeTwice", "record Thing K\n  field n int required\nrecord Thing K\n  field m int required\n",
         "type Thing is described twice"},
     {"FieldTwice", "record Thing K\n  field n int required\n  field n long required\n", "has two fields named n"},
+    {"Service",
+        "element Ping K\nelement PingResponse K\nservice S K https://s.example.org/s\n  operation Ping\n"
+        "  operation DescribedLater\n",
+        "", "axis2_stub_S.cpp"},
+    {"OperationOutsideAService", "operation Ping\n", "Types.adbtypes:2: operation <name> belongs to a service"},
+    {"FieldInAService", "service S K https://s.example.org/s\n  field n int required\n", "field outside a type"},
+    {"OperationTwice", "service S K https://s.example.org/s\n  operation Ping\n  operation Ping\n",
+        "S has two operations named Ping"},
+    {"OperationWithoutResponseType", "element Ping K\nservice S K https://s.example.org/s\n  operation Ping\n",
+        "Types.adbtypes:4: operation Ping needs both Ping and PingResponse described"},
+    {"OperationOfARecord",
+        "record Ping K\n  field n int required\nelement PingResponse K\nservice S K https://s.example.org/s\n"
+        "  operation Ping\n",
+        "Ping of operation Ping is no element type"},
+    {"PlainHttpEndpoint", "service S K http://s.example.org/s\n", "the default endpoint must be an https address"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, VUKAdbGeneratorTest, testing::ValuesIn(kDescriptors),

@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Generates the exported adb_{T}_{op} functions of the SOAP message types.
+"""Generates the exported adb_{T}_{op} functions of the SOAP message types,
+and the stub and operations of each service.
 
 Every message type is described once, in a descriptor file (*.adbtypes); this
 script turns each type into a header and a source of thin functions that hand
 their work to the one message rule (VUKAdbRule.h) together with the type's
 descriptor constant. Adding a type is adding its lines to a descriptor file.
+A service described in the same file gets its stub factory and, for each of
+its operations whose request and response types are described, a blocking
+operation, a non-blocking one and a wrapper, each a line over the one
+operation rule (VUKAdbOperation.h).
 
 Usage:
   generate_adb_types.py --source-root DIR --output-root DIR
@@ -12,7 +17,9 @@ Usage:
 
 Each FILE's types are written to OUTPUT_ROOT/<FILE's folder below
 SOURCE_ROOT>/adb_<T>.h and .cpp, with <stem>MessageTypes.h including all of
-that file's headers. A --reference file's types may be named by FILE's types
+that file's headers; a service S to axis2_stub_S.h/.cpp (factory, blocking
+and non-blocking operations), VUKW_axis2_stub_S.h/.cpp (wrappers) and
+SOperations.h (their shared constants). A --reference file's types may be named by FILE's types
 but are not written (they belong to another build). --list-outputs prints the
 files that would be written, as one CMake list, and writes nothing. Files
 whose content would not change are left alone.
@@ -30,6 +37,12 @@ followed, for the type just begun, by
   value <text>                              (enumerations, in number order)
 where <kind> is long, int, short, double, boolean, string, dateTime,
 base64Binary or the name of an enumeration, simple, record or array type.
+  service <Service> <alias> <default endpoint>
+followed by
+  operation <name>                          (in the description's order)
+An operation's request type is the element type <name>, its response type
+<name>Response (either file may describe them). An operation with neither is
+named in the description only, until its types are described.
 """
 import argparse
 import os
@@ -109,10 +122,38 @@ class MessageType:
         return "%s:%d" % (self.path, self.line)
 
 
+class Service:
+    def __init__(self, name, namespace, endpoint, path, line):
+        self.name = name
+        self.namespace = namespace
+        self.endpoint = endpoint
+        self.path = path
+        self.line = line
+        self.operations = []  # Operation, in the description's order
+
+    def where(self):
+        return "%s:%d" % (self.path, self.line)
+
+
+class Operation:
+    def __init__(self, name, line):
+        self.name = name
+        self.line = line
+        self.request = None  # the MessageTypes, once resolved; None for an operation described later
+        self.response = None
+
+    @property
+    def has_types(self):
+        return self.request is not None
+
+
 def parse_descriptor_file(path):
+    """The file's message types and services."""
     namespaces = {}
     types = []
+    services = []
     current = None
+    service = None
     with open(path, encoding="utf-8") as handle:
         for number, raw in enumerate(handle, 1):
             words = raw.split("#", 1)[0].split()
@@ -126,14 +167,39 @@ def parse_descriptor_file(path):
                 namespaces[arguments[0]] = arguments[1]
             elif statement in TYPE_KINDS:
                 current = parse_type(statement, arguments, namespaces, path, number)
+                service = None
                 types.append(current)
+            elif statement == "service":
+                service = parse_service(arguments, namespaces, path, number)
+                current = None
+                services.append(service)
+            elif statement == "operation":
+                if service is None or len(arguments) != 1 or not IDENTIFIER.match(arguments[0]):
+                    raise DescriptorError("%s: operation <name> belongs to a service" % where)
+                if any(operation.name == arguments[0] for operation in service.operations):
+                    raise DescriptorError("%s: %s has two operations named %s" % (where, service.name, arguments[0]))
+                service.operations.append(Operation(arguments[0], number))
             elif statement in ("field", "item", "value"):
                 if current is None:
                     raise DescriptorError("%s: %s outside a type" % (where, statement))
                 parse_member(current, statement, arguments, number, where)
             else:
                 raise DescriptorError("%s: unknown statement %r" % (where, statement))
-    return types
+    return types, services
+
+
+def parse_service(arguments, namespaces, path, number):
+    where = "%s:%d" % (path, number)
+    if len(arguments) != 3:
+        raise DescriptorError("%s: service takes a name, a namespace alias and the default endpoint" % where)
+    name, alias, endpoint = arguments
+    if not IDENTIFIER.match(name):
+        raise DescriptorError("%s: %r is not a valid service name" % (where, name))
+    if alias not in namespaces:
+        raise DescriptorError("%s: namespace alias %r is not declared above" % (where, alias))
+    if not endpoint.startswith("https://"):
+        raise DescriptorError("%s: the default endpoint must be an https address" % where)
+    return Service(name, namespaces[alias], endpoint, path, number)
 
 
 def parse_type(kind, arguments, namespaces, path, number):
@@ -184,6 +250,36 @@ def resolve(all_types):
         check_type(message_type)
         for field in message_type.fields:
             resolve_field(message_type, field, by_name)
+
+
+def resolve_services(services, all_types):
+    by_name = {message_type.name: message_type for message_type in all_types}
+    for service in services:
+        for operation in service.operations:
+            where = "%s:%d" % (service.path, operation.line)
+            request = by_name.get(operation.name)
+            response = by_name.get(operation.name + "Response")
+            if request is None and response is None:
+                continue
+            if request is None or response is None:
+                raise DescriptorError("%s: operation %s needs both %s and %sResponse described"
+                                      % (where, operation.name, operation.name, operation.name))
+            for message_type in (request, response):
+                if message_type.kind != "element":
+                    raise DescriptorError("%s: %s of operation %s is no element type"
+                                          % (where, message_type.name, operation.name))
+            operation.request = request
+            operation.response = response
+
+
+def check_service_names(services_by_file):
+    seen = {}
+    for services in services_by_file.values():
+        for service in services:
+            if service.name in seen:
+                raise DescriptorError("%s: service %s is described twice (first at %s)"
+                                      % (service.where(), service.name, seen[service.name].where()))
+            seen[service.name] = service
 
 
 def check_type(message_type):
@@ -528,6 +624,201 @@ def umbrella_text(path, message_types, source_root):
     return "\n".join(lines) + "\n"
 
 
+# ---- service stubs and operations ---------------------------------------------
+
+class ServiceWriter:
+    """Writes the stub factory, the operations and the wrappers of one service."""
+
+    def __init__(self, service, source_root):
+        self.service = service
+        self.source_root = source_root
+        self.typed = [operation for operation in service.operations if operation.has_types]
+        self.untyped = [operation for operation in service.operations if not operation.has_types]
+
+    @property
+    def constants(self):
+        return "VUKAdbService_%s" % self.service.name
+
+    def fallback_action(self, operation):
+        separator = "" if self.service.namespace.endswith("/") else "/"
+        return self.service.namespace + separator + operation.name
+
+    def banner(self):
+        return ("// Generated by VUKWebServices/tools/generate_adb_types.py from %s:\n"
+                "// change the descriptor, not this file.\n"
+                % os.path.relpath(self.service.path, self.source_root))
+
+    def type_includes(self):
+        names = []
+        for operation in self.typed:
+            for message_type in (operation.request, operation.response):
+                if message_type.name not in names:
+                    names.append(message_type.name)
+        return ['#include "adb_%s.h"' % name for name in names]
+
+    @staticmethod
+    def operation_parameters(operation):
+        return "VUKSoapStub *stub, VUKSoapEnvironment *env, %s *request" % operation.request.handle
+
+    def record_name(self, operation):
+        return "axis2_stub_%s_%s_callback_data" % (self.service.name, operation.name)
+
+    def start_parameters(self, operation):
+        record = self.record_name(operation)
+        return ("%s, void *user_data, %s::CompletionFunction on_complete, %s::ErrorFunction on_error"
+                % (self.operation_parameters(operation), record, record))
+
+    def untyped_note(self):
+        if not self.untyped:
+            return []
+        names = ", ".join(operation.name for operation in self.untyped)
+        return ["// Operations of the description whose message types are not described yet,",
+                "// and so have no functions: %s." % names, ""]
+
+    # -- the shared constants
+
+    def operations_header(self):
+        s = self.service
+        lines = [self.banner() + "// The constants the stub's operations and wrappers share.", "#pragma once", ""]
+        lines += sorted(['#include "VUKAdbOperation.h"', '#include "VUKAdbServiceDescriptor.h"']
+                        + self.type_includes())
+        lines += ["", "#include <string_view>", "", "namespace %s {" % self.constants, ""]
+        lines.append("inline constexpr std::string_view kOperationNames[] = {")
+        lines += ["    %s," % cpp_string(operation.name) for operation in s.operations]
+        lines.append("};")
+        lines.append("")
+        lines.append("inline constexpr VUKAdbServiceDescriptor kService{%s, %s, %s, kOperationNames};"
+                     % (cpp_string(s.name), cpp_string(s.namespace), cpp_string(s.endpoint)))
+        for operation in self.typed:
+            request, response = operation.request.name, operation.response.name
+            lines += ["",
+                      "inline constexpr VUKAdbOperation<%s, %s> k%s{%s, %s," % (
+                          operation.request.handle, operation.response.handle, operation.name,
+                          cpp_string(self.fallback_action(operation)), cpp_string("adb_" + response)),
+                      "    adb_%s_serialize, adb_%s_create, adb_%s_deserialize, adb_%s_free};"
+                      % (request, response, response, response)]
+        lines += ["", "} // namespace %s" % self.constants, ""]
+        return "\n".join(lines)
+
+    # -- the stub: factory, blocking and non-blocking operations
+
+    def stub_header(self):
+        s = self.service
+        lines = [self.banner() + "// The stub of %s and its operations." % s.name, "#pragma once", ""]
+        lines += sorted(['#include "VUKAdbCallbackRecord.h"', '#include "VUKAdbDeclarations.h"',
+                         '#include "axis2_stub.h"'] + self.type_includes())
+        lines += ["", "class VUKSoapCallback;", "class VUKSoapStub;", ""]
+        lines += self.untyped_note()
+        for operation in self.typed:
+            lines.append("typedef VUKAdbCallbackRecord<%s> %s;" % (operation.response.handle,
+                                                                   self.record_name(operation)))
+        lines += ["", 'extern "C" {', "",
+                  "VUKSoapStub *axis2_stub_create_%s(VUKSoapEnvironment *env, const char *client_home, "
+                  "const char *endpoint_uri);" % s.name,
+                  "VUKSoapStatus axis2_stub_populate_services_for_%s(VUKSoapStub *stub, VUKSoapEnvironment *env);"
+                  % s.name,
+                  "const char *axis2_stub_get_endpoint_uri_of_%s(void);" % s.name]
+        for operation in self.typed:
+            op = "%s_%s" % (s.name, operation.name)
+            lines += ["",
+                      "%s *axis2_stub_op_%s(%s);" % (operation.response.handle, op,
+                                                    self.operation_parameters(operation)),
+                      "void axis2_stub_start_op_%s(%s);" % (op, self.start_parameters(operation)),
+                      "int axis2_stub_on_complete_%s(VUKSoapCallback *callback, VUKSoapEnvironment *env);" % op]
+        lines += ["", '} // extern "C"', ""]
+        return "\n".join(lines)
+
+    def stub_source(self):
+        s = self.service
+        k = self.constants
+        lines = [self.banner(), '#include "axis2_stub_%s.h"' % s.name, "",
+                 '#include "%sOperations.h"' % s.name, '#include "VUKAdbStubFactory.h"', ""]
+        if self.typed:
+            lines += ["namespace {", "", "// The error callbacks stay inside this source.", ""]
+            for operation in self.typed:
+                lines += ["int axis2_stub_on_error_%s_%s(VUKSoapCallback *callback, VUKSoapEnvironment *env, "
+                          "int error_code)" % (s.name, operation.name),
+                          "{",
+                          "    return %s::k%s.fail(callback, env, error_code);" % (k, operation.name),
+                          "}", ""]
+            lines += ["} // namespace", ""]
+        lines += ['extern "C" {', "",
+                  "VUKSoapStub *axis2_stub_create_%s(VUKSoapEnvironment *env, const char *client_home, "
+                  "const char *endpoint_uri)" % s.name,
+                  "{",
+                  "    return VUKAdbStubFactory::create(env, client_home, endpoint_uri, %s::kService);" % k,
+                  "}", "",
+                  "VUKSoapStatus axis2_stub_populate_services_for_%s(VUKSoapStub *stub, VUKSoapEnvironment *env)"
+                  % s.name,
+                  "{",
+                  "    return VUKAdbStubFactory::populate(stub, env, %s::kService);" % k,
+                  "}", "",
+                  "const char *axis2_stub_get_endpoint_uri_of_%s(void)" % s.name,
+                  "{",
+                  "    return %s::kService.defaultEndpoint;" % k,
+                  "}"]
+        for operation in self.typed:
+            op = "%s_%s" % (s.name, operation.name)
+            constant = "%s::k%s" % (k, operation.name)
+            lines += ["",
+                      "%s *axis2_stub_op_%s(%s)" % (operation.response.handle, op,
+                                                   self.operation_parameters(operation)),
+                      "{",
+                      "    return %s.perform(stub, env, request, VUKSoapSourceLocation::current());" % constant,
+                      "}", "",
+                      "void axis2_stub_start_op_%s(%s)" % (op, self.start_parameters(operation)),
+                      "{",
+                      "    %s.start(stub, env, request, user_data, on_complete, on_error, axis2_stub_on_complete_%s,"
+                      % (constant, op),
+                      "        axis2_stub_on_error_%s, VUKSoapSourceLocation::current());" % op,
+                      "}", "",
+                      "int axis2_stub_on_complete_%s(VUKSoapCallback *callback, VUKSoapEnvironment *env)" % op,
+                      "{",
+                      "    return %s.complete(callback, env, VUKSoapSourceLocation::current());" % constant,
+                      "}"]
+        lines += ["", '} // extern "C"', ""]
+        return "\n".join(lines)
+
+    # -- the wrappers the client calls
+
+    def wrapper_header(self):
+        s = self.service
+        lines = [self.banner() + "// The wrapper of each operation of %s: one blocking request and response." % s.name,
+                 "#pragma once", ""]
+        lines += sorted(['#include "VUKAdbDeclarations.h"'] + self.type_includes())
+        lines += ["", "class VUKSoapStub;", ""]
+        lines += self.untyped_note()
+        lines += ['extern "C" {', ""]
+        for operation in self.typed:
+            lines.append("%s *VUKW_axis2_stub_op_%s_%s(%s);" % (operation.response.handle, s.name, operation.name,
+                                                              self.operation_parameters(operation)))
+        lines += ["", '} // extern "C"', ""]
+        return "\n".join(lines)
+
+    def wrapper_source(self):
+        s = self.service
+        lines = [self.banner(), '#include "VUKW_axis2_stub_%s.h"' % s.name, "",
+                 '#include "%sOperations.h"' % s.name, "", 'extern "C" {']
+        for operation in self.typed:
+            lines += ["",
+                      "%s *VUKW_axis2_stub_op_%s_%s(%s)" % (operation.response.handle, s.name, operation.name,
+                                                         self.operation_parameters(operation)),
+                      "{",
+                      "    return %s::k%s.perform(stub, env, request, VUKSoapSourceLocation::current());"
+                      % (self.constants, operation.name),
+                      "}"]
+        lines += ["", '} // extern "C"', ""]
+        return "\n".join(lines)
+
+    def files(self, folder):
+        name = self.service.name
+        return [(os.path.join(folder, "%sOperations.h" % name), self.operations_header()),
+                (os.path.join(folder, "axis2_stub_%s.h" % name), self.stub_header()),
+                (os.path.join(folder, "axis2_stub_%s.cpp" % name), self.stub_source()),
+                (os.path.join(folder, "VUKW_axis2_stub_%s.h" % name), self.wrapper_header()),
+                (os.path.join(folder, "VUKW_axis2_stub_%s.cpp" % name), self.wrapper_source())]
+
+
 def output_folder(path, source_root, output_root):
     relative = os.path.relpath(os.path.dirname(os.path.abspath(path)), os.path.abspath(source_root))
     if relative.startswith(".."):
@@ -535,7 +826,7 @@ def output_folder(path, source_root, output_root):
     return os.path.join(output_root, relative)
 
 
-def planned_files(descriptor_files, types_by_file, source_root, output_root):
+def planned_files(descriptor_files, types_by_file, services_by_file, source_root, output_root):
     """(path, text) of every output, in a stable order."""
     plan = []
     for path in descriptor_files:
@@ -550,6 +841,8 @@ def planned_files(descriptor_files, types_by_file, source_root, output_root):
         stem = os.path.splitext(os.path.basename(path))[0]
         plan.append((os.path.join(folder, "%sMessageTypes.h" % stem),
                      umbrella_text(path, types_by_file[path], source_root)))
+        for service in services_by_file[path]:
+            plan += ServiceWriter(service, source_root).files(folder)
     return plan
 
 
@@ -576,9 +869,15 @@ def main(argv):
     parser.add_argument("descriptors", nargs="+")
     arguments = parser.parse_args(argv)
     try:
-        types_by_file = {path: parse_descriptor_file(path) for path in arguments.descriptors + arguments.reference}
-        resolve([t for types in types_by_file.values() for t in types])
-        plan = planned_files(arguments.descriptors, types_by_file, arguments.source_root, arguments.output_root)
+        parsed = {path: parse_descriptor_file(path) for path in arguments.descriptors + arguments.reference}
+        types_by_file = {path: types for path, (types, _) in parsed.items()}
+        services_by_file = {path: services for path, (_, services) in parsed.items()}
+        all_types = [t for types in types_by_file.values() for t in types]
+        resolve(all_types)
+        resolve_services([service for services in services_by_file.values() for service in services], all_types)
+        check_service_names(services_by_file)
+        plan = planned_files(arguments.descriptors, types_by_file, services_by_file, arguments.source_root,
+                             arguments.output_root)
     except (DescriptorError, OSError) as error:
         print("generate_adb_types: %s" % error, file=sys.stderr)
         return 1

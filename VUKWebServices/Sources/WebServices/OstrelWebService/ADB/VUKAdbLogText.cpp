@@ -80,4 +80,9 @@ std::string unsetRequired(std::string_view field)
     return join("Nil value found in non-nillable property ", field);
 }
 
+std::string unreadableResponse(std::string_view responseType)
+{
+    return join("NULL returnted from the ", responseType, "_deserialize: This should be due to an invalid XML");
+}
+
 } // namespace VUKAdbLogText

@@ -22,4 +22,10 @@ std::string nestedFailed(std::string_view field); // "failed in building adb obj
 std::string cannotBuild(std::string_view field); // "failed in building element {f} "
 std::string unsetRequired(std::string_view field); // "Nil value found in non-nillable property {f}"
 
+// The operations of a service stub.
+inline constexpr std::string_view kOptionsMissing = "options is null in stub";
+inline constexpr std::string_view kNoCallbackMemory = "Can not allocate memeory for the callback data structures";
+// "NULL returnted from the {response type}_deserialize: This should be due to an invalid XML"
+std::string unreadableResponse(std::string_view responseType);
+
 } // namespace VUKAdbLogText

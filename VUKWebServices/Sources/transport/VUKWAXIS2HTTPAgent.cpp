@@ -1,0 +1,286 @@
+#include "VUKWAXIS2HTTPAgent.h"
+
+#include "VUKSoapEnvironment.h"
+#include "VUKSoapHttpClient.h"
+#include "VUKSoapHttpRequest.h"
+#include "VUKSoapUrl.h"
+#include "VUKSoapXmlReaderLimits.h"
+#include "VUKWAXIS2HTTPRequest.h"
+#include "VUKWCurlConnectionPool.h"
+#include "VUKWHTTPStatusText.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kAccepted = 202;
+
+struct TransferDeleter {
+    void operator()(CURL *transfer) const { curl_easy_cleanup(transfer); }
+};
+
+struct HeaderListDeleter {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+VUKWAXIS2HTTPAgent &agentOf(void *userData)
+{
+    return *static_cast<VUKWAXIS2HTTPAgent *>(userData);
+}
+
+std::size_t headerCallback(char *data, std::size_t size, std::size_t count, void *agent)
+{
+    agentOf(agent).receiveHeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
+
+std::size_t writeCallback(char *data, std::size_t size, std::size_t count, void *agent)
+{
+    // Answering less than was given makes libcurl end the transfer.
+    return agentOf(agent).receiveBodyBytes(std::string_view(data, size * count)) ? size * count : 0;
+}
+
+std::size_t readCallback(char *buffer, std::size_t size, std::size_t count, void *agent)
+{
+    return agentOf(agent).readRequestBody(buffer, size * count);
+}
+
+int progressCallback(void *agent, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    return agentOf(agent).keepGoing(received, sent) ? 0 : 1;
+}
+
+int seekCallback(void *agent, curl_off_t offset, int origin)
+{
+    if (origin != SEEK_SET)
+        return CURL_SEEKFUNC_CANTSEEK;
+    return agentOf(agent).rewindRequestBody(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_CANTSEEK;
+}
+
+bool appendHeader(HeaderList &list, const char *line)
+{
+    curl_slist *grown = curl_slist_append(list.get(), line);
+    if (!grown)
+        return false;
+    (void)list.release();
+    list.reset(grown);
+    return true;
+}
+
+// Loopback never goes through a proxy; other hosts follow the proxy
+// variables of the environment, as the platform's own sessions do.
+std::string noProxyHosts()
+{
+    std::string hosts = "localhost,127.0.0.0/8,::1";
+    for (const char *name : {"no_proxy", "NO_PROXY"}) {
+        if (const char *value = std::getenv(name); value && *value) {
+            hosts += ',';
+            hosts += value;
+            break;
+        }
+    }
+    return hosts;
+}
+
+} // namespace
+
+std::unique_ptr<VUKWAXIS2HTTPAgent> VUKWAXIS2HTTPAgent::create(VUKSoapHttpClient &client, VUKSoapEnvironment &env)
+{
+    if (client.url().empty()) {
+        env.fail(VUKSoapErrorCode::RequestUrlNotSet);
+        env.log().error(env.errorMessage());
+        env.log().error("Request url is not set.");
+        return nullptr;
+    }
+    return std::make_unique<VUKWAXIS2HTTPAgent>(client, env);
+}
+
+int VUKWAXIS2HTTPAgent::sendRequest(const VUKSoapHttpRequest &request, const Settings &settings)
+{
+    int status = 0;
+    const std::optional<VUKWAXIS2HTTPRequest> httpRequest = VUKWAXIS2HTTPRequest::make(m_client, request, m_env);
+    // A request without body bytes has nothing to send, plain or chunked.
+    if (httpRequest && !request.body().empty())
+        status = transfer(*httpRequest, request.body(), settings);
+    if (status != 1)
+        dropResponse();
+    return status;
+}
+
+int VUKWAXIS2HTTPAgent::transfer(
+    const VUKWAXIS2HTTPRequest &request, const VUKSoapByteChunks &body, const Settings &settings)
+{
+    std::unique_ptr<CURL, TransferDeleter> handle(curl_easy_init());
+    HeaderList headers;
+    bool headersMade = true;
+    for (const std::string &line : request.headerLines())
+        headersMade = headersMade && appendHeader(headers, line.c_str());
+    // No "100-continue" round trip before the body; chunked only when asked.
+    headersMade = headersMade && appendHeader(headers, "Expect:");
+    if (request.isChunked())
+        headersMade = headersMade && appendHeader(headers, "Transfer-Encoding: chunked");
+    if (!handle || !headersMade) {
+        m_env.fail(VUKSoapErrorCode::NoMemory);
+        return 0;
+    }
+
+    CURL *transfer = handle.get();
+    if (settings.pool)
+        settings.pool->attach(transfer);
+    const std::string noProxy = noProxyHosts();
+    curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
+    curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (settings.certificateAuthorityFile)
+        curl_easy_setopt(transfer, CURLOPT_CAINFO, settings.certificateAuthorityFile->c_str());
+    curl_easy_setopt(transfer, CURLOPT_NOPROXY, noProxy.c_str());
+    // An idle timeout, not a total one: a long download that keeps moving is
+    // never cut. libcurl calls the progress function at least once a second.
+    m_idleTimeout = std::chrono::seconds(request.idleTimeoutSeconds());
+    m_lastProgress = std::chrono::steady_clock::now();
+    m_bytesMoved = 0;
+    curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.idleTimeoutSeconds()));
+    curl_easy_setopt(transfer, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &progressCallback);
+    curl_easy_setopt(transfer, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(transfer, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(transfer, CURLOPT_COOKIEFILE, "");
+    curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(VUKSoapMaximumReplySize));
+
+    m_requestBody = &body;
+    m_requestBodyOffset = 0;
+    curl_easy_setopt(transfer, CURLOPT_POST, 1L);
+    if (request.method() != "POST")
+        curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method().c_str());
+    if (request.isChunked())
+        curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    else
+        curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &readCallback);
+    curl_easy_setopt(transfer, CURLOPT_READDATA, this);
+    curl_easy_setopt(transfer, CURLOPT_SEEKFUNCTION, &seekCallback);
+    curl_easy_setopt(transfer, CURLOPT_SEEKDATA, this);
+    curl_easy_setopt(transfer, CURLOPT_HTTPHEADER, headers.get());
+
+    m_response.emplace(VUKSoapMaximumReplySize);
+    curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &headerCallback);
+    curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &writeCallback);
+    curl_easy_setopt(transfer, CURLOPT_WRITEDATA, this);
+
+    const CURLcode result = curl_easy_perform(transfer);
+    m_requestBody = nullptr;
+    m_completed = true;
+    m_client.setRequestSent(true);
+    if (m_response->bodyTooLarge()) {
+        failWith(VUKWURLError(VUKWURLError::DataLengthExceedsMaximum), request.host());
+        return 0;
+    }
+    if (m_idleTimedOut) {
+        failWith(VUKWURLError(VUKWURLError::TimedOut), request.host());
+        return 0;
+    }
+    if (result != CURLE_OK) {
+        failWith(VUKWURLError::fromCurlCode(result), request.host());
+        return 0;
+    }
+    return 1;
+}
+
+void VUKWAXIS2HTTPAgent::failWith(VUKWURLError error, const std::string &host)
+{
+    m_completionError = error;
+    m_env.setErrorNumber(error.code());
+    m_env.setStatus(VUKSoapStatus::Failure);
+    m_env.log().error(
+        "The HTTP exchange with " + host + " ended without a response: " + std::string(error.description()));
+}
+
+void VUKWAXIS2HTTPAgent::dropResponse()
+{
+    m_response.reset();
+}
+
+void VUKWAXIS2HTTPAgent::receiveHeaderLine(std::string_view line)
+{
+    if (m_response && m_response->addHeaderLine(line))
+        m_client.recordResponseStatus(m_response->statusCode());
+}
+
+bool VUKWAXIS2HTTPAgent::receiveBodyBytes(std::string_view bytes)
+{
+    return m_response && m_response->addBodyBytes(bytes);
+}
+
+std::size_t VUKWAXIS2HTTPAgent::readRequestBody(char *buffer, std::size_t capacity)
+{
+    if (!m_requestBody)
+        return 0;
+    const std::size_t copied = m_requestBody->read(m_requestBodyOffset, buffer, capacity);
+    m_requestBodyOffset += copied;
+    return copied;
+}
+
+bool VUKWAXIS2HTTPAgent::keepGoing(std::int64_t received, std::int64_t sent)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (received + sent != m_bytesMoved) {
+        m_bytesMoved = received + sent;
+        m_lastProgress = now;
+        return true;
+    }
+    m_idleTimedOut = now - m_lastProgress >= m_idleTimeout;
+    return !m_idleTimedOut;
+}
+
+bool VUKWAXIS2HTTPAgent::rewindRequestBody(std::int64_t offset)
+{
+    if (!m_requestBody || offset < 0 || static_cast<std::uint64_t>(offset) > m_requestBody->size())
+        return false;
+    m_requestBodyOffset = static_cast<std::size_t>(offset);
+    return true;
+}
+
+int VUKWAXIS2HTTPAgent::receiveResponse()
+{
+    const bool usable
+        = m_client.requestSent() && m_response && m_response->hasHead() && m_response->body() && !m_completionError;
+    if (!usable) {
+        const std::optional<VUKSoapUrl> url = VUKSoapUrl::parse(m_client.url());
+        return failToReceive(static_cast<int>(VUKSoapErrorCode::ResponseMissing),
+            "HTTP agent response error or response body is null for host " + (url ? url->host() : std::string("none"))
+                + " and " + std::to_string(url ? url->port() : 0) + " port.");
+    }
+
+    VUKSoapHttpResponse response;
+    response.statusCode = m_response->statusCode();
+    response.reasonPhrase = std::string(VUKWHTTPStatusText::reasonPhrase(response.statusCode));
+    response.headers = m_response->takeHeaders();
+    response.body = m_response->takeBody();
+    m_response.reset();
+    if (response.statusCode != kAccepted && !response.header("Content-Type") && response.contentLength() != 0)
+        return failToReceive(
+            static_cast<int>(VUKSoapErrorCode::ResponseContentTypeMissing), "Response does not contain Content-Type.");
+    const int status = response.statusCode;
+    m_client.setResponse(std::move(response));
+    return status;
+}
+
+int VUKWAXIS2HTTPAgent::failToReceive(int errorNumber, std::string_view reason)
+{
+    m_response.reset();
+    m_env.setErrorNumber(errorNumber);
+    m_env.setStatus(VUKSoapStatus::Failure);
+    m_env.log().error(m_env.errorMessage());
+    m_env.log().error(reason);
+    return -1;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The local stand-in of the programme's services (tools/test-service) for
+// integration tests: started on 127.0.0.1 with a free port, over plain HTTP
+// or HTTPS (with a certificate authority made for the run), scripted and read
+// through its control channel, and stopped when this object goes. The
+// service also stops by itself when its test process ends.
+class VUKTestService {
+public:
+    struct Options {
+        bool tls = false;
+        // The name or address the server certificate is made for (HTTPS);
+        // empty: 127.0.0.1.
+        QString certificateHost;
+    };
+
+    // The running service; null, with the reason in `error`, when it did
+    // not start.
+    static std::unique_ptr<VUKTestService> start(const Options &options, QString *error = nullptr);
+    static std::unique_ptr<VUKTestService> start(QString *error = nullptr) { return start(Options(), error); }
+
+    ~VUKTestService();
+    VUKTestService(const VUKTestService &) = delete;
+    VUKTestService &operator=(const VUKTestService &) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" or "https://...".
+    QString baseUrl() const;
+    QString keyingServiceUrl() const;
+    QString statisticsServiceUrl() const;
+    // The PEM file of the certificate authority of an HTTPS service; empty
+    // for plain HTTP.
+    const QString &certificateAuthorityFile() const { return m_certificateAuthorityFile; }
+
+    // One command of the control channel and its answer; an answer with
+    // "ok" false and an "error" when the service did not answer.
+    QJsonObject command(const QJsonObject &command);
+    // Queues a scripted behaviour ("behaviour", "operation", "times" and its
+    // parameters); false when the service refused it.
+    bool script(const QJsonObject &behaviour);
+    // Replaces the accounts (user name to token) the keying service accepts.
+    bool setAccounts(const QJsonObject &accounts);
+    // The requests the service received, oldest first.
+    QJsonArray requests();
+    // What the service found wrong in the requests it received.
+    QStringList violations();
+    void reset();
+
+    // Made by `start` only.
+    class ConstructionKey {
+        friend class VUKTestService;
+        ConstructionKey() = default;
+    };
+    explicit VUKTestService(ConstructionKey) { }
+
+private:
+    bool readLine(QByteArray &line, int timeoutMilliseconds);
+
+    QProcess m_process;
+    int m_port = 0;
+    QString m_scheme;
+    QString m_certificateAuthorityFile;
+};

@@ -1,0 +1,61 @@
+"""The control channel: commands from the test that started the stand-in,
+one JSON object a line on standard input, each answered by one JSON line on
+standard output. Only that test can script the stand-in: nothing of this
+travels over the network.
+
+Commands ({"command": ..., ...}):
+  script      queue a behaviour: "behaviour", "operation" ("*": any), "times"
+              (1; -1: every request) and the behaviour's own parameters
+  accounts    replace the accepted accounts: "accounts": {user: token}
+  requests    answer {"requests": [...]} (method, path, query, headers, body, clientPort)
+  violations  answer {"violations": [...]}: faults found in our requests
+  reset       forget scripts, requests and violations
+  quit        stop
+Every answer holds "ok"; a failed command also "error"."""
+import json
+
+from standin.scripts import ScriptError
+
+
+class ControlChannel:
+    def __init__(self, server, commands, answers):
+        self._server = server
+        self._commands = commands
+        self._answers = answers
+
+    def run(self):
+        self._answer({"event": "ready", "port": self._server.port, "scheme": self._server.scheme,
+                      "ca": self._server.certificate_authority})
+        for line in self._commands:
+            if not line.strip():
+                continue
+            try:
+                command = json.loads(line)
+                if command.get("command") == "quit":
+                    self._answer({"ok": True})
+                    return
+                self._answer(dict(self._perform(command), ok=True))
+            except (ValueError, ScriptError, AttributeError) as error:
+                self._answer({"ok": False, "error": str(error)})
+
+    def _perform(self, command):
+        name = command.get("command")
+        server = self._server
+        if name == "script":
+            server.scripts.add({key: value for key, value in command.items() if key != "command"})
+            return {}
+        if name == "accounts":
+            server.accounts.set(command.get("accounts", {}))
+            return {}
+        if name == "requests":
+            return {"requests": server.journal.requests()}
+        if name == "violations":
+            return {"violations": server.journal.violations()}
+        if name == "reset":
+            server.reset()
+            return {}
+        raise ValueError("unknown command %r" % name)
+
+    def _answer(self, answer):
+        self._answers.write(json.dumps(answer) + "\n")
+        self._answers.flush()

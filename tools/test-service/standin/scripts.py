@@ -1,0 +1,44 @@
+"""Scripted behaviours: a test asks that the next request(s) for an
+operation (or "*" for any) be answered in a given way instead of from the
+canned data. Scripts are used in the order they were given."""
+import threading
+
+from standin import responses
+
+
+class ScriptError(ValueError):
+    pass
+
+
+class ScriptBook:
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._scripts = []
+
+    def add(self, script):
+        behaviour = script.get("behaviour")
+        if behaviour not in responses.BEHAVIOURS:
+            raise ScriptError("unknown behaviour %r; known: %s" % (behaviour, ", ".join(sorted(responses.BEHAVIOURS))))
+        if not isinstance(script.get("operation", "*"), str):
+            raise ScriptError("operation must be a text")
+        times = script.get("times", 1)
+        if not isinstance(times, int) or times == 0 or times < -1:
+            raise ScriptError("times is a positive count, or -1 for every request")
+        with self._lock:
+            self._scripts.append(dict(script, times=times))
+
+    def take(self, operation):
+        """The script for this request, if any, used up by one."""
+        with self._lock:
+            for script in self._scripts:
+                if script.get("operation", "*") in ("*", operation):
+                    if script["times"] > 0:
+                        script["times"] -= 1
+                        if script["times"] == 0:
+                            self._scripts.remove(script)
+                    return script
+        return None
+
+    def clear(self):
+        with self._lock:
+            self._scripts.clear()

@@ -1,0 +1,139 @@
+"""The HTTP(S) server on 127.0.0.1: one thread per connection, HTTP/1.1 with
+keep-alive, every request recorded and routed by its path to a service."""
+import http.server
+import os
+import socket
+import ssl
+import sys
+import threading
+
+from standin.accounts import Accounts
+from standin.certificates import TestCertificates
+from standin.journal import Journal
+from standin.policy import read_policy
+from standin.responses import Exchange
+from standin.scripts import ScriptBook
+from standin.services.keying import KeyingService
+from standin.services.statistics import StatisticsService
+
+# Connections idle longer than this are closed, so no thread waits forever.
+CONNECTION_TIMEOUT_SECONDS = 60
+
+
+class StandInServer:
+    def __init__(self, port=0, tls=False, certificate_host="127.0.0.1", policy_dir=".", verbose=False):
+        self.journal = Journal()
+        self.scripts = ScriptBook()
+        self.accounts = Accounts()
+        self.verbose = verbose
+        self.scheme = "https" if tls else "http"
+        self.services = [
+            KeyingService(read_policy(os.path.join(policy_dir, "ostrel_policy.xml"))),
+            StatisticsService(read_policy(os.path.join(policy_dir, "ostrelstats_policy.xml"))),
+        ]
+        self._port = port
+        self._certificates = TestCertificates(certificate_host) if tls else None
+        self._httpd = None
+        self._thread = None
+
+    @property
+    def port(self):
+        return self._httpd.server_address[1]
+
+    @property
+    def certificate_authority(self):
+        return self._certificates.ca_certificate if self._certificates else None
+
+    def start(self):
+        self._httpd = _HttpServer(("127.0.0.1", self._port), _RequestHandler, self)
+        if self._certificates:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(self._certificates.server_certificate, self._certificates.server_key)
+            # The handshake runs on the connection's own thread (see _HttpServer).
+            self._httpd.socket = context.wrap_socket(self._httpd.socket, server_side=True,
+                                                     do_handshake_on_connect=False)
+        self._thread = threading.Thread(target=self._httpd.serve_forever, name="standin-http", daemon=True)
+        self._thread.start()
+
+    def stop(self):
+        if self._httpd:
+            self._httpd.shutdown()
+            self._httpd.server_close()
+            self._httpd = None
+        if self._certificates:
+            self._certificates.remove()
+            self._certificates = None
+
+    def route(self, path):
+        for service in self.services:
+            if path in service.paths:
+                return service
+        return None
+
+    def reset(self):
+        self.journal.clear()
+        self.scripts.clear()
+
+
+class _HttpServer(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, address, handler, stand_in):
+        self.stand_in = stand_in
+        super().__init__(address, handler)
+
+    def finish_request(self, request, client_address):
+        request.settimeout(CONNECTION_TIMEOUT_SECONDS)
+        if isinstance(request, ssl.SSLSocket):
+            try:
+                request.do_handshake()
+            except (ssl.SSLError, OSError) as error:
+                # A client that does not trust the certificate ends here.
+                if self.stand_in.verbose:
+                    print("test service: TLS handshake failed: %s" % error, file=sys.stderr)
+                return
+        super().finish_request(request, client_address)
+
+    def handle_error(self, request, client_address):
+        if self.stand_in.verbose:
+            super().handle_error(request, client_address)
+
+
+class _RequestHandler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "QuorvikTestService/1.0"
+
+    def do_POST(self):
+        self._serve()
+
+    do_GET = do_PUT = do_DELETE = do_POST
+
+    def _serve(self):
+        stand_in = self.server.stand_in
+        exchange = Exchange(self)
+        exchange.read_body()
+        stand_in.journal.record_request({
+            "method": exchange.method,
+            "path": exchange.path,
+            "query": exchange.query,
+            "headers": [[name, value] for name, value in self.headers.items()],
+            "body": exchange.body.decode("utf-8", errors="replace"),
+            "clientPort": exchange.client_port,
+        })
+        service = stand_in.route(exchange.path)
+        if service is None:
+            exchange.send_text(404, "The test service has nothing at %s" % exchange.path)
+            return
+        try:
+            service.handle(exchange, stand_in)
+        except (BrokenPipeError, ConnectionResetError, socket.timeout):
+            self.close_connection = True
+        except Exception as error:  # a fault of the stand-in itself must fail the test too
+            stand_in.journal.record_violations("test service", ["failed on %s %s: %r" % (
+                exchange.method, exchange.path, error)])
+            self.close_connection = True
+            raise
+
+    def log_message(self, format, *args):
+        if self.server.stand_in.verbose:
+            super().log_message(format, *args)

@@ -1,0 +1,1 @@
+"""The services the stand-in answers for, one module each."""
