@@ -7,6 +7,11 @@
 
 #include <utility>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct RejectionType {
@@ -54,6 +59,29 @@ QString fillCount(const QString &format, qint64 count)
         }
     }
     return text;
+}
+
+// Copies a file to a new file at `copyPath` (which must not exist), with the
+// kernel doing the copying. The copy is a short-lived scratch file: unlike
+// QFile::copy, nothing is flushed to disk.
+bool copyScratchFile(const QString &path, const QString &copyPath)
+{
+    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    const int target
+        = ::open(QFile::encodeName(copyPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    bool copied = target >= 0;
+    while (copied) {
+        const ssize_t count = ::copy_file_range(source, nullptr, target, nullptr, std::size_t(1) << 30, 0);
+        if (count == 0)
+            break;
+        copied = count > 0 || errno == EINTR;
+    }
+    if (target >= 0)
+        ::close(target);
+    ::close(source);
+    return copied;
 }
 
 // Removes a file when the scope ends, whatever way it ends.
@@ -142,7 +170,7 @@ QString VUKBatchProgressCounter::progressForBatchFile(
     const QString copyPath = batchFilePath + QStringLiteral(".tmp");
     const RemovedOnExit removeCopy(copyPath);
     QFile::remove(copyPath);
-    const bool copied = QFile::copy(batchFilePath, copyPath);
+    const bool copied = copyScratchFile(batchFilePath, copyPath);
 
     VUKBatchProgressCounter counter(configBatch);
     VUKXMLEventParser::parseFile(copied ? copyPath : batchFilePath, counter);

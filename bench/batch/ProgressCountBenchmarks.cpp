@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kFiles = 20;
-constexpr int kDocuments = 26;
+constexpr int kDocuments = 38;
 
 // Twenty batch files of about 4 MB: per document a header of 20 fields and a
 // detail table of 40 records of 12 fields, each field with its rectangle.
@@ -85,6 +85,7 @@ void BM_Libxml2SaxParse(benchmark::State &state)
     }
     benchmark::DoNotOptimize(elements);
     state.SetBytesProcessed(state.iterations() * files.totalBytes());
+    state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
 }
 
 void BM_ProgressCount(benchmark::State &state)
@@ -99,6 +100,7 @@ void BM_ProgressCount(benchmark::State &state)
         state.SkipWithError("no progress text");
     state.SetLabel(progress.toStdString());
     state.SetBytesProcessed(state.iterations() * files.totalBytes());
+    state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
 }
 
 } // namespace

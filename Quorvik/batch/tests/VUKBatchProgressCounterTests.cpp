@@ -4,6 +4,7 @@
 #include "support/VUKTestBatchFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -194,6 +195,16 @@ TEST_F(VUKBatchProgressCounterTest, ACopyLeftByAnInterruptedRunIsReplacedAndRemo
     ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
     EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 2)), localized("Done"));
     expectOnlyTheBatchFile();
+}
+
+TEST_F(VUKBatchProgressCounterTest, WhenNoCopyCanBeMadeTheFileItselfIsRead)
+{
+    // A folder in the copy's place cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(batchFile() + QStringLiteral(".tmp")));
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile() + QStringLiteral(".tmp/inside"), "x"));
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 3)), textOf({"keyed", 6}));
+    EXPECT_TRUE(QFileInfo::exists(batchFile() + QStringLiteral(".tmp/inside")));
 }
 
 TEST_F(VUKBatchProgressCounterTest, AFileWithADocumentTypeDeclarationIsNotRead)
