@@ -28,6 +28,24 @@ class VUKConfigContext;
 // nothing else and fails with Unreadable; the next `update` that may start a
 // catalogue starts a new one. `read` reports it without moving it.
 //
+// Adding a downloaded set, for instance:
+//
+//     VUKError error;
+//     const auto outcome = VUKLocalBatchCatalog(userName, projectId).update(
+//         VUKLocalBatchCatalog::WhenMissing::StartEmpty,
+//         [&](VUKConfigContext &catalog) {
+//             const VUKConfigBatchPtr batch = catalog.createBatch();
+//             batch->setBatchId(record.batchId());
+//             ...
+//             catalog.batchManager()->addObject(batch);
+//             return true;
+//         },
+//         &error);
+//
+// The list rebuild takes `read()`; removing a set after it was submitted,
+// rejected, returned or found expired, and the pruning on reload, are
+// VUKExternalBatchUtils's.
+//
 // The user name and project id must be valid path components
 // (VUKFPathProvider::isValidPathComponent); otherwise the catalogue is invalid
 // and every call fails with InvalidName, touching nothing.
