@@ -1,0 +1,178 @@
+#include "VUKBatchProgressCounter.h"
+
+#include "VUKBundle.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct RejectionType {
+    qint32 type;
+    QByteArrayView name;
+};
+
+// The rejection types a rejected set's Batch status names.
+constexpr RejectionType kRejectionTypes[] = {{0, "None"}, {1, "Keyer"}};
+
+QString localized(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
+}
+
+// Fills the one whole-number place of a strings-table format ("%d", "%i",
+// "%u" with the length modifiers "l", "ll" or "q", or "%@") with `count`;
+// "%%" gives "%". Other text, and any further place, is kept as it is.
+QString fillCount(const QString &format, qint64 count)
+{
+    QString text;
+    bool filled = false;
+    for (qsizetype index = 0; index < format.size(); ++index) {
+        if (format.at(index) != u'%' || index + 1 >= format.size()) {
+            text.append(format.at(index));
+            continue;
+        }
+        if (format.at(index + 1) == u'%') {
+            text.append(u'%');
+            ++index;
+            continue;
+        }
+        qsizetype end = index + 1;
+        while (end < format.size() && (format.at(end) == u'l' || format.at(end) == u'q'))
+            ++end;
+        const bool isPlace = end < format.size() && end - index <= 3
+            && (format.at(end) == u'd' || format.at(end) == u'i' || format.at(end) == u'u'
+                || (format.at(end) == u'@' && end == index + 1));
+        if (isPlace && !filled) {
+            text.append(QString::number(count));
+            filled = true;
+            index = end;
+        } else {
+            text.append(u'%');
+        }
+    }
+    return text;
+}
+
+// Copies a file to a new file at `copyPath` (which must not exist), with the
+// kernel doing the copying. The copy is a short-lived scratch file: unlike
+// QFile::copy, nothing is flushed to disk.
+bool copyScratchFile(const QString &path, const QString &copyPath)
+{
+    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    const int target
+        = ::open(QFile::encodeName(copyPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    bool copied = target >= 0;
+    while (copied) {
+        const ssize_t count = ::copy_file_range(source, nullptr, target, nullptr, std::size_t(1) << 30, 0);
+        if (count == 0)
+            break;
+        copied = count > 0 || errno == EINTR;
+    }
+    if (target >= 0)
+        ::close(target);
+    ::close(source);
+    return copied;
+}
+
+// Removes a file when the scope ends, whatever way it ends.
+class RemovedOnExit {
+public:
+    explicit RemovedOnExit(QString path) : m_path(std::move(path)) { }
+    ~RemovedOnExit() { QFile::remove(m_path); }
+    RemovedOnExit(const RemovedOnExit &) = delete;
+    RemovedOnExit &operator=(const RemovedOnExit &) = delete;
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+VUKBatchProgressCounter::VUKBatchProgressCounter(VUKConfigBatchPtr configBatch)
+    : m_configBatch(std::move(configBatch)),
+      m_keyerType(VUKConfigBatch::keyerTypeFromString(m_configBatch ? m_configBatch->role() : QString()))
+{
+}
+
+void VUKBatchProgressCounter::parserDidStartElement(const VUKXMLEventParser::ElementStart &element)
+{
+    const QByteArrayView name = element.name();
+    if (name == "Line") {
+        if (m_isRecordsOnDocTypeNotDublicate && m_currentTableIsDetail
+            && (m_keyerType != VUKConfigBatch::KeyerTypeReviewer || m_isAllComplete))
+            ++m_totalRecords;
+    } else if (name == "Table") {
+        m_currentTableIsDetail = element.attributeValue("type") == QByteArrayView("table");
+    } else if (name == "DocumentType") {
+        const std::optional<QByteArrayView> typeName = element.attributeValue("name");
+        m_isRecordsOnDocTypeNotDublicate = typeName && m_currentDocType && *typeName == *m_currentDocType;
+    } else if (name == "Document") {
+        startDocument(element);
+    } else if (name == "Batch") {
+        startBatch(element);
+    }
+}
+
+void VUKBatchProgressCounter::startBatch(const VUKXMLEventParser::ElementStart &element)
+{
+    const std::optional<QByteArrayView> status = element.attributeValue("status");
+    if (!status || status->isEmpty())
+        return;
+    for (const RejectionType &rejection : kRejectionTypes) {
+        if (*status == rejection.name) {
+            m_rejectionType = rejection.type;
+            return;
+        }
+    }
+}
+
+void VUKBatchProgressCounter::startDocument(const VUKXMLEventParser::ElementStart &element)
+{
+    const std::optional<QByteArrayView> currentType = element.attributeValue("currentType");
+    m_currentDocType = currentType ? std::optional<QByteArray>(currentType->toByteArray()) : std::nullopt;
+    if (element.attributeValue("complete") != QByteArrayView("true"))
+        m_isAllComplete = false;
+    ++m_totalDocuments;
+}
+
+QString VUKBatchProgressCounter::progress() const
+{
+    if (m_rejectionType != 0) {
+        for (const RejectionType &rejection : kRejectionTypes) {
+            if (rejection.type == m_rejectionType)
+                return QString::fromLatin1(rejection.name);
+        }
+        return {};
+    }
+    const qint64 documentCount = m_configBatch ? m_configBatch->documentCount() : 0;
+    if (documentCount == m_totalDocuments && m_isAllComplete)
+        return localized(QStringLiteral("Done"));
+    const bool isReview = m_keyerType == VUKConfigBatch::KeyerTypeReviewer;
+    return fillCount(
+        localized(isReview ? QStringLiteral("RecordsReviewed") : QStringLiteral("RecordsKeyed")), m_totalRecords);
+}
+
+QString VUKBatchProgressCounter::progressForBatchFile(
+    const QString &batchFilePath, const VUKConfigBatchPtr &configBatch)
+{
+    if (!QFileInfo::exists(batchFilePath))
+        return localized(QStringLiteral("NotStarted"));
+    const QString copyPath = batchFilePath + QStringLiteral(".tmp");
+    const RemovedOnExit removeCopy(copyPath);
+    QFile::remove(copyPath);
+    const bool copied = copyScratchFile(batchFilePath, copyPath);
+
+    VUKBatchProgressCounter counter(configBatch);
+    VUKXMLEventParser::parseFile(copied ? copyPath : batchFilePath, counter);
+    return counter.progress();
+}

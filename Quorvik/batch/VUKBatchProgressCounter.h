@@ -1,0 +1,66 @@
+#pragma once
+
+#include "VUKConfigBatch.h"
+#include "VUKXMLEventParser.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// How far a downloaded set has got, for the list of sets: one pass of the
+// event parser over the set's batch file, with this counter as the parser's
+// delegate, then `progress`. The list is rebuilt on a background thread for
+// many sets at once, so the batch file is never loaded for it.
+//
+// Counted are the lines of detail tables ("table") of the form type that each
+// document currently has; header tables ("single") and tables of form types a
+// document had before are passed over. For a review set ("Reviewer") counting
+// stops at the first document that is not complete. Element and attribute
+// names are compared exactly, letter case included.
+//
+// A counter serves one parse of one file and is then dropped. Counters on
+// different threads share nothing.
+class VUKBatchProgressCounter : public VUKXMLEventParser::Delegate {
+public:
+    // A counter for the set's catalogue row (kept for the counter's life).
+    explicit VUKBatchProgressCounter(VUKConfigBatchPtr configBatch);
+
+    void parserDidStartElement(const VUKXMLEventParser::ElementStart &element) override;
+
+    // After the parse: the rejection type's name when the file's Batch status
+    // names a rejection other than 0 ("None"); else the localized "Done" when
+    // the file holds the row's number of documents and all are complete; else
+    // the localized format "RecordsKeyed" (or "RecordsReviewed" for a review
+    // set) filled with the number of records. A parse that stopped early
+    // answers from what it saw.
+    QString progress() const;
+
+    // The rejection type found in the file; 0 at start.
+    qint32 rejectionType() const { return m_rejectionType; }
+    void setRejectionType(qint32 rejectionType) { m_rejectionType = rejectionType; }
+
+    // The progress text of the set whose batch file is `batchFilePath`: the
+    // localized "NotStarted" when there is no file; otherwise the file is
+    // copied beside itself ("<path>.tmp", replacing a copy an interrupted run
+    // left), the copy is parsed with a new counter, and the copy is removed
+    // whatever happens. Should the copy fail, the file itself is read.
+    static QString progressForBatchFile(const QString &batchFilePath, const VUKConfigBatchPtr &configBatch);
+
+private:
+    void startBatch(const VUKXMLEventParser::ElementStart &element);
+    void startDocument(const VUKXMLEventParser::ElementStart &element);
+
+    VUKConfigBatchPtr m_configBatch;
+    qint32 m_keyerType;
+    qint64 m_totalRecords = 0;
+    qint64 m_totalDocuments = 0;
+    bool m_isAllComplete = true;
+    bool m_isRecordsOnDocTypeNotDublicate = false;
+    // The current document's form type as written (UTF-8); none when the
+    // document has no "currentType".
+    std::optional<QByteArray> m_currentDocType = QByteArray("");
+    // Whether the current table's "type" is exactly "table".
+    bool m_currentTableIsDetail = false;
+    qint32 m_rejectionType = 0;
+};

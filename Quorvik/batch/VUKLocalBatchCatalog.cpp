@@ -1,0 +1,176 @@
+#include "VUKLocalBatchCatalog.h"
+
+#include "VUKConfigContext.h"
+#include "VUKFPathProvider.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+const QString VUKLocalBatchCatalog::ErrorDomain = QStringLiteral("VUKLocalBatchCatalogErrorDomain");
+const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAsidePath");
+
+namespace {
+
+const QString kKeptAsideSuffix = QStringLiteral(".unreadable");
+
+// One mutex per catalogue path for the whole process, alive while someone
+// holds it; the table forgets paths nobody uses.
+std::shared_ptr<std::mutex> mutexForPath(const QString &path)
+{
+    static std::mutex tableMutex;
+    static QHash<QString, std::weak_ptr<std::mutex>> table;
+
+    const std::lock_guard<std::mutex> guard(tableMutex);
+    if (auto existing = table.value(path).lock())
+        return existing;
+    for (auto it = table.begin(); it != table.end();)
+        it = it->expired() ? table.erase(it) : std::next(it);
+    auto created = std::make_shared<std::mutex>();
+    table.insert(path, created);
+    return created;
+}
+
+// Holds the process-wide lock of one catalogue path.
+class PathLock {
+public:
+    explicit PathLock(const QString &path) : m_mutex(mutexForPath(path)), m_lock(*m_mutex) { }
+
+private:
+    std::shared_ptr<std::mutex> m_mutex;
+    std::unique_lock<std::mutex> m_lock;
+};
+
+} // namespace
+
+QString VUKLocalBatchCatalog::fileNameForProject(const QString &projectId)
+{
+    return projectId + QStringLiteral("_config_local.xml");
+}
+
+VUKLocalBatchCatalog::VUKLocalBatchCatalog(const QString &userName, const QString &projectId)
+{
+    if (!VUKFPathProvider::isValidPathComponent(userName) || !VUKFPathProvider::isValidPathComponent(projectId))
+        return;
+    const QString folder = VUKFPathProvider::projectPathWithUserName(userName, projectId, false);
+    if (folder.isEmpty())
+        return;
+    m_filePath = QDir::cleanPath(folder + u'/' + fileNameForProject(projectId));
+}
+
+bool VUKLocalBatchCatalog::hasKeptAsideCopy() const
+{
+    if (!isValid())
+        return false;
+    const QFileInfo file(m_filePath);
+    const QString prefix = file.fileName() + u'.';
+    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(),
+        [&prefix](const QString &name) { return name.startsWith(prefix) && name.endsWith(kKeptAsideSuffix); });
+}
+
+std::optional<VUKLocalBatchCatalog::Rows> VUKLocalBatchCatalog::read(VUKError *error) const
+{
+    auto catalog = emptyCatalog(error);
+    if (!catalog)
+        return std::nullopt;
+    const PathLock lock(m_filePath);
+    switch (load(*catalog, error)) {
+    case Loaded::Failed: return std::nullopt;
+    case Loaded::Missing: return Rows();
+    case Loaded::Read: break;
+    }
+    Rows rows{true, catalog->batches(), catalog->projects()};
+    catalog->cleanup();
+    return rows;
+}
+
+VUKLocalBatchCatalog::Outcome VUKLocalBatchCatalog::update(
+    WhenMissing whenMissing, const Edit &edit, VUKError *error) const
+{
+    auto catalog = emptyCatalog(error);
+    if (!catalog)
+        return Outcome::Failed;
+    const PathLock lock(m_filePath);
+    switch (load(*catalog, error)) {
+    case Loaded::Failed: keepAside(error); return Outcome::Failed;
+    case Loaded::Missing:
+        if (whenMissing == WhenMissing::Skip)
+            return Outcome::Missing;
+        break;
+    case Loaded::Read: break;
+    }
+    Outcome outcome = Outcome::Unchanged;
+    if (edit && edit(*catalog)) {
+        outcome = Outcome::Written;
+        if (!catalog->writeToURL(QUrl::fromLocalFile(m_filePath), true)) {
+            VUKSetError(error,
+                makeError(
+                    NotWritten, QStringLiteral("The catalogue \u201c%1\u201d could not be written.").arg(m_filePath)));
+            outcome = Outcome::Failed;
+        }
+    }
+    catalog->cleanup();
+    return outcome;
+}
+
+std::unique_ptr<VUKConfigContext> VUKLocalBatchCatalog::emptyCatalog(VUKError *error) const
+{
+    if (!isValid()) {
+        VUKSetError(error, makeError(InvalidName, QStringLiteral("The user name or project id cannot name a folder.")));
+        return nullptr;
+    }
+    auto catalog = VUKConfigContext::initToolConfigContext();
+    if (!catalog)
+        VUKSetError(error, makeError(NoSchema, QStringLiteral("The catalogue schema resource is missing.")));
+    return catalog;
+}
+
+VUKLocalBatchCatalog::Loaded VUKLocalBatchCatalog::load(VUKConfigContext &catalog, VUKError *error) const
+{
+    const QFileInfo file(m_filePath);
+    if (!file.exists() && !file.isSymLink())
+        return Loaded::Missing;
+    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath)))
+        return Loaded::Read;
+    VUKSetError(
+        error, makeError(Unreadable, QStringLiteral("The catalogue \u201c%1\u201d cannot be read.").arg(m_filePath)));
+    return Loaded::Failed;
+}
+
+void VUKLocalBatchCatalog::keepAside(VUKError *error) const
+{
+    const QString base = m_filePath + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int number = 1; number <= 1000; ++number) {
+        const QString candidate
+            = number == 1 ? base + kKeptAsideSuffix : base + u'-' + QString::number(number) + kKeptAsideSuffix;
+        const QFileInfo taken(candidate);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        if (QFile::rename(m_filePath, candidate)) {
+            if (error)
+                error->setUserInfoValue(KeptAsidePathKey, candidate);
+            return;
+        }
+        break;
+    }
+    // The unreadable file stays where it is; nothing was written over it.
+    VUKError failure = makeError(KeepAsideFailed,
+        QStringLiteral("The unreadable catalogue \u201c%1\u201d could not be moved aside.").arg(m_filePath));
+    if (error)
+        failure.setUnderlyingError(*error);
+    VUKSetError(error, failure);
+}
+
+VUKError VUKLocalBatchCatalog::makeError(ErrorCode code, const QString &description) const
+{
+    return VUKError::withDescription(ErrorDomain, code, description)
+        .setUserInfoValue(VUKError::FilePathKey, m_filePath);
+}

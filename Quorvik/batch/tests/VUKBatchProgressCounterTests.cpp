@@ -1,0 +1,228 @@
+#include "VUKBatchProgressCounter.h"
+#include "VUKBundle.h"
+#include "VUKConfigContext.h"
+#include "support/VUKTestBatchFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+const QString kBirths = QStringLiteral("Births");
+const QString kTrue = QStringLiteral("true");
+const QString kFalse = QStringLiteral("false");
+
+// What a set's progress says, independently of its wording.
+struct Expected {
+    Expected(const char *kind, qint64 count = 0, const char *name = "")
+        : kind(QLatin1String(kind)), count(count), name(QLatin1String(name))
+    {
+    }
+    Expected(QString kind, qint64 count, QString name) : kind(std::move(kind)), count(count), name(std::move(name)) { }
+
+    QString kind; // "rejected", "done", "keyed", "reviewed"
+    qint64 count; // records, for keyed and reviewed
+    QString name; // rejection name
+};
+
+QString localized(const char *key)
+{
+    return VUKBundle::mainBundle().localizedString(QLatin1String(key), QString(), VUKBundle::MissingKey::EmptyText);
+}
+
+// The text the list shows for an outcome; the strings table's formats take
+// their number as "%ld".
+QString textOf(const Expected &expected)
+{
+    if (expected.kind == QLatin1String("rejected"))
+        return expected.name;
+    if (expected.kind == QLatin1String("done"))
+        return localized("Done");
+    const QString format = localized(expected.kind == QLatin1String("keyed") ? "RecordsKeyed" : "RecordsReviewed");
+    return QString(format).replace(QLatin1String("%ld"), QString::number(expected.count));
+}
+
+class VUKBatchProgressCounterTest : public testing::Test {
+protected:
+    QString batchFile() const { return m_folder.filePath(QStringLiteral("Batch.xml")); }
+
+    static VUKConfigBatchPtr row(const QString &role, qint64 documentCount)
+    {
+        static const auto context = VUKConfigContext::initToolConfigContext();
+        const VUKConfigBatchPtr batch = context->createBatch();
+        batch->setRole(role);
+        batch->setDocumentCount(documentCount);
+        return batch;
+    }
+
+    // What Python's SAX parser makes of the same file.
+    Expected pythonCount(const QString &role, qint64 documentCount) const
+    {
+        QProcess checker;
+        checker.start(QStringLiteral(VUK_PYTHON),
+            {QStringLiteral(VUK_PROGRESS_CHECKER), batchFile(), role, QString::number(documentCount)});
+        EXPECT_TRUE(checker.waitForFinished(30000));
+        EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+        const QJsonObject result = QJsonDocument::fromJson(checker.readAllStandardOutput()).object();
+        return {result.value("kind").toString(), result.value("count").toInteger(), result.value("name").toString()};
+    }
+
+    // The folder holds the batch file alone: the copy is gone.
+    void expectOnlyTheBatchFile() const
+    {
+        EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"Batch.xml"}));
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct ProgressCase {
+    const char *name;
+    std::function<QByteArray()> file;
+    QString role;
+    qint64 documentCount;
+    Expected expected;
+};
+
+// Two complete documents whose current form type has a detail table of 3
+// lines and a header table of 1 line.
+QByteArray twoCompleteKeyedDocuments()
+{
+    VUKTestBatchFile file;
+    for (int document = 0; document < 2; ++document)
+        file.document(kBirths, kTrue)
+            .documentType(kBirths)
+            .table(QStringLiteral("single"), 1)
+            .table(QStringLiteral("table"), 3);
+    return file.text();
+}
+
+QByteArray reviewedDocuments(const QStringList &completeFlags)
+{
+    VUKTestBatchFile file;
+    for (const QString &complete : completeFlags)
+        file.document(kBirths, complete).documentType(kBirths).table(QStringLiteral("table"), 2);
+    return file.text();
+}
+
+const ProgressCase kCases[] = {
+    {"keyed records of the current form type's detail tables", twoCompleteKeyedDocuments, "Keyer", 3, {"keyed", 6}},
+    {"every document there and complete", twoCompleteKeyedDocuments, "Keyer", 2, {"done"}},
+    {"review counts the leading run of complete documents",
+        [] {
+            return reviewedDocuments({kTrue, kFalse, kTrue});
+        },
+        "Reviewer", 3, {"reviewed", 2}},
+    {"keying counts past an incomplete document",
+        [] {
+            return reviewedDocuments({kTrue, kFalse, kTrue});
+        },
+        "Keyer", 3, {"keyed", 6}},
+    {"form type names compare with their letter case",
+        [] {
+            return VUKTestBatchFile()
+                .document(QStringLiteral("births"), kTrue)
+                .documentType(kBirths)
+                .table(QStringLiteral("table"), 2)
+                .text();
+        },
+        "Keyer", 5, {"keyed", 0}},
+    {"lines of a form type the document had before are passed over",
+        [] {
+            return VUKTestBatchFile()
+                .document(kBirths, kFalse)
+                .documentType(QStringLiteral("Deaths"))
+                .table(QStringLiteral("table"), 4)
+                .documentType(kBirths)
+                .table(QStringLiteral("table"), 2)
+                .table(std::nullopt, 3)
+                .table(QStringLiteral("Table"), 3)
+                .text();
+        },
+        "Keyer", 1, {"keyed", 2}},
+    {"a document without a complete flag is not complete",
+        [] { return VUKTestBatchFile().document(kBirths, std::nullopt).documentType(kBirths).text(); }, "Keyer", 1,
+        {"keyed", 0}},
+    {"a rejected set shows its rejection whatever the counts",
+        [] { return VUKTestBatchFile(QStringLiteral("Keyer")).document(kBirths, kTrue).text(); }, "Keyer", 1,
+        {"rejected", 0, "Keyer"}},
+    {"a rejection of type None is no rejection",
+        [] { return VUKTestBatchFile(QStringLiteral("None")).document(kBirths, kTrue).text(); }, "Keyer", 1, {"done"}},
+    {"a status that names no rejection is none", [] { return VUKTestBatchFile(QStringLiteral("Bogus")).text(); },
+        "Reviewer", 1, {"reviewed", 0}},
+    {"empty status and no documents against a count of 0", [] { return VUKTestBatchFile().text(); }, "None", 0,
+        {"done"}},
+    {"a file cut short counts what came before the cut",
+        [] {
+            const QByteArray whole = reviewedDocuments({kTrue, kTrue, kTrue});
+            return whole.left(whole.lastIndexOf("<Line"));
+        },
+        "Keyer", 4, {"keyed", 5}},
+};
+
+TEST_F(VUKBatchProgressCounterTest, AgreesWithTheRulesAndWithPythonsParser)
+{
+    for (const ProgressCase &c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), c.file()));
+        const Expected python = pythonCount(c.role, c.documentCount);
+        EXPECT_EQ(textOf(python), textOf(c.expected));
+        EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row(c.role, c.documentCount)),
+            textOf(c.expected));
+        expectOnlyTheBatchFile();
+    }
+}
+
+TEST_F(VUKBatchProgressCounterTest, AMissingBatchFileIsNotStarted)
+{
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 1)), localized("NotStarted"));
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+}
+
+TEST_F(VUKBatchProgressCounterTest, ACopyLeftByAnInterruptedRunIsReplacedAndRemoved)
+{
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile() + QStringLiteral(".tmp"), "<BatchFile><Batch status=\"Keyer\"/>"));
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 2)), localized("Done"));
+    expectOnlyTheBatchFile();
+}
+
+TEST_F(VUKBatchProgressCounterTest, WhenNoCopyCanBeMadeTheFileItselfIsRead)
+{
+    // A folder in the copy's place cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(batchFile() + QStringLiteral(".tmp")));
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile() + QStringLiteral(".tmp/inside"), "x"));
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 3)), textOf({"keyed", 6}));
+    EXPECT_TRUE(QFileInfo::exists(batchFile() + QStringLiteral(".tmp/inside")));
+}
+
+TEST_F(VUKBatchProgressCounterTest, AFileWithADocumentTypeDeclarationIsNotRead)
+{
+    QByteArray text = twoCompleteKeyedDocuments();
+    text.insert(text.indexOf("<BatchFile"),
+        "<!DOCTYPE BatchFile [<!ENTITY remote SYSTEM \"http://127.0.0.1:9/x\"><!ENTITY a \"&remote;\">]>\n");
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), text));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 2)), textOf({"keyed", 0}));
+    expectOnlyTheBatchFile();
+}
+
+TEST_F(VUKBatchProgressCounterTest, NamesWithAPrefixAreNotTheBatchElements)
+{
+    const QByteArray text = "<b:BatchFile xmlns:b=\"urn:b\"><b:Batch status=\"Keyer\"/>"
+                            "<b:Document currentType=\"A\" complete=\"true\"/></b:BatchFile>";
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), text));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 0)), localized("Done"));
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The progress of every set in the list of sets is counted from its batch
+// file whenever the list is rebuilt. Target: counting (copy, parse with the
+// counter, removal of the copy) takes at most 1.5 times a bare libxml2 SAX
+// parse of the same files.
+#include "VUKBatchProgressCounter.h"
+#include "VUKConfigContext.h"
+#include "VUKTestBatchFile.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kFiles = 20;
+constexpr int kDocuments = 38;
+
+// Twenty batch files of about 4 MB: per document a header of 20 fields and a
+// detail table of 40 records of 12 fields, each field with its rectangle.
+class BatchFiles {
+public:
+    static BatchFiles &shared()
+    {
+        static BatchFiles files;
+        return files;
+    }
+
+    const QStringList &paths() const { return m_paths; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    const VUKConfigBatchPtr &row() const { return m_row; }
+
+private:
+    BatchFiles()
+    {
+        VUKTestBatchFile file;
+        for (int document = 0; document < kDocuments; ++document) {
+            file.document(QStringLiteral("Births"), QStringLiteral("true"))
+                .documentType(QStringLiteral("Births"))
+                .table(QStringLiteral("single"), 20, 2)
+                .table(QStringLiteral("table"), 40, 12);
+        }
+        const QByteArray text = file.text();
+        for (int index = 0; index < kFiles; ++index) {
+            const QString folder = m_folder.filePath(QString::number(index));
+            QDir().mkpath(folder);
+            m_paths.append(folder + QStringLiteral("/Batch.xml"));
+            VUKTestBatchFile::write(m_paths.last(), text);
+            m_totalBytes += text.size();
+        }
+        m_context = VUKConfigContext::initToolConfigContext();
+        m_row = m_context->createBatch();
+        m_row->setRole(QStringLiteral("Keyer"));
+        m_row->setDocumentCount(kDocuments + 1);
+    }
+
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+    qint64 m_totalBytes = 0;
+    std::unique_ptr<VUKConfigContext> m_context;
+    VUKConfigBatchPtr m_row;
+};
+
+void countStart(
+    void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int, const xmlChar **)
+{
+    ++*static_cast<qint64 *>(context);
+}
+
+void BM_Libxml2SaxParse(benchmark::State &state)
+{
+    const BatchFiles &files = BatchFiles::shared();
+    xmlSAXHandler handler{};
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = countStart;
+    qint64 elements = 0;
+    for (auto _ : state) {
+        for (const QString &path : files.paths()) {
+            if (xmlSAXUserParseFile(&handler, &elements, QFile::encodeName(path).constData()) != 0)
+                state.SkipWithError("a batch file could not be parsed");
+        }
+    }
+    benchmark::DoNotOptimize(elements);
+    state.SetBytesProcessed(state.iterations() * files.totalBytes());
+    state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
+}
+
+void BM_ProgressCount(benchmark::State &state)
+{
+    const BatchFiles &files = BatchFiles::shared();
+    QString progress;
+    for (auto _ : state) {
+        for (const QString &path : files.paths())
+            progress = VUKBatchProgressCounter::progressForBatchFile(path, files.row());
+    }
+    if (progress.isEmpty())
+        state.SkipWithError("no progress text");
+    state.SetLabel(progress.toStdString());
+    state.SetBytesProcessed(state.iterations() * files.totalBytes());
+    state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
+}
+
+} // namespace
+
+BENCHMARK(BM_Libxml2SaxParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressCount)->Unit(benchmark::kMillisecond);
