@@ -448,7 +448,7 @@ VUKDocumentTypePtr VUKDataContext::documentTypeForDocIndex(qint64 docIndex, cons
 {
     if (VUKDocumentTypePtr record = std::as_const(*this).documentTypeForDocIndex(docIndex, documentType))
         return record;
-    if (!createNew)
+    if (!createNew || documentType.isNull())
         return nullptr;
     // A form type record is only made for a document that exists: one
     // without a document would be reachable from no element of the file.
@@ -485,10 +485,10 @@ VUKTablePtr VUKDataContext::tableForDocIndex(
 VUKTablePtr VUKDataContext::tableForDocIndex(
     qint64 docIndex, const QString &documentType, const QString &tableType, qint64 section, bool createNew)
 {
-    if (!createNew)
+    if (!createNew || tableType.isNull())
         return std::as_const(*this).tableForDocIndex(docIndex, documentType, tableType, section);
     const VUKDocumentTypePtr record = documentTypeForDocIndex(docIndex, documentType, true);
-    if (!record || tableType.isNull())
+    if (!record)
         return nullptr;
     if (VUKTablePtr table = std::as_const(*this).tableForDocIndex(docIndex, documentType, tableType, section))
         return table;

@@ -141,7 +141,8 @@ public:
     // or the record is missing.
     VUKDocumentTypePtr currentDocumentTypeForDocumentId(qint64 documentId) const;
     // The document's record of that form type; with `createNew` one is made
-    // (not previously loaded) when there is none and the document exists.
+    // (not previously loaded) when there is none, the document exists and the
+    // form type is not none.
     VUKDocumentTypePtr documentTypeForDocIndex(qint64 docIndex, const QString &documentType, bool createNew);
     VUKDocumentTypePtr documentTypeForDocIndex(qint64 docIndex, const QString &documentType) const;
     // A new form type record of the document (its documentId; none for none),
