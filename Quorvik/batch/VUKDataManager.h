@@ -254,8 +254,9 @@ public:
     void deleteDetailsWithTableId(qint64 tableId);
     // Copies a detail line to the end of the detail table of another section
     // of the document's form type (its values, marks and override flags, by
-    // column data name); the source line stays, its first audit of each field
-    // set accepted. Nothing when there is no such table.
+    // column data name; keyer A's and keyer B's values of the line are not
+    // carried yet); the source line stays, its first audit of each field set
+    // accepted. Nothing when there is no such table.
     void saveLineWithDocumentIndex(qint64 docIndex, const QString &documentType, qint64 lineId, qint64 section);
     VUKLinePtr lineWithLineId(qint64 lineId);
     // The lines of the document's current form type's detail (or header)
