@@ -1,0 +1,100 @@
+#include "VUKBatchTest.h"
+
+#include "VUKBatchConstants.h"
+#include "VUKBatchFile.h"
+#include "VUKDDataManager.h"
+#include "VUKDataContext.h"
+#include "VUKExpectedColumn.h"
+#include "VUKField.h"
+#include "VUKLine.h"
+#include "VUKTable.h"
+
+#include <QFile>
+
+QString VUKBatchTest::batchPath() const
+{
+    return VUKBatchFile::batchFilePath(m_folder.path());
+}
+
+QByteArray VUKBatchTest::contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString VUKBatchTest::write(const QString &name, const QByteArray &contents) const
+{
+    const QString path = pathOf(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+    return path;
+}
+
+void VUKBatchTest::openNewBatch(const QStringList &imageNames)
+{
+    VUKError error;
+    ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batchPath(), 42, QStringLiteral("Parish 1850"), imageNames, &error))
+        << error.localizedDescription().toStdString();
+    m_manager->setBatchFileName(batchPath());
+    ASSERT_FALSE(m_manager->lastReadFailed());
+}
+
+void VUKBatchTest::reopen()
+{
+    ASSERT_TRUE(m_manager->saveBatch());
+    m_manager = std::make_unique<VUKDataManager>(batchPath());
+    ASSERT_FALSE(m_manager->lastReadFailed());
+}
+
+VUKDataContext &VUKBatchTest::context()
+{
+    VUKDataContext *context = m_manager->batchDC();
+    EXPECT_NE(context, nullptr);
+    return *context;
+}
+
+qint64 VUKBatchTest::addTable(qint64 docIndex, const QString &tableType, qint64 section)
+{
+    const VUKTablePtr table
+        = context().tableForDocIndex(docIndex, m_manager->docTypeForDocIndex(docIndex), tableType, section, true);
+    EXPECT_TRUE(table);
+    return table ? table->tableId() : -1;
+}
+
+qint64 VUKBatchTest::addColumn(
+    qint64 tableId, qint64 configRowId, qint64 columnOrder, const QString &dataPropertyName, const QString &headerText)
+{
+    VUKDDataManager *columns = context().expectedColumnManager();
+    const VUKExpectedColumnPtr column = VUKBatchRecord::as<VUKExpectedColumn>(columns->createObject());
+    column->setTableId(tableId);
+    column->setRefConfigColumnId(configRowId);
+    column->setColumnOrder(columnOrder);
+    column->setDataPropertyName(dataPropertyName);
+    column->setHeaderText(headerText.isNull() ? dataPropertyName : headerText);
+    columns->addObject(column);
+    return column->oid();
+}
+
+VUKLinePtr VUKBatchTest::line(qint64 lineId)
+{
+    return context().lineWithLineId(lineId);
+}
+
+VUKFieldPtr VUKBatchTest::field(qint64 fieldId)
+{
+    return context().fieldWithFieldId(fieldId);
+}
+
+qint64 VUKBatchTest::addHeader(qint64 docIndex, const QStringList &labels, qint64 section)
+{
+    const qint64 tableId = addTable(docIndex, kVUKSingleTableType, section);
+    addColumn(tableId, 0, 0, QStringLiteral("FieldName"));
+    addColumn(tableId, 1, 1, QStringLiteral("Value"));
+    for (qint64 order = 0; order < labels.size(); ++order) {
+        const qint64 lineId = m_manager->addLineWithTableId(tableId, order);
+        const qint64 labelId = m_manager->setFieldValueForLineId(lineId, 0, tableId, labels.at(order), 0, false, 2);
+        m_manager->setFieldDataPropertyName(labels.at(order), labelId);
+    }
+    return tableId;
+}

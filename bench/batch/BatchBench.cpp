@@ -1,0 +1,160 @@
+// The batch data manager on a generated batch of 100 documents x 50 records x
+// 40 columns (about 45 MB): opening it against a bare libxml2 parse of the
+// same file (target: at most 3x), saving it against a bare libxml2 save of
+// that tree (target: at most 2x), and the display list of one 50 x 40 detail
+// section (target: at most 20 ms).
+#include "BatchFileGenerator.h"
+#include "VUKDataManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kDocuments = 100;
+constexpr int kRecords = 50;
+constexpr int kColumns = 40;
+
+// The generated batch file, written once for every benchmark.
+class GeneratedBatch {
+public:
+    static GeneratedBatch &shared()
+    {
+        static GeneratedBatch batch;
+        return batch;
+    }
+
+    const QString &path() const { return m_path; }
+    qint64 size() const { return m_size; }
+    QString outputPath(const char *name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+
+private:
+    GeneratedBatch()
+    {
+        m_path = m_folder.filePath(QStringLiteral("Batch.xml"));
+        QFile file(m_path);
+        const QByteArray bytes = BatchFileGenerator(kDocuments, kRecords, kColumns).document();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the generated batch");
+        m_size = bytes.size();
+    }
+
+    QTemporaryDir m_folder;
+    QString m_path;
+    qint64 m_size = 0;
+};
+
+void setFileCounters(benchmark::State &state)
+{
+    const qint64 size = GeneratedBatch::shared().size();
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["file_MB"] = double(size) / 1e6;
+}
+
+std::unique_ptr<VUKDataManager> openedBatch(benchmark::State &state)
+{
+    auto manager = std::make_unique<VUKDataManager>(GeneratedBatch::shared().path());
+    if (manager->lastReadFailed() || manager->countOfDocumentsInBatch() != kDocuments)
+        state.SkipWithError("the generated batch did not open");
+    return manager;
+}
+
+void BM_Libxml2Parse(benchmark::State &state)
+{
+    const std::string path = GeneratedBatch::shared().path().toStdString();
+    for (auto _ : state) {
+        xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+        if (!document)
+            state.SkipWithError("libxml2 could not parse the batch");
+        state.PauseTiming();
+        xmlFreeDoc(document);
+        state.ResumeTiming();
+    }
+    setFileCounters(state);
+}
+
+// Giving the manager the file name: a new context, the schema, the file read
+// into it. Closing the previous batch is not counted.
+void BM_OpenBatch(benchmark::State &state)
+{
+    const QString path = GeneratedBatch::shared().path();
+    VUKDataManager manager;
+    for (auto _ : state) {
+        manager.setBatchFileName(path);
+        state.PauseTiming();
+        if (manager.countOfDocumentsInBatch() != kDocuments)
+            state.SkipWithError("the generated batch did not open");
+        manager.setBatchFileName(QString());
+        state.ResumeTiming();
+    }
+    setFileCounters(state);
+}
+
+void BM_Libxml2Save(benchmark::State &state)
+{
+    const GeneratedBatch &batch = GeneratedBatch::shared();
+    xmlDocPtr document = xmlReadFile(batch.path().toStdString().c_str(), nullptr, XML_PARSE_NONET);
+    const std::string path = batch.outputPath("libxml2-saved.xml").toStdString();
+    for (auto _ : state) {
+        if (!document || xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) < 0)
+            state.SkipWithError("libxml2 could not save the batch");
+    }
+    xmlFreeDoc(document);
+    setFileCounters(state);
+}
+
+void BM_SaveBatch(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    const QString path = GeneratedBatch::shared().outputPath("saved.xml");
+    for (auto _ : state) {
+        if (!manager->saveBatchToFile(path))
+            state.SkipWithError("the batch could not be saved");
+    }
+    setFileCounters(state);
+}
+
+// The rows of one document's 50 x 40 detail section, as the grid asks for
+// them each time the document is shown; the documents are taken in turn.
+void BM_DisplayListDetails(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    qint64 document = 0;
+    for (auto _ : state) {
+        qint64 tableId = 0;
+        const QList<VUKLineData> rows
+            = manager->displayListForDocIndex(document % kDocuments + 1, 1, 0, false, &tableId);
+        if (rows.size() != kRecords || rows.constFirst().fields().size() != kColumns)
+            state.SkipWithError("the display list is not 50 x 40");
+        benchmark::DoNotOptimize(rows);
+        ++document;
+    }
+    state.counters["cells"] = double(kRecords * kColumns);
+}
+
+} // namespace
+
+BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2Save)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DisplayListDetails)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    GeneratedBatch::shared();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
