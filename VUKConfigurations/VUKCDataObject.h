@@ -42,23 +42,4 @@ protected:
     VUKDObjectList recordsWithTextIgnoringCase(const QString &tableName, const QString &key, const QString &text) const;
     VUKDDataObjectPtr firstRecordWithTextIgnoringCase(
         const QString &tableName, const QString &key, const QString &text) const;
-
-public:
-    // Records of a configuration table as their record class. A record of
-    // another class (which only a caller's own addObject could put there)
-    // reads as null and is left out of lists.
-    template<class Record> static std::shared_ptr<Record> as(const VUKDDataObjectPtr &object)
-    {
-        return std::dynamic_pointer_cast<Record>(object);
-    }
-    template<class Record> static QList<std::shared_ptr<Record>> as(const VUKDObjectList &objects)
-    {
-        QList<std::shared_ptr<Record>> records;
-        records.reserve(objects.size());
-        for (const VUKDDataObjectPtr &object : objects) {
-            if (auto record = std::dynamic_pointer_cast<Record>(object))
-                records.append(std::move(record));
-        }
-        return records;
-    }
 };

@@ -66,6 +66,24 @@ public:
     // (VUKDDataManager::allObjectsWithValue); the base answers none.
     virtual VUKDObjectList objectsForNavigation(const QString &navigationName) const;
 
+    // Records as their record class. A record of another class (which only a
+    // caller's own addObject could put in a table) reads as null and is left
+    // out of lists.
+    template<class Record> static std::shared_ptr<Record> as(const VUKDDataObjectPtr &object)
+    {
+        return std::dynamic_pointer_cast<Record>(object);
+    }
+    template<class Record> static QList<std::shared_ptr<Record>> as(const VUKDObjectList &objects)
+    {
+        QList<std::shared_ptr<Record>> records;
+        records.reserve(objects.size());
+        for (const VUKDDataObjectPtr &object : objects) {
+            if (auto record = std::dynamic_pointer_cast<Record>(object))
+                records.append(std::move(record));
+        }
+        return records;
+    }
+
     // Makes a record of class `Record` with room for `valueCount` column
     // values in the same allocation (the registry's record classes are made
     // this way, with their table's number of mapped properties).
