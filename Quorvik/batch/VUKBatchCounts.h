@@ -1,16 +1,20 @@
 #pragma once
 
 #include "VUKBatchRecordPointers.h"
+#include "VUKDDataObject.h"
 
+#include <QChar>
 #include <QHash>
 #include <QString>
+
+#include <unordered_set>
 
 class VUKDataContext;
 
 // The counts the keying statistics report for a set when it is saved: records,
 // keyed characters, keyed fields, fields decided between two keyers and the
 // records holding them, and for a review set how far the reviewer's values
-// are from keyer A's. Every count walks the batch as it is at the call;
+// are from keyer A's. Every count looks at the batch as it is at the call;
 // nothing is kept from one call to the next. Nothing is made or changed.
 //
 // Rules common to the counts:
@@ -23,6 +27,11 @@ class VUKDataContext;
 // - Lengths are in UTF-16 code units.
 // - A field whose line or column is missing counts as one on a line or in a
 //   column whose values are all 0 or none.
+//
+// A set of a hundred documents holds some 200,000 fields, and the counts are
+// taken each time a set is saved, so they reach fields through the store's
+// indexes (fields by line, by column, by mark) and read as few values of
+// each field as they can.
 class VUKBatchCounts {
 public:
     explicit VUKBatchCounts(const VUKDataContext &context);
@@ -42,9 +51,9 @@ public:
     // Without `usingBlanks` a field only counts when it holds a value or is
     // marked illegible, and never when it is marked blank.
     qint64 fieldsCountUsingBlanks(bool usingBlanks) const;
-    // The fields with a value that were decided as `arbType` ("A", "B" or
-    // "C", ignoring case).
-    qint64 fieldsCountWithArbType(const QString &arbType) const;
+    // The fields with a value that were decided as `arbType`, an ASCII letter
+    // ("A", "B" or "C") matched ignoring case.
+    qint64 fieldsCountWithArbType(QChar arbType) const;
     // The records holding at least one decided field: a header table counts
     // as one record, a detail line as one.
     qint64 arbitrateRecordCount() const;
@@ -56,35 +65,31 @@ public:
     qint64 reviewDifferencesCount() const;
 
 private:
-    struct Column {
-        qint64 order = 0;
-        QString dataPropertyName;
-    };
-    struct Line {
-        qint64 order = 0;
-        qint64 tableId = 0;
-    };
-    struct Table {
-        qint64 oid = 0;
-        QString type;
-    };
+    using FieldSet = std::unordered_set<const VUKDDataObject *>;
+    // Lines whose fields count, each with whether it is a header line.
+    using CountedLines = QHash<qint64, bool>;
 
-    const Column &columnOf(const VUKField &field) const;
-    const Line &lineOf(const VUKField &field) const;
-    // The table of a line; one whose values are all 0 or none when missing.
-    const Table &tableOf(const Line &line) const;
     // Calls `visit(documentId, tableType, section)` once per section kind and
     // number that a synchronised form type record of the document has a
     // table of, in store order.
     template<class Visitor> void forEachSyncedSection(const VUKDocument &document, Visitor &&visit) const;
-    qint64 charsOfSection(qint64 documentId, const QString &tableType, qint64 section) const;
-    qint64 differencesOfDetailSection(qint64 documentId, qint64 section) const;
-    qint64 differencesOfHeaderSection(qint64 documentId, qint64 section) const;
+    void addCountedLines(const VUKDocument &document, CountedLines &lines) const;
+    // The characters of the lines' fields: looked up line by line, or, when
+    // the lines hold most of the batch, by one walk over every field.
+    qint64 charsOfLines(const CountedLines &lines, bool walkAllFields) const;
+    qint64 differencesOfDetailLine(const VUKLine &line) const;
+    qint64 differencesOfHeaderSection(const VUKLineList &lines) const;
+
+    // The fields of a line, from the store's index.
+    VUKDObjectList fieldsOfLine(qint64 lineId) const;
+    // The fields of the columns whose order is `columnOrder`.
+    FieldSet fieldsOfColumnsWithOrder(qint64 columnOrder) const;
+    // The fields of the header label columns (data name "FieldName").
+    FieldSet fieldsOfLabelColumns() const;
+    FieldSet fieldsOfColumns(const VUKDObjectList &columns) const;
+    FieldSet fieldsWithMark(const QString &mark) const;
+    // The fields whose arbType is not none.
+    VUKDObjectList decidedFields() const;
 
     const VUKDataContext &m_context;
-    // Built once per counter: every column by oid, line by lineId and table
-    // by tableId.
-    QHash<qint64, Column> m_columns;
-    QHash<qint64, Line> m_lines;
-    QHash<qint64, Table> m_tables;
 };

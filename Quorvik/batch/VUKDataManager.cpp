@@ -852,19 +852,19 @@ qint64 VUKDataManager::fieldsCountUsingBlanks(bool usingBlanks)
 qint64 VUKDataManager::fieldsCountWithArbA()
 {
     const VUKDataContext *context = batchDC();
-    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(QStringLiteral("A")) : 0;
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'A') : 0;
 }
 
 qint64 VUKDataManager::fieldsCountWithArbB()
 {
     const VUKDataContext *context = batchDC();
-    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(QStringLiteral("B")) : 0;
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'B') : 0;
 }
 
 qint64 VUKDataManager::fieldsCountWithArbC()
 {
     const VUKDataContext *context = batchDC();
-    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(QStringLiteral("C")) : 0;
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'C') : 0;
 }
 
 qint64 VUKDataManager::arbitrateRecordCount()

@@ -5,6 +5,7 @@
 #include "VUKBatchTest.h"
 #include "VUKDataManager.h"
 #include "VUKEditDistance.h"
+#include "VUKField.h"
 
 namespace {
 
@@ -134,6 +135,11 @@ TEST_F(VUKDataManagerCountTest, DecidedFieldsAndTheirRecords)
     // Header table oid 4, detail lines 4 (two decided fields), 6 and 7: the
     // table and the line of the same number are two records.
     EXPECT_EQ(manager().arbitrateRecordCount(), 4);
+
+    // A decision of another name still marks its record.
+    field(18)->setArbType("X");
+    EXPECT_EQ(manager().arbitrateRecordCount(), 5);
+    EXPECT_EQ(manager().fieldsCountWithArbA(), 2);
 }
 
 TEST_F(VUKDataManagerCountTest, ReviewDifferencesCompareKeyerAWithTheCurrentValues)
