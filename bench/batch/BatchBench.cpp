@@ -1,10 +1,13 @@
 // The batch data manager on a generated batch of 100 documents x 50 records x
 // 40 columns (about 45 MB): opening it against a bare libxml2 parse of the
 // same file (target: at most 3x), saving it against a bare libxml2 save of
-// that tree (target: at most 2x), and the display list of one 50 x 40 detail
-// section (target: at most 20 ms).
+// that tree (target: at most 2x), the display list of one 50 x 40 detail
+// section (target: at most 20 ms), and the counts of the keying statistics
+// taken when a set is saved (target: at most 100 ms) against one bare walk
+// over every field.
 #include "BatchFileGenerator.h"
 #include "VUKDataManager.h"
+#include "VUKField.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,6 +143,34 @@ void BM_DisplayListDetails(benchmark::State &state)
     state.counters["cells"] = double(kRecords * kColumns);
 }
 
+// Every count the statistics of a set are saved with, as saving a review set
+// asks for them.
+void BM_BatchCounts(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    qint64 total = 0;
+    for (auto _ : state) {
+        total = manager->totalRecordsCount() + manager->totalCharsCount() + manager->fieldsCountUsingBlanks(false)
+            + manager->fieldsCountWithArbA() + manager->fieldsCountWithArbB() + manager->fieldsCountWithArbC()
+            + manager->arbitrateRecordCount() + manager->reviewDifferencesCount();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["records"] = double(manager->totalRecordsCount());
+    state.counters["fields"] = double(manager->allFields().size());
+}
+
+// The least any count does: one walk over every field reading its value.
+void BM_FieldWalk(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    for (auto _ : state) {
+        qint64 characters = 0;
+        for (const VUKFieldPtr &field : manager->allFields())
+            characters += field->value().size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
@@ -147,6 +178,8 @@ BENCHMARK(BM_OpenBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayListDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
