@@ -2,7 +2,6 @@
 
 #include "VUKBatchRecordPointers.h"
 
-#include <QHash>
 #include <QString>
 
 class VUKCConfigManager;
