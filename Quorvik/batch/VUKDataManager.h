@@ -333,8 +333,9 @@ public:
 
     // ---- Lines by form type ----------------------------------------------------------------
 
-    // The lines of the tables of a section kind (0 header, 1 detail) of every
-    // document whose current form type it is.
+    // The lines set to be audited of the tables of a section kind (0 header,
+    // 1 detail) of every document whose current form type it is: the same
+    // lines as linesWithAuditForDocType(), as the context answers both.
     VUKLineList linesWithDocumentType(const QString &documentType, qint32 configTableType);
     qint64 countLinesWithDocumentType(const QString &documentType, qint32 configTableType);
     // The lines of section 0 of that kind of the document's current form type.

@@ -8,6 +8,7 @@
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
+#include "VUKDocument.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKKeyer.h"
@@ -121,6 +122,14 @@ TEST_F(VUKDataManagerReviewTest, AnAuditStateIsSetOnTheFieldsAudit)
     line(m_line)->setAudit(true);
     EXPECT_EQ(manager().linesWithAuditForDocType("census", 1).size(), 1);
     EXPECT_TRUE(manager().linesWithAuditForDocType("census", 0).isEmpty());
+    // The lines of a form type are the same audited lines; those of a
+    // document all its lines of the section kind.
+    EXPECT_EQ(manager().countLinesWithDocumentType("census", 0), 0);
+    EXPECT_EQ(manager().linesWithDocumentType("Census", 1).size(), 1);
+    EXPECT_EQ(manager().countLinesWithDocumentType("Baptism", 1), 0);
+    const qint64 documentId = context().documentWithDocIndex(1)->documentId();
+    EXPECT_EQ(manager().linesWithDocumentId(documentId, 0).size(), 2);
+    EXPECT_EQ(manager().linesWithDocumentId(documentId, 1).first()->lineId(), m_line);
 }
 
 TEST_F(VUKDataManagerReviewTest, RecordGuidesAreStoredOnTheLine)
