@@ -1,5 +1,6 @@
 #include "VUKBatchProgressCounter.h"
 
+#include "VUKBatch.h"
 #include "VUKBundle.h"
 
 #include <QFile>
@@ -13,14 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct RejectionType {
-    qint32 type;
-    QByteArrayView name;
-};
-
-// The rejection types a rejected set's Batch status names.
-constexpr RejectionType kRejectionTypes[] = {{0, "None"}, {1, "Keyer"}};
 
 QString localized(const QString &key)
 {
@@ -128,12 +121,13 @@ void VUKBatchProgressCounter::startBatch(const VUKXMLEventParser::ElementStart &
     const std::optional<QByteArrayView> status = element.attributeValue("status");
     if (!status || status->isEmpty())
         return;
-    for (const RejectionType &rejection : kRejectionTypes) {
-        if (*status == rejection.name) {
-            m_rejectionType = rejection.type;
-            return;
+    const QString statusName = QString::fromUtf8(*status);
+    VUKBatch::enumerateRejectionTypesMapWithOptions(0, [&](qint32 type, const QString &name, bool &stop) {
+        if (name == statusName) {
+            m_rejectionType = type;
+            stop = true;
         }
-    }
+    });
 }
 
 void VUKBatchProgressCounter::startDocument(const VUKXMLEventParser::ElementStart &element)
@@ -148,11 +142,14 @@ void VUKBatchProgressCounter::startDocument(const VUKXMLEventParser::ElementStar
 QString VUKBatchProgressCounter::progress() const
 {
     if (m_rejectionType != 0) {
-        for (const RejectionType &rejection : kRejectionTypes) {
-            if (rejection.type == m_rejectionType)
-                return QString::fromLatin1(rejection.name);
-        }
-        return {};
+        QString rejectionName;
+        VUKBatch::enumerateRejectionTypesMapWithOptions(0, [&](qint32 type, const QString &name, bool &stop) {
+            if (type == m_rejectionType) {
+                rejectionName = name;
+                stop = true;
+            }
+        });
+        return rejectionName;
     }
     const qint64 documentCount = m_configBatch ? m_configBatch->documentCount() : 0;
     if (documentCount == m_totalDocuments && m_isAllComplete)

@@ -309,7 +309,7 @@ VUKFieldList VUKDataContext::fieldListWithLineId(qint64 lineId)
 
 VUKFieldList VUKDataContext::headerFieldListWithDocId(qint64 documentId, qint64 tableId, qint64 section)
 {
-    return headerValueFields(lineListWithDocId(documentId, kVUKSingleTableType, section), tableId);
+    return headerValueFields(lineListWithDocId(documentId, kVUKSingleTableType, section), tableId, false);
 }
 
 VUKFieldList VUKDataContext::headerFieldListWithDocId(qint64 documentId, qint64 tableId)
@@ -319,18 +319,23 @@ VUKFieldList VUKDataContext::headerFieldListWithDocId(qint64 documentId, qint64 
 
 VUKFieldList VUKDataContext::headerFieldListForTable(const VUKTable *table)
 {
-    if (!table)
-        return {};
-    return headerValueFields(table->lines(), table->tableId());
+    return headerFieldListForTable(table, false);
 }
 
-VUKFieldList VUKDataContext::headerValueFields(const VUKLineList &lines, qint64 tableId)
+VUKFieldList VUKDataContext::headerFieldListForTable(const VUKTable *table, bool includingKeyerLines)
+{
+    if (!table)
+        return {};
+    return headerValueFields(table->lines(), table->tableId(), includingKeyerLines);
+}
+
+VUKFieldList VUKDataContext::headerValueFields(const VUKLineList &lines, qint64 tableId, bool includingKeyerLines)
 {
     const VUKExpectedColumnPtr labelColumn = expectedColumnWithTableId(tableId, 0);
     const qint64 labelColumnId = labelColumn ? labelColumn->oid() : 0;
     VUKFieldList valueFields;
     for (const VUKLinePtr &line : lines) {
-        if (line->lineOrder() == kVUKKeyerOrder)
+        if (line->lineOrder() == kVUKKeyerOrder && !includingKeyerLines)
             continue;
         QString labelName = QStringLiteral("");
         VUKFieldPtr valueField;

@@ -112,8 +112,12 @@ public:
     // Makes missing fields (fieldListWithLineId).
     VUKFieldList headerFieldListWithDocId(qint64 documentId, qint64 tableId, qint64 section);
     VUKFieldList headerFieldListWithDocId(qint64 documentId, qint64 tableId);
-    // The same over the lines of the given table.
+    // The same over the lines of the given table; with `includingKeyerLines`
+    // a keyer line gives its value field too, named after its label (the
+    // keyer name), which is how the keyer values of a form type's header are
+    // found when its values move to another form type.
     VUKFieldList headerFieldListForTable(const VUKTable *table);
+    VUKFieldList headerFieldListForTable(const VUKTable *table, bool includingKeyerLines);
     // The label fields of the document's header lines (section 0): the fields
     // in the column made from configuration row 0 of the table. Keyer lines
     // are passed over.
@@ -182,10 +186,10 @@ private:
     void takeManagers();
     bool hasEveryTable() const;
     VUKExpectedColumnList columnsOfTable(qint64 tableId, bool includingKeyerColumns) const;
-    // Per header line (keyer lines passed over) its value field, named after
-    // its label field; `tableId` names the table whose first column holds the
-    // labels.
-    VUKFieldList headerValueFields(const VUKLineList &lines, qint64 tableId);
+    // Per header line (keyer lines only when asked for) its value field,
+    // named after its label field; `tableId` names the table whose first
+    // column holds the labels.
+    VUKFieldList headerValueFields(const VUKLineList &lines, qint64 tableId, bool includingKeyerLines);
 
     VUKDDataManager *m_audit = nullptr;
     VUKDDataManager *m_line = nullptr;

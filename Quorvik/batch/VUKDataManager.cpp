@@ -1,8 +1,10 @@
 #include "VUKDataManager.h"
 
+#include "VUKArbitrationPair.h"
 #include "VUKAudit.h"
 #include "VUKBatch.h"
 #include "VUKBatchConstants.h"
+#include "VUKBatchCounts.h"
 #include "VUKCConfigManager.h"
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
@@ -10,11 +12,15 @@
 #include "VUKDisplayListBuilder.h"
 #include "VUKDocument.h"
 #include "VUKDocumentType.h"
+#include "VUKEditDistance.h"
 #include "VUKExpectedColumn.h"
 #include "VUKFPathProvider.h"
 #include "VUKField.h"
+#include "VUKFormTypeCarryOver.h"
 #include "VUKKeyer.h"
+#include "VUKKeyerValues.h"
 #include "VUKLine.h"
+#include "VUKSectionSync.h"
 #include "VUKTable.h"
 
 #include <QDir>
@@ -68,6 +74,15 @@ QString lastPathComponent(const QString &name)
 QString tableTypeText(qint32 configTableType)
 {
     return VUKCConfigManager::stringFromConfigTableTypes(VUKCConfigTableTypes(configTableType));
+}
+
+// A field holding keyer A's or keyer B's value rather than a keyed one: in a
+// keyer column or on a keyer line.
+bool isKeyerField(const VUKField &field)
+{
+    const VUKExpectedColumnPtr column = field.expectedColumn();
+    const VUKLinePtr line = field.line();
+    return (column && column->columnOrder() == kVUKKeyerOrder) || (line && line->lineOrder() == kVUKKeyerOrder);
 }
 
 } // namespace
@@ -730,8 +745,12 @@ void VUKDataManager::saveLineWithDocumentIndex(
             = setFieldValueForLineId(newLineId, index, targetId, source ? source->value() : QStringLiteral(""),
                 source ? VUKField::markedStateFromString(source->markedState()) : 0,
                 source && source->overrideValidation(), kNotReviewed);
+        if (fieldId == -1)
+            continue;
         if (const VUKAuditPtr audit = context->auditWithFieldId(fieldId))
             context->auditManager()->deleteObject(audit);
+        VUKKeyerValues(*context).copyValues(
+            sourceFields, false, columns.at(index)->dataPropertyName(), fieldId, targetId);
     }
 }
 
@@ -802,4 +821,330 @@ qint64 VUKDataManager::countInsertedLinesWithTableId(qint64 tableId)
     const VUKLineList lines = context->linesWithTableId(tableId);
     return std::count_if(
         lines.cbegin(), lines.cend(), [](const VUKLinePtr &line) { return line->inserted().has_value(); });
+}
+
+// ---- Counts -----------------------------------------------------------------------------------
+
+qint64 VUKDataManager::totalRecordsCount()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).totalRecordsCount() : 0;
+}
+
+qint64 VUKDataManager::totalCharsCount()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).totalCharsCount() : 0;
+}
+
+qint64 VUKDataManager::totalCharsCountForDocumentIndex(qint64 docIndex)
+{
+    const VUKDocumentPtr found = document(docIndex);
+    return found ? VUKBatchCounts(*batchDC()).totalCharsCountForDocument(*found) : 0;
+}
+
+qint64 VUKDataManager::fieldsCountUsingBlanks(bool usingBlanks)
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).fieldsCountUsingBlanks(usingBlanks) : 0;
+}
+
+qint64 VUKDataManager::fieldsCountWithArbA()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'A') : 0;
+}
+
+qint64 VUKDataManager::fieldsCountWithArbB()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'B') : 0;
+}
+
+qint64 VUKDataManager::fieldsCountWithArbC()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).fieldsCountWithArbType(u'C') : 0;
+}
+
+qint64 VUKDataManager::arbitrateRecordCount()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).arbitrateRecordCount() : 0;
+}
+
+qint64 VUKDataManager::reviewDifferencesCount()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchCounts(*context).reviewDifferencesCount() : 0;
+}
+
+qint64 VUKDataManager::changesAmountFromString(const QString &from, const QString &to)
+{
+    return VUKEditDistance::changesAmount(from, to);
+}
+
+VUKFieldList VUKDataManager::allFields()
+{
+    const VUKDataContext *context = batchDC();
+    return context ? VUKBatchRecord::as<VUKField>(context->fieldManager()->allObjects()) : VUKFieldList();
+}
+
+// ---- Focus rectangles ----------------------------------------------------------------------
+
+QRectF VUKDataManager::fieldRectangleWithFieldId(qint64 fieldId)
+{
+    const VUKFieldPtr field = fieldWithFieldId(fieldId);
+    const VUKCoordsList rectangles = field ? field->coords() : VUKCoordsList();
+    if (rectangles.isEmpty())
+        return QRectF();
+    const VUKCoords &rectangle = *rectangles.constFirst();
+    return QRectF(double(rectangle.x()), double(rectangle.y()), double(rectangle.width()), double(rectangle.height()));
+}
+
+void VUKDataManager::setRectangleByFieldId(qint64 fieldId, const QRectF &rectangle)
+{
+    if (rectangle.x() == 0 && rectangle.y() == 0 && rectangle.width() == 0 && rectangle.height() == 0)
+        return;
+    // A rectangle without its field would be written nowhere.
+    const VUKFieldPtr field = fieldWithFieldId(fieldId);
+    if (!field || isKeyerField(*field))
+        return;
+    VUKDataContext *context = batchDC();
+    VUKCoordsPtr coords = context->coordsWithFieldId(fieldId);
+    const bool isNew = !coords;
+    if (isNew) {
+        coords = VUKBatchRecord::as<VUKCoords>(context->coordsManager()->createObject());
+        if (!coords)
+            return;
+        coords->setFieldId(fieldId);
+    }
+    coords->setX(truncated(rectangle.x()));
+    coords->setY(truncated(rectangle.y()));
+    coords->setWidth(truncated(rectangle.width()));
+    coords->setHeight(truncated(rectangle.height()));
+    if (isNew)
+        context->coordsManager()->addObject(coords);
+}
+
+void VUKDataManager::deleteAllCoordsByDocIndex(qint64 docIndex)
+{
+    if (VUKDataContext *context = batchDC())
+        context->deleteAllCoordsByDocIndex(docIndex);
+}
+
+// ---- Arbitration pairs ----------------------------------------------------------------------
+
+std::optional<VUKArbitrationPairList> VUKDataManager::arbitrationPairsWithDocIndex(qint64 docIndex)
+{
+    const VUKDocumentPtr found = document(docIndex);
+    return batchDC() ? batchDC()->arbitrationPairsWithDocId(found ? found->documentId() : -1) : std::nullopt;
+}
+
+void VUKDataManager::setArbitrationPairs(const QMap<qint64, qint64> &pairs, qint64 docIndex)
+{
+    const VUKDocumentPtr found = document(docIndex);
+    if (!found)
+        return;
+    VUKDataContext *context = batchDC();
+    for (const VUKArbitrationPairPtr &pair :
+        context->arbitrationPairsWithDocId(found->documentId()).value_or(VUKArbitrationPairList()))
+        context->arbitrationPairManager()->deleteObject(pair);
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+        const VUKArbitrationPairPtr pair
+            = VUKBatchRecord::as<VUKArbitrationPair>(context->arbitrationPairManager()->createObject());
+        if (!pair)
+            return;
+        pair->setDocument(found.get());
+        pair->setLineIdA(it.key());
+        pair->setLineIdB(it.value());
+        context->arbitrationPairManager()->addObject(pair);
+    }
+}
+
+// ---- Lines by form type ------------------------------------------------------------------------
+
+VUKLineList VUKDataManager::linesWithDocumentType(const QString &documentType, qint32 configTableType)
+{
+    const VUKDataContext *context = batchDC();
+    return context ? context->lineListWithDocumentType(documentType, tableTypeText(configTableType)) : VUKLineList();
+}
+
+qint64 VUKDataManager::countLinesWithDocumentType(const QString &documentType, qint32 configTableType)
+{
+    return linesWithDocumentType(documentType, configTableType).size();
+}
+
+VUKLineList VUKDataManager::linesWithDocumentId(qint64 documentId, qint32 configTableType)
+{
+    const VUKDataContext *context = batchDC();
+    return context ? context->lineListWithDocId(documentId, tableTypeText(configTableType)) : VUKLineList();
+}
+
+// ---- Audits ---------------------------------------------------------------------------------------
+
+void VUKDataManager::setFieldReviewDataForAuditState(
+    qint32 auditState, const QString &oldValue, qint64 fieldId, const QString &fieldValue)
+{
+    // An audit without its field would be written nowhere.
+    if (!fieldWithFieldId(fieldId))
+        return;
+    removeAuditDataWithFieldId(fieldId);
+    if (auditState == kNotReviewed)
+        return;
+    VUKDataContext *context = batchDC();
+    const VUKAuditPtr audit = VUKBatchRecord::as<VUKAudit>(context->auditManager()->createObject());
+    if (!audit)
+        return;
+    audit->setFieldId(fieldId);
+    audit->setOldValue(oldValue.isNull() ? fieldValue : oldValue);
+    audit->setAccepted(auditState == 0);
+    context->auditManager()->addObject(audit);
+}
+
+void VUKDataManager::removeAuditDataWithFieldId(qint64 fieldId)
+{
+    if (VUKDataContext *context = batchDC())
+        context->deleteAuditRowWithFieldId(fieldId);
+}
+
+bool VUKDataManager::isAcceptedAuditWithFieldId(qint64 fieldId)
+{
+    const VUKDataContext *context = batchDC();
+    const VUKAuditPtr audit = context ? context->auditWithFieldId(fieldId) : nullptr;
+    return audit && audit->accepted();
+}
+
+void VUKDataManager::setFieldAuditStateByFieldId(qint64 fieldId, qint32 auditState)
+{
+    if (fieldId == 0 || auditState == kNotReviewed || !fieldWithFieldId(fieldId))
+        return;
+    VUKDataContext *context = batchDC();
+    VUKAuditPtr audit = context->auditWithFieldId(fieldId);
+    const bool isNew = !audit;
+    if (isNew) {
+        audit = VUKBatchRecord::as<VUKAudit>(context->auditManager()->createObject());
+        if (!audit)
+            return;
+        audit->setFieldId(fieldId);
+    }
+    audit->setAccepted(auditState != 1);
+    if (isNew)
+        context->auditManager()->addObject(audit);
+}
+
+VUKLineList VUKDataManager::linesWithAuditForDocType(const QString &documentType, qint32 configTableType)
+{
+    const VUKDataContext *context = batchDC();
+    return context ? context->auditLineListForDocumentType(documentType, tableTypeText(configTableType))
+                   : VUKLineList();
+}
+
+VUKFieldList VUKDataManager::fieldsWithAuditForLineId(qint64 lineId, VUKCConfigManager &config)
+{
+    const VUKLinePtr line = lineWithLineId(lineId);
+    if (!line)
+        return {};
+    const VUKTablePtr table = line->table();
+    const VUKFieldList fields = line->fields();
+    const VUKCConfigTableTypes kind = VUKCConfigManager::configTableTypesFromString(table ? table->type() : QString());
+    if (kind == VUKCConfigTableTypeSingle)
+        return fields.size() == 2 ? VUKFieldList{fields.at(1)} : VUKFieldList();
+    if (kind != VUKCConfigTableTypeTable)
+        return {};
+    VUKFieldList audited;
+    for (const VUKFieldPtr &field : fields) {
+        const qint64 rowId = configRowIdForConfigManager(config, field.get(), line.get(), table.get());
+        if (config.boolConfigRowAttributeWithConfigRowId(rowId, QStringLiteral("audit"), false))
+            audited.append(field);
+    }
+    return audited;
+}
+
+qint64 VUKDataManager::configRowIdForFieldId(qint64 fieldId, VUKCConfigManager &config)
+{
+    const VUKFieldPtr field = fieldWithFieldId(fieldId);
+    if (!field)
+        return -1;
+    const VUKLinePtr line = field->line();
+    const VUKTablePtr table = line ? line->table() : nullptr;
+    return configRowIdForConfigManager(config, field.get(), line.get(), table.get());
+}
+
+qint64 VUKDataManager::configRowIdForConfigManager(
+    VUKCConfigManager &config, const VUKField *field, const VUKLine *line, const VUKTable *table)
+{
+    if (!field)
+        return -1;
+    switch (VUKCConfigManager::configTableTypesFromString(table ? table->type() : QString())) {
+    case VUKCConfigTableTypeSingle: {
+        const VUKDocumentTypePtr record = table ? table->documentType() : nullptr;
+        return config.configRowIdForDocType(record ? record->name() : QString(), VUKCConfigTableTypeSingle,
+            line ? line->lineOrder() : 0, VUKCConfigRowTypeLine);
+    }
+    case VUKCConfigTableTypeTable: {
+        const VUKDataContext *context = batchDC();
+        return context ? context->configRowIdForExpectedColumnId(field->refExpectedColumnId()) : -1;
+    }
+    default: return -1;
+    }
+}
+
+// ---- Record guides and keyer values -----------------------------------------------------------
+
+void VUKDataManager::setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeight, qint32 coordY)
+{
+    const VUKFieldPtr field = fieldWithFieldId(fieldId);
+    const VUKLinePtr line = field ? field->line() : nullptr;
+    if (!line || isKeyerField(*field))
+        return;
+    line->setGh(guideHeight);
+    line->setY(coordY);
+}
+
+void VUKDataManager::setArbitrationFieldValue(const QString &value, qint32 markedState, bool overrideValidation,
+    qint64 fieldId, qint64 tableId, const QString &dataPropertyName, const QString &keyerRole)
+{
+    if (VUKDataContext *context = batchDC())
+        VUKKeyerValues(*context).setValue(
+            value, markedState, overrideValidation, fieldId, tableId, dataPropertyName, keyerRole);
+}
+
+void VUKDataManager::removeArbitrationForTableId(
+    qint64 tableId, qint64 fieldId, const QString &dataPropertyName, const QString &keyerRole)
+{
+    if (VUKDataContext *context = batchDC())
+        VUKKeyerValues(*context).remove(tableId, fieldId, dataPropertyName, keyerRole);
+}
+
+// ---- Section synchronisation and form-type change -----------------------------------------
+
+void VUKDataManager::syncDocumentWithConfigForDocIndex(
+    qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config)
+{
+    VUKSectionSync(*this, config).syncDocument(docIndex, documentType, section);
+}
+
+void VUKDataManager::addExpectedColumnsByTable(
+    const VUKTable &table, VUKCConfigManager &config, const VUKCConfigRowList &configRows, const QString &)
+{
+    VUKSectionSync(*this, config).addExpectedColumns(table, configRows);
+}
+
+void VUKDataManager::setExpectedColumnValuesForConfigManager(
+    VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId)
+{
+    VUKSectionSync(*this, config).setExpectedColumnValues(expectedColumn, configColumnId);
+}
+
+void VUKDataManager::syncExpectedColumnsWithConfigForDocIndex(
+    qint64, const VUKTable &parentTable, VUKCConfigManager &config, const VUKCConfigRowList &, qint32)
+{
+    VUKSectionSync(*this, config).syncExpectedColumns(parentTable);
+}
+
+void VUKDataManager::loadIntoDocumentMappedField(
+    const QString &previousType, qint64 docIndex, VUKCConfigManager &config)
+{
+    VUKFormTypeCarryOver(*this, config).carryOver(previousType, docIndex);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "VUKBatchRecordPointers.h"
+#include "VUKCRecordPointers.h"
 #include "VUKLineData.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -13,6 +16,7 @@
 #include <optional>
 #include <unordered_set>
 
+class VUKCConfigManager;
 class VUKDataContext;
 
 // The façade over one batch file ("Batch.xml") through which every mode of
@@ -253,10 +257,10 @@ public:
     // Deletes every line of the table; nothing is renumbered.
     void deleteDetailsWithTableId(qint64 tableId);
     // Copies a detail line to the end of the detail table of another section
-    // of the document's form type (its values, marks and override flags, by
-    // column data name; keyer A's and keyer B's values of the line are not
-    // carried yet); the source line stays, its first audit of each field set
-    // accepted. Nothing when there is no such table.
+    // of the document's form type: its values, marks and override flags, and
+    // keyer A's and keyer B's values, by column data name. The source line
+    // stays, its first audit of each field set accepted; the copy has no
+    // audits. Nothing when there is no such table.
     void saveLineWithDocumentIndex(qint64 docIndex, const QString &documentType, qint64 lineId, qint64 section);
     VUKLinePtr lineWithLineId(qint64 lineId);
     // The lines of the document's current form type's detail (or header)
@@ -273,6 +277,135 @@ public:
     bool isLineInsertedWithLineId(qint64 lineId);
     // The number of the table's lines that carry an inserted flag, set or not.
     qint64 countInsertedLinesWithTableId(qint64 tableId);
+
+    // ---- Counts (keying statistics) -----------------------------------------------------
+    // Computed on each call by walking the batch (VUKBatchCounts); 0 for a
+    // batch without what they count.
+
+    // Detail lines of the documents' current form types, plus one per header
+    // table of a current form type that has lines.
+    qint64 totalRecordsCount();
+    // The sum of totalCharsCountForDocumentIndex() over every document.
+    qint64 totalCharsCount();
+    // Characters keyed in the document's current form type (UTF-16 units);
+    // 0 when there is no such document.
+    qint64 totalCharsCountForDocumentIndex(qint64 docIndex);
+    // Keyed fields of every form type: header values and detail fields;
+    // without `usingBlanks` only those with a value or marked illegible, and
+    // none marked blank.
+    qint64 fieldsCountUsingBlanks(bool usingBlanks);
+    // Fields with a value decided as "A", "B" or "C" (ignoring case).
+    qint64 fieldsCountWithArbA();
+    qint64 fieldsCountWithArbB();
+    qint64 fieldsCountWithArbC();
+    // Records (a header table, a detail line) with at least one decided field.
+    qint64 arbitrateRecordCount();
+    // Edit distance of keyer A's values to the current values.
+    qint64 reviewDifferencesCount();
+    // The edit distance of two values, ignoring letter case and the spaces and
+    // tabs at both ends (VUKEditDistance).
+    static qint64 changesAmountFromString(const QString &from, const QString &to);
+    // Every field of the batch, in store order.
+    VUKFieldList allFields();
+
+    // ---- Focus rectangles -----------------------------------------------------------------
+
+    // The field's first rectangle; the zero rectangle when the field or its
+    // rectangle is missing.
+    QRectF fieldRectangleWithFieldId(qint64 fieldId);
+    // Stores the field's rectangle, each component truncated toward zero, in
+    // its first rectangle record or a new one. Nothing for the zero rectangle
+    // (so a rectangle cannot be cleared), for a field that does not exist and
+    // for a keyer field.
+    void setRectangleByFieldId(qint64 fieldId, const QRectF &rectangle);
+    // Deletes the rectangles of the header fields of section 0 of the
+    // document's current form type.
+    void deleteAllCoordsByDocIndex(qint64 docIndex);
+
+    // ---- Arbitration pairs ----------------------------------------------------------------
+
+    // The document's pairs of keyer A's and keyer B's lines; none when it has
+    // none.
+    std::optional<VUKArbitrationPairList> arbitrationPairsWithDocIndex(qint64 docIndex);
+    // Replaces the document's pairs by one per entry (keyer A's line id to
+    // keyer B's), in key order. Nothing for a document that does not exist.
+    void setArbitrationPairs(const QMap<qint64, qint64> &pairs, qint64 docIndex);
+
+    // ---- Lines by form type ----------------------------------------------------------------
+
+    // The lines set to be audited of the tables of a section kind (0 header,
+    // 1 detail) of every document whose current form type it is: the same
+    // lines as linesWithAuditForDocType(), as the context answers both.
+    VUKLineList linesWithDocumentType(const QString &documentType, qint32 configTableType);
+    qint64 countLinesWithDocumentType(const QString &documentType, qint32 configTableType);
+    // The lines of section 0 of that kind of the document's current form type.
+    VUKLineList linesWithDocumentId(qint64 documentId, qint32 configTableType);
+
+    // ---- Audits -------------------------------------------------------------------------------
+    // Audit states: 0 passed, 1 failed, 2 not yet reviewed. A field has at
+    // most one audit as these operations write them.
+
+    // The reviewer stored the field: its audits are replaced by one of the
+    // state, holding the value before the review (`oldValue`, or the field's
+    // value when none); not yet reviewed leaves it without one. Nothing for a
+    // field that does not exist.
+    void setFieldReviewDataForAuditState(
+        qint32 auditState, const QString &oldValue, qint64 fieldId, const QString &fieldValue);
+    void removeAuditDataWithFieldId(qint64 fieldId);
+    // False when the field has no audit.
+    bool isAcceptedAuditWithFieldId(qint64 fieldId);
+    // Sets the field's audit passed or failed, made when missing; nothing for
+    // field id 0, for not yet reviewed and for a field that does not exist.
+    void setFieldAuditStateByFieldId(qint64 fieldId, qint32 auditState);
+    // The lines set to be audited of a section kind of every document whose
+    // current form type it is.
+    VUKLineList linesWithAuditForDocType(const QString &documentType, qint32 configTableType);
+    // The fields of the line the reviewer audits: a header line's value field
+    // (when it has exactly its label and value), a detail line's fields whose
+    // configuration row is flagged "audit". Empty for a missing line.
+    VUKFieldList fieldsWithAuditForLineId(qint64 lineId, VUKCConfigManager &config);
+    // The id of the configuration row the field was made from; -1 when there
+    // is no such field or row.
+    qint64 configRowIdForFieldId(qint64 fieldId, VUKCConfigManager &config);
+    // The same for a field of that line and table: a header field from the
+    // line row at the line's order, a detail field from its column's row; -1
+    // for no field.
+    qint64 configRowIdForConfigManager(
+        VUKCConfigManager &config, const VUKField *field, const VUKLine *line, const VUKTable *table);
+
+    // ---- Record guides and keyer values --------------------------------------------------
+
+    // Stores the record guide (height and position) on the field's line;
+    // nothing for a field that does not exist or a keyer field.
+    void setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeight, qint32 coordY);
+    // Stores keyer `keyerRole`'s ("A" or "B") value of a field (VUKKeyerValues).
+    void setArbitrationFieldValue(const QString &value, qint32 markedState, bool overrideValidation, qint64 fieldId,
+        qint64 tableId, const QString &dataPropertyName, const QString &keyerRole);
+    // Removes it; nothing when it was never stored.
+    void removeArbitrationForTableId(
+        qint64 tableId, qint64 fieldId, const QString &dataPropertyName, const QString &keyerRole);
+
+    // ---- Section synchronisation and form-type change ----------------------------------
+    // (VUKSectionSync, VUKFormTypeCarryOver)
+
+    // Makes the document's tables of the section of that form type from the
+    // configuration, or refreshes their columns and header labels.
+    void syncDocumentWithConfigForDocIndex(
+        qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config);
+    // One new column of the table per configuration row. The section kind
+    // text is not used.
+    void addExpectedColumnsByTable(const VUKTable &table, VUKCConfigManager &config,
+        const VUKCConfigRowList &configRows, const QString &tableType);
+    // The column's order, data name and header text from the configuration row.
+    void setExpectedColumnValuesForConfigManager(
+        VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId);
+    // Refreshes the table's configuration columns from their rows. The index,
+    // the rows and the section kind are not used.
+    void syncExpectedColumnsWithConfigForDocIndex(qint64 docIndex, const VUKTable &parentTable,
+        VUKCConfigManager &config, const VUKCConfigRowList &configRowList, qint32 configTableType);
+    // After the user changed the document's form type from `previousType`:
+    // carries its values over to the tables of the current form type.
+    void loadIntoDocumentMappedField(const QString &previousType, qint64 docIndex, VUKCConfigManager &config);
 
 private:
     VUKDocumentPtr document(qint64 docIndex);

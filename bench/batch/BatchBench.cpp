@@ -1,10 +1,13 @@
 // The batch data manager on a generated batch of 100 documents x 50 records x
-// 40 columns (about 45 MB): opening it against a bare libxml2 parse of the
+// 40 columns (about 40 MB): opening it against a bare libxml2 parse of the
 // same file (target: at most 3x), saving it against a bare libxml2 save of
-// that tree (target: at most 2x), and the display list of one 50 x 40 detail
-// section (target: at most 20 ms).
-#include "BatchFileGenerator.h"
+// that tree (target: at most 2x), the display list of one 50 x 40 detail
+// section (target: at most 20 ms), and the counts of the keying statistics
+// taken when a set is saved (target: at most 100 ms) against one bare walk
+// over every field.
 #include "VUKDataManager.h"
+#include "VUKField.h"
+#include "VUKTestBatchFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +25,25 @@ namespace {
 constexpr int kDocuments = 100;
 constexpr int kRecords = 50;
 constexpr int kColumns = 40;
+constexpr int kHeaderLines = 10;
+
+// Every document of form type "Census", with a header section of ten keyed
+// lines and a detail section of kRecords lines of kColumns fields, each
+// detail field with its focus rectangle, as inserting records makes them.
+QByteArray generatedBatch()
+{
+    QStringList labels;
+    for (int line = 0; line < kHeaderLines; ++line)
+        labels.append(QStringLiteral("Header%1").arg(line));
+    VUKTestBatchFile file;
+    for (int document = 1; document <= kDocuments; ++document) {
+        file.document(QStringLiteral("Census"), document % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"))
+            .documentType(QStringLiteral("Census"))
+            .headerTable(labels)
+            .table(QStringLiteral("table"), kRecords, kColumns);
+    }
+    return file.text();
+}
 
 // The generated batch file, written once for every benchmark.
 class GeneratedBatch {
@@ -41,7 +63,7 @@ private:
     {
         m_path = m_folder.filePath(QStringLiteral("Batch.xml"));
         QFile file(m_path);
-        const QByteArray bytes = BatchFileGenerator(kDocuments, kRecords, kColumns).document();
+        const QByteArray bytes = generatedBatch();
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             qFatal("cannot write the generated batch");
         m_size = bytes.size();
@@ -140,6 +162,34 @@ void BM_DisplayListDetails(benchmark::State &state)
     state.counters["cells"] = double(kRecords * kColumns);
 }
 
+// Every count the statistics of a set are saved with, as saving a review set
+// asks for them.
+void BM_BatchCounts(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    qint64 total = 0;
+    for (auto _ : state) {
+        total = manager->totalRecordsCount() + manager->totalCharsCount() + manager->fieldsCountUsingBlanks(false)
+            + manager->fieldsCountWithArbA() + manager->fieldsCountWithArbB() + manager->fieldsCountWithArbC()
+            + manager->arbitrateRecordCount() + manager->reviewDifferencesCount();
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["records"] = double(manager->totalRecordsCount());
+    state.counters["fields"] = double(manager->allFields().size());
+}
+
+// The least any count does: one walk over every field reading its value.
+void BM_FieldWalk(benchmark::State &state)
+{
+    const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
+    for (auto _ : state) {
+        qint64 characters = 0;
+        for (const VUKFieldPtr &field : manager->allFields())
+            characters += field->value().size();
+        benchmark::DoNotOptimize(characters);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
@@ -147,6 +197,8 @@ BENCHMARK(BM_OpenBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayListDetails)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

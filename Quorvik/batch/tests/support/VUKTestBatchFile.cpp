@@ -54,22 +54,19 @@ VUKTestBatchFile &VUKTestBatchFile::table(const Text &type, int lineCount, int f
     closeTo(kDocumentTypeDepth);
     open("Table", {{"tableId", QString::number(m_nextId++)}, {"type", type}, {"section", QStringLiteral("0")}});
     QList<QString> columns;
-    for (int column = 0; column < fieldsPerLine; ++column) {
-        columns.append(QString::number(m_nextId++));
-        open("ExpectedColumn",
-            {{"oid", columns.last()}, {"columnOrder", QString::number(column)},
-                {"headerText", QStringLiteral("Column %1").arg(column)},
-                {"dataPropertyName", QStringLiteral("Column%1").arg(column)}},
-            true);
-    }
+    for (int order = 0; order < fieldsPerLine; ++order)
+        columns.append(column(order, 100 + order, QStringLiteral("Column%1").arg(order)));
     for (int line = 0; line < lineCount; ++line) {
-        open("Line", {{"lineId", QString::number(m_nextId++)}, {"lineOrder", QString::number(line)}});
-        for (const QString &column : columns) {
+        const QString y = QString::number(40 * line);
+        open("Line",
+            {{"lineId", QString::number(m_nextId++)}, {"lineOrder", QString::number(line)}, {"y", y},
+                {"gh", QStringLiteral("38")}});
+        for (const QString &columnId : columns) {
             open("Field",
-                {{"fieldId", QString::number(m_nextId++)}, {"refExpectedColumnId", column},
-                    {"value", QStringLiteral("Value <%1> & more").arg(line)}, {"markedState", QStringLiteral("NONE")}});
+                {{"fieldId", QString::number(m_nextId++)}, {"refExpectedColumnId", columnId},
+                    {"value", keyedValue(line)}, {"markedState", QStringLiteral("NONE")}});
             open("Coords",
-                {{"x", QStringLiteral("120")}, {"y", QString::number(40 * line)}, {"width", QStringLiteral("300")},
+                {{"x", QStringLiteral("120")}, {"y", y}, {"width", QStringLiteral("300")},
                     {"height", QStringLiteral("38")}},
                 true);
             closeTo(int(m_open.size()) - 1);
@@ -77,6 +74,46 @@ VUKTestBatchFile &VUKTestBatchFile::table(const Text &type, int lineCount, int f
         closeTo(kTableDepth);
     }
     return *this;
+}
+
+VUKTestBatchFile &VUKTestBatchFile::headerTable(const QStringList &labels)
+{
+    closeTo(kDocumentTypeDepth);
+    open("Table",
+        {{"tableId", QString::number(m_nextId++)}, {"type", QStringLiteral("single")},
+            {"section", QStringLiteral("0")}});
+    const QString labelColumn = column(0, 0, QStringLiteral("FieldName"));
+    const QString valueColumn = column(1, 1, QStringLiteral("Value"));
+    for (int line = 0; line < labels.size(); ++line) {
+        open("Line", {{"lineId", QString::number(m_nextId++)}, {"lineOrder", QString::number(line)}});
+        open("Field",
+            {{"fieldId", QString::number(m_nextId++)}, {"refExpectedColumnId", labelColumn},
+                {"dataPropertyName", labels.at(line)}, {"value", labels.at(line)}},
+            true);
+        open("Field",
+            {{"fieldId", QString::number(m_nextId++)}, {"refExpectedColumnId", valueColumn},
+                {"value", keyedValue(line)}, {"markedState", QStringLiteral("NONE")}},
+            true);
+        closeTo(kTableDepth);
+    }
+    return *this;
+}
+
+QString VUKTestBatchFile::column(int order, qint64 configRowId, const QString &dataPropertyName)
+{
+    const QString oid = QString::number(m_nextId++);
+    open("ExpectedColumn",
+        {{"oid", oid}, {"refConfigColumnId", QString::number(configRowId)}, {"columnOrder", QString::number(order)},
+            {"headerText", dataPropertyName}, {"dataPropertyName", dataPropertyName}},
+        true);
+    return oid;
+}
+
+QString VUKTestBatchFile::keyedValue(int line)
+{
+    // A value as people key them, with characters the file must escape and
+    // one outside ASCII.
+    return QStringLiteral("M\u00fcller <%1> & Sons").arg(line);
 }
 
 QByteArray VUKTestBatchFile::text() const

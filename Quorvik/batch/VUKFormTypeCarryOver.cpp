@@ -1,0 +1,143 @@
+#include "VUKFormTypeCarryOver.h"
+
+#include "VUKAudit.h"
+#include "VUKBatchConstants.h"
+#include "VUKDDataManager.h"
+#include "VUKDataContext.h"
+#include "VUKDataManager.h"
+#include "VUKExpectedColumn.h"
+#include "VUKField.h"
+#include "VUKKeyerValues.h"
+#include "VUKLine.h"
+#include "VUKSectionSync.h"
+#include "VUKTable.h"
+
+namespace {
+
+constexpr qint32 kNotReviewed = 2;
+
+} // namespace
+
+VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataManager &manager, VUKCConfigManager &config)
+    : m_manager(manager), m_config(config)
+{
+}
+
+void VUKFormTypeCarryOver::carryOver(const QString &previousType, qint64 docIndex)
+{
+    const QString currentType = m_manager.docTypeForDocIndex(docIndex);
+    if (previousType.isEmpty() || VUKBatchRecord::equalsIgnoringCase(previousType, currentType))
+        return;
+    const qint64 sections = m_manager.countOfSectionsWithDocIndex(docIndex, previousType);
+    // Sections are tried by number from 0, as many as there are distinct ones.
+    for (qint64 section = 0; section < sections; ++section) {
+        if (const VUKTablePtr header = m_manager.tableForDocIndex(docIndex, previousType, kVUKSingleTableType, section))
+            carryHeader(*header, docIndex, currentType, section);
+        const VUKTablePtr previousDetails
+            = m_manager.tableForDocIndex(docIndex, previousType, kVUKDetailTableType, section);
+        const VUKTablePtr currentDetails = previousDetails
+            ? m_manager.tableForDocIndex(docIndex, currentType, kVUKDetailTableType, section)
+            : nullptr;
+        if (currentDetails)
+            carryDetails(*previousDetails, *currentDetails);
+    }
+}
+
+void VUKFormTypeCarryOver::carryHeader(
+    const VUKTable &previousHeader, qint64 docIndex, const QString &currentType, qint64 section)
+{
+    VUKDataContext *context = m_manager.batchDC();
+    // Keyer lines included: their value fields, named after the keyer names,
+    // hold the keyer values to carry.
+    const VUKFieldList previousFields = context->headerFieldListForTable(&previousHeader, true);
+    std::optional<VUKFieldList> currentFields = m_manager.headerFieldsWithDocIndex(docIndex, section);
+    if (!currentFields) {
+        // The current form type has no header in that section yet.
+        VUKSectionSync(m_manager, m_config).syncDocument(docIndex, currentType, section);
+        currentFields = m_manager.headerFieldsWithDocIndex(docIndex, section);
+    }
+
+    QHash<QString, VUKFieldPtr> currentByName;
+    for (const VUKFieldPtr &field : currentFields.value_or(VUKFieldList())) {
+        const QString name = field->dataPropertyName().toLower();
+        if (!name.isEmpty() && !currentByName.contains(name))
+            currentByName.insert(name, field);
+    }
+    QHash<QString, VUKFieldPtr> previousByName;
+    for (const VUKFieldPtr &field : previousFields) {
+        const QString name = field->dataPropertyName().toLower();
+        if (!name.isEmpty() && !previousByName.contains(name))
+            previousByName.insert(name, field);
+    }
+
+    for (const VUKFieldPtr &field : previousFields) {
+        const VUKLinePtr line = field->line();
+        if (!line || line->lineOrder() == kVUKKeyerOrder)
+            continue;
+        const QString name = field->dataPropertyName();
+        const VUKFieldPtr target = currentByName.value(name.toLower());
+        if (!target)
+            continue;
+        target->setValue(field->value());
+        target->setOverrideValidation(field->overrideValidation());
+        target->setMarkedState(field->markedState());
+        carryAudit(previousByName.value(name.toLower()).get(), target->fieldId());
+        const VUKLinePtr targetLine = target->line();
+        VUKKeyerValues(*context).copyValues(
+            previousByName, true, name, target->fieldId(), targetLine ? targetLine->tableId().value_or(0) : 0);
+    }
+}
+
+void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const VUKTable &currentDetails)
+{
+    VUKDataContext *context = m_manager.batchDC();
+    const qint64 tableId = currentDetails.tableId();
+    const VUKExpectedColumnList columns = m_manager.expectedColumnsForTableId(tableId);
+    m_manager.deleteDetailsWithTableId(tableId);
+
+    const qint64 lineCount = context->linesWithTableId(previousDetails.tableId()).size();
+    QHash<QString, VUKFieldPtr> previousByName;
+    for (qint64 order = 0; order < lineCount; ++order) {
+        // The previous record's fields, keyer fields included, by column name.
+        previousByName.clear();
+        if (const VUKLinePtr previousLine = context->lineWithTableId(previousDetails.tableId(), order)) {
+            for (const VUKFieldPtr &field : m_manager.detailFieldsWithLineId(previousLine->lineId(), true)) {
+                const VUKExpectedColumnPtr column = field->expectedColumn();
+                const QString name = column ? column->dataPropertyName() : QString();
+                if (!name.isEmpty() && !previousByName.contains(name))
+                    previousByName.insert(name, field);
+            }
+        }
+        const qint64 lineId = m_manager.addLineWithTableId(tableId, order);
+        for (qsizetype index = 0; index < columns.size(); ++index) {
+            const QString name = columns.at(index)->dataPropertyName();
+            const VUKFieldPtr source = name.isEmpty() ? nullptr : previousByName.value(name);
+            const qint64 fieldId = m_manager.setFieldValueForLineId(lineId, index, tableId,
+                source ? source->value() : QStringLiteral(""),
+                source ? VUKField::markedStateFromString(source->markedState()) : 0,
+                source && source->overrideValidation(), kNotReviewed);
+            if (fieldId == -1)
+                continue;
+            carryAudit(source.get(), fieldId);
+            VUKKeyerValues(*context).copyValues(previousByName, false, name, fieldId, tableId);
+        }
+    }
+}
+
+void VUKFormTypeCarryOver::carryAudit(const VUKField *source, qint64 fieldId)
+{
+    VUKDataContext *context = m_manager.batchDC();
+    const VUKAuditList audits = source ? source->audits() : VUKAuditList();
+    const bool failed = !audits.isEmpty() && !audits.constFirst()->accepted();
+    if (const VUKAuditPtr audit = context->auditWithFieldId(fieldId))
+        context->auditManager()->deleteObject(audit);
+    if (!failed)
+        return;
+    const VUKAuditPtr audit = VUKBatchRecord::as<VUKAudit>(context->auditManager()->createObject());
+    if (!audit)
+        return;
+    audit->setFieldId(fieldId);
+    audit->setAccepted(false);
+    audit->setOldValue(QStringLiteral(""));
+    context->auditManager()->addObject(audit);
+}
