@@ -40,24 +40,6 @@ public:
     // matter; a null text (a value that is not set) equals nothing.
     static bool equalsIgnoringCase(const QString &text, const QString &other);
 
-    // Records as their record class. A record of another class (which only a
-    // caller's own addObject could put in a table) reads as null and is left
-    // out of lists.
-    template<class Record> static std::shared_ptr<Record> as(const VUKDDataObjectPtr &object)
-    {
-        return std::dynamic_pointer_cast<Record>(object);
-    }
-    template<class Record> static QList<std::shared_ptr<Record>> as(const VUKDObjectList &objects)
-    {
-        QList<std::shared_ptr<Record>> records;
-        records.reserve(objects.size());
-        for (const VUKDDataObjectPtr &object : objects) {
-            if (auto record = std::dynamic_pointer_cast<Record>(object))
-                records.append(std::move(record));
-        }
-        return records;
-    }
-
 protected:
     VUKBatchRecord() = default;
 
