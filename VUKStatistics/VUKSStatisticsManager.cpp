@@ -12,11 +12,27 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <QtNumeric>
 
 #include <algorithm>
+#include <limits>
 #include <syslog.h>
 
 Q_LOGGING_CATEGORY(vukStatisticsLog, "vuk.statistics")
+
+namespace {
+
+// Counters come from files and reach the limits of their range; a sum of
+// them stops there instead of overflowing.
+qint64 saturatedSum(qint64 a, qint64 b)
+{
+    qint64 sum = 0;
+    if (!qAddOverflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+} // namespace
 
 const QString VUKSStatisticsManager::UnknownSiteId = QStringLiteral("unknown siteID");
 const QString VUKSStatisticsManager::SiteIdFolderPath = QStringLiteral("~/siteid");
@@ -412,8 +428,8 @@ std::shared_ptr<VUKSSession> VUKSStatisticsManager::mergeSessionList(const VUKSS
     qint64 elapsed = 0;
     qint64 paused = 0;
     for (const auto &session : sessions) {
-        elapsed += session->secondsElapsed();
-        paused += session->secondsPaused();
+        elapsed = saturatedSum(elapsed, session->secondsElapsed());
+        paused = saturatedSum(paused, session->secondsPaused());
     }
     merged->setSecondsElapsed(elapsed);
     merged->setSecondsPaused(paused);

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -23,8 +24,10 @@ const QColor CornerColor = QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
 
 int ceilSize(double length)
 {
-    // A sliver of a point left over by the scale arithmetic does not widen the frame.
-    return int(std::ceil(length - 0.01));
+    // A sliver of a point left over by the scale arithmetic does not widen the
+    // frame. Zoomed in far enough, the page outgrows what a widget can be: the
+    // frame stops at the largest widget size.
+    return int(std::clamp(std::ceil(length - 0.01), 0.0, double(QWIDGETSIZE_MAX)));
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QString Keying = QStringLiteral("OSTRELKEYING");
@@ -458,6 +460,20 @@ TEST_F(VUKSStatisticsManagerTest, ChecksAndMergesListsOfSessions)
     EXPECT_EQ(merged->lastDocDate(), last->lastDocDate());
     EXPECT_EQ(merged->agreeCount(), 0);
     EXPECT_TRUE(merged->toolVersion().isNull());
+}
+
+TEST_F(VUKSStatisticsManagerTest, MergedSecondsStopAtTheLimitsOfTheirRange)
+{
+    // Counters read from a file reach the 64-bit limits; their sums stay there.
+    const QByteArray huge = "<Session><SecondsElapsed>9223372036854775807</SecondsElapsed>"
+                            "<SecondsPaused>-9223372036854775808</SecondsPaused></Session>";
+    ASSERT_TRUE(writeBytes(statsPath(), "<Statistics><SessionList>" + huge + huge + "</SessionList></Statistics>"));
+    VUKSStatisticsManager manager;
+    manager.open(statsPath());
+    ASSERT_NE(manager.statistics(), nullptr);
+    const auto merged = manager.mergeSessionList(manager.statistics()->sessionList());
+    EXPECT_EQ(merged->secondsElapsed(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(merged->secondsPaused(), std::numeric_limits<qint64>::min());
 }
 
 TEST_F(VUKSStatisticsManagerTest, CopiesFilteredBySiteIdWithoutACurrentSession)

@@ -84,6 +84,17 @@ TEST_F(VUKMediaImageViewTest, ZoomStepsAndFixedScalesResizeTheFrame)
     EXPECT_DOUBLE_EQ(recorder.scales.back(), 2.5);
 }
 
+TEST_F(VUKMediaImageViewTest, ZoomingInStepByStepNeverCollapsesTheFrame)
+{
+    view->setMediaFileURL(greyPage(100, 200));
+    view->setZoomMode(6);
+    // Far beyond any size a widget can take.
+    for (int step = 0; step < 250; ++step)
+        view->setZoomMode(13);
+    EXPECT_GT(view->width(), area.viewport()->width());
+    EXPECT_GT(view->height(), area.viewport()->height());
+}
+
 TEST_F(VUKMediaImageViewTest, RotationIsFoldedAndTurnsTheFrame)
 {
     view->setMediaFileURL(greyPage(1000, 2000));
