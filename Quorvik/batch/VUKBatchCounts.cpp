@@ -277,7 +277,9 @@ qint64 VUKBatchCounts::fieldsCountWithArbType(QChar arbType) const
 qint64 VUKBatchCounts::arbitrateRecordCount() const
 {
     // Header tables and detail lines are told apart, so that a table and a
-    // line that happen to share a number count as two records.
+    // line that happen to share a number count as two records. A header
+    // table is known by its key: the tables the application makes carry no
+    // record number (oid), which would make every header table one record.
     QSet<qint64> headerTables;
     QSet<qint64> detailLines;
     for (const VUKDDataObjectPtr &field : decidedFields()) {
@@ -288,7 +290,7 @@ qint64 VUKBatchCounts::arbitrateRecordCount() const
         }
         const VUKTablePtr table = line->table();
         if (table && table->type() == kVUKSingleTableType)
-            headerTables.insert(table->oid());
+            headerTables.insert(table->tableId());
         else
             detailLines.insert(line->lineId());
     }

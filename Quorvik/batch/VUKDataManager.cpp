@@ -725,9 +725,13 @@ void VUKDataManager::saveLineWithDocumentIndex(
     const qint64 targetId = target->tableId();
     const VUKExpectedColumnList columns = context->expectedColumnsWithTableId(targetId);
 
-    // The source's fields by their column's data name, keyer columns included.
+    // The source's fields by their column's data name, keyer fields included:
+    // only those the line holds, since an empty field made for a keyer column
+    // would stand for a keyer value nobody gave (a line has a keyer field only
+    // where that keyer's value differed).
     QHash<QString, VUKFieldPtr> sourceFields;
-    for (const VUKFieldPtr &field : context->fieldListWithLineId(lineId, true)) {
+    const VUKLinePtr sourceLine = context->lineWithLineId(lineId);
+    for (const VUKFieldPtr &field : sourceLine ? sourceLine->fields() : VUKFieldList()) {
         const VUKExpectedColumnPtr column = field->expectedColumn();
         if (column && !sourceFields.contains(column->dataPropertyName()))
             sourceFields.insert(column->dataPropertyName(), field);

@@ -98,10 +98,11 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
     const qint64 lineCount = context->linesWithTableId(previousDetails.tableId()).size();
     QHash<QString, VUKFieldPtr> previousByName;
     for (qint64 order = 0; order < lineCount; ++order) {
-        // The previous record's fields, keyer fields included, by column name.
+        // The previous record's fields, keyer fields included, by column name:
+        // only those it holds, so that no keyer value is made up for it.
         previousByName.clear();
         if (const VUKLinePtr previousLine = context->lineWithTableId(previousDetails.tableId(), order)) {
-            for (const VUKFieldPtr &field : m_manager.detailFieldsWithLineId(previousLine->lineId(), true)) {
+            for (const VUKFieldPtr &field : previousLine->fields()) {
                 const VUKExpectedColumnPtr column = field->expectedColumn();
                 const QString name = column ? column->dataPropertyName() : QString();
                 if (!name.isEmpty() && !previousByName.contains(name))

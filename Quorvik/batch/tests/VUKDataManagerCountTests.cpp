@@ -3,9 +3,11 @@
 // records decided between two keyers, and the reviewer's differences from
 // keyer A; and the edit distance they are built on.
 #include "VUKBatchTest.h"
+#include "VUKDataContext.h"
 #include "VUKDataManager.h"
 #include "VUKEditDistance.h"
 #include "VUKField.h"
+#include "VUKLine.h"
 
 namespace {
 
@@ -15,14 +17,14 @@ namespace {
 // synchronised records of its earlier form type "Baptism". Document 2's
 // "Census" was never synchronised; document 3 has no form type.
 //
-// Header table oid 4 and detail line 4 both hold decided fields.
+// Header table 4 and detail line 4 both hold decided fields.
 const char kCountsBatch[] = R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
 <BatchData xmlns="urn:quorvik:test-batch">
   <Batch batchId="42" name="Counts" status="" batchClass="External">
     <Keyer oid="0" batchId="42"/>
     <Document documentId="1" currentType="Census" imageName="1.jpg">
       <DocumentType documentTypeId="10" name="census" previouslyLoaded="true">
-        <Table tableId="100" oid="4" type="single" section="0">
+        <Table tableId="4" oid="9" type="single" section="0">
           <ExpectedColumn oid="1000" refConfigColumnId="0" columnOrder="0" dataPropertyName="FieldName"/>
           <ExpectedColumn oid="1001" refConfigColumnId="1" columnOrder="1" dataPropertyName="Value"/>
           <Line lineId="1" lineOrder="0">
@@ -132,7 +134,7 @@ TEST_F(VUKDataManagerCountTest, DecidedFieldsAndTheirRecords)
     EXPECT_EQ(manager().fieldsCountWithArbA(), 2);
     EXPECT_EQ(manager().fieldsCountWithArbB(), 1);
     EXPECT_EQ(manager().fieldsCountWithArbC(), 1);
-    // Header table oid 4, detail lines 4 (two decided fields), 6 and 7: the
+    // Header table 4, detail lines 4 (two decided fields), 6 and 7: the
     // table and the line of the same number are two records.
     EXPECT_EQ(manager().arbitrateRecordCount(), 4);
 
@@ -140,6 +142,23 @@ TEST_F(VUKDataManagerCountTest, DecidedFieldsAndTheirRecords)
     field(18)->setArbType("X");
     EXPECT_EQ(manager().arbitrateRecordCount(), 5);
     EXPECT_EQ(manager().fieldsCountWithArbA(), 2);
+}
+
+// The header tables the application makes carry no record number: each is
+// a record of its own all the same.
+using VUKDataManagerMadeBatchCountTest = VUKBatchTest;
+
+TEST_F(VUKDataManagerMadeBatchCountTest, DecidedFieldsOfHeaderTablesCountPerTable)
+{
+    openNewBatch({"p1", "p2"});
+    for (qint64 doc = 1; doc <= 2; ++doc) {
+        manager().setDocType("Census", doc);
+        const qint64 header = addHeader(doc, {"Parish"});
+        const qint64 value = manager().setFieldValueForLineId(
+            context().linesWithTableId(header)[0]->lineId(), 1, header, "St Mary", 0, false, 2);
+        field(value)->setArbType("A");
+    }
+    EXPECT_EQ(manager().arbitrateRecordCount(), 2);
 }
 
 TEST_F(VUKDataManagerCountTest, ReviewDifferencesCompareKeyerAWithTheCurrentValues)

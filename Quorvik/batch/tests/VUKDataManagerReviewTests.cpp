@@ -246,6 +246,24 @@ TEST_F(VUKDataManagerReviewTest, ACopiedRecordTakesItsKeyerValuesAlong)
     EXPECT_EQ(keyerFieldOfLine("Surname_KeyerA")->value(), "Smyth"); // the source keeps its own
 }
 
+TEST_F(VUKDataManagerReviewTest, ACopiedRecordGetsNoKeyerValueItNeverHad)
+{
+    // Keyer A's surname differed on the first record only.
+    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    const qint64 other = manager().addLineWithTableId(m_detail);
+    manager().setFieldValueForLineId(other, 0, m_detail, "Jones", 0, false, 2);
+    const qint64 target = addTable(1, kVUKDetailTableType, 1);
+    addColumn(target, 20, 0, "Surname");
+
+    manager().saveLineWithDocumentIndex(1, "Census", other, 1);
+    const VUKLineList copies = context().linesWithTableId(target);
+    ASSERT_EQ(copies.size(), 1);
+    ASSERT_EQ(copies[0]->fields().size(), 1);
+    EXPECT_EQ(copies[0]->fields()[0]->value(), "Jones");
+    EXPECT_EQ(context().expectedColumnsIncludingArbWithTableId(target).size(), 1);
+    EXPECT_EQ(line(other)->fields().size(), 1); // the source gained no empty fields
+}
+
 TEST_F(VUKDataManagerReviewTest, FocusRectanglesAreStoredInWholePixels)
 {
     EXPECT_EQ(manager().fieldRectangleWithFieldId(m_surnameField), QRectF());

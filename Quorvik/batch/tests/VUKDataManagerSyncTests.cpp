@@ -280,6 +280,10 @@ TEST_F(VUKDataManagerSyncTest, AFormTypeChangeCarriesValuesAuditsAndKeyerValues)
     for (const VUKFieldPtr &field : context().lineWithTableId(newDetails->tableId(), 0)->fields())
         keyerValues.insert(field->expectedColumn()->dataPropertyName(), field->value());
     EXPECT_EQ(keyerValues.value("Surname_KeyerA"), "Smyth");
+    // Jones had no keyer value: none is made up for the carried record (its
+    // three columns only), nor on the previous one.
+    EXPECT_EQ(context().lineWithTableId(newDetails->tableId(), 1)->fields().size(), 3);
+    EXPECT_EQ(context().lineWithTableId(detailId, 1)->fields().size(), 2);
 
     // The previous form type keeps its data.
     EXPECT_EQ(manager().fieldValueWithFieldId(surnames[0]), "Smith");
