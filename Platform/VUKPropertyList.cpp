@@ -5,8 +5,10 @@
 
 #include <plist/plist.h>
 
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 const QString VUKPropertyList::ErrorDomain = QStringLiteral("VUKPropertyListErrorDomain");
 
@@ -181,6 +183,132 @@ plist_t fromVariant(const QVariant &value, int depth)
     }
 }
 
+// libplist reads a binary property list by recursion and copies an object
+// anew for every reference to it, so a few hundred bytes whose arrays nest
+// deeply, or refer twice to the same array at every level, exhaust the stack
+// or the memory before anything comes back. The object table is walked here
+// first, without recursion, and such a list is refused: containers nesting
+// deeper than MaximumDepth, or a container referred to more than once (writers
+// share strings, numbers, dates and data between references, never arrays,
+// sets or dictionaries).
+class BinaryListWalk {
+public:
+    explicit BinaryListWalk(const QByteArray &data)
+        : m_bytes(reinterpret_cast<const unsigned char *>(data.constData())), m_size(std::uint64_t(data.size()))
+    {
+    }
+
+    // Whether libplist may be given the list: false as well for a trailer,
+    // offset or reference that points outside the list.
+    bool isBounded()
+    {
+        constexpr std::uint64_t headerSize = 8;
+        constexpr std::uint64_t trailerSize = 32;
+        if (m_size < headerSize + trailerSize)
+            return false;
+        const unsigned char *trailer = m_bytes + m_size - trailerSize;
+        m_offsetSize = trailer[6];
+        m_referenceSize = trailer[7];
+        m_objectCount = bigEndian(trailer + 8, 8);
+        const std::uint64_t topObject = bigEndian(trailer + 16, 8);
+        m_tableOffset = bigEndian(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_referenceSize < 1 || m_referenceSize > 8)
+            return false;
+        if (m_tableOffset < headerSize || m_tableOffset > m_size - trailerSize)
+            return false;
+        if (m_objectCount == 0 || m_objectCount > (m_size - trailerSize - m_tableOffset) / m_offsetSize
+            || topObject >= m_objectCount)
+            return false;
+        m_visited.assign(std::size_t(m_objectCount), false);
+
+        std::vector<OpenContainer> path;
+        if (!enter(topObject, path))
+            return false;
+        while (!path.empty()) {
+            OpenContainer &open = path.back();
+            if (open.next == open.end) {
+                path.pop_back();
+                continue;
+            }
+            const std::uint64_t child = bigEndian(m_bytes + open.next, m_referenceSize);
+            open.next += m_referenceSize;
+            if (!enter(child, path))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // The references of a container still to visit: positions in the list.
+    struct OpenContainer {
+        std::uint64_t next;
+        std::uint64_t end;
+    };
+    enum class Kind { Leaf, Container, Malformed };
+
+    static std::uint64_t bigEndian(const unsigned char *bytes, unsigned width)
+    {
+        std::uint64_t value = 0;
+        for (unsigned i = 0; i < width; ++i)
+            value = (value << 8) | bytes[i];
+        return value;
+    }
+
+    // Puts a container on the path; false when the list must be refused.
+    bool enter(std::uint64_t object, std::vector<OpenContainer> &path)
+    {
+        if (object >= m_objectCount)
+            return false;
+        const std::uint64_t offset = bigEndian(m_bytes + m_tableOffset + object * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= m_tableOffset)
+            return false;
+        OpenContainer references{};
+        switch (kindAt(offset, references)) {
+        case Kind::Leaf: return true;
+        case Kind::Malformed: return false;
+        case Kind::Container: break;
+        }
+        if (m_visited[std::size_t(object)] || path.size() > std::size_t(VUKPropertyList::MaximumDepth))
+            return false;
+        m_visited[std::size_t(object)] = true;
+        path.push_back(references);
+        return true;
+    }
+
+    // What the object at `offset` is; for a container also where its references lie.
+    Kind kindAt(std::uint64_t offset, OpenContainer &references) const
+    {
+        const unsigned type = m_bytes[offset] >> 4;
+        if (type != 0xA && type != 0xC && type != 0xD) // array, set, dictionary
+            return Kind::Leaf;
+        std::uint64_t count = m_bytes[offset] & 0x0Fu;
+        std::uint64_t at = offset + 1;
+        if (count == 0x0F) { // the count follows as an integer object of 1, 2, 4 or 8 bytes
+            if (at >= m_tableOffset || (m_bytes[at] & 0xF0u) != 0x10 || (m_bytes[at] & 0x0Fu) > 3)
+                return Kind::Malformed;
+            const unsigned width = 1u << (m_bytes[at] & 0x0Fu);
+            ++at;
+            if (width > m_tableOffset - at)
+                return Kind::Malformed;
+            count = bigEndian(m_bytes + at, width);
+            at += width;
+        }
+        const std::uint64_t referencesPerEntry = type == 0xD ? 2 : 1; // a dictionary's keys, then its values
+        if (count > (m_tableOffset - at) / m_referenceSize / referencesPerEntry)
+            return Kind::Malformed;
+        references = {at, at + count * referencesPerEntry * m_referenceSize};
+        return Kind::Container;
+    }
+
+    const unsigned char *m_bytes;
+    std::uint64_t m_size;
+    unsigned m_offsetSize = 0;
+    unsigned m_referenceSize = 0;
+    std::uint64_t m_objectCount = 0;
+    std::uint64_t m_tableOffset = 0;
+    std::vector<bool> m_visited;
+};
+
 } // namespace
 
 std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKError *error)
@@ -191,9 +319,16 @@ std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKErr
     }
     plist_t raw = nullptr;
     const auto length = static_cast<uint32_t>(data.size());
-    if (plist_is_binary(data.constData(), length))
+    if (plist_is_binary(data.constData(), length)) {
+        if (!BinaryListWalk(data).isBounded()) {
+            VUKSetError(error,
+                makeError(Malformed,
+                    QStringLiteral("The property list nests too deeply, refers to its own containers "
+                                   "or points outside itself.")));
+            return std::nullopt;
+        }
         plist_from_bin(data.constData(), length, &raw);
-    else
+    } else
         plist_from_xml(data.constData(), length, &raw);
     PlistPtr root(raw);
     if (!root) {

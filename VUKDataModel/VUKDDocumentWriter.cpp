@@ -7,9 +7,11 @@
 
 #include <QIODevice>
 
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -60,17 +62,22 @@ public:
         return !m_failed;
     }
 
+    // How many bytes the document has so far.
+    std::uint64_t position() const { return m_handedOut + m_used; }
+
 private:
     void flush()
     {
         if (m_used > 0 && !m_failed)
             m_failed = m_device.write(m_data.data(), qint64(m_used)) != qint64(m_used);
+        m_handedOut += m_used;
         m_used = 0;
     }
 
     QIODevice &m_device;
     std::vector<char> m_data;
     std::size_t m_used = 0;
+    std::uint64_t m_handedOut = 0;
     bool m_failed = false;
 };
 
@@ -226,6 +233,7 @@ private:
     OutputBuffer m_output;
     std::unordered_map<const VUKDTable *, std::unique_ptr<TablePlan>> m_plans;
     bool m_invalidName = false; // a table or column name that cannot name an element
+    bool m_unreadableTag = false; // a start tag too long for the reader
     std::vector<OpenElement> m_open;
     std::vector<ColumnText> m_elementTexts;
     std::vector<bool> m_elementPresent;
@@ -266,7 +274,7 @@ bool WriteSession::write()
         m_output.append(rootName);
         m_output.append(">\n");
     }
-    return m_output.finish();
+    return m_output.finish() && !m_unreadableTag;
 }
 
 void WriteSession::writeRecord(const VUKDDataObject &object, const TablePlan &plan)
@@ -294,6 +302,7 @@ void WriteSession::writeRecord(const VUKDDataObject &object, const TablePlan &pl
 bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &plan, int depth)
 {
     m_output.indent(depth);
+    const std::uint64_t tagStart = m_output.position();
     m_output.append("<");
     m_output.append(plan.name);
 
@@ -324,11 +333,16 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
                 children.push_back({child, group.plan});
         }
     }
-    if (!hasContent && children.empty()) {
-        m_output.append("/>\n");
+    const bool empty = !hasContent && children.empty();
+    m_output.append(empty ? "/>" : ">");
+    // libxml2 reads no start tag longer than its lookup limit (without the
+    // huge-document option, which the reader keeps off): such a record, whose
+    // attributes hold some ten megabytes of text, would make the whole
+    // document unreadable, so the write fails instead.
+    m_unreadableTag = m_unreadableTag || m_output.position() - tagStart > XML_MAX_LOOKUP_LIMIT;
+    m_output.append("\n");
+    if (empty)
         return false;
-    }
-    m_output.append(">\n");
 
     for (std::size_t i = 0; i < plan.elements.size(); ++i) {
         if (!m_elementPresent[i])

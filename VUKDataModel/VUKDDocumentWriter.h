@@ -20,8 +20,10 @@ class VUKDDocumentWriter {
 public:
     explicit VUKDDocumentWriter(const VUKDDataContext &context);
 
-    // False when the device fails, or when the schema has no root element name
-    // or names a table or column that cannot be an XML name.
+    // False when the device fails, when the schema has no root element name
+    // or names a table or column that cannot be an XML name, or when a
+    // record's start tag, with its attribute values, would be longer than the
+    // reader accepts (some ten megabytes).
     bool write(QIODevice &device);
 
 private:

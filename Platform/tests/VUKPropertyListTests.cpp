@@ -66,3 +66,78 @@ TEST(VUKPropertyListTest, RefusesNestingDeeperThanTheLimit)
     xml += "</plist>";
     EXPECT_FALSE(VUKPropertyList::fromData(xml).has_value());
 }
+
+namespace {
+
+// A binary property list of the given objects (each its encoded bytes, with
+// references of one or four bytes), whose top object is the first.
+QByteArray binaryList(const QList<QByteArray> &objects, int referenceSize)
+{
+    QByteArray list = "bplist00";
+    QList<quint32> offsets;
+    for (const QByteArray &object : objects) {
+        offsets.append(quint32(list.size()));
+        list += object;
+    }
+    const quint64 tableOffset = quint64(list.size());
+    for (const quint32 offset : offsets) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            list += char((offset >> shift) & 0xff);
+    }
+    QByteArray trailer(32, '\0');
+    trailer[6] = 4;
+    trailer[7] = char(referenceSize);
+    for (int i = 0; i < 8; ++i) {
+        trailer[8 + i] = char((quint64(objects.size()) >> (56 - 8 * i)) & 0xff);
+        trailer[24 + i] = char((tableOffset >> (56 - 8 * i)) & 0xff);
+    }
+    return list + trailer;
+}
+
+// An array (marker 0xA) of fewer than 15 references to the given objects.
+QByteArray arrayOf(const QList<quint32> &references, int referenceSize)
+{
+    QByteArray array(1, char(0xA0 | references.size()));
+    for (const quint32 reference : references) {
+        for (int shift = 8 * (referenceSize - 1); shift >= 0; shift -= 8)
+            array += char((reference >> shift) & 0xff);
+    }
+    return array;
+}
+
+} // namespace
+
+// libplist would recurse once per level, or copy a shared array once per
+// path to it: such lists are refused before it sees them.
+TEST(VUKPropertyListTest, RefusesBinaryListsThatWouldExhaustStackOrMemory)
+{
+    QList<QByteArray> deep;
+    for (quint32 level = 0; level < 100000; ++level)
+        deep.append(arrayOf({level + 1}, 4));
+    deep.append(arrayOf({}, 4));
+
+    QList<QByteArray> doubling; // 40 levels, each array holding the next one twice
+    for (quint32 level = 0; level < 40; ++level)
+        doubling.append(arrayOf({level + 1, level + 1}, 1));
+    doubling.append(QByteArray("\x51x", 2));
+
+    const QByteArray refused[] = {
+        binaryList(deep, 4), binaryList(doubling, 1), binaryList({arrayOf({0}, 1)}, 1), // an array holding itself
+        binaryList({arrayOf({7}, 1)}, 1), // a reference to no object
+    };
+    for (const QByteArray &list : refused) {
+        VUKError error;
+        EXPECT_FALSE(VUKPropertyList::fromData(list, &error).has_value());
+        EXPECT_TRUE(error.is(VUKPropertyList::ErrorDomain, VUKPropertyList::Malformed));
+    }
+
+    // Strings shared between references, as writers store them, are read.
+    const auto shared
+        = VUKPropertyList::fromData(binaryList({arrayOf({1, 2, 1}, 1), QByteArray("\x51x", 2), arrayOf({1, 1}, 1)}, 1));
+    ASSERT_TRUE(shared.has_value());
+    EXPECT_EQ(*shared, QVariant(QVariantList{"x", QVariantList{"x", "x"}, "x"}));
+    const QVariantList equalLists{
+        QVariantList{"x"}, QVariantList{"x"}, QVariantMap{{"k", "x"}}, QVariantMap{{"k", "x"}}};
+    EXPECT_EQ(
+        VUKPropertyList::fromData(VUKPropertyList::toData(equalLists, VUKPropertyList::Format::Binary)), equalLists);
+}

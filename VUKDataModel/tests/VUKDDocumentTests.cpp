@@ -356,6 +356,40 @@ TEST_F(VUKDDocumentTest, AFailedWriteLeavesThePreviousFile)
     EXPECT_FALSE(m_context->writeToURL(QUrl(QStringLiteral("http://127.0.0.1:9/file.xml")), true));
 }
 
+// The reader takes no start tag longer than ten million bytes: a record whose
+// attribute values would make one is not written, and the file stays as it was.
+TEST_F(VUKDDocumentTest, RecordsTooLongForTheReaderAreNotWritten)
+{
+    VUKDDataManager &samples = manager(QStringLiteral("Sample"));
+    const VUKDDataObjectPtr sample = samples.createObject();
+    sample->setValue(1, QStringLiteral("id"));
+    samples.addObject(sample);
+    const QUrl url = urlInHome(QStringLiteral("long.xml"));
+    ASSERT_TRUE(m_context->writeToURL(url, true));
+
+    const struct {
+        QString text;
+        bool written;
+    } cases[] = {
+        {QString(9'999'000, u'a'), true}, // <Sample id="1" s="…"/> just below the limit
+        {QString(10'000'000, u'a'), false}, {QString(2'000'000, u'&'), false}, // written as "&amp;", five bytes each
+    };
+    for (const auto &testCase : cases) {
+        const QByteArray before = contentsOf(url.toLocalFile());
+        sample->setValue(testCase.text, QStringLiteral("s"));
+        EXPECT_EQ(m_context->writeToURL(url, true), testCase.written) << testCase.text.size();
+        if (!testCase.written) {
+            EXPECT_EQ(contentsOf(url.toLocalFile()), before);
+            continue;
+        }
+        auto copy = makeContext();
+        ASSERT_TRUE(copy->readFromURL(url));
+        const VUKDDataObjectPtr read = copy->managerForTable(QStringLiteral("Sample"))->allObjects().value(0);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->valueForKey(QStringLiteral("s")).toString().size(), testCase.text.size());
+    }
+}
+
 TEST(VUKDDocumentWriterTest, RefusesNamesThatCannotBeXmlNames)
 {
     VUKDTestRecord::registerTables({"Row"});
