@@ -193,4 +193,43 @@ TEST(VUKSoapXmlReader, EnforcesItsSizeAndNodeLimits)
     EXPECT_EQ(nodeBound.failure(), VUKSoapXmlReader::Failure::TooManyNodes);
 }
 
+std::string attributes(int count, const char *name = "a")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " " + std::string(name) + std::to_string(i) + "=\"v\"";
+    return text;
+}
+
+TEST(VUKSoapXmlReader, BoundsTheAttributesOfOneElement)
+{
+    VUKSoapXmlReaderLimits limits;
+    limits.maximumAttributes = 3;
+    const struct {
+        const char *name;
+        std::string document;
+        bool read;
+    } cases[] = {
+        {"at the bound", "<a" + attributes(3) + "/>", true},
+        {"beyond the bound", "<a><b" + attributes(4) + "></b></a>", false},
+        {"namespace declarations count", "<a xmlns:p=\"urn:p\"" + attributes(3) + "/>", false},
+        {"quoted values do not count", "<a x=\"=>\" y='\"=' z=\"a'b=c\"/>", true},
+        {"spread over elements", "<a" + attributes(3) + "><b" + attributes(3) + "/></a>", true},
+        {"markup that only looks like a tag",
+            "<?pi <p" + attributes(4) + "?><a><!-- <c" + attributes(4) + " --><![CDATA[<d" + attributes(4) + "]]></a>",
+            true},
+    };
+    for (const auto &c : cases) {
+        VUKSoapXmlReader reader(limits);
+        EXPECT_EQ(reader.read(c.document) != nullptr, c.read) << c.name << ": " << reader.errorMessage();
+        EXPECT_EQ(reader.failure() == VUKSoapXmlReader::Failure::TooManyAttributes, !c.read) << c.name;
+    }
+
+    // Tens of thousands of attributes in one tag, which libxml2 alone would
+    // take many seconds over, are refused before it parses them.
+    VUKSoapXmlReader reader;
+    EXPECT_FALSE(reader.read("<a" + attributes(20'000) + "/>"));
+    EXPECT_EQ(reader.failure(), VUKSoapXmlReader::Failure::TooManyAttributes);
+}
+
 } // namespace
