@@ -43,12 +43,13 @@ TEST(VUKSoapXmlWriter, QuotesTextAndAttributesAndDeclaresMissingNamespaces)
     VUKSoapElement root(VUKSoapQName("urn:a", "root", "a"));
     root.setAttribute(VUKSoapQName("urn:b", "flag", "b"), "x\"<&");
     root.setAttribute(VUKSoapQName({}, "plain"), "1");
+    root.setAttribute(VUKSoapQName("http://www.w3.org/XML/1998/namespace", "lang", "xml"), "en");
     root.appendText("1 < 2 & 'q'");
     root.appendElement(VUKSoapQName("urn:a", "child", "a"));
     root.appendElement(VUKSoapQName({}, "bare"))->appendText("t");
 
     EXPECT_EQ(VUKSoapXmlWriter::toString(root),
-        "<a:root xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" b:flag=\"x&quot;&lt;&amp;\" plain=\"1\">"
+        "<a:root xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" b:flag=\"x&quot;&lt;&amp;\" plain=\"1\" xml:lang=\"en\">"
         "1 &lt; 2 &amp; &apos;q&apos;<a:child/><bare>t</bare></a:root>");
 }
 
