@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ struct ReadState {
     std::unique_ptr<VUKSoapElement> root;
     VUKSoapElement *current = nullptr;
     int depth = 0;
+    std::vector<int> declaredPerLevel; // namespace declarations of each open element
+    std::size_t namespacesInScope = 0;
     std::size_t nodes = 0;
     VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
     std::string message;
@@ -80,6 +83,12 @@ void startElement(void *userData, const xmlChar *localName, const xmlChar *prefi
     }
     if (!state.countNode())
         return;
+    state.declaredPerLevel.push_back(namespaceCount);
+    state.namespacesInScope += static_cast<std::size_t>(namespaceCount);
+    if (state.namespacesInScope > state.limits.maximumNamespacesInScope) {
+        state.stop(VUKSoapXmlReader::Failure::TooManyNamespaces, "The document declares too many namespaces at once");
+        return;
+    }
     auto element = std::make_unique<VUKSoapElement>(
         VUKSoapQName(std::string(view(uri)), std::string(view(localName)), std::string(view(prefix))));
     for (int i = 0; i < namespaceCount; ++i)
@@ -108,6 +117,8 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current)
         return;
     --state.depth;
+    state.namespacesInScope -= static_cast<std::size_t>(state.declaredPerLevel.back());
+    state.declaredPerLevel.pop_back();
     state.current = state.current->parent();
 }
 

@@ -11,8 +11,8 @@ class VUKSoapElement;
 // Reads an XML document from outside (a SOAP reply, a policy file) into the
 // engine's object model. Safe by construction: no DOCTYPE is accepted (so no
 // entity can be declared or expanded), no external resource is loaded, no
-// network is touched, and size, depth, node count and the attributes of one
-// element are bounded. Text
+// network is touched, and size, depth, node count, the attributes of one
+// element and the namespace declarations in force are bounded. Text
 // nodes larger than libxml2's default 10 MB limit are read, within the size
 // bound. Comments and processing instructions are dropped; CDATA sections and
 // adjacent character data become one text node.
@@ -26,6 +26,7 @@ public:
         TooDeep,
         TooManyNodes,
         TooManyAttributes,
+        TooManyNamespaces,
         OutOfMemory
     };
 

@@ -16,4 +16,8 @@ struct VUKSoapXmlReaderLimits {
     // attribute of an element with all earlier ones, so that a few hundred
     // kilobytes of attributes in one start tag would keep it busy for minutes.
     std::size_t maximumAttributes = 256;
+    // Namespace declarations in force at one point of the document (those of
+    // an element and its ancestors): libxml2 looks every prefix up through
+    // all of them.
+    std::size_t maximumNamespacesInScope = 512;
 };

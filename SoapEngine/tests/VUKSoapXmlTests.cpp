@@ -233,4 +233,26 @@ TEST(VUKSoapXmlReader, BoundsTheAttributesOfOneElement)
     EXPECT_EQ(reader.failure(), VUKSoapXmlReader::Failure::TooManyAttributes);
 }
 
+TEST(VUKSoapXmlReader, BoundsTheNamespaceDeclarationsInForce)
+{
+    VUKSoapXmlReaderLimits limits;
+    limits.maximumNamespacesInScope = 3;
+    const struct {
+        const char *name;
+        std::string document;
+        bool read;
+    } cases[] = {
+        {"nested up to the bound", "<a xmlns:p='urn:p'><b xmlns:q='urn:q'><c xmlns:r='urn:r'/></b></a>", true},
+        {"nested beyond the bound", "<a xmlns:p='urn:p'><b xmlns:q='urn:q' xmlns:r='urn:r'><c xmlns='urn:d'/></b></a>",
+            false},
+        {"ended elements give theirs back",
+            "<a xmlns:p='urn:p'><b xmlns:q='urn:q' xmlns:r='urn:r'/><b xmlns:q='urn:q' xmlns:r='urn:r'/></a>", true},
+    };
+    for (const auto &c : cases) {
+        VUKSoapXmlReader reader(limits);
+        EXPECT_EQ(reader.read(c.document) != nullptr, c.read) << c.name << ": " << reader.errorMessage();
+        EXPECT_EQ(reader.failure() == VUKSoapXmlReader::Failure::TooManyNamespaces, !c.read) << c.name;
+    }
+}
+
 } // namespace
