@@ -28,4 +28,7 @@ inline constexpr std::string_view kSecurityPolicy = "http://schemas.xmlsoap.org/
 
 inline constexpr std::string_view kXmlSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
 
+// The namespace of the prefix "xml", bound without a declaration.
+inline constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace";
+
 } // namespace VUKSoapNamespaces

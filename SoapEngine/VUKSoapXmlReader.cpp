@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ struct ReadState {
     std::unique_ptr<VUKSoapElement> root;
     VUKSoapElement *current = nullptr;
     int depth = 0;
+    std::vector<int> declaredPerLevel; // namespace declarations of each open element
+    std::size_t namespacesInScope = 0;
     std::size_t nodes = 0;
     VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
     std::string message;
@@ -80,6 +83,12 @@ void startElement(void *userData, const xmlChar *localName, const xmlChar *prefi
     }
     if (!state.countNode())
         return;
+    state.declaredPerLevel.push_back(namespaceCount);
+    state.namespacesInScope += static_cast<std::size_t>(namespaceCount);
+    if (state.namespacesInScope > state.limits.maximumNamespacesInScope) {
+        state.stop(VUKSoapXmlReader::Failure::TooManyNamespaces, "The document declares too many namespaces at once");
+        return;
+    }
     auto element = std::make_unique<VUKSoapElement>(
         VUKSoapQName(std::string(view(uri)), std::string(view(localName)), std::string(view(prefix))));
     for (int i = 0; i < namespaceCount; ++i)
@@ -108,6 +117,8 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current)
         return;
     --state.depth;
+    state.namespacesInScope -= static_cast<std::size_t>(state.declaredPerLevel.back());
+    state.declaredPerLevel.pop_back();
     state.current = state.current->parent();
 }
 
@@ -204,6 +215,57 @@ xmlSAXHandler makeHandler()
     return handler;
 }
 
+// The largest number of attributes (namespace declarations included) that
+// one start tag of the document holds, counted without parsing: libxml2
+// checks every attribute of a tag against all earlier ones before anything
+// reaches the callbacks, so an oversized tag must be found beforehand.
+// Comments, CDATA sections and processing instructions are passed over;
+// every "=" outside a quoted value within a start tag is an attribute. A
+// document that is not well-formed may be miscounted, but libxml2 stops at
+// its first fault.
+bool attributesWithin(std::string_view document, std::size_t maximum)
+{
+    std::size_t position = 0;
+    while (true) {
+        const std::size_t open = document.find('<', position);
+        if (open == std::string_view::npos)
+            return true;
+        const std::string_view markup = document.substr(open + 1);
+        const auto skipPast = [&](std::string_view start, std::string_view end) {
+            const std::size_t close = markup.find(end, start.size());
+            position = close == std::string_view::npos ? document.size() : open + 1 + close + end.size();
+        };
+        if (markup.starts_with("!--")) {
+            skipPast("!--", "-->");
+        } else if (markup.starts_with("![CDATA[")) {
+            skipPast("![CDATA[", "]]>");
+        } else if (markup.starts_with('?')) {
+            skipPast("?", "?>");
+        } else if (markup.starts_with('!') || markup.starts_with('/')) {
+            position = open + 1; // a document type declaration or an end tag: no attributes
+        } else {
+            std::size_t attributes = 0;
+            char quote = 0;
+            std::size_t i = 0;
+            for (; i < markup.size(); ++i) {
+                const char c = markup[i];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=') {
+                    if (++attributes > maximum)
+                        return false;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            position = open + 1 + i;
+        }
+    }
+}
+
 struct ContextDeleter {
     void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
 };
@@ -222,6 +284,11 @@ std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document
     if (document.empty()) {
         m_failure = Failure::NotWellFormed;
         m_errorMessage = "The document is empty";
+        return nullptr;
+    }
+    if (!attributesWithin(document, m_limits.maximumAttributes)) {
+        m_failure = Failure::TooManyAttributes;
+        m_errorMessage = "An element has more than " + std::to_string(m_limits.maximumAttributes) + " attributes";
         return nullptr;
     }
     initialiseLibxml();

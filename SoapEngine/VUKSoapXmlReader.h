@@ -11,13 +11,24 @@ class VUKSoapElement;
 // Reads an XML document from outside (a SOAP reply, a policy file) into the
 // engine's object model. Safe by construction: no DOCTYPE is accepted (so no
 // entity can be declared or expanded), no external resource is loaded, no
-// network is touched, and size, depth and node count are bounded. Text
+// network is touched, and size, depth, node count, the attributes of one
+// element and the namespace declarations in force are bounded. Text
 // nodes larger than libxml2's default 10 MB limit are read, within the size
 // bound. Comments and processing instructions are dropped; CDATA sections and
 // adjacent character data become one text node.
 class VUKSoapXmlReader {
 public:
-    enum class Failure { None, TooLarge, NotWellFormed, DoctypeRefused, TooDeep, TooManyNodes, OutOfMemory };
+    enum class Failure {
+        None,
+        TooLarge,
+        NotWellFormed,
+        DoctypeRefused,
+        TooDeep,
+        TooManyNodes,
+        TooManyAttributes,
+        TooManyNamespaces,
+        OutOfMemory
+    };
 
     explicit VUKSoapXmlReader(VUKSoapXmlReaderLimits limits = {}) : m_limits(limits) { }
 

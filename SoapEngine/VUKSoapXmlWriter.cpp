@@ -3,6 +3,7 @@
 #include "VUKSoapByteChunks.h"
 #include "VUKSoapDataSource.h"
 #include "VUKSoapElement.h"
+#include "VUKSoapNamespaces.h"
 #include "VUKSoapText.h"
 #include "VUKSoapXmlText.h"
 
@@ -24,6 +25,10 @@ public:
     void bind(std::string_view prefix, std::string_view uri) { m_bindings.emplace_back(prefix, uri); }
     bool isBound(std::string_view prefix, std::string_view uri) const
     {
+        // "xml" is bound by definition (xml:lang read from a reply), so a
+        // document written back holds no more declarations than it was read with.
+        if (prefix == "xml")
+            return uri == VUKSoapNamespaces::kXml;
         for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it) {
             if (it->first == prefix)
                 return it->second == uri;

@@ -43,12 +43,13 @@ TEST(VUKSoapXmlWriter, QuotesTextAndAttributesAndDeclaresMissingNamespaces)
     VUKSoapElement root(VUKSoapQName("urn:a", "root", "a"));
     root.setAttribute(VUKSoapQName("urn:b", "flag", "b"), "x\"<&");
     root.setAttribute(VUKSoapQName({}, "plain"), "1");
+    root.setAttribute(VUKSoapQName("http://www.w3.org/XML/1998/namespace", "lang", "xml"), "en");
     root.appendText("1 < 2 & 'q'");
     root.appendElement(VUKSoapQName("urn:a", "child", "a"));
     root.appendElement(VUKSoapQName({}, "bare"))->appendText("t");
 
     EXPECT_EQ(VUKSoapXmlWriter::toString(root),
-        "<a:root xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" b:flag=\"x&quot;&lt;&amp;\" plain=\"1\">"
+        "<a:root xmlns:a=\"urn:a\" xmlns:b=\"urn:b\" b:flag=\"x&quot;&lt;&amp;\" plain=\"1\" xml:lang=\"en\">"
         "1 &lt; 2 &amp; &apos;q&apos;<a:child/><bare>t</bare></a:root>");
 }
 
@@ -191,6 +192,67 @@ TEST(VUKSoapXmlReader, EnforcesItsSizeAndNodeLimits)
     EXPECT_TRUE(nodeBound.read("<a><b/>t<c/></a>"));
     EXPECT_FALSE(nodeBound.read("<a><b/><c/><d/><e/></a>"));
     EXPECT_EQ(nodeBound.failure(), VUKSoapXmlReader::Failure::TooManyNodes);
+}
+
+std::string attributes(int count, const char *name = "a")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " " + std::string(name) + std::to_string(i) + "=\"v\"";
+    return text;
+}
+
+TEST(VUKSoapXmlReader, BoundsTheAttributesOfOneElement)
+{
+    VUKSoapXmlReaderLimits limits;
+    limits.maximumAttributes = 3;
+    const struct {
+        const char *name;
+        std::string document;
+        bool read;
+    } cases[] = {
+        {"at the bound", "<a" + attributes(3) + "/>", true},
+        {"beyond the bound", "<a><b" + attributes(4) + "></b></a>", false},
+        {"namespace declarations count", "<a xmlns:p=\"urn:p\"" + attributes(3) + "/>", false},
+        {"quoted values do not count", "<a x=\"=>\" y='\"=' z=\"a'b=c\"/>", true},
+        {"spread over elements", "<a" + attributes(3) + "><b" + attributes(3) + "/></a>", true},
+        {"markup that only looks like a tag",
+            "<?pi <p" + attributes(4) + "?><a><!-- <c" + attributes(4) + " --><![CDATA[<d" + attributes(4) + "]]></a>",
+            true},
+    };
+    for (const auto &c : cases) {
+        VUKSoapXmlReader reader(limits);
+        EXPECT_EQ(reader.read(c.document) != nullptr, c.read) << c.name << ": " << reader.errorMessage();
+        EXPECT_EQ(reader.failure() == VUKSoapXmlReader::Failure::TooManyAttributes, !c.read) << c.name;
+    }
+
+    // Tens of thousands of attributes in one tag, which libxml2 alone would
+    // take many seconds over, are refused before it parses them.
+    VUKSoapXmlReader reader;
+    EXPECT_FALSE(reader.read("<a" + attributes(20'000) + "/>"));
+    EXPECT_EQ(reader.failure(), VUKSoapXmlReader::Failure::TooManyAttributes);
+}
+
+TEST(VUKSoapXmlReader, BoundsTheNamespaceDeclarationsInForce)
+{
+    VUKSoapXmlReaderLimits limits;
+    limits.maximumNamespacesInScope = 3;
+    const struct {
+        const char *name;
+        std::string document;
+        bool read;
+    } cases[] = {
+        {"nested up to the bound", "<a xmlns:p='urn:p'><b xmlns:q='urn:q'><c xmlns:r='urn:r'/></b></a>", true},
+        {"nested beyond the bound", "<a xmlns:p='urn:p'><b xmlns:q='urn:q' xmlns:r='urn:r'><c xmlns='urn:d'/></b></a>",
+            false},
+        {"ended elements give theirs back",
+            "<a xmlns:p='urn:p'><b xmlns:q='urn:q' xmlns:r='urn:r'/><b xmlns:q='urn:q' xmlns:r='urn:r'/></a>", true},
+    };
+    for (const auto &c : cases) {
+        VUKSoapXmlReader reader(limits);
+        EXPECT_EQ(reader.read(c.document) != nullptr, c.read) << c.name << ": " << reader.errorMessage();
+        EXPECT_EQ(reader.failure() == VUKSoapXmlReader::Failure::TooManyNamespaces, !c.read) << c.name;
+    }
 }
 
 } // namespace

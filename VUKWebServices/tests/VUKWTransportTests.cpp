@@ -8,6 +8,7 @@
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
 #include "VUKWAXIS2HTTPTransportHooks.h"
+#include "VUKWAXIS2HTTPTransportSession.h"
 #include "VUKWServiceTest.h"
 #include "VUKWURLError.h"
 #include "VUKW_axis2_stub_OstrelWebService.h"
@@ -15,9 +16,12 @@
 
 #include <QJsonArray>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -174,6 +178,18 @@ TEST_F(VUKWTransportTest, ACertificateOfAnUntrustedAuthorityIsRefused)
     EXPECT_TRUE(service->requests().isEmpty()) << "nothing may reach a server that was not trusted";
 }
 
+TEST_F(VUKWTransportTest, ATestAuthorityIsTrustedNoLongerThanItIsSet)
+{
+    startService({true, {}});
+    const std::string endpoint = service->keyingServiceUrl().toStdString();
+    EXPECT_EQ(getUserGuid(endpoint).guid, kGuid);
+    // The next call may run on the same pooled connection handle.
+    VUKWAXIS2HTTPTransportSession::sharedSession().setTestCertificateAuthorityFile(std::nullopt);
+    const GuidCall call = getUserGuid(endpoint);
+    EXPECT_FALSE(call.guid);
+    EXPECT_EQ(call.errorNumber, VUKWURLError::ServerCertificateUntrusted);
+}
+
 TEST_F(VUKWTransportTest, ACertificateForAnotherHostIsRefused)
 {
     startService({true, "keying.example.org"});
@@ -205,6 +221,38 @@ TEST_F(VUKWTransportTest, CallsOfAllThreadsShareOneConnectionPool)
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests[0].toObject().value("clientPort"), requests[1].toObject().value("clientPort"))
         << "the second call opened a connection of its own";
+}
+
+TEST_F(VUKWTransportTest, CallsOfManyThreadsAtOnceEachGetTheirReply)
+{
+    startService();
+    constexpr int kThreads = 6;
+    constexpr int kCallsPerThread = 20;
+    std::vector<Stub> stubs;
+    for (int i = 0; i < kThreads; ++i)
+        stubs.push_back(keyingStub("GetUserGuid"));
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, stub = stubs[i].get()] {
+            const std::unique_ptr<VUKSoapEnvironment> threadEnv = env->createThreadEnvironment();
+            for (int call = 0; call < kCallsPerThread; ++call) {
+                adb_GetUserGuid_t *request = adb_GetUserGuid_create(threadEnv.get());
+                adb_GetUserGuidResponse_t *response
+                    = VUKW_axis2_stub_op_OstrelWebService_GetUserGuid(stub, threadEnv.get(), request);
+                if (response) {
+                    adb_guid_t *guid = adb_GetUserGuidResponse_get_GetUserGuidResult(response, threadEnv.get());
+                    if (std::string(adb_guid_get_guid(guid, threadEnv.get())) == kGuid)
+                        ++answered;
+                    adb_GetUserGuidResponse_free(response, threadEnv.get());
+                }
+                adb_GetUserGuid_free(request, threadEnv.get());
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    EXPECT_EQ(answered.load(), kThreads * kCallsPerThread);
 }
 
 // Sends `body` through the hooks alone, with the given framing header.

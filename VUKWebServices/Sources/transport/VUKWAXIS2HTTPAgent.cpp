@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kAccepted = 202;
 
-struct TransferDeleter {
-    void operator()(CURL *transfer) const { curl_easy_cleanup(transfer); }
-};
-
 struct HeaderListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
@@ -88,6 +84,22 @@ std::string noProxyHosts()
     return hosts;
 }
 
+// libcurl's default certificate authorities (the system's store): null when
+// it has no built-in bundle and reads the certificate folder instead.
+const char *systemCertificateStore(CURL *transfer)
+{
+    char *path = nullptr;
+    return curl_easy_getinfo(transfer, CURLINFO_CAINFO, &path) == CURLE_OK ? path : nullptr;
+}
+
+// libcurl's default HTTP version: HTTP/2 over TLS where it was built with it.
+long defaultHttpVersion()
+{
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    return static_cast<long>(
+        info && (info->features & CURL_VERSION_HTTP2) ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
+}
+
 } // namespace
 
 std::unique_ptr<VUKWAXIS2HTTPAgent> VUKWAXIS2HTTPAgent::create(VUKSoapHttpClient &client, VUKSoapEnvironment &env)
@@ -116,7 +128,8 @@ int VUKWAXIS2HTTPAgent::sendRequest(const VUKSoapHttpRequest &request, const Set
 int VUKWAXIS2HTTPAgent::transfer(
     const VUKWAXIS2HTTPRequest &request, const VUKSoapByteChunks &body, const Settings &settings)
 {
-    std::unique_ptr<CURL, TransferDeleter> handle(curl_easy_init());
+    const VUKWCurlConnectionPool::Handle handle
+        = settings.pool ? settings.pool->borrow() : VUKWCurlConnectionPool::standalone();
     HeaderList headers;
     bool headersMade = true;
     for (const std::string &line : request.headerLines())
@@ -130,9 +143,9 @@ int VUKWAXIS2HTTPAgent::transfer(
         return 0;
     }
 
+    // A handle of the pool still holds the options of its last transfer:
+    // every option this transfer relies on is set here, defaults included.
     CURL *transfer = handle.get();
-    if (settings.pool)
-        settings.pool->attach(transfer);
     const std::string noProxy = noProxyHosts();
     curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
     curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -140,8 +153,9 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (settings.certificateAuthorityFile)
-        curl_easy_setopt(transfer, CURLOPT_CAINFO, settings.certificateAuthorityFile->c_str());
+    curl_easy_setopt(transfer, CURLOPT_CAINFO,
+        settings.certificateAuthorityFile ? settings.certificateAuthorityFile->c_str()
+                                          : systemCertificateStore(transfer));
     curl_easy_setopt(transfer, CURLOPT_NOPROXY, noProxy.c_str());
     // An idle timeout, not a total one: a long download that keeps moving is
     // never cut. libcurl calls the progress function at least once a second.
@@ -153,18 +167,16 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &progressCallback);
     curl_easy_setopt(transfer, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(transfer, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(transfer, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(VUKSoapMaximumReplySize));
 
     m_requestBody = &body;
     m_requestBodyOffset = 0;
     curl_easy_setopt(transfer, CURLOPT_POST, 1L);
-    if (request.method() != "POST")
-        curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method().c_str());
-    if (request.isChunked())
-        curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    else
-        curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method() != "POST" ? request.method().c_str() : nullptr);
+    curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION,
+        request.isChunked() ? static_cast<long>(CURL_HTTP_VERSION_1_1) : defaultHttpVersion());
+    curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE,
+        request.isChunked() ? curl_off_t{-1} : static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &readCallback);
     curl_easy_setopt(transfer, CURLOPT_READDATA, this);
     curl_easy_setopt(transfer, CURLOPT_SEEKFUNCTION, &seekCallback);
