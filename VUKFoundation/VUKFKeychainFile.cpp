@@ -76,7 +76,14 @@ std::optional<QByteArray> readFile(const QString &path)
 
 QByteArray encodeItems(const QList<VUKFKeychainStore::Item> &items)
 {
+    // Room for the whole encoding up front: a buffer that grew while the
+    // stream wrote would leave copies of the secrets in freed memory, where
+    // wipe() cannot reach them.
+    qsizetype size = 4;
+    for (const VUKFKeychainStore::Item &item : items)
+        size += 12 + 2 * (item.service.size() + item.account.size()) + item.secret.value_or(QByteArray()).size();
     QByteArray plaintext;
+    plaintext.reserve(size);
     QDataStream stream(&plaintext, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
     stream << quint32(items.size());

@@ -143,28 +143,52 @@ bool VUKFPathProvider::removeTemporaryPath()
     return isOwnFolder(path, &status) && QDir(path).removeRecursively();
 }
 
-bool VUKFPathProvider::isInsideApplicationPath(const QString &path)
+namespace {
+
+// The path with its folders resolved (symbolic links and "..", in the order
+// the system follows them) and its last component kept as it is; null when
+// that component is not a plain name or the folders do not exist. A lexical
+// clean-up would be wrong here: "link/../name" names a file beside the link's
+// target, not beside the link.
+QString resolvedEntryPath(const QString &path)
 {
     if (path.isEmpty())
-        return false;
-    const QFileInfo entry(QDir::cleanPath(QDir(path).absolutePath()));
-    if (!isValidPathComponent(entry.fileName()))
-        return false;
-    const QString folder = QFileInfo(entry.absolutePath()).canonicalFilePath();
-    const QString application = QFileInfo(applicationPath()).canonicalFilePath();
-    if (folder.isEmpty() || application.isEmpty())
-        return false;
-    return folder == application || folder.startsWith(application + u'/');
+        return {};
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const qsizetype slash = absolute.lastIndexOf(u'/');
+    const QString name = absolute.mid(slash + 1);
+    if (!VUKFPathProvider::isValidPathComponent(name))
+        return {};
+    const QString folder = QFileInfo(slash == 0 ? QStringLiteral("/") : absolute.left(slash)).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    return (folder == QLatin1String("/") ? QString() : folder) + u'/' + name;
+}
+
+// Whether a path made by resolvedEntryPath() lies strictly inside the application folder.
+bool isInsideApplicationFolder(const QString &resolved)
+{
+    const QString application = QFileInfo(VUKFPathProvider::applicationPath()).canonicalFilePath();
+    return !resolved.isNull() && !application.isEmpty() && resolved.startsWith(application + u'/');
+}
+
+} // namespace
+
+bool VUKFPathProvider::isInsideApplicationPath(const QString &path)
+{
+    return isInsideApplicationFolder(resolvedEntryPath(path));
 }
 
 bool VUKFPathProvider::removeItemInsideApplicationPath(const QString &path)
 {
-    if (!isInsideApplicationPath(path))
+    // The entry removed is the resolved one that was checked.
+    const QString resolved = resolvedEntryPath(path);
+    if (!isInsideApplicationFolder(resolved))
         return false;
-    const QFileInfo entry(path);
+    const QFileInfo entry(resolved);
     if (!entry.exists() && !entry.isSymLink())
         return true;
     if (entry.isDir() && !entry.isSymLink())
-        return QDir(path).removeRecursively();
-    return QFile::remove(path);
+        return QDir(resolved).removeRecursively();
+    return QFile::remove(resolved);
 }

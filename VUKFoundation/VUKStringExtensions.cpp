@@ -349,9 +349,14 @@ QString stringByUnescapingXMLEntities(const QString &string)
     QString unescaped;
     unescaped.reserve(string.size());
     const qsizetype size = string.size();
+    // The first ';' after the current '&', kept from one '&' to the next so
+    // that a text of many '&' and few ';' is read once, not once per '&'.
+    qsizetype nextSemicolon = 0;
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype semicolon = string[i] == u'&' ? string.indexOf(u';', i + 1) : -1;
+        if (string[i] == u'&' && nextSemicolon >= 0 && nextSemicolon <= i)
+            nextSemicolon = string.indexOf(u';', i + 1);
+        const qsizetype semicolon = string[i] == u'&' ? nextSemicolon : -1;
         const std::optional<char32_t> character
             = semicolon > i ? referencedCharacter(QStringView(string).mid(i + 1, semicolon - i - 1)) : std::nullopt;
         if (character) {

@@ -193,6 +193,8 @@ TEST_F(VUKFPathProviderTest, RemovalStaysStrictlyInsideTheApplicationFolder)
     const QString outside = VUKTestEnvironment::homePath() + QStringLiteral("/outside");
     touch(outside + QStringLiteral("/precious"));
     ASSERT_TRUE(QFile::link(outside, m_application + QStringLiteral("/link")));
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/deep")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/deep"), m_application + QStringLiteral("/deeplink")));
 
     const QString refused[] = {
         m_application,
@@ -201,6 +203,7 @@ TEST_F(VUKFPathProviderTest, RemovalStaysStrictlyInsideTheApplicationFolder)
         m_application + QStringLiteral("/Projects/../.."),
         m_application + QStringLiteral("/../outside"),
         m_application + QStringLiteral("/link/precious"), // through a link out of the folder
+        m_application + QStringLiteral("/deeplink/../precious"), // ".." taken after the link, as the system does
         outside,
         QString(),
     };

@@ -102,6 +102,7 @@ TEST(VUKStringExtensionsTest, XmlEntities)
         {"&#0; &#xD800; &#x110000;", "&#0; &#xD800; &#x110000;"},
         {"&#99999999999999999999999999;", "&#99999999999999999999999999;"},
         {"&&lt;", "&<"},
+        {"&x & y;&lt; & &#65", "&x & y;< & &#65"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(stringByUnescapingXMLEntities(c.input), c.expected) << c.input.toStdString();
