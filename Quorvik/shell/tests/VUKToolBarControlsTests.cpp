@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -185,8 +186,16 @@ TEST(VUKTitledSegmentedControl, SegmentsCanBeDisabledAndCarryToolTips)
     EXPECT_EQ(control.toolTipForSegment(0), QStringLiteral("Keyer A"));
     EXPECT_TRUE(control.toolTipForSegment(5).isEmpty());
     control.setSegmentsEnabled(false);
-    EXPECT_FALSE(control.areSegmentsEnabled());
+    // A segment added while they are disabled is disabled too.
+    control.addSegmentWithIcon(squareIcon(16, Qt::gray), squareIcon(16, Qt::blue));
+    const QList<QToolButton *> segments = control.findChildren<QToolButton *>();
+    ASSERT_EQ(segments.size(), 2);
+    for (const QToolButton *segment : segments)
+        EXPECT_FALSE(segment->isEnabled());
     EXPECT_TRUE(control.isEnabled());
+    control.setSegmentsEnabled(true);
+    for (const QToolButton *segment : segments)
+        EXPECT_TRUE(segment->isEnabled());
 }
 
 } // namespace
