@@ -153,6 +153,17 @@ TEST(VUKTitledSegmentedControl, ClickingTheSelectedSegmentDeselectsIt)
     EXPECT_EQ(control.selected(), -1);
     EXPECT_EQ(control.segmentIcon(1).cacheKey(), plainB.cacheKey());
     EXPECT_EQ(activated.count(), 3);
+
+    // A click on a segment does the same.
+    QToolButton *segmentA = control.findChildren<QToolButton *>().value(0);
+    ASSERT_NE(segmentA, nullptr);
+    QTest::mouseClick(segmentA, Qt::LeftButton);
+    EXPECT_EQ(control.selected(), 0);
+    EXPECT_TRUE(segmentA->isDown());
+    QTest::mouseClick(segmentA, Qt::LeftButton);
+    EXPECT_EQ(control.selected(), -1);
+    EXPECT_FALSE(segmentA->isDown());
+    EXPECT_EQ(activated.count(), 5);
 }
 
 TEST(VUKTitledSegmentedControl, FitsItsFrameToSegmentsAndTitle)
