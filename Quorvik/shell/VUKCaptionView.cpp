@@ -21,12 +21,15 @@ void VUKCaptionView::replaceSubview(QPointer<QWidget> &slot, QWidget *view)
 {
     if (slot == view)
         return;
-    delete slot.data();
+    // The new view is taken in before the old one goes, so that a view taken
+    // from inside the old one is not deleted with it.
+    QWidget *old = slot;
     slot = view;
     if (view) {
         view->setParent(this);
         view->show();
     }
+    delete old;
     layoutSubviews();
 }
 

@@ -24,11 +24,16 @@ void VUKViewController::setView(QWidget *view)
 {
     if (view == m_view)
         return;
-    // A former view that nothing else holds goes with the controller's link.
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    QWidget *former = m_view;
     m_view = view;
     m_viewLoaded = view != nullptr;
+    // A former view that nothing else holds goes with the controller's link;
+    // a new view taken from inside it is lifted out first so it stays.
+    if (former && !former->parentWidget()) {
+        if (view && former->isAncestorOf(view))
+            view->setParent(nullptr);
+        delete former;
+    }
 }
 
 void VUKViewController::setEnabled(bool enabled)

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,21 @@ TEST(VUKCaptionView, ContentWithoutBorderIsOnePointTallerAndTwoWider)
     view.setTitleView(title);
     EXPECT_EQ(content->geometry(), plain.toRect());
     EXPECT_EQ(title->geometry(), QRect(1, 4, 298, 22));
+}
+
+TEST(VUKCaptionView, ReplacingAViewDeletesTheOldOneButNotAViewTakenFromIt)
+{
+    VUKCaptionView view;
+    view.resize(300, 200);
+    QPointer<QWidget> outer = new QWidget;
+    QPointer<QWidget> inner = new QWidget(outer);
+    view.setContentView(outer);
+    view.setContentView(inner);
+    EXPECT_TRUE(outer.isNull());
+    ASSERT_FALSE(inner.isNull());
+    EXPECT_EQ(view.contentView(), inner.data());
+    EXPECT_EQ(inner->parentWidget(), &view);
+    EXPECT_EQ(inner->geometry(), view.contentRect().toRect());
 }
 
 TEST(VUKCaptionView, BorderIsWashedOutWhileTheWindowIsNotActive)

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,17 @@ TEST(VUKTitledSegmentedControl, ClickingTheSelectedSegmentDeselectsIt)
     EXPECT_EQ(control.selected(), -1);
     EXPECT_EQ(control.segmentIcon(1).cacheKey(), plainB.cacheKey());
     EXPECT_EQ(activated.count(), 3);
+
+    // A click on a segment does the same.
+    QToolButton *segmentA = control.findChildren<QToolButton *>().value(0);
+    ASSERT_NE(segmentA, nullptr);
+    QTest::mouseClick(segmentA, Qt::LeftButton);
+    EXPECT_EQ(control.selected(), 0);
+    EXPECT_TRUE(segmentA->isDown());
+    QTest::mouseClick(segmentA, Qt::LeftButton);
+    EXPECT_EQ(control.selected(), -1);
+    EXPECT_FALSE(segmentA->isDown());
+    EXPECT_EQ(activated.count(), 5);
 }
 
 TEST(VUKTitledSegmentedControl, FitsItsFrameToSegmentsAndTitle)
@@ -185,8 +197,16 @@ TEST(VUKTitledSegmentedControl, SegmentsCanBeDisabledAndCarryToolTips)
     EXPECT_EQ(control.toolTipForSegment(0), QStringLiteral("Keyer A"));
     EXPECT_TRUE(control.toolTipForSegment(5).isEmpty());
     control.setSegmentsEnabled(false);
-    EXPECT_FALSE(control.areSegmentsEnabled());
+    // A segment added while they are disabled is disabled too.
+    control.addSegmentWithIcon(squareIcon(16, Qt::gray), squareIcon(16, Qt::blue));
+    const QList<QToolButton *> segments = control.findChildren<QToolButton *>();
+    ASSERT_EQ(segments.size(), 2);
+    for (const QToolButton *segment : segments)
+        EXPECT_FALSE(segment->isEnabled());
     EXPECT_TRUE(control.isEnabled());
+    control.setSegmentsEnabled(true);
+    for (const QToolButton *segment : segments)
+        EXPECT_TRUE(segment->isEnabled());
 }
 
 } // namespace

@@ -60,6 +60,18 @@ TEST(VUKViewController, SetViewOnlyRecordsWhetherAViewWasGiven)
     EXPECT_TRUE(given.isNull()); // nothing else held it
 }
 
+TEST(VUKViewController, AViewTakenFromInsideTheFormerViewOutlivesIt)
+{
+    HookRecorder controller;
+    QPointer<QWidget> outer = new QWidget;
+    QPointer<QWidget> inner = new QWidget(outer);
+    controller.setView(outer);
+    controller.setView(inner);
+    EXPECT_TRUE(outer.isNull());
+    ASSERT_FALSE(inner.isNull());
+    EXPECT_EQ(controller.view(), inner.data());
+}
+
 TEST(VUKViewController, DeletesItsViewWhereverItWasPlaced)
 {
     QWidget window;
