@@ -5,6 +5,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -309,6 +310,59 @@ private:
     std::vector<bool> m_visited;
 };
 
+// libplist reads an XML property list by recursion as well, so a few
+// megabytes of nested elements exhaust the stack before anything comes back.
+// The elements are counted here first and a list is refused when they nest
+// deeper than any list that toVariant() takes: its containers down to
+// MaximumDepth, inside the plist element, with the leaves at the bottom.
+// Comments, character data sections, declarations and processing
+// instructions are skipped, as they open no element.
+bool xmlNestingIsBounded(const QByteArray &data)
+{
+    constexpr int maximumElementDepth = VUKPropertyList::MaximumDepth + 2;
+    const auto skipPast = [&data](qsizetype from, const char *marker) {
+        const qsizetype found = data.indexOf(marker, from);
+        return found < 0 ? data.size() : found + qsizetype(qstrlen(marker));
+    };
+    int depth = 0;
+    qsizetype at = data.indexOf('<');
+    while (at >= 0 && at < data.size()) {
+        const QByteArrayView rest = QByteArrayView(data).sliced(at);
+        if (rest.startsWith("<!--")) {
+            at = skipPast(at + 4, "-->");
+        } else if (rest.startsWith("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+        } else if (rest.startsWith("<?")) {
+            at = skipPast(at + 2, "?>");
+        } else if (rest.startsWith("<!")) {
+            at = skipPast(at + 2, ">");
+        } else if (rest.startsWith("</")) {
+            depth = std::max(depth - 1, 0); // a stray end tag never makes room for more
+            at = skipPast(at + 2, ">");
+        } else {
+            // A start tag: its end is the first '>' outside a quoted attribute value.
+            char quote = 0;
+            qsizetype end = at + 1;
+            for (; end < data.size(); ++end) {
+                const char c = data.at(end);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (end < data.size() && data.at(end - 1) != '/' && ++depth > maximumElementDepth)
+                return false;
+            at = end + 1;
+        }
+        at = data.indexOf('<', at);
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKError *error)
@@ -328,8 +382,13 @@ std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKErr
             return std::nullopt;
         }
         plist_from_bin(data.constData(), length, &raw);
-    } else
+    } else {
+        if (!xmlNestingIsBounded(data)) {
+            VUKSetError(error, makeError(Malformed, QStringLiteral("The property list nests too deeply.")));
+            return std::nullopt;
+        }
         plist_from_xml(data.constData(), length, &raw);
+    }
     PlistPtr root(raw);
     if (!root) {
         VUKSetError(error, makeError(Malformed, QStringLiteral("The property list cannot be parsed.")));

@@ -21,7 +21,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 using VUKCTextValues::equalsIgnoringCase;
@@ -667,10 +666,7 @@ VUKCPropertyDictionary VUKCConfigManager::propertyDictionary(const VUKCProperty 
 
 qint64 VUKCConfigManager::fromPercent(qint64 n, double valueFromImageSize)
 {
-    const double product = std::trunc(double(n) * valueFromImageSize);
-    if (!std::isfinite(product))
-        return 0;
-    return qint64(std::clamp(product, -9.2e18, 9.2e18));
+    return VUKCTextValues::truncatedInteger(double(n) * valueFromImageSize);
 }
 
 double VUKCConfigManager::toPercent(qint64 n, double valueFromImageSize)

@@ -20,7 +20,6 @@
 #include "VUKDTable.h"
 
 #include <algorithm>
-#include <cmath>
 
 using VUKCTextValues::equalsIgnoringCase;
 
@@ -123,15 +122,6 @@ QList<QPointF> referencePointList(const VUKCReferencePoints *points)
         list.append(QPointF(VUKCTextValues::leadingFloat(x), VUKCTextValues::leadingFloat(y)));
     }
     return list;
-}
-
-// A stored rectangle value: the number truncated toward zero, kept within the
-// 64-bit range.
-qint64 truncated(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return qint64(std::clamp(std::trunc(value), -9.2e18, 9.2e18));
 }
 
 } // namespace
@@ -639,10 +629,10 @@ QRectF VUKCDataContext::setRectangleSizeByConfigRowId(qint64 rowId, const QRectF
         m_rectangleSize->allObjectsWithValue(QStringLiteral("configRowId"), row->configRowId()))
         m_rectangleSize->deleteObject(old);
     auto rectangle = makeRecord<VUKCRectangleSize>(m_rectangleSize);
-    rectangle->setX(truncated(rect.x()));
-    rectangle->setY(truncated(rect.y()));
-    rectangle->setWidth(truncated(rect.width()));
-    rectangle->setHeight(truncated(rect.height()));
+    rectangle->setX(VUKCTextValues::truncatedInteger(rect.x()));
+    rectangle->setY(VUKCTextValues::truncatedInteger(rect.y()));
+    rectangle->setWidth(VUKCTextValues::truncatedInteger(rect.width()));
+    rectangle->setHeight(VUKCTextValues::truncatedInteger(rect.height()));
     rectangle->setConfigRow(row.get());
     m_rectangleSize->addObject(rectangle);
     return previous;

@@ -1,5 +1,6 @@
 #include "VUKCTextValues.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -96,13 +97,20 @@ bool leadingBool(const QString &text)
     return c == u'Y' || c == u'y' || c == u'T' || c == u't' || (c >= u'1' && c <= u'9');
 }
 
+qint64 truncatedInteger(double number)
+{
+    if (!std::isfinite(number))
+        return 0;
+    return qint64(std::clamp(std::trunc(number), -9.2e18, 9.2e18));
+}
+
 qint64 integerValue(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::QString: return leadingInteger(value.toString());
     case QMetaType::Bool: return value.toBool() ? 1 : 0;
     case QMetaType::Double:
-    case QMetaType::Float: return qint64(value.toDouble());
+    case QMetaType::Float: return truncatedInteger(value.toDouble());
     default: return value.toLongLong();
     }
 }

@@ -26,8 +26,12 @@ double leadingFloat(const QString &text);
 // Y, y, T, t or a digit 1 to 9.
 bool leadingBool(const QString &text);
 
-// A value read as an integer or a boolean: numbers and booleans by value,
-// texts by their leading part.
+// The number truncated toward zero, kept within the 64-bit range; 0 for an
+// infinity or NaN.
+qint64 truncatedInteger(double number);
+
+// A value read as an integer or a boolean: numbers and booleans by value
+// (reals as truncatedInteger()), texts by their leading part.
 qint64 integerValue(const QVariant &value);
 bool boolValue(const QVariant &value);
 // A number or a text read as a single-precision real.

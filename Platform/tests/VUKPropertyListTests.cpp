@@ -67,6 +67,28 @@ TEST(VUKPropertyListTest, RefusesNestingDeeperThanTheLimit)
     EXPECT_FALSE(VUKPropertyList::fromData(xml).has_value());
 }
 
+// libplist would recurse once per element: a list nesting deeper than any
+// readable one is refused before it sees it, while markup that opens no
+// element does not count.
+TEST(VUKPropertyListTest, RefusesXmlListsThatWouldExhaustTheStack)
+{
+    const int levels = 1000000;
+    const QByteArray deep = "<plist version=\"1.0\">" + QByteArray("<array>").repeated(levels)
+        + QByteArray("</array>").repeated(levels) + "</plist>";
+    VUKError error;
+    EXPECT_FALSE(VUKPropertyList::fromData(deep, &error).has_value());
+    EXPECT_TRUE(error.is(VUKPropertyList::ErrorDomain, VUKPropertyList::Malformed));
+
+    const int many = VUKPropertyList::MaximumDepth + 10;
+    const QByteArray quiet = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><!-- "
+        + QByteArray("<array>").repeated(many) + " --><string><![CDATA[" + QByteArray("<dict>").repeated(many)
+        + "]]></string>" + QByteArray("<true/>").repeated(many) + "</array></plist>";
+    const auto read = VUKPropertyList::fromData(quiet, &error);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->toList().size(), many + 1);
+    EXPECT_EQ(read->toList().value(0), QString::fromLatin1(QByteArray("<dict>").repeated(many)));
+}
+
 namespace {
 
 // A binary property list of the given objects (each its encoded bytes, with

@@ -45,6 +45,10 @@ TEST(VUKCTextValuesTest, BooleansAndVariants)
     EXPECT_EQ(integerValue(QVariant(qint64(42))), 42);
     EXPECT_EQ(integerValue(QVariant(true)), 1);
     EXPECT_EQ(integerValue(QVariant(QStringLiteral("12px"))), 12);
+    EXPECT_EQ(integerValue(QVariant(-2.9)), -2);
+    EXPECT_EQ(integerValue(QVariant(1e300)), qint64(9.2e18));
+    EXPECT_EQ(integerValue(QVariant(-1e300)), qint64(-9.2e18));
+    EXPECT_EQ(integerValue(QVariant(std::numeric_limits<double>::quiet_NaN())), 0);
     EXPECT_TRUE(boolValue(QVariant(QStringLiteral("true"))));
     EXPECT_FALSE(boolValue(QVariant(qint64(0))));
     EXPECT_EQ(floatValue(QVariant(QStringLiteral("10.25"))), 10.25);
