@@ -12,6 +12,13 @@
 // way to the transport. Referenced bytes must outlive the chunks.
 class VUKSoapByteChunks {
 public:
+    VUKSoapByteChunks() = default;
+    // A copy would reference the pieces the original owns; moving keeps them.
+    VUKSoapByteChunks(const VUKSoapByteChunks &) = delete;
+    VUKSoapByteChunks &operator=(const VUKSoapByteChunks &) = delete;
+    VUKSoapByteChunks(VUKSoapByteChunks &&) = default;
+    VUKSoapByteChunks &operator=(VUKSoapByteChunks &&) = default;
+
     void append(std::string_view bytes);
     void appendBorrowed(std::string_view bytes);
 

@@ -6,7 +6,6 @@
 #include "VUKSoapXmlReader.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -53,15 +52,20 @@ template<class Visit> void forEachNestedAssertion(const VUKSoapElement &assertio
 std::optional<VUKSoapPolicy> VUKSoapPolicyReader::readFile(const std::string &path, VUKSoapEnvironment &env)
 {
     std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    if (file)
-        content << file.rdbuf();
-    if (!file || file.bad()) {
+    // Reading stops once past the bound, so that an endless or huge file is
+    // refused by `read` without being loaded whole.
+    std::string content;
+    char buffer[16 * 1024];
+    while (file && content.size() <= kMaximumPolicySize) {
+        file.read(buffer, sizeof buffer);
+        content.append(buffer, static_cast<std::size_t>(file.gcount()));
+    }
+    if (!file.is_open() || file.bad()) {
         env.fail(VUKSoapErrorCode::PolicyUnreadable);
         env.log().error("The policy file " + path + " cannot be read");
         return std::nullopt;
     }
-    return read(content.str(), env);
+    return read(content, env);
 }
 
 std::optional<VUKSoapPolicy> VUKSoapPolicyReader::read(std::string_view document, VUKSoapEnvironment &env)

@@ -206,6 +206,13 @@ void VUKSoapServiceClient::waitForPendingExchanges()
         std::lock_guard lock(m_pendingMutex);
         pending.swap(m_pending);
     }
-    for (PendingExchange &exchange : pending)
-        exchange.thread.join();
+    for (PendingExchange &exchange : pending) {
+        // A handler that releases the client runs on the exchange's own
+        // thread, which cannot wait for itself: it owns all it still uses and
+        // ends on its own.
+        if (exchange.thread.get_id() == std::this_thread::get_id())
+            exchange.thread.detach();
+        else
+            exchange.thread.join();
+    }
 }

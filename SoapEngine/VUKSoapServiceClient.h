@@ -32,8 +32,9 @@ class VUKSoapQName;
 //
 // One blocking exchange at a time: the options may change between calls.
 // Non-blocking exchanges copy everything they need when they start; the
-// client waits for those still running when it is destroyed. The environment
-// passed to a call must outlive it.
+// client waits for those still running when it is destroyed (a handler may
+// destroy it too: its own exchange then ends without being waited for). The
+// environment passed to a call must outlive it.
 class VUKSoapServiceClient {
 public:
     static constexpr std::string_view kAddressingModule = "addressing";

@@ -144,6 +144,10 @@ TEST_F(VUKSoapEnvelopeTest, ReportsUnreadableAndUnknownPolicyContent)
 
     EXPECT_FALSE(VUKSoapPolicyReader::readFile(VUK_SOURCE_DIR "/resources/no_such_policy.xml", *env));
     EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::PolicyUnreadable));
+    // An endless file is refused once past the size bound, not read until memory runs out.
+    env->clearError();
+    EXPECT_FALSE(VUKSoapPolicyReader::readFile("/dev/zero", *env));
+    EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::PolicyUnreadable));
     EXPECT_FALSE(VUKSoapPolicyReader::read("<wsp:Policy xmlns:wsp=\"urn:wrong\"/>", *env));
     EXPECT_FALSE(VUKSoapPolicyReader::read("<wsp:Policy", *env));
 

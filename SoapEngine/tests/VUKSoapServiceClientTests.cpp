@@ -377,6 +377,33 @@ TEST_F(VUKSoapServiceClientTest, NonBlockingSendReportsFailuresToTheErrorHandler
     EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::InvalidNullParameter));
 }
 
+TEST_F(VUKSoapServiceClientTest, AHandlerMayReleaseTheStubThatStartedIt)
+{
+    struct Release {
+        std::unique_ptr<VUKSoapStub> stub;
+        std::mutex mutex;
+        std::condition_variable done;
+        bool released = false;
+    } release;
+    release.stub = keyingStub();
+    transport.setReply(VUKSoapFakeTransport::Reply::soap(200, kGetBatchResponse));
+    auto callback = std::make_unique<VUKSoapCallback>();
+    callback->setData(&release);
+    callback->setOnComplete([](VUKSoapCallback &cb, VUKSoapEnvironment &) {
+        auto *state = static_cast<Release *>(cb.data());
+        state->stub.reset(); // on the exchange's own thread
+        std::lock_guard lock(state->mutex);
+        state->released = true;
+        state->done.notify_all();
+        return 1;
+    });
+
+    release.stub->serviceClient()->sendReceiveNonBlocking(*env, getBatchRequest(), std::move(callback));
+    std::unique_lock lock(release.mutex);
+    release.done.wait(lock, [&release] { return release.released; });
+    EXPECT_FALSE(release.stub);
+}
+
 TEST(VUKSoapStub, CarriesADescriptionWhoseOperationsShareTheAnonymousMessages)
 {
     auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);

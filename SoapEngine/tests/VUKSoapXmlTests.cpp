@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -70,6 +71,13 @@ TEST(VUKSoapXmlWriter, WritesChunksThatBorrowLargeDataSources)
     ASSERT_EQ(chunks.read(101, part, sizeof part), 4u);
     EXPECT_EQ(std::string(part, 4), "xxta");
     EXPECT_EQ(chunks.read(chunks.size(), part, sizeof part), 0u);
+
+    // Moved chunks keep the pieces they own; a copy, which would reference
+    // them, cannot be made.
+    static_assert(!std::is_copy_constructible_v<VUKSoapByteChunks>);
+    const std::string written = chunks.toString();
+    const VUKSoapByteChunks moved = std::move(chunks);
+    EXPECT_EQ(moved.toString(), written);
 }
 
 TEST(VUKSoapXmlModel, NavigatesAndJoinsDirectTextWithCdata)
