@@ -2,17 +2,16 @@
 
 #include "VUKConfigContext.h"
 #include "VUKFPathProvider.h"
+#include "VUKPathLock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 const QString VUKLocalBatchCatalog::ErrorDomain = QStringLiteral("VUKLocalBatchCatalogErrorDomain");
 const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAsidePath");
@@ -20,33 +19,6 @@ const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAs
 namespace {
 
 const QString kKeptAsideSuffix = QStringLiteral(".unreadable");
-
-// One mutex per catalogue path for the whole process, alive while someone
-// holds it; the table forgets paths nobody uses.
-std::shared_ptr<std::mutex> mutexForPath(const QString &path)
-{
-    static std::mutex tableMutex;
-    static QHash<QString, std::weak_ptr<std::mutex>> table;
-
-    const std::lock_guard<std::mutex> guard(tableMutex);
-    if (auto existing = table.value(path).lock())
-        return existing;
-    for (auto it = table.begin(); it != table.end();)
-        it = it->expired() ? table.erase(it) : std::next(it);
-    auto created = std::make_shared<std::mutex>();
-    table.insert(path, created);
-    return created;
-}
-
-// Holds the process-wide lock of one catalogue path.
-class PathLock {
-public:
-    explicit PathLock(const QString &path) : m_mutex(mutexForPath(path)), m_lock(*m_mutex) { }
-
-private:
-    std::shared_ptr<std::mutex> m_mutex;
-    std::unique_lock<std::mutex> m_lock;
-};
 
 } // namespace
 
@@ -81,7 +53,7 @@ std::optional<VUKLocalBatchCatalog::Rows> VUKLocalBatchCatalog::read(VUKError *e
     auto catalog = emptyCatalog(error);
     if (!catalog)
         return std::nullopt;
-    const PathLock lock(m_filePath);
+    const VUKPathLock lock(m_filePath);
     switch (load(*catalog, error)) {
     case Loaded::Failed: return std::nullopt;
     case Loaded::Missing: return Rows();
@@ -98,7 +70,7 @@ VUKLocalBatchCatalog::Outcome VUKLocalBatchCatalog::update(
     auto catalog = emptyCatalog(error);
     if (!catalog)
         return Outcome::Failed;
-    const PathLock lock(m_filePath);
+    const VUKPathLock lock(m_filePath);
     switch (load(*catalog, error)) {
     case Loaded::Failed: keepAside(error); return Outcome::Failed;
     case Loaded::Missing:
