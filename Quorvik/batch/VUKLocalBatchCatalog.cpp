@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
@@ -19,6 +20,23 @@ const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAs
 namespace {
 
 const QString kKeptAsideSuffix = QStringLiteral(".unreadable");
+
+// Whether the file's root element bears the catalogue's name. The object
+// store does not look at the root, so a well-formed file that is no catalogue
+// at all would otherwise read as an empty one, and pruning would remove the
+// sets' folders because of it.
+bool hasCatalogRoot(const QString &path, const QString &rootName)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            return reader.name() == rootName;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -110,8 +128,11 @@ VUKLocalBatchCatalog::Loaded VUKLocalBatchCatalog::load(VUKConfigContext &catalo
     const QFileInfo file(m_filePath);
     if (!file.exists() && !file.isSymLink())
         return Loaded::Missing;
-    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath)))
-        return Loaded::Read;
+    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath))) {
+        if (hasCatalogRoot(m_filePath, catalog.schema()->contextName()))
+            return Loaded::Read;
+        catalog.cleanup();
+    }
     VUKSetError(
         error, makeError(Unreadable, QStringLiteral("The catalogue \u201c%1\u201d cannot be read.").arg(m_filePath)));
     return Loaded::Failed;
