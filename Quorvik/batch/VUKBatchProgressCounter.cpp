@@ -2,6 +2,7 @@
 
 #include "VUKBatch.h"
 #include "VUKBundle.h"
+#include "VUKPathLock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,9 @@ QString VUKBatchProgressCounter::progressForBatchFile(
     if (!QFileInfo::exists(batchFilePath))
         return localized(QStringLiteral("NotStarted"));
     const QString copyPath = batchFilePath + QStringLiteral(".tmp");
+    // Counts of the same file share the copy's name: they take turns, and the
+    // copy is gone before the next one starts.
+    const VUKPathLock lock(copyPath);
     const RemovedOnExit removeCopy(copyPath);
     QFile::remove(copyPath);
     const bool copied = copyScratchFile(batchFilePath, copyPath);

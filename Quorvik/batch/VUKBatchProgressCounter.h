@@ -20,7 +20,8 @@
 // names are compared exactly, letter case included.
 //
 // A counter serves one parse of one file and is then dropped. Counters on
-// different threads share nothing.
+// different threads share nothing; `progressForBatchFile` may be called from
+// any thread, counts of the same file taking turns.
 class VUKBatchProgressCounter : public VUKXMLEventParser::Delegate {
 public:
     // A counter for the set's catalogue row (kept for the counter's life).

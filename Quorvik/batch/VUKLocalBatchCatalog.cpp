@@ -2,17 +2,17 @@
 
 #include "VUKConfigContext.h"
 #include "VUKFPathProvider.h"
+#include "VUKPathLock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QUrl>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 const QString VUKLocalBatchCatalog::ErrorDomain = QStringLiteral("VUKLocalBatchCatalogErrorDomain");
 const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAsidePath");
@@ -21,32 +21,22 @@ namespace {
 
 const QString kKeptAsideSuffix = QStringLiteral(".unreadable");
 
-// One mutex per catalogue path for the whole process, alive while someone
-// holds it; the table forgets paths nobody uses.
-std::shared_ptr<std::mutex> mutexForPath(const QString &path)
+// Whether the file's root element bears the catalogue's name. The object
+// store does not look at the root, so a well-formed file that is no catalogue
+// at all would otherwise read as an empty one, and pruning would remove the
+// sets' folders because of it.
+bool hasCatalogRoot(const QString &path, const QString &rootName)
 {
-    static std::mutex tableMutex;
-    static QHash<QString, std::weak_ptr<std::mutex>> table;
-
-    const std::lock_guard<std::mutex> guard(tableMutex);
-    if (auto existing = table.value(path).lock())
-        return existing;
-    for (auto it = table.begin(); it != table.end();)
-        it = it->expired() ? table.erase(it) : std::next(it);
-    auto created = std::make_shared<std::mutex>();
-    table.insert(path, created);
-    return created;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            return reader.name() == rootName;
+    }
+    return false;
 }
-
-// Holds the process-wide lock of one catalogue path.
-class PathLock {
-public:
-    explicit PathLock(const QString &path) : m_mutex(mutexForPath(path)), m_lock(*m_mutex) { }
-
-private:
-    std::shared_ptr<std::mutex> m_mutex;
-    std::unique_lock<std::mutex> m_lock;
-};
 
 } // namespace
 
@@ -81,7 +71,7 @@ std::optional<VUKLocalBatchCatalog::Rows> VUKLocalBatchCatalog::read(VUKError *e
     auto catalog = emptyCatalog(error);
     if (!catalog)
         return std::nullopt;
-    const PathLock lock(m_filePath);
+    const VUKPathLock lock(m_filePath);
     switch (load(*catalog, error)) {
     case Loaded::Failed: return std::nullopt;
     case Loaded::Missing: return Rows();
@@ -98,7 +88,7 @@ VUKLocalBatchCatalog::Outcome VUKLocalBatchCatalog::update(
     auto catalog = emptyCatalog(error);
     if (!catalog)
         return Outcome::Failed;
-    const PathLock lock(m_filePath);
+    const VUKPathLock lock(m_filePath);
     switch (load(*catalog, error)) {
     case Loaded::Failed: keepAside(error); return Outcome::Failed;
     case Loaded::Missing:
@@ -138,8 +128,11 @@ VUKLocalBatchCatalog::Loaded VUKLocalBatchCatalog::load(VUKConfigContext &catalo
     const QFileInfo file(m_filePath);
     if (!file.exists() && !file.isSymLink())
         return Loaded::Missing;
-    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath)))
-        return Loaded::Read;
+    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath))) {
+        if (hasCatalogRoot(m_filePath, catalog.schema()->contextName()))
+            return Loaded::Read;
+        catalog.cleanup();
+    }
     VUKSetError(
         error, makeError(Unreadable, QStringLiteral("The catalogue \u201c%1\u201d cannot be read.").arg(m_filePath)));
     return Loaded::Failed;

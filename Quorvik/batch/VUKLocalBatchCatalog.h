@@ -22,7 +22,8 @@ class VUKConfigContext;
 // path for the whole read, change and atomic rewrite, so no row written by one
 // is lost to another.
 //
-// A catalogue that exists but cannot be read is never taken for an empty one:
+// A catalogue that exists but cannot be read (not well-formed, or a document
+// whose root element is not the catalogue's) is never taken for an empty one:
 // `update` moves it aside under a dated name beside it
 // ("<file>.<yyyyMMdd-HHmmss>.unreadable", numbered when taken), changes
 // nothing else and fails with Unreadable; the next `update` that may start a

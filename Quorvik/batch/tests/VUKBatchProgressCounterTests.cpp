@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -205,6 +207,33 @@ TEST_F(VUKBatchProgressCounterTest, WhenNoCopyCanBeMadeTheFileItselfIsRead)
     ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
     EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 3)), textOf({"keyed", 6}));
     EXPECT_TRUE(QFileInfo::exists(batchFile() + QStringLiteral(".tmp/inside")));
+}
+
+TEST_F(VUKBatchProgressCounterTest, CountsOfOneFileOnSeveralThreadsAllAgree)
+{
+    // Every count copies the file to the same name beside it.
+    VUKTestBatchFile file;
+    for (int document = 0; document < 20; ++document)
+        file.document(kBirths, kTrue).documentType(kBirths).table(QStringLiteral("table"), 30);
+    ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), file.text()));
+    const VUKConfigBatchPtr keyerRow = row("Keyer", 21);
+
+    constexpr int kThreads = 8;
+    constexpr int kCountsPerThread = 40;
+    std::vector<QStringList> answers(kThreads);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        threads.emplace_back([&, thread] {
+            for (int count = 0; count < kCountsPerThread; ++count)
+                answers[thread].append(VUKBatchProgressCounter::progressForBatchFile(batchFile(), keyerRow));
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    for (const QStringList &answersOfThread : answers)
+        EXPECT_EQ(answersOfThread, QStringList(kCountsPerThread, textOf({"keyed", 600})));
+    expectOnlyTheBatchFile();
 }
 
 TEST_F(VUKBatchProgressCounterTest, AFileWithADocumentTypeDeclarationIsNotRead)

@@ -116,24 +116,30 @@ TEST_F(VUKExternalBatchUtilsTest, PruningWithoutACatalogueDoesNothing)
 
 TEST_F(VUKExternalBatchUtilsTest, ADamagedCatalogueIsKeptAndNoFolderIsRemoved)
 {
-    addSets({1, 2});
-    makeSetFolders(1);
-    writeFile(catalogPath(), "<BatchCatalog xmlns=\"urn:x\"><Batch batchId=\"1\"/><Batch batchId=");
-    const QByteArray damaged = contentsOf(catalogPath());
+    const QByteArray damagedCatalogues[] = {
+        "<BatchCatalog xmlns=\"urn:x\"><Batch batchId=\"1\"/><Batch batchId=", // cut short
+        "<?xml version=\"1.0\"?>\n<Dictionary><Word>Smith</Word></Dictionary>", // another kind of file
+    };
+    for (const QByteArray &damaged : damagedCatalogues) {
+        SCOPED_TRACE(damaged.toStdString());
+        addSets({1, 2});
+        makeSetFolders(1);
+        writeFile(catalogPath(), damaged);
 
-    VUKError error;
-    EXPECT_FALSE(Utils::deleteOrphanFilesForUser(kUser, kProject, &error));
-    EXPECT_TRUE(error.is(VUKLocalBatchCatalog::ErrorDomain, VUKLocalBatchCatalog::Unreadable));
-    EXPECT_TRUE(QFileInfo::exists(batchFolder(1) + QStringLiteral("/Batch.xml")));
-    EXPECT_TRUE(QFileInfo::exists(imageFolder(1) + QStringLiteral("/0001.jpg")));
-    EXPECT_EQ(contentsOf(error.userInfo().value(VUKLocalBatchCatalog::KeptAsidePathKey).toString()), damaged);
+        VUKError error;
+        EXPECT_FALSE(Utils::deleteOrphanFilesForUser(kUser, kProject, &error));
+        EXPECT_TRUE(error.is(VUKLocalBatchCatalog::ErrorDomain, VUKLocalBatchCatalog::Unreadable));
+        EXPECT_TRUE(QFileInfo::exists(batchFolder(1) + QStringLiteral("/Batch.xml")));
+        EXPECT_TRUE(QFileInfo::exists(imageFolder(1) + QStringLiteral("/0001.jpg")));
+        EXPECT_EQ(contentsOf(error.userInfo().value(VUKLocalBatchCatalog::KeptAsidePathKey).toString()), damaged);
 
-    // Later, a new catalogue that runs empty does not take the kept one, nor
-    // the sets it names, with the project folder.
-    writeCatalogueWithoutSets();
-    EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
-    EXPECT_TRUE(QFileInfo::exists(batchFolder(1) + QStringLiteral("/Batch.xml")));
-    EXPECT_TRUE(VUKLocalBatchCatalog(kUser, kProject).hasKeptAsideCopy());
+        // Later, a new catalogue that runs empty does not take the kept one,
+        // nor the sets it names, with the project folder.
+        writeCatalogueWithoutSets();
+        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+        EXPECT_TRUE(QFileInfo::exists(batchFolder(1) + QStringLiteral("/Batch.xml")));
+        EXPECT_TRUE(VUKLocalBatchCatalog(kUser, kProject).hasKeptAsideCopy());
+    }
 }
 
 TEST_F(VUKExternalBatchUtilsTest, HostileNamesRemoveNothing)
