@@ -21,8 +21,7 @@ test: build
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 run: build
-	@if [ -x $(BUILD)/bin/quorvik ]; then $(BUILD)/bin/quorvik; \
-	else echo "The Quorvik application is not built yet: only its libraries and their tests exist so far."; fi
+	$(BUILD)/bin/quorvik
 
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUK_SANITIZE=ON
