@@ -79,9 +79,42 @@ const DescriptorCase kDescriptors[] = {
         "  operation Ping\n",
         "Ping of operation Ping is no element type"},
     {"PlainHttpEndpoint", "service S K http://s.example.org/s\n", "the default endpoint must be an https address"},
+    {"OperationOfTypesInAnotherNamespace",
+        "namespace O urn:o\nelement Ping O\nelement PingResponse O\nservice S K https://s.example.org/s\n"
+        "  completion_log_name LendResponse\n  operation Ping\n",
+        "", "SOperations.h"},
+    {"CompletionLogNameOutsideAService", "completion_log_name LendResponse\n",
+        "Types.adbtypes:2: completion_log_name <name> belongs to a service"},
+    {"CompletionLogNameTwice",
+        "service S K https://s.example.org/s\n  completion_log_name A\n  completion_log_name B\n",
+        "Types.adbtypes:4: S has a completion_log_name already"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Descriptors, VUKAdbGeneratorTest, testing::ValuesIn(kDescriptors),
     [](const auto &info) { return info.param.name; });
+
+// The count of what a descriptor file makes: 14 functions for a record or
+// element of one field, 8 for an element without fields, and for the service
+// its 3 factory functions and 4 per operation with types.
+TEST(VUKAdbGeneratorCountTest, CountsTheTypesAndTheExportedFunctions)
+{
+    const QString path = QDir::home().filePath("Counted.adbtypes");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("namespace K urn:k\nrecord Thing K\n  field n int required\nelement Ping K\nelement PingResponse K\n"
+               "  field thing Thing required\nservice S K https://s.example.org/s\n  operation Ping\n"
+               "  operation Later\n");
+    file.close();
+
+    QProcess generator;
+    generator.start(VUK_PYTHON3_EXECUTABLE,
+        {VUK_SOURCE_DIR "/VUKWebServices/tools/generate_adb_types.py", "--source-root", QDir::homePath(),
+            "--output-root", QDir::home().filePath("out"), "--count", path});
+    ASSERT_TRUE(generator.waitForFinished(60'000));
+    EXPECT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+    EXPECT_EQ(generator.readAllStandardOutput().trimmed().toStdString(),
+        "3 message types, 43 exported functions (36 of the types, 7 of 1 stubs)");
+    EXPECT_FALSE(QDir::home().exists("out"));
+}
 
 } // namespace

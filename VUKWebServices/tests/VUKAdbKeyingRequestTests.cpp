@@ -7,39 +7,11 @@
 #include "VUKSoapElement.h"
 #include "VUKSoapXmlWriter.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace {
-
-// Writes the request built by `make`, reads it into a new object of the same
-// type and writes that again: both texts are given.
-struct Written {
-    std::string first;
-    std::string again;
-};
-
-#define VUK_REQUEST(T, make)                                                                                           \
-    [](VUKSoapEnvironment *env) {                                                                                      \
-        adb_##T##_t *request = make;                                                                                   \
-        Written written;                                                                                               \
-        written.first                                                                                                  \
-            = VUKAdbTest::takeText(adb_##T##_serialize(request, env, nullptr, nullptr, true, nullptr, nullptr));       \
-        adb_##T##_free(request, env);                                                                                  \
-        const auto root = VUKAdbTest::parse(written.first);                                                            \
-        VUKSoapNode *node = root.get();                                                                                \
-        adb_##T##_t *readBack = adb_##T##_create(env);                                                                 \
-        if (node && adb_##T##_deserialize(readBack, env, &node, nullptr, false) == kSuccess)                           \
-            written.again                                                                                              \
-                = VUKAdbTest::takeText(adb_##T##_serialize(readBack, env, nullptr, nullptr, true, nullptr, nullptr));  \
-        adb_##T##_free(readBack, env);                                                                                 \
-        return written;                                                                                                \
-    }
 
 template<class Handle>
 Handle *withNumber(
@@ -56,8 +28,8 @@ VUKSoapBase64Binary *bytes(std::string plain)
 
 struct RequestCase {
     const char *operation;
-    std::function<Written(VUKSoapEnvironment *)> write;
-    // The content the script expects, "K:" standing for the keying namespace.
+    std::function<VUKAdbWrittenRequest(VUKSoapEnvironment *)> write;
+    // The content the checker expects, "K:" standing for the keying namespace.
     std::string content;
 };
 
@@ -71,26 +43,10 @@ class VUKAdbKeyingRequestTest : public VUKAdbTest, public testing::WithParamInte
 TEST_P(VUKAdbKeyingRequestTest, IsWrittenAsTheServiceExpectsAndReadsBack)
 {
     const RequestCase &test = GetParam();
-    const Written written = test.write(env);
+    const VUKAdbWrittenRequest written = test.write(env);
     EXPECT_EQ(written.again, written.first);
     EXPECT_EQ(logged(), std::vector<std::string>{});
-
-    const QString path = QDir::home().filePath("request.xml");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(written.first.data(), static_cast<qint64>(written.first.size()));
-    file.close();
-    QString expected = QString::fromStdString(
-        "{\"element\": \"K:" + std::string(test.operation) + "\", \"content\": " + test.content + "}");
-    expected.replace("K:", "{http://localhost/OstrelWebService}");
-
-    QProcess checker;
-    checker.start(
-        VUK_PYTHON3_EXECUTABLE, {VUK_SOURCE_DIR "/VUKWebServices/tests/check_adb_request.py", path, expected});
-    ASSERT_TRUE(checker.waitForFinished(60'000));
-    EXPECT_EQ(checker.exitCode(), 0) << written.first << "\n"
-                                     << checker.readAllStandardOutput().toStdString()
-                                     << checker.readAllStandardError().toStdString();
+    EXPECT_EQ(requestFaults(written.first, "K:" + std::string(test.operation), test.content), "");
 }
 
 const RequestCase kRequests[] = {

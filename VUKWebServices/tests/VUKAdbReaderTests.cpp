@@ -25,28 +25,6 @@ std::string keyingMessage(const std::string &name, const std::string &content)
     return "<" + name + " xmlns=\"" + kKeying + "\">" + content + "</" + name + ">";
 }
 
-std::string text(const char *value)
-{
-    return value ? "'" + std::string(value) + "'" : "unset";
-}
-
-// What a read gave: its status and a short account of the values read.
-struct Outcome {
-    bool succeeded = false;
-    std::string values;
-};
-
-// Reads `node` into a new object of type T, describes it with `describe`
-// and frees it.
-#define VUK_READ(T, describe)                                                                                          \
-    [](VUKSoapEnvironment *env, VUKSoapNode *node, bool letMissingFieldsPass) {                                        \
-        adb_##T##_t *object = adb_##T##_create(env);                                                                   \
-        const bool read = adb_##T##_deserialize(object, env, &node, nullptr, letMissingFieldsPass) == kSuccess;        \
-        Outcome outcome{read, describe(env, object)};                                                                  \
-        adb_##T##_free(object, env);                                                                                   \
-        return outcome;                                                                                                \
-    }
-
 std::string errCodeOfCancel(VUKSoapEnvironment *env, adb_CancelBatchResponse_t *response)
 {
     return adb_CancelBatchResponse_is_errCode_nil(response, env)
@@ -57,20 +35,20 @@ std::string errCodeOfCancel(VUKSoapEnvironment *env, adb_CancelBatchResponse_t *
 std::string role(VUKSoapEnvironment *env, adb_GetUserRoleResponse_t *response)
 {
     adb_batchRole_t *value = adb_GetUserRoleResponse_get_GetUserRoleResult(response, env);
-    return value ? text(adb_batchRole_get_batchRole(value, env)) + " "
+    return value ? VUKAdbTest::text(adb_batchRole_get_batchRole(value, env)) + " "
             + std::to_string(adb_batchRole_get_batchRole_enum(value, env))
                  : "unset";
 }
 
 std::string countryCode(VUKSoapEnvironment *env, adb_GetCountryCodeResponse_t *response)
 {
-    return text(adb_GetCountryCodeResponse_get_GetCountryCodeResult(response, env)) + " "
+    return VUKAdbTest::text(adb_GetCountryCodeResponse_get_GetCountryCodeResult(response, env)) + " "
         + std::to_string(adb_GetCountryCodeResponse_get_errCode(response, env));
 }
 
 std::string version(VUKSoapEnvironment *env, adb_GetConfigVersionResponse_t *response)
 {
-    return text(adb_GetConfigVersionResponse_get_GetConfigVersionResult(response, env));
+    return VUKAdbTest::text(adb_GetConfigVersionResponse_get_GetConfigVersionResult(response, env));
 }
 
 std::string fileNames(VUKSoapEnvironment *env, adb_GetConfigFilenameListResponse_t *response)
@@ -80,7 +58,7 @@ std::string fileNames(VUKSoapEnvironment *env, adb_GetConfigFilenameListResponse
         return "unset";
     std::string values = adb_ArrayOfString_is_string_nil(names, env) ? "empty" : "set";
     for (int i = 0; i < adb_ArrayOfString_sizeof_string(names, env); ++i)
-        values += " " + text(adb_ArrayOfString_get_string_at(names, env, i));
+        values += " " + VUKAdbTest::text(adb_ArrayOfString_get_string_at(names, env, i));
     return values;
 }
 
@@ -123,7 +101,7 @@ std::string nothing(VUKSoapEnvironment *, void *)
 struct ReadCase {
     const char *name;
     std::string document;
-    std::function<Outcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
+    std::function<VUKAdbReadOutcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
     bool succeeds;
     std::string values;
     Strings logs;
@@ -144,7 +122,7 @@ TEST_P(VUKAdbReaderCaseTest, ReadsWhatTheRuleAllowsAndLogsWhatItRefuses)
     const auto root = parse(test.document);
     ASSERT_TRUE(root);
     VUKSoapNode *node = test.fromFirstChild ? root->firstChild() : root.get();
-    const Outcome outcome = test.read(env, node, test.letMissingFieldsPass);
+    const VUKAdbReadOutcome outcome = test.read(env, node, test.letMissingFieldsPass);
     EXPECT_EQ(outcome.succeeded, test.succeeds);
     EXPECT_EQ(outcome.values, test.values);
     EXPECT_EQ(logged(), test.logs);

@@ -4,6 +4,10 @@
 #include "VUKSoapXmlReader.h"
 #include "VUKSoapXmlWriter.h"
 
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <memory>
 #include <utility>
 
 void VUKAdbTest::SetUp()
@@ -29,6 +33,40 @@ std::string VUKAdbTest::takeText(VUKSoapNode *node)
 {
     const std::unique_ptr<VUKSoapNode> owned(node);
     return owned ? VUKSoapXmlWriter::toString(*owned) : std::string("(null)");
+}
+
+std::string VUKAdbTest::text(const char *value)
+{
+    return value ? "'" + std::string(value) + "'" : "unset";
+}
+
+std::string VUKAdbTest::requestFaults(const std::vector<ExpectedRequest> &requests)
+{
+    std::vector<std::unique_ptr<QTemporaryFile>> files;
+    QStringList arguments{VUK_SOURCE_DIR "/VUKWebServices/tests/check_adb_request.py"};
+    std::string messages;
+    for (const ExpectedRequest &request : requests) {
+        auto file = std::make_unique<QTemporaryFile>();
+        if (!file->open())
+            return "no temporary file";
+        file->write(request.message.data(), static_cast<qint64>(request.message.size()));
+        file->close();
+        QString expected = QString::fromStdString(
+            "{\"element\": \"" + request.element + "\", \"content\": " + request.content + "}");
+        expected.replace("\"K:", "\"{http://localhost/OstrelWebService}");
+        expected.replace("\"S:", "\"{http://localhost/OstrelStatsService/}");
+        arguments << file->fileName() << expected;
+        messages += file->fileName().toStdString() + ": " + request.message + "\n";
+        files.push_back(std::move(file));
+    }
+
+    QProcess checker;
+    checker.start(VUK_PYTHON3_EXECUTABLE, arguments);
+    if (!checker.waitForFinished(60'000))
+        return "the checker did not finish";
+    if (checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0)
+        return {};
+    return messages + checker.readAllStandardOutput().toStdString() + checker.readAllStandardError().toStdString();
 }
 
 void VUKAdbTest::failNextAllocation()

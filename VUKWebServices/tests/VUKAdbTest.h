@@ -14,6 +14,49 @@ class VUKSoapNode;
 inline constexpr VUKSoapStatus kSuccess = VUKSoapStatus::Success;
 inline constexpr VUKSoapStatus kFailure = VUKSoapStatus::Failure;
 
+// What a read gave: its status and a short account of the values read.
+struct VUKAdbReadOutcome {
+    bool succeeded = false;
+    std::string values;
+};
+
+// Reads `node` into a new object of type T, describes it with
+// `describe(env, object)` and frees it.
+#define VUK_READ(T, describe)                                                                                          \
+    [](VUKSoapEnvironment *env, VUKSoapNode *node, bool letMissingFieldsPass) {                                        \
+        adb_##T##_t *object = adb_##T##_create(env);                                                                   \
+        const bool read = adb_##T##_deserialize(object, env, &node, nullptr, letMissingFieldsPass) == kSuccess;        \
+        VUKAdbReadOutcome outcome{read, describe(env, object)};                                                        \
+        adb_##T##_free(object, env);                                                                                   \
+        return outcome;                                                                                                \
+    }
+
+// A request written by its type, and written again after being read back
+// into a new object of the same type.
+struct VUKAdbWrittenRequest {
+    std::string first;
+    std::string again;
+};
+
+// Writes the request that `make` builds (then frees it), reads the text into
+// a new object of type T and writes that.
+#define VUK_REQUEST(T, make)                                                                                           \
+    [](VUKSoapEnvironment *env) {                                                                                      \
+        adb_##T##_t *request = make;                                                                                   \
+        VUKAdbWrittenRequest written;                                                                                  \
+        written.first                                                                                                  \
+            = VUKAdbTest::takeText(adb_##T##_serialize(request, env, nullptr, nullptr, true, nullptr, nullptr));       \
+        adb_##T##_free(request, env);                                                                                  \
+        const auto root = VUKAdbTest::parse(written.first);                                                            \
+        VUKSoapNode *node = root.get();                                                                                \
+        adb_##T##_t *readBack = adb_##T##_create(env);                                                                 \
+        if (node && adb_##T##_deserialize(readBack, env, &node, nullptr, false) == kSuccess)                           \
+            written.again                                                                                              \
+                = VUKAdbTest::takeText(adb_##T##_serialize(readBack, env, nullptr, nullptr, true, nullptr, nullptr));  \
+        adb_##T##_free(readBack, env);                                                                                 \
+        return written;                                                                                                \
+    }
+
 // A test of the message rule: an environment whose log is captured, and
 // helpers to read XML in and write nodes out.
 class VUKAdbTest : public testing::Test {
@@ -22,6 +65,24 @@ public:
     static std::unique_ptr<VUKSoapElement> parse(const std::string &document);
     // The XML text of a node that serialize handed over, which this frees.
     static std::string takeText(VUKSoapNode *node);
+    // A text in quotes, or "unset" for none.
+    static std::string text(const char *value);
+    // A message to check, the element it must be and the children the
+    // checker expects (check_adb_request.py). In `element` and `content`,
+    // "K:" and "S:" after a quote stand for the keying and the statistics
+    // namespace.
+    struct ExpectedRequest {
+        std::string message;
+        std::string element;
+        std::string content;
+    };
+    // What the independent request checker finds wrong in the messages, one
+    // run for all of them: empty when each is as expected.
+    static std::string requestFaults(const std::vector<ExpectedRequest> &requests);
+    static std::string requestFaults(const std::string &message, const std::string &element, const std::string &content)
+    {
+        return requestFaults({{message, element, content}});
+    }
 
 protected:
     void SetUp() override;

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks a serialised request message independently of the code that wrote it.
 
-Usage: check_adb_request.py MESSAGE_FILE EXPECTED_JSON
+Usage: check_adb_request.py MESSAGE_FILE EXPECTED_JSON [MESSAGE_FILE EXPECTED_JSON]...
 
-MESSAGE_FILE holds the request element as written. EXPECTED_JSON describes it:
+Each MESSAGE_FILE holds a request element as written. EXPECTED_JSON describes it:
   {"element": "{namespace}Name", "content": CONTENT}
 where CONTENT is a list of [ "{namespace}child", VALUE ] in document order and
 VALUE is the child's exact text (a string), its own CONTENT (a list), or null
@@ -44,15 +44,10 @@ def check_content(element, expected, path, problems):
             problems.append("%s reads %r, expected %r" % (where, child.text, value))
 
 
-def main(argv):
-    if len(argv) != 3:
-        print(__doc__)
-        return 2
-    with open(argv[1], "rb") as handle:
+def check_message(path, expected):
+    with open(path, "rb") as handle:
         raw = handle.read()
-    expected = json.loads(argv[2])
     problems = []
-
     root = ET.fromstring(raw)
     if root.tag != expected["element"]:
         problems.append("message element is %s, expected %s" % (root.tag, expected["element"]))
@@ -64,10 +59,20 @@ def main(argv):
     if declarations.get("n") != namespace:
         problems.append("prefix n is declared as %r, expected %r" % (declarations.get("n"), namespace))
     check_content(root, expected["content"], name, problems)
+    return problems
 
-    for problem in problems:
-        print(problem)
-    return 1 if problems else 0
+
+def main(argv):
+    if len(argv) < 3 or len(argv) % 2 != 1:
+        print(__doc__)
+        return 2
+    pairs = list(zip(argv[1::2], argv[2::2]))
+    failed = False
+    for path, expected in pairs:
+        for problem in check_message(path, json.loads(expected)):
+            print(problem if len(pairs) == 1 else "%s: %s" % (path, problem))
+            failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

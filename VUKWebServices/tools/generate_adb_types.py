@@ -13,7 +13,7 @@ operation rule (VUKAdbOperation.h).
 
 Usage:
   generate_adb_types.py --source-root DIR --output-root DIR
-                        [--reference FILE]... [--list-outputs] FILE...
+                        [--reference FILE]... [--list-outputs | --count] FILE...
 
 Each FILE's types are written to OUTPUT_ROOT/<FILE's folder below
 SOURCE_ROOT>/adb_<T>.h and .cpp, with <stem>MessageTypes.h including all of
@@ -40,9 +40,18 @@ base64Binary or the name of an enumeration, simple, record or array type.
   service <Service> <alias> <default endpoint>
 followed by
   operation <name>                          (in the description's order)
+  completion_log_name <name>                (at most once; see below)
 An operation's request type is the element type <name>, its response type
-<name>Response (either file may describe them). An operation with neither is
-named in the description only, until its types are described.
+<name>Response (either file may describe them, in any namespace: the types
+say where their elements lie, the service only where its operations are
+named). An operation with neither is named in the description only, until
+its types are described. A non-blocking completion logs a reply it cannot
+read under the response type's name (adb_<name>Response), or under the
+completion_log_name when the service has one.
+
+--count prints, instead of writing, how many message types the FILEs
+describe and how many functions they export (the types' adb_ functions, and
+the stubs' factories, operations, completions and wrappers).
 """
 import argparse
 import os
@@ -130,6 +139,7 @@ class Service:
         self.path = path
         self.line = line
         self.operations = []  # Operation, in the description's order
+        self.completion_log_name = None  # what completions name an unreadable reply by; None: the response type
 
     def where(self):
         return "%s:%d" % (self.path, self.line)
@@ -179,6 +189,12 @@ def parse_descriptor_file(path):
                 if any(operation.name == arguments[0] for operation in service.operations):
                     raise DescriptorError("%s: %s has two operations named %s" % (where, service.name, arguments[0]))
                 service.operations.append(Operation(arguments[0], number))
+            elif statement == "completion_log_name":
+                if service is None or len(arguments) != 1 or not IDENTIFIER.match(arguments[0]):
+                    raise DescriptorError("%s: completion_log_name <name> belongs to a service" % where)
+                if service.completion_log_name is not None:
+                    raise DescriptorError("%s: %s has a completion_log_name already" % (where, service.name))
+                service.completion_log_name = arguments[0]
             elif statement in ("field", "item", "value"):
                 if current is None:
                     raise DescriptorError("%s: %s outside a type" % (where, statement))
@@ -629,6 +645,12 @@ def umbrella_text(path, message_types, source_root):
 class ServiceWriter:
     """Writes the stub factory, the operations and the wrappers of one service."""
 
+    # create, populate and the endpoint; per operation with types the blocking
+    # operation, the start, the completion and the wrapper (the error
+    # callback stays inside the stub's source).
+    EXPORTED_PER_SERVICE = 3
+    EXPORTED_PER_OPERATION = 4
+
     def __init__(self, service, source_root):
         self.service = service
         self.source_root = source_root
@@ -691,10 +713,12 @@ class ServiceWriter:
                      % (cpp_string(s.name), cpp_string(s.namespace), cpp_string(s.endpoint)))
         for operation in self.typed:
             request, response = operation.request.name, operation.response.name
+            completion_name = s.completion_log_name or "adb_" + response
             lines += ["",
-                      "inline constexpr VUKAdbOperation<%s, %s> k%s{%s, %s," % (
+                      "inline constexpr VUKAdbOperation<%s, %s> k%s{%s, %s, %s," % (
                           operation.request.handle, operation.response.handle, operation.name,
-                          cpp_string(self.fallback_action(operation)), cpp_string("adb_" + response)),
+                          cpp_string(self.fallback_action(operation)), cpp_string("adb_" + response),
+                          cpp_string(completion_name)),
                       "    adb_%s_serialize, adb_%s_create, adb_%s_deserialize, adb_%s_free};"
                       % (request, response, response, response)]
         lines += ["", "} // namespace %s" % self.constants, ""]
@@ -846,6 +870,22 @@ def planned_files(descriptor_files, types_by_file, services_by_file, source_root
     return plan
 
 
+def count_text(descriptor_files, types_by_file, services_by_file):
+    """How many types and exported functions the files make, as one line."""
+    types = [t for path in descriptor_files for t in types_by_file[path]]
+    type_functions = 0
+    for message_type in types:
+        writer = Writer(message_type)
+        writer.write()
+        type_functions += len(writer.declarations)
+    services = [service for path in descriptor_files for service in services_by_file[path]]
+    stub_functions = sum(ServiceWriter.EXPORTED_PER_SERVICE
+                         + ServiceWriter.EXPORTED_PER_OPERATION * len(ServiceWriter(service, "").typed)
+                         for service in services)
+    return ("%d message types, %d exported functions (%d of the types, %d of %d stubs)"
+            % (len(types), type_functions + stub_functions, type_functions, stub_functions, len(services)))
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as handle:
@@ -866,6 +906,7 @@ def main(argv):
     parser.add_argument("--output-root", required=True)
     parser.add_argument("--reference", action="append", default=[])
     parser.add_argument("--list-outputs", action="store_true")
+    parser.add_argument("--count", action="store_true")
     parser.add_argument("descriptors", nargs="+")
     arguments = parser.parse_args(argv)
     try:
@@ -883,6 +924,9 @@ def main(argv):
         return 1
     if arguments.list_outputs:
         print(";".join(path for path, _ in plan))
+        return 0
+    if arguments.count:
+        print(count_text(arguments.descriptors, types_by_file, services_by_file))
         return 0
     for path, text in plan:
         write_if_changed(path, text)

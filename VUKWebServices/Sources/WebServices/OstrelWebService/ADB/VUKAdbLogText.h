@@ -25,6 +25,8 @@ std::string unsetRequired(std::string_view field); // "Nil value found in non-ni
 // The operations of a service stub.
 inline constexpr std::string_view kOptionsMissing = "options is null in stub";
 inline constexpr std::string_view kNoCallbackMemory = "Can not allocate memeory for the callback data structures";
+inline constexpr std::string_view kCallbackFunctionMissing
+    = "A non-blocking operation needs a completion and an error function; nothing is sent";
 // "NULL returnted from the {response type}_deserialize: This should be due to an invalid XML"
 std::string unreadableResponse(std::string_view responseType);
 

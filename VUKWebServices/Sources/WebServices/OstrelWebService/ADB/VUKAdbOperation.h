@@ -33,6 +33,9 @@ template<class Request, class Response> struct VUKAdbOperation {
 
     const char *fallbackAction; // the namespace and the operation's name
     std::string_view responseType; // "adb_GetBatchResponse", as the log names it
+    // What a non-blocking completion names an unreadable reply by in the log:
+    // the response type, or one name a service uses for all its operations.
+    std::string_view completionResponseType;
     Serialize serialize;
     Create create;
     Deserialize deserialize;
@@ -49,7 +52,7 @@ template<class Request, class Response> struct VUKAdbOperation {
             std::unique_ptr<VUKSoapNode> payload(writeRequest(request, *env));
             VUKSoapElement *reply
                 = VUKAdbOperationCall::sendReceive(stub, *env, fallbackAction, std::move(payload), where);
-            return reply ? read(reply, *env, where) : nullptr;
+            return reply ? read(reply, *env, responseType, where) : nullptr;
         } catch (const std::bad_alloc &) {
             env->fail(VUKSoapErrorCode::NoMemory);
             return nullptr;
@@ -58,14 +61,21 @@ template<class Request, class Response> struct VUKAdbOperation {
 
     // Writes the request and hands it to the engine without waiting; exactly
     // one of the caller's two functions is called later, on the thread that
-    // ends the exchange, unless the start fails (no memory for the record, no
-    // options), when neither is.
+    // ends the exchange, unless the start fails (a function missing, no
+    // memory for the record, a request that cannot be written, no options),
+    // when neither is. The engine takes what it sends from the options now,
+    // so the caller may change them as soon as this returns.
     void start(VUKSoapStub *stub, VUKSoapEnvironment *env, Request *request, void *userData,
         typename Record::CompletionFunction onComplete, typename Record::ErrorFunction onError,
         CompletionCallback completionCallback, ErrorCallback errorCallback, VUKSoapSourceLocation where) const
     {
         if (!env)
             return;
+        // A reply or a failure would have nowhere to go.
+        if (!onComplete || !onError) {
+            VUKAdbOperationCall::refuseMissingFunction(*env, where);
+            return;
+        }
         try {
             std::shared_ptr<Record> record = env->make<Record>();
             if (!record) {
@@ -100,16 +110,11 @@ template<class Request, class Response> struct VUKAdbOperation {
         Response *response = nullptr;
         try {
             if (VUKSoapNode *content = VUKAdbOperationCall::replyContent(*callback))
-                response = read(content, *env, where);
+                response = read(content, *env, completionResponseType, where);
         } catch (const std::bad_alloc &) {
             env->fail(VUKSoapErrorCode::NoMemory);
         }
         callback->setData(nullptr);
-        if (!record->onComplete) {
-            if (response)
-                free(response, env);
-            return static_cast<int>(VUKSoapStatus::Success);
-        }
         return record->onComplete(env, response, record->userData);
     }
 
@@ -121,8 +126,6 @@ template<class Request, class Response> struct VUKAdbOperation {
         if (!record)
             return static_cast<int>(VUKSoapStatus::Failure);
         callback->setData(nullptr);
-        if (!record->onError)
-            return static_cast<int>(VUKSoapStatus::Success);
         return record->onError(env, errorCode, record->userData);
     }
 
@@ -132,7 +135,8 @@ private:
         return serialize(request, &env, nullptr, nullptr, true, nullptr, nullptr);
     }
 
-    Response *read(VUKSoapNode *reply, VUKSoapEnvironment &env, VUKSoapSourceLocation where) const
+    Response *read(
+        VUKSoapNode *reply, VUKSoapEnvironment &env, std::string_view loggedType, VUKSoapSourceLocation where) const
     {
         // A response that cannot be made fails the read as no object (error 2).
         Response *response = create(&env);
@@ -141,7 +145,7 @@ private:
             return response;
         if (response)
             free(response, &env);
-        VUKAdbOperationCall::logUnreadableResponse(env, responseType, where);
+        VUKAdbOperationCall::logUnreadableResponse(env, loggedType, where);
         return nullptr;
     }
 

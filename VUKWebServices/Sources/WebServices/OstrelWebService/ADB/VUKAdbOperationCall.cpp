@@ -89,3 +89,9 @@ void VUKAdbOperationCall::logNoCallbackMemory(VUKSoapEnvironment &env, VUKSoapSo
 {
     env.log().error(VUKAdbLogText::kNoCallbackMemory, where);
 }
+
+void VUKAdbOperationCall::refuseMissingFunction(VUKSoapEnvironment &env, VUKSoapSourceLocation where)
+{
+    env.fail(VUKSoapErrorCode::InvalidNullParameter);
+    env.log().error(VUKAdbLogText::kCallbackFunctionMissing, where);
+}

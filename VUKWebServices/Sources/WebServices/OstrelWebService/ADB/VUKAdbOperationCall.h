@@ -37,4 +37,7 @@ public:
     static void logUnreadableResponse(
         VUKSoapEnvironment &env, std::string_view responseType, VUKSoapSourceLocation where);
     static void logNoCallbackMemory(VUKSoapEnvironment &env, VUKSoapSourceLocation where);
+    // A non-blocking start without the caller's completion or error function:
+    // error 2, logged at `where`; nothing is written or sent.
+    static void refuseMissingFunction(VUKSoapEnvironment &env, VUKSoapSourceLocation where);
 };
