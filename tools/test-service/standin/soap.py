@@ -24,6 +24,7 @@ class SoapRequest:
     def __init__(self):
         self.operation = None  # the body element's local name
         self.operation_namespace = None
+        self.element = None  # the body element
         self.username = None
         self.password = None
         self.problems = []
@@ -95,6 +96,7 @@ def read_request(content_type, body, endpoint, policy):
                 request.problems.append("the body's element %s has no namespace" % elements[0].tag)
             else:
                 request.operation_namespace, request.operation = match.group(1), match.group(2)
+                request.element = elements[0]
     return request
 
 

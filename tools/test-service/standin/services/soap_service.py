@@ -56,6 +56,11 @@ class SoapService:
     def response_namespace(self, operation):
         return self.response_namespaces.get(operation, self.namespace)
 
+    def check_parameters(self, operation, element, problems):
+        """Appends to `problems` what is wrong with the children of the
+        operation's request element; services that know their requests'
+        parameters override it."""
+
     def canned_response(self, operation):
         if operation not in self.canned:
             raise NoCannedReply(operation)
@@ -96,6 +101,8 @@ class SoapService:
         if request.operation_namespace != self.request_namespace(request.operation):
             request.problems.append("the %s element is in %s, not in %s" % (
                 request.operation, request.operation_namespace, self.request_namespace(request.operation)))
+        else:
+            self.check_parameters(request.operation, request.element, request.problems)
         _, parameters = soap.media_type(exchange.header("Content-Type", ""))
         expected = self.action(request.operation)
         if parameters.get("action") and parameters["action"] != expected:

@@ -1,7 +1,11 @@
 """The statistics service OstrelStatsWebService: its 45 operations, its
-paths, and canned replies for the operations that answer one text. Its
-policy asks for no credentials, so requests must carry none."""
-from standin.services.keying import KEYING_NAMESPACE, STATISTICS_NAMESPACE
+paths, the parameters of the operations the client sends (each request is
+checked against them) and canned replies for those operations. Its policy
+asks for no credentials, so requests must carry none."""
+from standin import parameters
+from standin.parameters import boolean, guid, integer, Items, one_of, optional, required, text
+from standin.services import keying
+from standin.services.keying import KEYING_NAMESPACE, STATISTICS_NAMESPACE, USER_GUID
 from standin.services.soap_service import SoapService
 
 TEXT_RESULTS = {
@@ -15,6 +19,89 @@ TEXT_RESULTS = {
     "GetVendorUpdateUrl": "https://keying.quorvik.org/vendor-update",
     "GetVersion": "1.0",
 }
+
+LINKS = ("<linkURLInfo><linkName>KeyingHelp</linkName><lastUpdate>2024-03-01T10:00:00Z</lastUpdate>"
+         "<linkURLEnglish>https://help.quorvik.org/en/keying</linkURLEnglish>"
+         "<linkURLFrench>https://help.quorvik.org/fr/keying</linkURLFrench>"
+         "<linkURLGerman>https://help.quorvik.org/de/keying</linkURLGerman>"
+         "<linkURLItalian>https://help.quorvik.org/it/keying</linkURLItalian>"
+         "<linkURLSpanish>https://help.quorvik.org/es/keying</linkURLSpanish>"
+         "<linkURLSwedish>https://help.quorvik.org/sv/keying</linkURLSwedish></linkURLInfo>"
+         "<linkURLInfo><linkName>Forum</linkName><lastUpdate>2023-11-15T08:30:00</lastUpdate>"
+         "<linkURLEnglish>https://forum.quorvik.org/?a=1&amp;b=2</linkURLEnglish></linkURLInfo>")
+
+LOCALIZED_STRINGS = ("<localizedString><stringID>1</stringID><stringCode>news.title</stringCode>"
+                     "<stringText>What's new</stringText></localizedString>"
+                     "<localizedString><stringID>2</stringID><stringCode>news.body</stringCode>"
+                     "<stringText>Fields &amp; forms</stringText></localizedString>")
+
+REVIEW_OPTIONS = ("<reviewOption><reviewOptionID>1</reviewOptionID><optionOrder>1</optionOrder>"
+                  "<exclusiveFlag>true</exclusiveFlag><commentFlag>false</commentFlag>"
+                  "<optionTextEnglish>Clear images</optionTextEnglish>"
+                  "<optionTextFrench>Images nettes</optionTextFrench>"
+                  "<optionTextGerman>Klare Bilder</optionTextGerman>"
+                  "<optionTextItalian>Immagini nitide</optionTextItalian>"
+                  "<optionTextSpanish>Imágenes claras</optionTextSpanish>"
+                  "<optionTextSwedish>Tydliga bilder</optionTextSwedish></reviewOption>"
+                  "<reviewOption><reviewOptionID>7</reviewOptionID><optionOrder>2</optionOrder>"
+                  "<exclusiveFlag>false</exclusiveFlag><commentFlag>true</commentFlag>"
+                  "<optionTextEnglish>Other</optionTextEnglish></reviewOption>")
+
+USER_INFO = ("<userID>%s</userID><startDate>2019-06-01T00:00:00Z</startDate>"
+             "<recordCount>%d</recordCount><accuracyRate>%d</accuracyRate>")
+
+USER_VOTE_INFO = ("<surveyQuestion>Which record set next?</surveyQuestion>"
+                  "<surveyDescription>Vote with your records</surveyDescription>"
+                  "<surveyStartDate>2024-01-01T00:00:00Z</surveyStartDate>"
+                  "<surveyEndDate>2024-12-31T23:59:59Z</surveyEndDate>"
+                  "<surveyRecordsPerVote>1000</surveyRecordsPerVote>"
+                  "<surveyURL>https://keying.quorvik.org/vote</surveyURL>"
+                  "<userAvailableVoteCount>3</userAvailableVoteCount><userUsedVoteCount>2</userUsedVoteCount>"
+                  "<userRecordCount>2500</userRecordCount><userRecordCountToNextVote>500</userRecordCountToNextVote>"
+                  "<surveyOptions><surveyOptionInfo><surveyOptionID>11</surveyOptionID>"
+                  "<surveyOption>Parish registers</surveyOption><optionOrder>1</optionOrder>"
+                  "<voteCount>40</voteCount></surveyOptionInfo><surveyOptionInfo><surveyOptionID>12</surveyOptionID>"
+                  "<surveyOption>Census 1900</surveyOption><optionOrder>2</optionOrder>"
+                  "<voteCount>25</voteCount></surveyOptionInfo></surveyOptions>")
+
+CANNED = dict({name: "<%sResult>%s</%sResult>" % (name, value, name) for name, value in TEXT_RESULTS.items()}, **{
+    "GetQuorvikLinkURLs": "<GetQuorvikLinkURLsResult>%s</GetQuorvikLinkURLsResult>" % LINKS,
+    "GetLocalizedStrings": "<GetLocalizedStringsResult>%s</GetLocalizedStringsResult>" % LOCALIZED_STRINGS,
+    "GetReviewOptions": "<GetReviewOptionsResult>%s</GetReviewOptionsResult>" % REVIEW_OPTIONS,
+    "SubmitReview": "<SubmitReviewResult>true</SubmitReviewResult>",
+    "DoesUserQualifyAsArbitrator": "<DoesUserQualifyAsArbitratorResult>true</DoesUserQualifyAsArbitratorResult>",
+    "GetActivityBadgeThreshold": "<GetActivityBadgeThresholdResult>500</GetActivityBadgeThresholdResult>",
+    "GetUserInfo": "<GetUserInfoResult>%s</GetUserInfoResult>" % (USER_INFO % (USER_GUID, 12345, 98)),
+    "GetUserInfoRecent": "<GetUserInfoRecentResult>%s</GetUserInfoRecentResult>" % (USER_INFO % (USER_GUID, 321, 97)),
+    "SetUserRole": "",
+    "GetUserVoteInfo": "<GetUserVoteInfoResult>%s</GetUserVoteInfoResult>" % USER_VOTE_INFO,
+    "SubmitUserVote": "<SubmitUserVoteResult>true</SubmitUserVoteResult>",
+    # The keying service's message types answer as the keying service does.
+    "GetUserRole": keying.CANNED["GetUserRole"],
+    "GetAvailableProjects": keying.CANNED["GetAvailableProjects"],
+})
+
+# The parameters of the operations the client sends, in message order.
+USER_AND_ARBITER = [required("arbiter", boolean), required("userID", guid)]
+PARAMETERS = dict({name: [] for name in TEXT_RESULTS}, **{
+    "GetQuorvikLinkURLs": [],
+    "GetLocalizedStrings": [optional("languageCode", text), optional("productCode", text),
+                            optional("featureCode", text)],
+    "GetReviewOptions": [optional("projectID", text)],
+    "SubmitReview": [required("userID", guid), required("batchID", integer(64)),
+                     optional("reviewResponses", Items("reviewResponse", [required("reviewOptionID", integer(16)),
+                                                                          optional("comment", text)]))],
+    "DoesUserQualifyAsArbitrator": [required("userID", guid)],
+    "GetActivityBadgeThreshold": [],
+    "GetUserInfo": USER_AND_ARBITER,
+    "GetUserInfoRecent": USER_AND_ARBITER,
+    "SetUserRole": [required("userID", guid), required("role", one_of("None", "Keyer", "Reviewer"))],
+    "GetUserVoteInfo": [required("userID", guid)],
+    "SubmitUserVote": [required("userID", guid), required("optionID", integer(32)), required("voteCount", integer(32))],
+    # The keying service's message types, in the keying namespace.
+    "GetUserRole": [],
+    "GetAvailableProjects": [optional("LanguageCode", text)],
+})
 
 
 class StatisticsService(SoapService):
@@ -37,4 +124,8 @@ class StatisticsService(SoapService):
     request_namespaces = {"GetUserRole": KEYING_NAMESPACE, "GetAvailableProjects": KEYING_NAMESPACE}
     response_namespaces = {"GetUserRole": KEYING_NAMESPACE, "GetAvailableProjects": KEYING_NAMESPACE,
                            "LogEvent": KEYING_NAMESPACE}
-    canned = {name: "<%sResult>%s</%sResult>" % (name, value, name) for name, value in TEXT_RESULTS.items()}
+    canned = CANNED
+
+    def check_parameters(self, operation, element, problems):
+        if operation in PARAMETERS:
+            parameters.check(element, PARAMETERS[operation], self.request_namespace(operation), problems)
