@@ -24,26 +24,43 @@ void PrintTo(const DescriptorCase &test, std::ostream *out)
 
 class VUKAdbGeneratorTest : public testing::TestWithParam<DescriptorCase> { };
 
-TEST_P(VUKAdbGeneratorTest, AcceptsValidDescriptorsAndNamesTheLineOfAFault)
+// What the generator said of one descriptor file.
+struct GeneratorRun {
+    int exitCode = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs the generator in `mode` ("--list-outputs", "--count") over a file
+// holding `text`, which writes nothing.
+GeneratorRun runGenerator(const std::string &text, const char *mode)
 {
     const QString path = QDir::home().filePath("Types.adbtypes");
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(("namespace K urn:k\n" + GetParam().text).c_str());
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(text.c_str());
     file.close();
 
     QProcess generator;
     generator.start(VUK_PYTHON3_EXECUTABLE,
         {VUK_SOURCE_DIR "/VUKWebServices/tools/generate_adb_types.py", "--source-root", QDir::homePath(),
-            "--output-root", QDir::home().filePath("out"), "--list-outputs", path});
-    ASSERT_TRUE(generator.waitForFinished(60'000));
-    const std::string errors = generator.readAllStandardError().toStdString();
+            "--output-root", QDir::home().filePath("out"), mode, path});
+    if (!generator.waitForFinished(60'000))
+        return {};
+    return {generator.exitCode(), generator.readAllStandardOutput().trimmed().toStdString(),
+        generator.readAllStandardError().toStdString()};
+}
+
+TEST_P(VUKAdbGeneratorTest, AcceptsValidDescriptorsAndNamesTheLineOfAFault)
+{
+    const GeneratorRun run = runGenerator("namespace K urn:k\n" + GetParam().text, "--list-outputs");
     if (GetParam().message.empty()) {
-        EXPECT_EQ(generator.exitCode(), 0) << errors;
-        EXPECT_NE(generator.readAllStandardOutput().indexOf(GetParam().output), -1);
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_NE(run.output.find(GetParam().output), std::string::npos);
     } else {
-        EXPECT_EQ(generator.exitCode(), 1);
-        EXPECT_NE(errors.find(GetParam().message), std::string::npos) << errors;
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.errors.find(GetParam().message), std::string::npos) << run.errors;
     }
 }
 
@@ -98,22 +115,13 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, VUKAdbGeneratorTest, testing::ValuesIn(kDe
 // its 3 factory functions and 4 per operation with types.
 TEST(VUKAdbGeneratorCountTest, CountsTheTypesAndTheExportedFunctions)
 {
-    const QString path = QDir::home().filePath("Counted.adbtypes");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("namespace K urn:k\nrecord Thing K\n  field n int required\nelement Ping K\nelement PingResponse K\n"
-               "  field thing Thing required\nservice S K https://s.example.org/s\n  operation Ping\n"
-               "  operation Later\n");
-    file.close();
-
-    QProcess generator;
-    generator.start(VUK_PYTHON3_EXECUTABLE,
-        {VUK_SOURCE_DIR "/VUKWebServices/tools/generate_adb_types.py", "--source-root", QDir::homePath(),
-            "--output-root", QDir::home().filePath("out"), "--count", path});
-    ASSERT_TRUE(generator.waitForFinished(60'000));
-    EXPECT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
-    EXPECT_EQ(generator.readAllStandardOutput().trimmed().toStdString(),
-        "3 message types, 43 exported functions (36 of the types, 7 of 1 stubs)");
+    const GeneratorRun run
+        = runGenerator("namespace K urn:k\nrecord Thing K\n  field n int required\nelement Ping K\n"
+                       "element PingResponse K\n  field thing Thing required\nservice S K https://s.example.org/s\n"
+                       "  operation Ping\n  operation Later\n",
+            "--count");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "3 message types, 43 exported functions (36 of the types, 7 of 1 stubs)");
     EXPECT_FALSE(QDir::home().exists("out"));
 }
 

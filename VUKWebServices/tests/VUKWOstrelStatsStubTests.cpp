@@ -11,13 +11,12 @@
 #include "VUKSoapOptions.h"
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
-#include "VUKWStatisticsServiceTest.h"
+#include "VUKWServiceTest.h"
 #include "VUKWURLError.h"
 #include "VUKW_axis2_stub_OstrelStatsWebService.h"
 #include "axis2_stub_OstrelStatsWebService.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
 
 #include <array>
 #include <functional>
@@ -48,78 +47,18 @@ const std::array<const char *, 45> kOperations
         "SetUserRole", "GetVendorUpdateUrl", "GetUserInfo", "GetVendorNewsUrl", "SubmitUserVote", "GetUserVoteInfo",
         "GetAvailableProjectsForUser", "GetProjectUserList", "GetUserStats"};
 
-class VUKWOstrelStatsStubTest : public VUKWStatisticsServiceTest {
-protected:
-    // The SOAP action of the request the service received at `index`.
-    QString sentAction(int index)
-    {
-        const QJsonArray requests = service->requests();
-        for (const QJsonValue &field : requests.at(index).toObject().value("headers").toArray()) {
-            if (field[0].toString().compare("Content-Type", Qt::CaseInsensitive) == 0)
-                return QRegularExpression("action=\"([^\"]*)\"").match(field[1].toString()).captured(1);
-        }
-        return {};
-    }
-
-    bool loggedFrom(const std::string &message, const std::string &source) const
-    {
-        for (const VUKSoapLogEntry &entry : logged()) {
-            if (entry.message == message && entry.file == source + ".cpp")
-                return true;
-        }
-        return false;
-    }
-};
+using VUKWOstrelStatsStubTest = VUKWServiceTest;
 
 TEST_F(VUKWOstrelStatsStubTest, DescribesTheServiceWithItsOperationsInOrderAndSharedMessages)
 {
-    Stub stub(axis2_stub_create_OstrelStatsWebService(env.get(), "/opt/quorvik/axis2", nullptr));
-    ASSERT_TRUE(stub);
-    const VUKSoapServiceDescription &description = stub->serviceClient()->service();
-    EXPECT_EQ(description.name(), VUKSoapQName("", "OstrelStatsWebService"));
-
-    const auto &operations = description.operations();
-    ASSERT_EQ(operations.size(), kOperations.size() + 1);
-    const VUKSoapOperationDescription &anonymous = *operations.front();
-    EXPECT_EQ(anonymous.name().localName(), VUKSoapServiceDescription::kAnonymousOutInOperation);
-    for (std::size_t i = 0; i < kOperations.size(); ++i) {
-        const VUKSoapOperationDescription &operation = *operations[i + 1];
-        EXPECT_EQ(operation.name(), VUKSoapQName(kStatisticsNamespace, kOperations[i])) << i;
-        EXPECT_TRUE(operation.name().prefix().empty());
-        EXPECT_EQ(operation.messageExchangePattern(), "http://www.w3.org/2004/08/wsdl/out-in");
-        ASSERT_EQ(operation.messageCount(), 4u);
-    }
-    // Each of the anonymous operation's four messages is held by it, by each
-    // of the 45 operations, and here.
-    for (const std::string_view label : {"out", "in", "OutFaultMessage", "InFaultMessage"}) {
-        const auto message = anonymous.message(label);
-        ASSERT_TRUE(message) << label;
-        EXPECT_EQ(message.use_count(), 1 + 45 + 1) << label;
-        for (std::size_t i = 1; i < operations.size(); ++i)
-            EXPECT_EQ(operations[i]->message(label), message) << kOperations[i - 1] << " " << label;
-    }
+    expectDescription(
+        &axis2_stub_create_OstrelStatsWebService, "OstrelStatsWebService", kStatisticsNamespace, kOperations);
 }
 
 TEST_F(VUKWOstrelStatsStubTest, BindsToTheGivenOrBuiltInAddressAndNeedsAClientHome)
 {
     EXPECT_STREQ(axis2_stub_get_endpoint_uri_of_OstrelStatsWebService(), kDefaultEndpoint);
-    const struct {
-        const char *given;
-        const char *bound;
-    } cases[] = {{nullptr, kDefaultEndpoint},
-        {"https://staging.example.org/ws/OstrelStats", "https://staging.example.org/ws/OstrelStats"}, {"", ""}};
-    for (const auto &c : cases) {
-        env->fail(VUKSoapErrorCode::UnknownModule);
-        Stub stub(axis2_stub_create_OstrelStatsWebService(env.get(), "/opt/quorvik/axis2", c.given));
-        ASSERT_TRUE(stub);
-        EXPECT_EQ(env->status(), VUKSoapStatus::Success);
-        ASSERT_TRUE(stub->options()->to());
-        EXPECT_EQ(stub->options()->to()->address(), c.bound);
-    }
-    EXPECT_FALSE(axis2_stub_create_OstrelStatsWebService(env.get(), nullptr, kDefaultEndpoint));
-    EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::InvalidNullParameter));
-    EXPECT_EQ(env->status(), VUKSoapStatus::Failure);
-    EXPECT_TRUE(logged().empty());
+    expectBinding(&axis2_stub_create_OstrelStatsWebService, kDefaultEndpoint);
 }
 
 // The blocking functions of GetVersion: the wrapper the client calls and the

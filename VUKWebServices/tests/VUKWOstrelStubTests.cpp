@@ -39,27 +39,7 @@ using VUKWOstrelStubTest = VUKWServiceTest;
 
 TEST_F(VUKWOstrelStubTest, DescribesTheServiceWithItsOperationsInOrder)
 {
-    Stub stub(axis2_stub_create_OstrelWebService(env.get(), "/opt/quorvik/axis2", nullptr));
-    ASSERT_TRUE(stub);
-    const VUKSoapServiceDescription &description = stub->serviceClient()->service();
-    EXPECT_EQ(description.name(), VUKSoapQName("", "OstrelWebService"));
-    EXPECT_TRUE(description.name().namespaceUri().empty());
-
-    const auto &operations = description.operations();
-    ASSERT_EQ(operations.size(), kOperations.size() + 1);
-    const VUKSoapOperationDescription &anonymous = *operations.front();
-    EXPECT_EQ(anonymous.name().localName(), VUKSoapServiceDescription::kAnonymousOutInOperation);
-    for (std::size_t i = 0; i < kOperations.size(); ++i) {
-        const VUKSoapOperationDescription &operation = *operations[i + 1];
-        EXPECT_EQ(operation.name(), VUKSoapQName("http://localhost/OstrelWebService", kOperations[i])) << i;
-        EXPECT_TRUE(operation.name().prefix().empty());
-        EXPECT_EQ(operation.messageExchangePattern(), "http://www.w3.org/2004/08/wsdl/out-in");
-        ASSERT_EQ(operation.messageCount(), 4u);
-        for (const std::string_view label : {"out", "in", "OutFaultMessage", "InFaultMessage"}) {
-            ASSERT_TRUE(operation.message(label)) << label;
-            EXPECT_EQ(operation.message(label), anonymous.message(label)) << kOperations[i] << " " << label;
-        }
-    }
+    expectDescription(&axis2_stub_create_OstrelWebService, "OstrelWebService", kKeyingNamespace, kOperations);
 }
 
 TEST_F(VUKWOstrelStubTest, EveryStubHasADescriptionOfItsOwn)
@@ -73,31 +53,10 @@ TEST_F(VUKWOstrelStubTest, EveryStubHasADescriptionOfItsOwn)
         second->serviceClient()->service().operation(name)->message("out"));
 }
 
-TEST_F(VUKWOstrelStubTest, BindsTheStubToTheAddressGivenOrTheBuiltInOne)
+TEST_F(VUKWOstrelStubTest, BindsTheStubToTheAddressGivenOrTheBuiltInOneAndNeedsAClientHome)
 {
     EXPECT_STREQ(axis2_stub_get_endpoint_uri_of_OstrelWebService(), kDefaultEndpoint);
-    const struct {
-        const char *given;
-        const char *bound;
-    } cases[] = {{nullptr, kDefaultEndpoint},
-        {"https://staging.example.org/ws/Ostrel", "https://staging.example.org/ws/Ostrel"}, {"", ""}};
-    for (const auto &c : cases) {
-        env->fail(VUKSoapErrorCode::UnknownModule);
-        Stub stub(axis2_stub_create_OstrelWebService(env.get(), "/opt/quorvik/axis2", c.given));
-        ASSERT_TRUE(stub);
-        EXPECT_EQ(env->status(), VUKSoapStatus::Success);
-        ASSERT_TRUE(stub->options()->to());
-        EXPECT_EQ(stub->options()->to()->address(), c.bound);
-        EXPECT_EQ(stub->clientHome(), "/opt/quorvik/axis2");
-    }
-}
-
-TEST_F(VUKWOstrelStubTest, MakesNoStubWithoutClientHome)
-{
-    EXPECT_FALSE(axis2_stub_create_OstrelWebService(env.get(), nullptr, kDefaultEndpoint));
-    EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::InvalidNullParameter));
-    EXPECT_EQ(env->status(), VUKSoapStatus::Failure);
-    EXPECT_TRUE(logged().empty());
+    expectBinding(&axis2_stub_create_OstrelWebService, kDefaultEndpoint);
 }
 
 // The blocking functions of an operation: the wrapper the client calls and
@@ -132,26 +91,12 @@ protected:
         return guid;
     }
 
-    QString sentAction(int index)
-    {
-        const QJsonArray requests = service->requests();
-        for (const QJsonValue &field : requests.at(index).toObject().value("headers").toArray()) {
-            if (field[0].toString().compare("Content-Type", Qt::CaseInsensitive) == 0)
-                return QRegularExpression("action=\"([^\"]*)\"").match(field[1].toString()).captured(1);
-        }
-        return {};
-    }
-
     int errorNumber = 0;
     VUKSoapStatus status = VUKSoapStatus::Success;
 
     bool loggedFrom(const std::string &message) const
     {
-        for (const VUKSoapLogEntry &entry : logged()) {
-            if (entry.message == message && entry.file == std::string(GetParam().logSource) + ".cpp")
-                return true;
-        }
-        return false;
+        return VUKWServiceTest::loggedFrom(message, GetParam().logSource);
     }
 };
 

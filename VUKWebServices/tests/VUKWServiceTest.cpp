@@ -6,7 +6,12 @@
 #include "VUKSoapStub.h"
 #include "VUKWAXIS2HTTPTransportHooks.h"
 #include "VUKWAXIS2HTTPTransportSession.h"
+#include "axis2_stub_OstrelStatsWebService.h"
 #include "axis2_stub_OstrelWebService.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -48,9 +53,10 @@ void VUKWServiceTest::startService(VUKTestService::Options options, bool trusted
             service->certificateAuthorityFile().toStdString());
 }
 
-VUKWServiceTest::Stub VUKWServiceTest::keyingStub(const std::string &endpoint, const char *operation)
+VUKWServiceTest::Stub VUKWServiceTest::addressedStub(StubFactory create, const std::string &endpoint,
+    const std::string &actionNamespace, const char *operation, const char *policyFile)
 {
-    Stub stub(axis2_stub_create_OstrelWebService(env.get(), "/opt/quorvik/axis2", endpoint.c_str()));
+    Stub stub(create(env.get(), "/opt/quorvik/axis2", endpoint.c_str()));
     if (!stub) {
         ADD_FAILURE() << "no stub";
         return stub;
@@ -60,19 +66,102 @@ VUKWServiceTest::Stub VUKWServiceTest::keyingStub(const std::string &endpoint, c
         VUKSoapOptions::kAddressingVersionProperty, std::string("http://schemas.xmlsoap.org/ws/2004/08/addressing"));
     options.setReplyTo(VUKSoapEndpointReference("http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous"));
     if (operation) {
-        const std::string action = std::string(kKeyingNamespace) + "/" + operation;
+        const std::string action = actionNamespace + operation;
         options.setSoapAction(action);
         options.setAction(action);
     }
-    options.setProperty(
+    stub->serviceClient()->setPolicy(
+        VUKSoapPolicyReader::readFile(std::string(VUK_SOURCE_DIR "/resources/") + policyFile, *env));
+    stub->serviceClient()->engageModule(VUKSoapServiceClient::kAddressingModule, *env);
+    return stub;
+}
+
+VUKWServiceTest::Stub VUKWServiceTest::keyingStub(const std::string &endpoint, const char *operation)
+{
+    Stub stub = addressedStub(&axis2_stub_create_OstrelWebService, endpoint, std::string(kKeyingNamespace) + "/",
+        operation, "ostrel_policy.xml");
+    if (!stub)
+        return stub;
+    stub->options()->setProperty(
         VUKSoapOptions::kSecurityClientConfigurationProperty, VUKSoapSecurityConfiguration{kUser, kToken, 0});
     VUKSoapServiceClient &client = *stub->serviceClient();
-    client.setPolicy(VUKSoapPolicyReader::readFile(VUK_SOURCE_DIR "/resources/ostrel_policy.xml", *env));
     client.setConfigurationParameter(
         VUKSoapServiceClient::kSecurityContextParameter, VUKSoapSecurityConfiguration{kUser, kToken, 86400});
-    client.engageModule(VUKSoapServiceClient::kAddressingModule, *env);
     client.engageModule(VUKSoapServiceClient::kSecurityModule, *env);
     return stub;
+}
+
+VUKWServiceTest::Stub VUKWServiceTest::statisticsStub(const std::string &endpoint, const char *operation)
+{
+    Stub stub = addressedStub(
+        &axis2_stub_create_OstrelStatsWebService, endpoint, kStatisticsNamespace, operation, "ostrelstats_policy.xml");
+    if (stub)
+        stub->serviceClient()->setConfigurationParameter(
+            VUKSoapServiceClient::kSecurityContextParameter, VUKSoapSecurityConfiguration{{}, {}, 86400});
+    return stub;
+}
+
+void VUKWServiceTest::expectDescription(StubFactory create, const std::string &name, const std::string &namespaceUri,
+    std::span<const char *const> operationNames)
+{
+    Stub stub(create(env.get(), "/opt/quorvik/axis2", nullptr));
+    ASSERT_TRUE(stub);
+    const VUKSoapServiceDescription &description = stub->serviceClient()->service();
+    EXPECT_EQ(description.name(), VUKSoapQName("", name));
+    EXPECT_TRUE(description.name().namespaceUri().empty());
+
+    const auto &operations = description.operations();
+    ASSERT_EQ(operations.size(), operationNames.size() + 1);
+    const VUKSoapOperationDescription &anonymous = *operations.front();
+    EXPECT_EQ(anonymous.name().localName(), VUKSoapServiceDescription::kAnonymousOutInOperation);
+    for (std::size_t i = 0; i < operationNames.size(); ++i) {
+        const VUKSoapOperationDescription &operation = *operations[i + 1];
+        EXPECT_EQ(operation.name(), VUKSoapQName(namespaceUri, operationNames[i])) << i;
+        EXPECT_TRUE(operation.name().prefix().empty());
+        EXPECT_EQ(operation.messageExchangePattern(), "http://www.w3.org/2004/08/wsdl/out-in");
+        EXPECT_EQ(operation.messageCount(), 4u);
+    }
+    // Each message of the anonymous operation is held by it, by every named
+    // operation, and here.
+    for (const std::string_view label : {"out", "in", "OutFaultMessage", "InFaultMessage"}) {
+        const auto message = anonymous.message(label);
+        ASSERT_TRUE(message) << label;
+        EXPECT_EQ(message.use_count(), static_cast<long>(operationNames.size()) + 2) << label;
+        for (std::size_t i = 1; i < operations.size(); ++i)
+            EXPECT_EQ(operations[i]->message(label), message) << operationNames[i - 1] << " " << label;
+    }
+}
+
+void VUKWServiceTest::expectBinding(StubFactory create, const char *defaultEndpoint)
+{
+    const struct {
+        const char *given;
+        const char *bound;
+    } cases[] = {
+        {nullptr, defaultEndpoint}, {"https://staging.example.org/ws/A", "https://staging.example.org/ws/A"}, {"", ""}};
+    for (const auto &c : cases) {
+        env->fail(VUKSoapErrorCode::UnknownModule);
+        Stub stub(create(env.get(), "/opt/quorvik/axis2", c.given));
+        ASSERT_TRUE(stub);
+        EXPECT_EQ(env->status(), VUKSoapStatus::Success);
+        ASSERT_TRUE(stub->options()->to());
+        EXPECT_EQ(stub->options()->to()->address(), c.bound);
+        EXPECT_EQ(stub->clientHome(), "/opt/quorvik/axis2");
+    }
+    EXPECT_FALSE(create(env.get(), nullptr, defaultEndpoint));
+    EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::InvalidNullParameter));
+    EXPECT_EQ(env->status(), VUKSoapStatus::Failure);
+    EXPECT_TRUE(logged().empty());
+}
+
+QString VUKWServiceTest::sentAction(int index)
+{
+    const QJsonArray requests = service->requests();
+    for (const QJsonValue &field : requests.at(index).toObject().value("headers").toArray()) {
+        if (field[0].toString().compare("Content-Type", Qt::CaseInsensitive) == 0)
+            return QRegularExpression("action=\"([^\"]*)\"").match(field[1].toString()).captured(1);
+    }
+    return {};
 }
 
 std::vector<VUKSoapLogEntry> VUKWServiceTest::logged() const
@@ -91,6 +180,15 @@ bool VUKWServiceTest::loggedMessage(const std::string &message) const
 {
     for (const VUKSoapLogEntry &entry : logged()) {
         if (entry.message == message)
+            return true;
+    }
+    return false;
+}
+
+bool VUKWServiceTest::loggedFrom(const std::string &message, const std::string &source) const
+{
+    for (const VUKSoapLogEntry &entry : logged()) {
+        if (entry.message == message && entry.file == source + ".cpp")
             return true;
     }
     return false;
