@@ -13,6 +13,8 @@ std::string_view entityFor(char c)
     case '>': return "&gt;";
     case '"': return "&quot;";
     case '\'': return "&apos;";
+    // A reader turns a carriage return written as such into a line feed.
+    case '\r': return "&#13;";
     default: return {};
     }
 }

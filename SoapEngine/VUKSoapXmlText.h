@@ -7,8 +7,9 @@
 namespace VUKSoapXmlText {
 
 // The text with ampersand, less-than, greater-than, double and single quote
-// replaced by the predefined entities (&amp; &lt; &gt; &quot; &apos;); text
-// without them comes back unchanged.
+// replaced by the predefined entities (&amp; &lt; &gt; &quot; &apos;) and a
+// carriage return by its reference (&#13;), which a reader would otherwise
+// turn into a line feed; text without them comes back unchanged.
 std::string quote(std::string_view text);
 // The same, appended to `out` without an intermediate copy.
 void appendQuoted(std::string &out, std::string_view text);

@@ -214,6 +214,7 @@ TEST(VUKSoapXmlText, QuotesTheFiveSpecialCharactersAndResolvesReferences)
 {
     EXPECT_EQ(VUKSoapXmlText::quote("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&apos;f");
     EXPECT_EQ(VUKSoapXmlText::quote("plain"), "plain");
+    EXPECT_EQ(VUKSoapXmlText::quote("line\r\nnext"), "line&#13;\nnext");
     EXPECT_EQ(VUKSoapXmlText::resolveReferences("1&amp;2&#233;&#x41;&lt;&unknown;&#xFFFFFF;&"),
         "1&2\xc3\xa9"
         "A<&unknown;&#xFFFFFF;&");

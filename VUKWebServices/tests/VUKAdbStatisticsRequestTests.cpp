@@ -35,7 +35,7 @@ adb_ArrayOfReviewResponse_t *answers(VUKSoapEnvironment *env)
 {
     adb_ArrayOfReviewResponse_t *array = adb_ArrayOfReviewResponse_create(env);
     adb_ArrayOfReviewResponse_add_reviewResponse(
-        array, env, adb_reviewResponse_create_with_values(env, -25536, "Blurry & <dark>"));
+        array, env, adb_reviewResponse_create_with_values(env, -25536, "Blurry & <dark>\r\nand torn"));
     adb_ArrayOfReviewResponse_add_reviewResponse(array, env, adb_reviewResponse_create_with_values(env, 3, nullptr));
     return array;
 }
@@ -76,7 +76,7 @@ const RequestCase kRequests[] = {
         VUK_REQUEST(SubmitReview, adb_SubmitReview_create_with_values(env, user(env), 8'589'934'592, answers(env))),
         "[" + kUserContent
             + R"(, ["S:batchID", "8589934592"], ["S:reviewResponses", [)"
-              R"(["S:reviewResponse", [["S:reviewOptionID", "-25536"], ["S:comment", "Blurry & <dark>"]]], )"
+              R"(["S:reviewResponse", [["S:reviewOptionID", "-25536"], ["S:comment", "Blurry & <dark>\r\nand torn"]]], )"
               R"(["S:reviewResponse", [["S:reviewOptionID", "3"]]]]]])"},
     {"GetReviewOptions", VUK_REQUEST(GetReviewOptions, adb_GetReviewOptions_create_with_values(env, "P-7")),
         R"([["S:projectID", "P-7"]])"},

@@ -1,12 +1,16 @@
+#include "OstrelStatsWebServiceMessageTypes.h"
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
 #include "VUKSoapEnvelope.h"
 #include "VUKSoapEnvironment.h"
 #include "VUKSoapNumberText.h"
+#include "VUKSoapXmlReader.h"
+#include "VUKSoapXmlWriter.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +31,96 @@ void readValues(const VUKSoapElement &root)
     }
 }
 
+// Reads `node` into a new T (required fields demanded, as the operations
+// read), and the text written from what was read must read back and write
+// again unchanged: nothing is read that cannot be written, and writing loses
+// nothing a second reading would see differently.
+template<class T> struct ResponseFunctions {
+    T *(*create)(VUKSoapEnvironment *);
+    VUKSoapStatus (*deserialize)(T *, VUKSoapEnvironment *, VUKSoapNode **, bool *, bool);
+    VUKSoapNode *(*serialize)(
+        T *, VUKSoapEnvironment *, VUKSoapNode *, VUKSoapElement *, bool, VUKAdbNamespaceMap *, int *);
+    VUKSoapStatus (*free)(T *, VUKSoapEnvironment *);
+
+    // The text written from what `node` reads as; empty when it does not read.
+    std::string readAndWrite(VUKSoapEnvironment &env, VUKSoapNode *node) const
+    {
+        T *response = create(&env);
+        std::string written;
+        if (deserialize(response, &env, &node, nullptr, false) == VUKSoapStatus::Success) {
+            const std::unique_ptr<VUKSoapNode> element(
+                serialize(response, &env, nullptr, nullptr, true, nullptr, nullptr));
+            if (!element)
+                __builtin_trap();
+            written = VUKSoapXmlWriter::toString(*element);
+        }
+        free(response, &env);
+        return written;
+    }
+
+    void check(VUKSoapEnvironment &env, VUKSoapNode *node) const
+    {
+        const std::string written = readAndWrite(env, node);
+        if (written.empty())
+            return;
+        VUKSoapXmlReader reader;
+        const std::unique_ptr<VUKSoapElement> again = reader.read(written);
+        if (!again || readAndWrite(env, again.get()) != written)
+            __builtin_trap();
+    }
+};
+
+#define VUK_RESPONSE_TYPE(T)                                                                                           \
+    {                                                                                                                  \
+#T, [](VUKSoapEnvironment &env, VUKSoapNode *node) {                                                           \
+            ResponseFunctions<adb_##T##_t>{adb_##T##_create, adb_##T##_deserialize, adb_##T##_serialize, adb_##T##_free} \
+                .check(env, node);                                                                                     \
+        }       \
+    }
+
+// The statistics service's responses, by their element's name.
+struct ResponseType {
+    std::string_view element;
+    void (*check)(VUKSoapEnvironment &env, VUKSoapNode *node);
+};
+
+const ResponseType kResponseTypes[] = {
+    VUK_RESPONSE_TYPE(GetQuorvikLinkURLsResponse),
+    VUK_RESPONSE_TYPE(GetLocalizedStringsResponse),
+    VUK_RESPONSE_TYPE(GetReviewOptionsResponse),
+    VUK_RESPONSE_TYPE(SubmitReviewResponse),
+    VUK_RESPONSE_TYPE(DoesUserQualifyAsArbitratorResponse),
+    VUK_RESPONSE_TYPE(GetActivityBadgeThresholdResponse),
+    VUK_RESPONSE_TYPE(GetUserInfoResponse),
+    VUK_RESPONSE_TYPE(GetUserInfoRecentResponse),
+    VUK_RESPONSE_TYPE(SetUserRoleResponse),
+    VUK_RESPONSE_TYPE(GetUserVoteInfoResponse),
+    VUK_RESPONSE_TYPE(SubmitUserVoteResponse),
+    VUK_RESPONSE_TYPE(GetLiveUpdateUrlResponse),
+    VUK_RESPONSE_TYPE(GetLiveWsUrlResponse),
+    VUK_RESPONSE_TYPE(GetRequiredVersionResponse),
+    VUK_RESPONSE_TYPE(GetStagingUpdateUrlResponse),
+    VUK_RESPONSE_TYPE(GetStagingWsUrlResponse),
+    VUK_RESPONSE_TYPE(GetStatsFolderResponse),
+    VUK_RESPONSE_TYPE(GetVendorNewsUrlResponse),
+    VUK_RESPONSE_TYPE(GetVendorUpdateUrlResponse),
+    VUK_RESPONSE_TYPE(GetVersionResponse),
+};
+
+// The body's element is read as the response its name says; any other
+// element as the response the input's first byte picks, which then refuses
+// it, or reads anything (the empty response).
+void readAsResponse(VUKSoapEnvironment &env, VUKSoapElement &content, std::uint8_t pick)
+{
+    for (const ResponseType &type : kResponseTypes) {
+        if (type.element == content.name().localName()) {
+            type.check(env, &content);
+            return;
+        }
+    }
+    kResponseTypes[pick % std::size(kResponseTypes)].check(env, &content);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -42,8 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fault->reasonText();
         fault->toXml();
     }
-    if (const VUKSoapElement *content = envelope->bodyFirstElement())
+    if (VUKSoapElement *content = envelope->bodyFirstElement()) {
         readValues(*content);
+        readAsResponse(*env, *content, size > 0 ? data[0] : 0);
+    }
     // What the engine accepted, it must be able to write out readably again.
     if (!VUKSoapEnvelope::parse(envelope->toString(), *env))
         __builtin_trap();
