@@ -378,4 +378,28 @@ TEST_F(VUKAdbStatisticsResponseTest, ReadsWhatTheServiceMaySendAndLogsWhatItRefu
     }
 }
 
+// The client counts a response's list without looking whether there is
+// one: no list counts -1 (and reports the null array in the environment),
+// a list without items 0.
+TEST_F(VUKAdbStatisticsResponseTest, ListsCountMinusOneWhenAbsentAndZeroWhenEmpty)
+{
+    const auto absent = parse(response("GetReviewOptions", ""));
+    const auto empty = parse(response("GetReviewOptions", "<GetReviewOptionsResult>\n</GetReviewOptionsResult>"));
+    ASSERT_TRUE(absent && empty);
+    for (const auto &[root, count] : {std::pair{absent.get(), -1}, std::pair{empty.get(), 0}}) {
+        env->clearError();
+        adb_GetReviewOptionsResponse_t *options = adb_GetReviewOptionsResponse_create(env);
+        VUKSoapNode *node = root;
+        ASSERT_EQ(adb_GetReviewOptionsResponse_deserialize(options, env, &node, nullptr, false), kSuccess);
+        adb_ArrayOfReviewOption_t *list = adb_GetReviewOptionsResponse_get_GetReviewOptionsResult(options, env);
+        EXPECT_EQ(adb_ArrayOfReviewOption_sizeof_reviewOption(list, env), count);
+        EXPECT_EQ(env->errorNumber(), count < 0 ? static_cast<int>(VUKSoapErrorCode::InvalidNullParameter) : 0);
+        if (list) {
+            EXPECT_TRUE(adb_ArrayOfReviewOption_is_reviewOption_nil(list, env));
+        }
+        adb_GetReviewOptionsResponse_free(options, env);
+    }
+    EXPECT_EQ(logged(), Strings{});
+}
+
 } // namespace
