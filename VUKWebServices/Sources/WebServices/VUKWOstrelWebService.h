@@ -1,0 +1,142 @@
+#pragma once
+
+#include "VUKError.h"
+#include "VUKWBatchRecord.h"
+#include "VUKWCancelBatchRecord.h"
+#include "VUKWProjectRecord.h"
+#include "VUKWStartNowBatchRecord.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// The application's door to the keying service: one object per process, made
+// with the service's address by `newServiceWithURL` and kept for the life of
+// the process. Every SOAP method blocks its caller for the whole round trip
+// and reports a failure through the optional error out-parameter, in
+// VUKWebServicesErrorDomain (VUKWebServicesError.h): Unknown for a call that
+// got no response (a SOAP fault, whose reason becomes the failure reason, a
+// transport failure, an unreadable reply, no signed-in user, an address
+// that is neither https nor loopback), Unauthorized for HTTP 401 where noted,
+// and the codes noted per method. On success the out-parameter is set to no
+// error. A failed call returns a null text or bytes, no value, 0 or false,
+// never an earlier call's result.
+//
+// This class is the interface the application and its tests see; the
+// library's own implementation is VUKWOstrelWebServiceImpl.
+class VUKWOstrelWebService {
+public:
+    // The library's implementation for `serviceURL`; an empty address, or one
+    // without a host, sends the calls to the service's built-in production
+    // address.
+    static std::unique_ptr<VUKWOstrelWebService> newServiceWithURL(const QUrl &serviceURL);
+
+    virtual ~VUKWOstrelWebService() = default;
+
+    virtual QUrl serviceURL() const = 0;
+    // Signs a user in (both texts given) or out (either null). The password is
+    // the user's access token; every keying call carries the credential in its
+    // WS-Security header, and a call made while nobody is signed in fails
+    // with Unknown without being sent.
+    virtual void setUserName(const QString &userName, const QString &password) = 0;
+    // The signed-in user's name, or null.
+    virtual QString userName() const = 0;
+    // Ends what runs in the background before the process exits; the SOAP
+    // methods do not depend on it. Does nothing here.
+    virtual void invalidate() { }
+
+    // GetUserGuid: the user's GUID text.
+    virtual QString userGuidWithError(VUKError *error = nullptr) = 0;
+    // CancelBatch: the service's error code, 0 on failure (look at the error
+    // first: 0 is also the service's success). 401: Unauthorized.
+    virtual qint64 cancelBatchWithId(
+        std::int64_t batchId, std::int32_t batchReason, const QString &reasonString, VUKError *error = nullptr)
+        = 0;
+    // CompleteBatch: the service's error code, 0 on failure. 401:
+    // Unauthorized.
+    virtual qint64 completeBatchWithId(std::int64_t batchId, VUKError *error = nullptr) = 0;
+    // DownloadDataFile: the file's bytes.
+    virtual QByteArray downloadDataFileForBatchWithId(
+        std::int64_t batchId, const QString &fileName, VUKError *error = nullptr)
+        = 0;
+    // DownloadDictionary: the dictionary's bytes.
+    virtual QByteArray downloadDictionary(const QString &name, const QString &version, VUKError *error = nullptr) = 0;
+    // DownloadFileFromConfigFolder: the file's bytes.
+    virtual QByteArray downloadFileFromConfigFolder(
+        const QString &fileName, const QString &projectId, VUKError *error = nullptr)
+        = 0;
+    // GetAvailableProjects: the projects in the service's order (empty for
+    // an answer without a list; none on failure). 401: Unauthorized.
+    virtual std::optional<QList<VUKWProjectRecord>> availableProjectsForLanguage(
+        const QString &language, VUKError *error = nullptr)
+        = 0;
+    // GetBatch with an operation key (0 keying, 1 arbitration). No set:
+    // BatchDailyQuotaExceeded when the service says its daily quota is used
+    // up, else CannotDownloadBatch (also in place of Unknown). 401:
+    // Unauthorized. The base answers the platform's "unsupported" error.
+    virtual std::optional<VUKWBatchRecord> batchForProjectId(
+        const QString &projectId, std::uint32_t operationKey, VUKError *error = nullptr);
+    // GetCancelledBatches: the cancelled sets (none with id 0). 401:
+    // Unauthorized.
+    virtual std::optional<QList<VUKWCancelBatchRecord>> cancelledBatchesForOperationKey(
+        std::uint32_t operationKey, VUKError *error = nullptr)
+        = 0;
+    // GetConfigFilenameList: the project's configuration file names.
+    virtual std::optional<QStringList> configFilenameListForProjectId(
+        const QString &projectId, VUKError *error = nullptr)
+        = 0;
+    // GetConfigVersion: the project's configuration version.
+    virtual QString configVersion(const QString &projectId, VUKError *error = nullptr) = 0;
+    // GetCountryCode: the user's country code.
+    virtual QString countryCodeWithError(VUKError *error = nullptr) = 0;
+    // GetImageFileList: the set's image file names.
+    virtual std::optional<QStringList> imageFileListForBatchWithId(std::int64_t batchId, VUKError *error = nullptr) = 0;
+    // GetInitVector: the dictionaries' initial vector.
+    virtual QByteArray initialVectorWithError(VUKError *error = nullptr) = 0;
+    // GetMaxBatchesAllowed: how many sets the user may hold. 401:
+    // Unauthorized.
+    virtual qint64 maxBatchesAllowedWithError(VUKError *error = nullptr) = 0;
+    // GetSocietyListForProject: the societies of a project.
+    virtual std::optional<QStringList> societyListForProject(const QString &projectId, VUKError *error = nullptr) = 0;
+    // GetSpecificBatch: the set, none without one. 401: Unauthorized.
+    virtual std::optional<VUKWBatchRecord> specificBatchWithId(std::int64_t batchId, VUKError *error = nullptr) = 0;
+    // GetStartNowBatch: a set to start at once, none without one. 401:
+    // Unauthorized.
+    virtual std::optional<VUKWStartNowBatchRecord> startNowBatchWithError(VUKError *error = nullptr) = 0;
+    // GetSymKey: the dictionaries' key.
+    virtual QByteArray symKeyWithError(VUKError *error = nullptr) = 0;
+    // GetUserRole: 0 none, 1 keyer, 2 reviewer, -1 a role the client does
+    // not know; 0 on failure. The service knows the user by the credential:
+    // `guid` is not sent. 401: Unauthorized.
+    virtual std::int32_t userRoleWithId(const QString &guid, VUKError *error = nullptr) = 0;
+    // LogQVVersion: true when the call went well.
+    virtual bool logQVVersionForBatchId(std::int64_t batchId, const QString &version, VUKError *error = nullptr) = 0;
+    // RejectBatch: true when the call went well; CannotRejectBatch in place
+    // of Unknown. 401: Unauthorized.
+    virtual bool rejectBatchWithId(
+        std::int64_t batchId, std::int32_t rejectionType, qint64 duration, VUKError *error = nullptr)
+        = 0;
+    // SetCountryCode: true when the call went well.
+    virtual bool setCountryCode(const QString &countryCode, VUKError *error = nullptr) = 0;
+    // SetTCAcceptedDate3: true when the call went well. The service keeps the
+    // source id's low 32 bits.
+    virtual bool setTCAcceptedDate3(
+        std::int64_t sourceId, const QString &sourceDescription, const QString &countryCode, VUKError *error = nullptr)
+        = 0;
+    // SetUserSocietyForProject: true when the call went well.
+    virtual bool setUserSociety(const QString &society, const QString &projectId, VUKError *error = nullptr) = 0;
+    // TCAccepted: true when the service says the user accepted the terms.
+    virtual bool isTCAcceptedWithError(VUKError *error = nullptr) = 0;
+    // UploadBatchData: true when the service accepted the set's data; any
+    // other answer, no data to send, or Unknown: CannotUploadBatchData. 401:
+    // Unauthorized.
+    virtual bool uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) = 0;
+    // UploadBatchStats: as uploadBatchData, with CannotUploadBatchStats.
+    virtual bool uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) = 0;
+};

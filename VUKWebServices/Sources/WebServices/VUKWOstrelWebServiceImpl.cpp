@@ -1,0 +1,289 @@
+#include "VUKWOstrelWebServiceImpl.h"
+
+#include "VUKSoapOptions.h"
+#include "VUKSoapStub.h"
+#include "VUKWCredential.h"
+#include "VUKWOstrelWebServiceOperations.h"
+#include "VUKWOstrelWebServiceStubCreation.h"
+#include "VUKWServiceCall.h"
+#include "VUKWServiceContext.h"
+#include "VUKWebServicesError.h"
+#include "axis2_stub_OstrelWebService.h"
+
+using Operations = VUKWOstrelWebServiceOperations;
+
+VUKWOstrelWebServiceImpl::VUKWOstrelWebServiceImpl(QUrl serviceURL)
+    : m_serviceURL(std::move(serviceURL)), m_timeoutMilliseconds(VUKSoapOptions::kDefaultTimeoutMilliseconds)
+{
+}
+
+VUKWOstrelWebServiceImpl::~VUKWOstrelWebServiceImpl() = default;
+
+void VUKWOstrelWebServiceImpl::setUserName(const QString &userName, const QString &password)
+{
+    m_credential.store(VUKWCredential::credentialWithUser(userName, password));
+}
+
+QString VUKWOstrelWebServiceImpl::userName() const
+{
+    const std::shared_ptr<const VUKWCredential> credential = m_credential.load();
+    return credential ? credential->user() : QString();
+}
+
+template<class Result>
+Result VUKWOstrelWebServiceImpl::perform(const char *operation, VUKError *error, const Send<Result> &send) const
+{
+    VUKWReply<Result> reply;
+    const std::shared_ptr<const VUKWCredential> credential = m_credential.load();
+    const std::int64_t timeout = m_timeoutMilliseconds.load();
+    const auto makeStubCreation = [&](const VUKWServiceContext &context) {
+        auto stubCreation = std::make_unique<VUKWOstrelWebServiceStubCreation>(context, credential, *this);
+        stubCreation->setRequiresSecureTransport(true);
+        stubCreation->setTimeoutMilliseconds(timeout);
+        return std::unique_ptr<VUKWServiceStubCreation>(std::move(stubCreation));
+    };
+    // Every keying request must carry a user's token: without one nothing is
+    // sent, rather than a request the service can only refuse.
+    const bool sent = credential
+        && VUKWServiceCall::performServiceOperationSynchronously(
+            operation, makeStubCreation, [&](VUKSoapStub &stub, VUKSoapEnvironment &env) { reply = send(stub, env); });
+    if (!sent)
+        reply = {Result{}, Operations::replacingUnknown(operation, VUKWebServicesUnknownError())};
+    VUKSetError(error, reply.error);
+    return reply.value;
+}
+
+bool VUKWOstrelWebServiceImpl::performWithoutResult(const char *operation, VUKError *error,
+    const std::function<VUKError(VUKSoapStub &stub, VUKSoapEnvironment &env)> &send) const
+{
+    return perform<bool>(operation, error, [&](VUKSoapStub &stub, VUKSoapEnvironment &env) {
+        VUKWReply<bool> reply;
+        reply.error = send(stub, env);
+        reply.value = reply.error.isNull();
+        return reply;
+    });
+}
+
+// An upload without data would replace the set's data at the service with
+// nothing: it is never sent.
+bool VUKWOstrelWebServiceImpl::refuseEmptyUpload(const char *operation, const QByteArray &data, VUKError *error) const
+{
+    if (!data.isEmpty())
+        return false;
+    VUKSetError(error, Operations::replacingUnknown(operation, VUKWebServicesUnknownError()));
+    return true;
+}
+
+QString VUKWOstrelWebServiceImpl::userGuidWithError(VUKError *error)
+{
+    return perform<QString>(kVUKWOstrelWebServiceOperationGetUserGuid, error, &Operations::sendGetUserGuidRequest);
+}
+
+qint64 VUKWOstrelWebServiceImpl::cancelBatchWithId(
+    std::int64_t batchId, std::int32_t batchReason, const QString &reasonString, VUKError *error)
+{
+    return perform<qint64>(kVUKWOstrelWebServiceOperationCancelBatch, error, [&](auto &stub, auto &env) {
+        return Operations::sendCancelBatchRequest(batchId, batchReason, reasonString, stub, env);
+    });
+}
+
+qint64 VUKWOstrelWebServiceImpl::completeBatchWithId(std::int64_t batchId, VUKError *error)
+{
+    return perform<qint64>(kVUKWOstrelWebServiceOperationCompleteBatch, error,
+        [&](auto &stub, auto &env) { return Operations::sendCompleteBatchRequest(batchId, stub, env); });
+}
+
+QByteArray VUKWOstrelWebServiceImpl::downloadDataFileForBatchWithId(
+    std::int64_t batchId, const QString &fileName, VUKError *error)
+{
+    return perform<QByteArray>(kVUKWOstrelWebServiceOperationDownloadDataFile, error,
+        [&](auto &stub, auto &env) { return Operations::sendDownloadDataFileRequest(batchId, fileName, stub, env); });
+}
+
+QByteArray VUKWOstrelWebServiceImpl::downloadDictionary(const QString &name, const QString &version, VUKError *error)
+{
+    return perform<QByteArray>(kVUKWOstrelWebServiceOperationDownloadDictionary, error,
+        [&](auto &stub, auto &env) { return Operations::sendDownloadDictionaryRequest(name, version, stub, env); });
+}
+
+QByteArray VUKWOstrelWebServiceImpl::downloadFileFromConfigFolder(
+    const QString &fileName, const QString &projectId, VUKError *error)
+{
+    return perform<QByteArray>(
+        kVUKWOstrelWebServiceOperationDownloadFileFromConfigFolder, error, [&](auto &stub, auto &env) {
+            return Operations::sendDownloadFileFromConfigFolderRequest(fileName, projectId, stub, env);
+        });
+}
+
+std::optional<QList<VUKWProjectRecord>> VUKWOstrelWebServiceImpl::availableProjectsForLanguage(
+    const QString &language, VUKError *error)
+{
+    return perform<std::optional<QList<VUKWProjectRecord>>>(kVUKWOstrelWebServiceOperationGetAvailableProjects, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetAvailableProjectsRequest(language, stub, env); });
+}
+
+std::optional<VUKWBatchRecord> VUKWOstrelWebServiceImpl::batchForProjectId(
+    const QString &projectId, std::uint32_t operationKey, VUKError *error)
+{
+    return perform<std::optional<VUKWBatchRecord>>(kVUKWOstrelWebServiceOperationGetBatch, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetBatchRequest(projectId, operationKey, stub, env); });
+}
+
+std::optional<QList<VUKWCancelBatchRecord>> VUKWOstrelWebServiceImpl::cancelledBatchesForOperationKey(
+    std::uint32_t operationKey, VUKError *error)
+{
+    return perform<std::optional<QList<VUKWCancelBatchRecord>>>(kVUKWOstrelWebServiceOperationGetCancelledBatches,
+        error,
+        [&](auto &stub, auto &env) { return Operations::sendGetCancelledBatchesRequest(operationKey, stub, env); });
+}
+
+std::optional<QStringList> VUKWOstrelWebServiceImpl::configFilenameListForProjectId(
+    const QString &projectId, VUKError *error)
+{
+    return perform<std::optional<QStringList>>(kVUKWOstrelWebServiceOperationGetConfigFilenameList, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetConfigFilenameListRequest(projectId, stub, env); });
+}
+
+QString VUKWOstrelWebServiceImpl::configVersion(const QString &projectId, VUKError *error)
+{
+    return perform<QString>(kVUKWOstrelWebServiceOperationGetConfigVersion, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetConfigVersionRequest(projectId, stub, env); });
+}
+
+QString VUKWOstrelWebServiceImpl::countryCodeWithError(VUKError *error)
+{
+    return perform<QString>(
+        kVUKWOstrelWebServiceOperationGetCountryCode, error, &Operations::sendGetCountryCodeRequest);
+}
+
+std::optional<QStringList> VUKWOstrelWebServiceImpl::imageFileListForBatchWithId(std::int64_t batchId, VUKError *error)
+{
+    return perform<std::optional<QStringList>>(kVUKWOstrelWebServiceOperationGetImageFileList, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetImageFileListRequest(batchId, stub, env); });
+}
+
+QByteArray VUKWOstrelWebServiceImpl::initialVectorWithError(VUKError *error)
+{
+    return perform<QByteArray>(
+        kVUKWOstrelWebServiceOperationGetInitVector, error, &Operations::sendGetInitVectorRequest);
+}
+
+qint64 VUKWOstrelWebServiceImpl::maxBatchesAllowedWithError(VUKError *error)
+{
+    return perform<qint64>(
+        kVUKWOstrelWebServiceOperationGetMaxBatchesAllowed, error, &Operations::sendGetMaxBatchesAllowedRequest);
+}
+
+std::optional<QStringList> VUKWOstrelWebServiceImpl::societyListForProject(const QString &projectId, VUKError *error)
+{
+    return perform<std::optional<QStringList>>(kVUKWOstrelWebServiceOperationGetSocietyListForProject, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetSocietyListForProjectRequest(projectId, stub, env); });
+}
+
+std::optional<VUKWBatchRecord> VUKWOstrelWebServiceImpl::specificBatchWithId(std::int64_t batchId, VUKError *error)
+{
+    return perform<std::optional<VUKWBatchRecord>>(kVUKWOstrelWebServiceOperationGetSpecificBatch, error,
+        [&](auto &stub, auto &env) { return Operations::sendGetSpecificBatchRequest(batchId, stub, env); });
+}
+
+std::optional<VUKWStartNowBatchRecord> VUKWOstrelWebServiceImpl::startNowBatchWithError(VUKError *error)
+{
+    return perform<std::optional<VUKWStartNowBatchRecord>>(
+        kVUKWOstrelWebServiceOperationGetStartNowBatch, error, &Operations::sendGetStartNowBatchRequest);
+}
+
+QByteArray VUKWOstrelWebServiceImpl::symKeyWithError(VUKError *error)
+{
+    return perform<QByteArray>(kVUKWOstrelWebServiceOperationGetSymKey, error, &Operations::sendGetSymKeyRequest);
+}
+
+std::int32_t VUKWOstrelWebServiceImpl::userRoleWithId(const QString &, VUKError *error)
+{
+    return perform<std::int32_t>(kVUKWOstrelWebServiceOperationGetUserRole, error, &Operations::sendGetUserRoleRequest);
+}
+
+bool VUKWOstrelWebServiceImpl::logQVVersionForBatchId(std::int64_t batchId, const QString &version, VUKError *error)
+{
+    return performWithoutResult(kVUKWOstrelWebServiceOperationLogQVVersion, error,
+        [&](auto &stub, auto &env) { return Operations::sendLogQVVersionRequest(batchId, version, stub, env); });
+}
+
+bool VUKWOstrelWebServiceImpl::rejectBatchWithId(
+    std::int64_t batchId, std::int32_t rejectionType, qint64 duration, VUKError *error)
+{
+    return performWithoutResult(kVUKWOstrelWebServiceOperationRejectBatch, error, [&](auto &stub, auto &env) {
+        return Operations::sendRejectBatchRequest(batchId, rejectionType, duration, stub, env);
+    });
+}
+
+bool VUKWOstrelWebServiceImpl::setCountryCode(const QString &countryCode, VUKError *error)
+{
+    return performWithoutResult(kVUKWOstrelWebServiceOperationSetCountryCode, error,
+        [&](auto &stub, auto &env) { return Operations::sendSetCountryCodeRequest(countryCode, stub, env); });
+}
+
+bool VUKWOstrelWebServiceImpl::setTCAcceptedDate3(
+    std::int64_t sourceId, const QString &sourceDescription, const QString &countryCode, VUKError *error)
+{
+    return performWithoutResult(kVUKWOstrelWebServiceOperationSetTCAcceptedDate3, error, [&](auto &stub, auto &env) {
+        return Operations::sendSetTCAcceptedDate3Request(sourceId, sourceDescription, countryCode, stub, env);
+    });
+}
+
+bool VUKWOstrelWebServiceImpl::setUserSociety(const QString &society, const QString &projectId, VUKError *error)
+{
+    return performWithoutResult(
+        kVUKWOstrelWebServiceOperationSetUserSocietyForProject, error, [&](auto &stub, auto &env) {
+            return Operations::sendSetUserSocietyForProjectRequest(society, projectId, stub, env);
+        });
+}
+
+bool VUKWOstrelWebServiceImpl::isTCAcceptedWithError(VUKError *error)
+{
+    return perform<bool>(kVUKWOstrelWebServiceOperationTCAccepted, error, &Operations::sendTCAcceptedRequest);
+}
+
+bool VUKWOstrelWebServiceImpl::uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error)
+{
+    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchData, data, error))
+        return false;
+    return perform<bool>(kVUKWOstrelWebServiceOperationUploadBatchData, error,
+        [&](auto &stub, auto &env) { return Operations::sendUploadBatchDataRequest(data, batchId, stub, env); });
+}
+
+bool VUKWOstrelWebServiceImpl::uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error)
+{
+    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchStats, data, error))
+        return false;
+    return perform<bool>(kVUKWOstrelWebServiceOperationUploadBatchStats, error,
+        [&](auto &stub, auto &env) { return Operations::sendUploadBatchStatsRequest(data, batchId, stub, env); });
+}
+
+QString VUKWOstrelWebServiceImpl::clientPolicyForServiceStub(const VUKWServiceStubCreation &stubCreation) const
+{
+    return stubCreation.serviceContext().ostrelPolicyPath();
+}
+
+VUKWStub VUKWOstrelWebServiceImpl::createStubWithEnvironment(
+    VUKSoapEnvironment &env, const std::string &home, const VUKWServiceStubCreation &) const
+{
+    // Only an address with a host names an endpoint; anything else leaves the
+    // stub at the service's built-in address.
+    const QByteArray endpoint = m_serviceURL.host().isEmpty() ? QByteArray() : m_serviceURL.toEncoded();
+    return VUKWStub(
+        axis2_stub_create_OstrelWebService(&env, home.c_str(), endpoint.isNull() ? nullptr : endpoint.constData()));
+}
+
+std::optional<std::string> VUKWOstrelWebServiceImpl::wsaActionForServiceStub(
+    std::string_view operation, const VUKWServiceStubCreation &) const
+{
+    if (!Operations::isOperation(operation))
+        return std::nullopt;
+    return Operations::actionForOperation(operation);
+}
+
+std::optional<std::string> VUKWOstrelWebServiceImpl::soapActionForServiceStub(
+    std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
+{
+    return wsaActionForServiceStub(operation, stubCreation);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "VUKWStub.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class VUKSoapEnvironment;
+class VUKWServiceStubCreation;
+
+// What a stub creation asks of the facade it works for: the service's stub
+// and policy file, and, per operation, the addressing and SOAP actions.
+// Both facades adopt it; the stub creation knows no service itself.
+class VUKWServiceStubCreationDataProvider {
+public:
+    virtual ~VUKWServiceStubCreationDataProvider() = default;
+
+    // The file of the service's WS-Policy.
+    virtual QString clientPolicyForServiceStub(const VUKWServiceStubCreation &stubCreation) const = 0;
+    // A new stub of the service, made with `env` and the engine home `home`;
+    // null when none can be made.
+    virtual VUKWStub createStubWithEnvironment(
+        VUKSoapEnvironment &env, const std::string &home, const VUKWServiceStubCreation &stubCreation) const = 0;
+
+    // The addressing action (wsa:Action) of `operation`; none (the default)
+    // leaves the options without one.
+    virtual std::optional<std::string> wsaActionForServiceStub(
+        std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
+    {
+        return std::nullopt;
+    }
+    // The SOAP action of `operation`; none (the default) leaves the options
+    // without one, so the operation's wrapper sends its own.
+    virtual std::optional<std::string> soapActionForServiceStub(
+        std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
+    {
+        return std::nullopt;
+    }
+};

@@ -1,0 +1,328 @@
+// The keying facade as a whole against the local test service: its error
+// domain and codes, the credential, the fault and HTTP status mapping, the
+// calls it refuses to send, timeouts, the built-in address, and calls from
+// several threads at once.
+#include "VUKSoapEnvironment.h"
+#include "VUKSoapOptions.h"
+#include "VUKSoapStub.h"
+#include "VUKWClientTest.h"
+#include "VUKWCocoaError.h"
+#include "VUKWOstrelWebServiceStubCreation.h"
+#include "VUKWServiceContext.h"
+#include "VUKWebServicesError.h"
+#include "axis2_stub_OstrelWebService.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace {
+
+void expectError(const VUKError &error, std::int64_t code)
+{
+    EXPECT_EQ(error.domain(), VUKWebServicesErrorDomain);
+    EXPECT_EQ(error.code(), code) << VUKFourCharCodeString(static_cast<std::int32_t>(error.code())).toStdString();
+}
+
+TEST(VUKWebServicesErrorTest, CodesAreTheirFourCharactersPackedBigEndian)
+{
+    const struct {
+        std::int64_t constant;
+        const char *characters;
+        std::int64_t value;
+    } codes[] = {
+        {VUKWebServicesErrorBadRequest, "breq", 0x62726571},
+        {VUKWebServicesErrorNoSuchDataTransport, "!dtr", 0x21647472},
+        {VUKWebServicesErrorUnknown, "????", 0x3F3F3F3F},
+        {VUKWebServicesErrorUnauthorized, "!aut", 0x21617574},
+        {VUKWebServicesErrorCannotDownloadBatch, "bc!d", 0x62632164},
+        {VUKWebServicesErrorBatchDailyQuotaExceeded, "bcdq", 0x62636471},
+        {VUKWebServicesErrorCannotUploadBatchData, "bc!u", 0x62632175},
+        {VUKWebServicesErrorCannotUploadBatchStats, "bs!u", 0x62732175},
+        {VUKWebServicesErrorCannotRejectBatch, "bc!r", 0x62632172},
+    };
+    for (const auto &code : codes) {
+        EXPECT_EQ(code.constant, code.value) << code.characters;
+        EXPECT_EQ(VUKFourCharCodeString(static_cast<std::int32_t>(code.constant)), code.characters);
+    }
+    EXPECT_EQ(VUKWebServicesErrorDomain, "VUKWebServicesErrorDomain");
+}
+
+TEST(VUKWOstrelWebServiceFactoryTest, MakesTheLibrarysFacadeForTheAddress)
+{
+    const QUrl address("https://keying.example.org/ostrelwebservice/ostrelwebservice.asmx");
+    const std::unique_ptr<VUKWOstrelWebService> service = VUKWOstrelWebService::newServiceWithURL(address);
+    ASSERT_TRUE(dynamic_cast<VUKWOstrelWebServiceImpl *>(service.get()));
+    EXPECT_EQ(service->serviceURL(), address);
+    EXPECT_TRUE(service->userName().isNull());
+}
+
+TEST(VUKWOstrelWebServiceFactoryTest, TheInterfaceAloneCannotFetchASet)
+{
+    VUKWOstrelWebServiceImpl service(QUrl("https://keying.example.org/"));
+    VUKError error;
+    EXPECT_FALSE(service.VUKWOstrelWebService::batchForProjectId("P100", 0, &error));
+    EXPECT_TRUE(error.is(kVUKWCocoaErrorDomain, VUKWCocoaErrorFeatureUnsupported));
+}
+
+TEST(VUKWOstrelWebServiceFactoryTest, SigningOutWithEitherTextMissingLeavesNoCredential)
+{
+    VUKWOstrelWebServiceImpl service(QUrl("https://keying.example.org/"));
+    service.setUserName("tester", "token");
+    EXPECT_EQ(service.userName(), "tester");
+    service.setUserName("tester", QString());
+    EXPECT_TRUE(service.userName().isNull());
+    EXPECT_FALSE(service.credential());
+    service.setUserName("tester", "");
+    EXPECT_EQ(service.userName(), "tester") << "an empty password is a password";
+    service.setUserName(QString(), QString());
+    EXPECT_FALSE(service.credential());
+}
+
+// Where a stub of the facade goes: its address, or the built-in one when the
+// address names no host.
+TEST(VUKWOstrelWebServiceFactoryTest, AnAddressWithoutAHostUsesTheBuiltInEndpoint)
+{
+    const std::unique_ptr<VUKWServiceContext> context = VUKWServiceContext::serviceContextWithFrameworkPath("/opt/q");
+    ASSERT_TRUE(context);
+    const std::unique_ptr<VUKSoapEnvironment> env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
+    const struct {
+        const char *address;
+        const char *endpoint;
+    } cases[] = {
+        {"", axis2_stub_get_endpoint_uri_of_OstrelWebService()},
+        {"ostrelwebservice.asmx", axis2_stub_get_endpoint_uri_of_OstrelWebService()},
+        {"https:///ostrelwebservice.asmx", axis2_stub_get_endpoint_uri_of_OstrelWebService()},
+        {"file:///tmp/ostrelwebservice.asmx", axis2_stub_get_endpoint_uri_of_OstrelWebService()},
+        {"https://staging.example.org/ws/Ostrel", "https://staging.example.org/ws/Ostrel"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.address);
+        VUKWOstrelWebServiceImpl service{QUrl(row.address)};
+        const VUKWOstrelWebServiceStubCreation stubCreation(*context, nullptr, service);
+        const VUKWStub stub = service.createStubWithEnvironment(*env, "/opt/q/Versions/Current/axis2", stubCreation);
+        ASSERT_TRUE(stub && stub->options() && stub->options()->to());
+        EXPECT_EQ(stub->options()->to()->address(), row.endpoint);
+    }
+}
+
+using VUKWOstrelWebServiceTest = VUKWClientTest;
+
+TEST_F(VUKWOstrelWebServiceTest, ACallWithoutCredentialSendsNothingAndFails)
+{
+    facade->setUserName(QString(), QString());
+    VUKError error;
+    EXPECT_TRUE(facade->userGuidWithError(&error).isNull());
+    expectError(error, VUKWebServicesErrorUnknown);
+    EXPECT_TRUE(error.userInfo().isEmpty());
+    EXPECT_FALSE(facade->batchForProjectId("P100", 0, &error));
+    expectError(error, VUKWebServicesErrorCannotDownloadBatch);
+    EXPECT_FALSE(facade->logQVVersionForBatchId(1, "2.0", &error)) << "nothing sent is no success";
+    expectError(error, VUKWebServicesErrorUnknown);
+    EXPECT_TRUE(service->requests().isEmpty());
+}
+
+TEST_F(VUKWOstrelWebServiceTest, ACallToAPlainHttpAddressElsewhereSendsNothing)
+{
+    VUKWOstrelWebServiceImpl insecure(QUrl("http://keying.example.org/ostrelwebservice/ostrelwebservice.asmx"));
+    insecure.setUserName(kUser, kToken);
+    VUKError error;
+    EXPECT_FALSE(insecure.isTCAcceptedWithError(&error));
+    expectError(error, VUKWebServicesErrorUnknown);
+}
+
+TEST_F(VUKWOstrelWebServiceTest, AFaultsReasonBecomesTheFailureReason)
+{
+    script("GetConfigVersion", "fault", {{"reason", "Database offline"}});
+    VUKError error;
+    EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
+    expectError(error, VUKWebServicesErrorUnknown);
+    EXPECT_EQ(error.localizedFailureReason(), "Database offline");
+
+    script("GetMaxBatchesAllowed", "fault", {{"reason", "No such user"}, {"status", 400}, {"code", "Sender"}});
+    EXPECT_EQ(facade->maxBatchesAllowedWithError(&error), 0);
+    expectError(error, VUKWebServicesErrorUnknown);
+    EXPECT_EQ(error.localizedFailureReason(), "No such user");
+}
+
+TEST_F(VUKWOstrelWebServiceTest, AFaultWithoutReasonTextCarriesTheFaultItself)
+{
+    script("GetCountryCode", "fault", {{"reason", QJsonValue::Null}});
+    VUKError error;
+    EXPECT_TRUE(facade->countryCodeWithError(&error).isNull());
+    expectError(error, VUKWebServicesErrorUnknown);
+    const QString reason = error.localizedFailureReason();
+    EXPECT_TRUE(reason.contains("Fault") && reason.contains("soap:Receiver")) << reason.toStdString();
+}
+
+TEST_F(VUKWOstrelWebServiceTest, OperationsThatReplaceUnknownCarryNoFaultText)
+{
+    const struct {
+        const char *operation;
+        std::function<bool(VUKWOstrelWebService &, VUKError *)> call;
+        std::int64_t code;
+    } cases[] = {
+        {"RejectBatch", [](auto &s, auto *e) { return s.rejectBatchWithId(4711, 1, 30, e); },
+            VUKWebServicesErrorCannotRejectBatch},
+        {"GetBatch", [](auto &s, auto *e) { return s.batchForProjectId("P100", 0, e).has_value(); },
+            VUKWebServicesErrorCannotDownloadBatch},
+        {"UploadBatchData", [](auto &s, auto *e) { return s.uploadBatchData("<Batch/>", 4711, e); },
+            VUKWebServicesErrorCannotUploadBatchData},
+        {"UploadBatchStats", [](auto &s, auto *e) { return s.uploadBatchStats("<Stats/>", 4711, e); },
+            VUKWebServicesErrorCannotUploadBatchStats},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.operation);
+        script(row.operation, "fault", {{"reason", "Set is locked"}});
+        VUKError error;
+        EXPECT_FALSE(row.call(*facade, &error));
+        expectError(error, row.code);
+        EXPECT_TRUE(error.userInfo().isEmpty());
+    }
+}
+
+// A 401 is Unauthorized for the operations that map it, with or without a
+// body, and Unknown for the others.
+TEST_F(VUKWOstrelWebServiceTest, HttpStatus401IsUnauthorizedWhereTheOperationMapsIt)
+{
+    const struct {
+        const char *operation;
+        std::function<void(VUKWOstrelWebService &, VUKError *)> call;
+        std::int64_t code;
+    } cases[] = {
+        {"GetMaxBatchesAllowed", [](auto &s, auto *e) { EXPECT_EQ(s.maxBatchesAllowedWithError(e), 0); },
+            VUKWebServicesErrorUnauthorized},
+        {"GetBatch", [](auto &s, auto *e) { EXPECT_FALSE(s.batchForProjectId("P100", 0, e)); },
+            VUKWebServicesErrorUnauthorized},
+        {"UploadBatchData", [](auto &s, auto *e) { EXPECT_FALSE(s.uploadBatchData("<Batch/>", 1, e)); },
+            VUKWebServicesErrorUnauthorized},
+        {"UploadBatchStats", [](auto &s, auto *e) { EXPECT_FALSE(s.uploadBatchStats("<Stats/>", 1, e)); },
+            VUKWebServicesErrorUnauthorized},
+        {"RejectBatch", [](auto &s, auto *e) { EXPECT_FALSE(s.rejectBatchWithId(1, 0, 0, e)); },
+            VUKWebServicesErrorUnauthorized},
+        {"GetUserGuid", [](auto &s, auto *e) { EXPECT_TRUE(s.userGuidWithError(e).isNull()); },
+            VUKWebServicesErrorUnknown},
+        {"SetCountryCode", [](auto &s, auto *e) { EXPECT_FALSE(s.setCountryCode("DE", e)); },
+            VUKWebServicesErrorUnknown},
+    };
+    for (const char *behaviour : {"unauthorized", "unauthorized-empty"}) {
+        for (const auto &row : cases) {
+            SCOPED_TRACE(std::string(row.operation) + " answered by " + behaviour);
+            script(row.operation, behaviour);
+            VUKError error;
+            row.call(*facade, &error);
+            expectError(error, row.code);
+        }
+    }
+}
+
+TEST_F(VUKWOstrelWebServiceTest, ATokenTheServiceDoesNotKnowIsUnauthorized)
+{
+    facade->setUserName(kUser, "expired-token");
+    VUKError error;
+    EXPECT_FALSE(facade->startNowBatchWithError(&error));
+    expectError(error, VUKWebServicesErrorUnauthorized);
+}
+
+TEST_F(VUKWOstrelWebServiceTest, AnUploadWithoutDataIsRefusedBeforeSending)
+{
+    VUKError error;
+    EXPECT_FALSE(facade->uploadBatchData(QByteArray(), 4711, &error));
+    expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+    EXPECT_FALSE(facade->uploadBatchStats(QByteArray(""), 4711, &error));
+    expectError(error, VUKWebServicesErrorCannotUploadBatchStats);
+    EXPECT_TRUE(service->requests().isEmpty());
+}
+
+TEST_F(VUKWOstrelWebServiceTest, SuccessClearsTheErrorAndFailureClearsTheResult)
+{
+    VUKError error = VUKWebServicesErrorWithCode(VUKWebServicesErrorUnknown);
+    EXPECT_EQ(facade->countryCodeWithError(&error), "US");
+    EXPECT_TRUE(error.isNull());
+
+    script("GetCountryCode", "garbage");
+    EXPECT_TRUE(facade->countryCodeWithError(&error).isNull()) << "not the earlier call's answer";
+    expectError(error, VUKWebServicesErrorUnknown);
+}
+
+TEST_F(VUKWOstrelWebServiceTest, RepliesThatAreNotTheResponseAreUnknown)
+{
+    const struct {
+        const char *fault;
+        const char *behaviour;
+        QJsonObject parameters;
+    } cases[] = {
+        {"another element in the body", "body",
+            {{"content", "<n:GetSymKeyResponse xmlns:n=\"http://localhost/OstrelWebService\"/>"}}},
+        {"the response in another namespace", "body",
+            {{"content",
+                "<n:GetCountryCodeResponse xmlns:n=\"urn:other\"><n:GetCountryCodeResult>US"
+                "</n:GetCountryCodeResult><n:errCode>0</n:errCode></n:GetCountryCodeResponse>"}}},
+        {"an empty body", "body", {{"content", ""}}},
+        {"no envelope at all", "raw",
+            {{"status", 200}, {"headers", QJsonObject{{"Content-Type", "application/soap+xml"}}}, {"body", "<html/>"}}},
+        {"a truncated reply", "truncated", {}},
+        {"a reply without content type", "no-content-type", {}},
+        {"an accepted request without reply", "accepted-empty", {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.fault);
+        script("GetCountryCode", row.behaviour, row.parameters);
+        VUKError error;
+        EXPECT_TRUE(facade->countryCodeWithError(&error).isNull());
+        expectError(error, VUKWebServicesErrorUnknown);
+    }
+}
+
+TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout)
+{
+    facade->setTimeoutMilliseconds(1000);
+    script("GetConfigVersion", "delay", {{"milliseconds", 4000}});
+    QElapsedTimer timer;
+    timer.start();
+    VUKError error;
+    EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
+    expectError(error, VUKWebServicesErrorUnknown);
+    EXPECT_LT(timer.elapsed(), 3500);
+}
+
+// No result lives in the facade between calls: calls on two threads, of
+// different operations and of the same one, each get their own answer.
+TEST_F(VUKWOstrelWebServiceTest, CallsOnSeveralThreadsGetTheirOwnAnswers)
+{
+    constexpr int kCalls = 15;
+    std::atomic<int> wrong = 0;
+    const auto repeat = [&](const std::function<bool()> &call) {
+        return std::thread([&, call] {
+            for (int i = 0; i < kCalls; ++i) {
+                if (!call())
+                    ++wrong;
+            }
+        });
+    };
+    std::thread sets = repeat([&] {
+        VUKError error;
+        const auto batch = facade->batchForProjectId("P100", 0, &error);
+        return error.isNull() && batch && batch->batchId() == 4711;
+    });
+    std::thread countries = repeat([&] {
+        VUKError error;
+        return facade->countryCodeWithError(&error) == "US" && error.isNull();
+    });
+    std::thread moreCountries = repeat([&] {
+        VUKError error;
+        return facade->countryCodeWithError(&error) == "US" && error.isNull();
+    });
+    std::thread names = repeat([&] {
+        VUKError error;
+        return facade->imageFileListForBatchWithId(4711, &error) == QStringList({"0001.tif", "0002.tif", "0003.tif"});
+    });
+    for (std::thread *thread : {&sets, &countries, &moreCountries, &names})
+        thread->join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(service->requests().size(), 4 * kCalls);
+}
+
+} // namespace
