@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int kAccepted = 202;
+// How much of a request body libcurl takes from us at a time. Its default
+// (64 KiB) cuts a 10 MB upload into some 200 reads and socket writes; larger
+// pieces halve an upload's time on a fast link. (libcurl allows 2 MiB.)
+constexpr long kUploadBufferSize = 1024 * 1024;
 
 struct HeaderListDeleter {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
@@ -177,6 +181,7 @@ int VUKWAXIS2HTTPAgent::transfer(
         request.isChunked() ? static_cast<long>(CURL_HTTP_VERSION_1_1) : defaultHttpVersion());
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE,
         request.isChunked() ? curl_off_t{-1} : static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(transfer, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &readCallback);
     curl_easy_setopt(transfer, CURLOPT_READDATA, this);
     curl_easy_setopt(transfer, CURLOPT_SEEKFUNCTION, &seekCallback);

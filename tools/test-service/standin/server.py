@@ -84,6 +84,9 @@ class _HttpServer(http.server.ThreadingHTTPServer):
 
     def finish_request(self, request, client_address):
         request.settimeout(CONNECTION_TIMEOUT_SECONDS)
+        # A reply goes out as a head and a body: without this the body waits
+        # for the client's delayed acknowledgement of the head (some 40 ms).
+        request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         if isinstance(request, ssl.SSLSocket):
             try:
                 request.do_handshake()

@@ -1,0 +1,224 @@
+// The keying facade's round trips to the local test service against libcurl
+// alone sending the very requests the facade sent (captured by the service),
+// on one reused connection each:
+//   BM_SequentialCalls / BM_CurlOnly: 1,000 small calls (GetCountryCode);
+//     the facade's cost per call (fresh environment, policy read, stub,
+//     envelope, reply parsing) is the difference divided by 1,000.
+//   BM_UploadBatch / BM_CurlPostOnly: one 10 MB batch file uploaded.
+// Every case checks every answer and stops with an error otherwise.
+#include "VUKTestService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kCalls = 1000;
+constexpr qsizetype kBatchFileSize = 10 * 1024 * 1024;
+
+VUKTestService *g_service = nullptr;
+
+std::unique_ptr<VUKWOstrelWebServiceImpl> signedInFacade()
+{
+    auto facade = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(g_service->keyingServiceUrl()));
+    facade->setUserName("tester", "test-token");
+    return facade;
+}
+
+// A batch file of plausible XML, the same bytes every time.
+const QByteArray &batchFile()
+{
+    static const QByteArray file = [] {
+        std::mt19937 random(7);
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Batch>";
+        while (text.size() < kBatchFileSize - 16) {
+            text += "<Field id=\"" + QByteArray::number(static_cast<int>(random() % 4096)) + "\">"
+                + QByteArray::number(static_cast<qulonglong>(random())) + "</Field>";
+        }
+        return text + "</Batch>";
+    }();
+    return file;
+}
+
+// The last request the service received: its body and content type.
+struct CapturedRequest {
+    std::string body;
+    std::string contentType;
+};
+
+CapturedRequest lastRequest()
+{
+    const QJsonArray requests = g_service->requests();
+    if (requests.isEmpty())
+        return {};
+    const QJsonObject request = requests.last().toObject();
+    QString contentType;
+    for (const QJsonValue &header : request.value("headers").toArray()) {
+        const QJsonArray nameAndValue = header.toArray();
+        if (nameAndValue.at(0).toString().compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = nameAndValue.at(1).toString();
+    }
+    return {request.value("body").toString().toStdString(), contentType.toStdString()};
+}
+
+std::size_t collect(char *data, std::size_t size, std::size_t count, void *target)
+{
+    static_cast<std::string *>(target)->append(data, size * count);
+    return size * count;
+}
+
+// Posts `request` again and again on one easy handle (one connection).
+class CurlPoster {
+public:
+    explicit CurlPoster(CapturedRequest request) : m_request(std::move(request)), m_curl(curl_easy_init())
+    {
+        m_headers = curl_slist_append(m_headers, ("Content-Type: " + m_request.contentType).c_str());
+        m_headers = curl_slist_append(m_headers, "Expect:");
+        curl_easy_setopt(m_curl, CURLOPT_URL, g_service->keyingServiceUrl().toStdString().c_str());
+        curl_easy_setopt(m_curl, CURLOPT_HTTPHEADER, m_headers);
+        curl_easy_setopt(m_curl, CURLOPT_POSTFIELDS, m_request.body.data());
+        curl_easy_setopt(m_curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
+        curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, &m_reply);
+    }
+    ~CurlPoster()
+    {
+        curl_slist_free_all(m_headers);
+        curl_easy_cleanup(m_curl);
+    }
+    CurlPoster(const CurlPoster &) = delete;
+    CurlPoster &operator=(const CurlPoster &) = delete;
+
+    // True when the service answered 200 with a body holding `expected`.
+    bool post(const char *expected)
+    {
+        m_reply.clear();
+        long status = 0;
+        return curl_easy_perform(m_curl) == CURLE_OK
+            && curl_easy_getinfo(m_curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200
+            && m_reply.find(expected) != std::string::npos;
+    }
+
+private:
+    const CapturedRequest m_request; // the body stays where libcurl reads it
+    CURL *m_curl;
+    curl_slist *m_headers = nullptr;
+    std::string m_reply;
+};
+
+void BM_SequentialCalls(benchmark::State &state)
+{
+    const auto facade = signedInFacade();
+    for (auto _ : state) {
+        for (int i = 0; i < kCalls; ++i) {
+            VUKError error;
+            if (facade->countryCodeWithError(&error) != "US" || !error.isNull()) {
+                state.SkipWithError("a GetCountryCode call failed");
+                return;
+            }
+        }
+        state.PauseTiming();
+        g_service->reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_SequentialCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_CurlOnly(benchmark::State &state)
+{
+    // The request the facade sends, captured now, so that its timestamp is
+    // fresh for the service's check.
+    if (signedInFacade()->countryCodeWithError() != "US") {
+        state.SkipWithError("the facade's request could not be captured");
+        return;
+    }
+    CurlPoster poster(lastRequest());
+    g_service->reset();
+    for (auto _ : state) {
+        for (int i = 0; i < kCalls; ++i) {
+            if (!poster.post("<GetCountryCodeResult>US</GetCountryCodeResult>")) {
+                state.SkipWithError("a posted GetCountryCode request failed");
+                return;
+            }
+        }
+        state.PauseTiming();
+        g_service->reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCalls);
+}
+BENCHMARK(BM_CurlOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void BM_UploadBatch(benchmark::State &state)
+{
+    const auto facade = signedInFacade();
+    const QByteArray &file = batchFile();
+    for (auto _ : state) {
+        VUKError error;
+        if (!facade->uploadBatchData(file, 4711, &error)) {
+            state.SkipWithError("the upload failed");
+            return;
+        }
+        state.PauseTiming();
+        g_service->reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_UploadBatch)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+void BM_CurlPostOnly(benchmark::State &state)
+{
+    const QByteArray &file = batchFile();
+    if (!signedInFacade()->uploadBatchData(file, 4711)) {
+        state.SkipWithError("the facade's upload could not be captured");
+        return;
+    }
+    CurlPoster poster(lastRequest());
+    g_service->reset();
+    for (auto _ : state) {
+        if (!poster.post("<UploadBatchDataResult>true</UploadBatchDataResult>")) {
+            state.SkipWithError("the posted upload failed");
+            return;
+        }
+        state.PauseTiming();
+        g_service->reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * file.size());
+}
+BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // The service (Python) keeps the memory of one large request for the
+    // next instead of giving it back and faulting it in again, so that its
+    // share of every upload is the same whichever client sent it.
+    qputenv("MALLOC_MMAP_THRESHOLD_", "1073741824");
+    qputenv("MALLOC_TRIM_THRESHOLD_", "4294967296");
+    QString error;
+    const std::unique_ptr<VUKTestService> service = VUKTestService::start(&error);
+    if (!service) {
+        fprintf(stderr, "The test service did not start: %s\n", qPrintable(error));
+        return 1;
+    }
+    g_service = service.get();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_service = nullptr;
+    return 0;
+}
