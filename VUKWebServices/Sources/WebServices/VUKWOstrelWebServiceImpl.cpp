@@ -267,11 +267,8 @@ QString VUKWOstrelWebServiceImpl::clientPolicyForServiceStub(const VUKWServiceSt
 VUKWStub VUKWOstrelWebServiceImpl::createStubWithEnvironment(
     VUKSoapEnvironment &env, const std::string &home, const VUKWServiceStubCreation &) const
 {
-    // Only an address with a host names an endpoint; anything else leaves the
-    // stub at the service's built-in address.
-    const QByteArray endpoint = m_serviceURL.host().isEmpty() ? QByteArray() : m_serviceURL.toEncoded();
-    return VUKWStub(
-        axis2_stub_create_OstrelWebService(&env, home.c_str(), endpoint.isNull() ? nullptr : endpoint.constData()));
+    const std::optional<std::string> endpoint = endpointForServiceURL(m_serviceURL);
+    return VUKWStub(axis2_stub_create_OstrelWebService(&env, home.c_str(), endpoint ? endpoint->c_str() : nullptr));
 }
 
 std::optional<std::string> VUKWOstrelWebServiceImpl::wsaActionForServiceStub(

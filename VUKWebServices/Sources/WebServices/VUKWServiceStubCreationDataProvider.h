@@ -3,6 +3,7 @@
 #include "VUKWStub.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <string>
@@ -38,5 +39,16 @@ public:
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
     {
         return std::nullopt;
+    }
+
+    // The endpoint a facade's stub factory is given for the facade's address:
+    // the address itself when it names a host, else none, so that the stub
+    // goes to the service's built-in address (an empty address, a relative
+    // one or a file name is no service address).
+    static std::optional<std::string> endpointForServiceURL(const QUrl &serviceURL)
+    {
+        if (serviceURL.host().isEmpty())
+            return std::nullopt;
+        return serviceURL.toEncoded().toStdString();
     }
 };
