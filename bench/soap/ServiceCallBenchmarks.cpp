@@ -17,6 +17,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -115,14 +116,14 @@ private:
     std::string m_reply;
 };
 
-void BM_SequentialCalls(benchmark::State &state)
+// Times `calls` calls of `call` per iteration; the service forgets its
+// requests between iterations (untimed). Stops at the first call that fails.
+template<class Call> void timeCalls(benchmark::State &state, int calls, const char *failure, Call call)
 {
-    const auto facade = signedInFacade();
     for (auto _ : state) {
-        for (int i = 0; i < kCalls; ++i) {
-            VUKError error;
-            if (facade->countryCodeWithError(&error) != "US" || !error.isNull()) {
-                state.SkipWithError("a GetCountryCode call failed");
+        for (int i = 0; i < calls; ++i) {
+            if (!call()) {
+                state.SkipWithError(failure);
                 return;
             }
         }
@@ -130,31 +131,43 @@ void BM_SequentialCalls(benchmark::State &state)
         g_service->reset();
         state.ResumeTiming();
     }
+}
+
+// The request the facade sends for `call`, captured just before it is posted
+// again, so that its timestamp is fresh for the service's check.
+template<class Call> std::optional<CapturedRequest> captured(Call call)
+{
+    if (!call())
+        return std::nullopt;
+    CapturedRequest request = lastRequest();
+    g_service->reset();
+    return request;
+}
+
+bool countryCodeCall(VUKWOstrelWebService &facade)
+{
+    VUKError error;
+    return facade.countryCodeWithError(&error) == "US" && error.isNull();
+}
+
+void BM_SequentialCalls(benchmark::State &state)
+{
+    const auto facade = signedInFacade();
+    timeCalls(state, kCalls, "a GetCountryCode call failed", [&] { return countryCodeCall(*facade); });
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_SequentialCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_CurlOnly(benchmark::State &state)
 {
-    // The request the facade sends, captured now, so that its timestamp is
-    // fresh for the service's check.
-    if (signedInFacade()->countryCodeWithError() != "US") {
+    std::optional<CapturedRequest> request = captured([] { return countryCodeCall(*signedInFacade()); });
+    if (!request) {
         state.SkipWithError("the facade's request could not be captured");
         return;
     }
-    CurlPoster poster(lastRequest());
-    g_service->reset();
-    for (auto _ : state) {
-        for (int i = 0; i < kCalls; ++i) {
-            if (!poster.post("<GetCountryCodeResult>US</GetCountryCodeResult>")) {
-                state.SkipWithError("a posted GetCountryCode request failed");
-                return;
-            }
-        }
-        state.PauseTiming();
-        g_service->reset();
-        state.ResumeTiming();
-    }
+    CurlPoster poster(std::move(*request));
+    timeCalls(state, kCalls, "a posted GetCountryCode request failed",
+        [&] { return poster.post("<GetCountryCodeResult>US</GetCountryCodeResult>"); });
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
 BENCHMARK(BM_CurlOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
@@ -162,40 +175,23 @@ BENCHMARK(BM_CurlOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetition
 void BM_UploadBatch(benchmark::State &state)
 {
     const auto facade = signedInFacade();
-    const QByteArray &file = batchFile();
-    for (auto _ : state) {
-        VUKError error;
-        if (!facade->uploadBatchData(file, 4711, &error)) {
-            state.SkipWithError("the upload failed");
-            return;
-        }
-        state.PauseTiming();
-        g_service->reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * file.size());
+    timeCalls(state, 1, "the upload failed", [&] { return facade->uploadBatchData(batchFile(), 4711); });
+    state.SetBytesProcessed(state.iterations() * batchFile().size());
 }
 BENCHMARK(BM_UploadBatch)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 void BM_CurlPostOnly(benchmark::State &state)
 {
-    const QByteArray &file = batchFile();
-    if (!signedInFacade()->uploadBatchData(file, 4711)) {
+    std::optional<CapturedRequest> request
+        = captured([] { return signedInFacade()->uploadBatchData(batchFile(), 4711); });
+    if (!request) {
         state.SkipWithError("the facade's upload could not be captured");
         return;
     }
-    CurlPoster poster(lastRequest());
-    g_service->reset();
-    for (auto _ : state) {
-        if (!poster.post("<UploadBatchDataResult>true</UploadBatchDataResult>")) {
-            state.SkipWithError("the posted upload failed");
-            return;
-        }
-        state.PauseTiming();
-        g_service->reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * file.size());
+    CurlPoster poster(std::move(*request));
+    timeCalls(state, 1, "the posted upload failed",
+        [&] { return poster.post("<UploadBatchDataResult>true</UploadBatchDataResult>"); });
+    state.SetBytesProcessed(state.iterations() * batchFile().size());
 }
 BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
