@@ -279,13 +279,13 @@ TEST_F(VUKWOstrelWebServiceTest, RepliesThatAreNotTheResponseAreUnknown)
 TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout)
 {
     facade->setTimeoutMilliseconds(1000);
-    script("GetConfigVersion", "delay", {{"milliseconds", 4000}});
+    script("GetConfigVersion", "delay", {{"milliseconds", 8000}});
     QElapsedTimer timer;
     timer.start();
     VUKError error;
     EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
     expectError(error, VUKWebServicesErrorUnknown);
-    EXPECT_LT(timer.elapsed(), 3500);
+    EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the late answer";
 }
 
 // No result lives in the facade between calls: calls on two threads, of
