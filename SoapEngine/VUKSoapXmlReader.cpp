@@ -4,20 +4,14 @@
 #include "VUKSoapText.h"
 #include "VUKSoapXmlText.h"
 
-#include <libxml/entities.h>
+#include "VUKSafeXmlParser.h"
+
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
 #include <algorithm>
-#include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace {
-
-// Input is handed to the push parser in slices so that libxml2's own buffer
-// stays small next to a large reply.
-constexpr std::size_t kSliceSize = 256 * 1024;
 
 std::string_view view(const xmlChar *text)
 {
@@ -29,45 +23,39 @@ std::string_view view(const xmlChar *text, int length)
     return {reinterpret_cast<const char *>(text), static_cast<std::size_t>(length)};
 }
 
-void initialiseLibxml()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
 struct ReadState {
     VUKSoapXmlReaderLimits limits;
-    xmlParserCtxtPtr context = nullptr;
     std::unique_ptr<VUKSoapElement> root;
     VUKSoapElement *current = nullptr;
-    int depth = 0;
     std::vector<int> declaredPerLevel; // namespace declarations of each open element
     std::size_t namespacesInScope = 0;
     std::size_t nodes = 0;
     VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
     std::string message;
-
-    void stop(VUKSoapXmlReader::Failure why, std::string text)
-    {
-        if (failure == VUKSoapXmlReader::Failure::None) {
-            failure = why;
-            message = std::move(text);
-        }
-        xmlStopParser(context);
-    }
-
-    bool countNode()
-    {
-        if (++nodes <= limits.maximumNodes)
-            return true;
-        stop(VUKSoapXmlReader::Failure::TooManyNodes, "The document has too many nodes");
-        return false;
-    }
 };
 
 ReadState &stateOf(void *userData)
 {
-    return *static_cast<ReadState *>(userData);
+    return *static_cast<ReadState *>(VUKSafeXmlParser::state(userData));
+}
+
+void stop(void *userData, VUKSoapXmlReader::Failure why, std::string text)
+{
+    ReadState &state = stateOf(userData);
+    if (state.failure == VUKSoapXmlReader::Failure::None) {
+        state.failure = why;
+        state.message = std::move(text);
+    }
+    VUKSafeXmlParser::stop(userData);
+}
+
+bool countNode(void *userData)
+{
+    ReadState &state = stateOf(userData);
+    if (++state.nodes <= state.limits.maximumNodes)
+        return true;
+    stop(userData, VUKSoapXmlReader::Failure::TooManyNodes, "The document has too many nodes");
+    return false;
 }
 
 void startElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
@@ -75,18 +63,13 @@ void startElement(void *userData, const xmlChar *localName, const xmlChar *prefi
     const xmlChar **attributes)
 {
     ReadState &state = stateOf(userData);
-    if (state.failure != VUKSoapXmlReader::Failure::None)
-        return;
-    if (++state.depth > state.limits.maximumDepth) {
-        state.stop(VUKSoapXmlReader::Failure::TooDeep, "The document is nested too deeply");
-        return;
-    }
-    if (!state.countNode())
+    if (state.failure != VUKSoapXmlReader::Failure::None || !countNode(userData))
         return;
     state.declaredPerLevel.push_back(namespaceCount);
     state.namespacesInScope += static_cast<std::size_t>(namespaceCount);
     if (state.namespacesInScope > state.limits.maximumNamespacesInScope) {
-        state.stop(VUKSoapXmlReader::Failure::TooManyNamespaces, "The document declares too many namespaces at once");
+        stop(userData, VUKSoapXmlReader::Failure::TooManyNamespaces,
+            "The document declares too many namespaces at once");
         return;
     }
     auto element = std::make_unique<VUKSoapElement>(
@@ -116,7 +99,6 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
     ReadState &state = stateOf(userData);
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current)
         return;
-    --state.depth;
     state.namespacesInScope -= static_cast<std::size_t>(state.declaredPerLevel.back());
     state.declaredPerLevel.pop_back();
     state.current = state.current->parent();
@@ -132,7 +114,7 @@ void characters(void *userData, const xmlChar *text, int length)
         last->asText()->append(view(text, length));
         return;
     }
-    if (state.countNode())
+    if (countNode(userData))
         state.current->appendText(view(text, length));
 }
 
@@ -143,7 +125,7 @@ template<class Callback> void guarded(void *userData, Callback callback)
     try {
         callback();
     } catch (const std::bad_alloc &) {
-        stateOf(userData).stop(VUKSoapXmlReader::Failure::OutOfMemory, "Out of memory while reading the document");
+        stop(userData, VUKSoapXmlReader::Failure::OutOfMemory, "Out of memory while reading the document");
     }
 }
 
@@ -166,52 +148,19 @@ void onCharacters(void *userData, const xmlChar *text, int length)
 void onCdata(void *userData, const xmlChar *text, int length)
 {
     if (length > 0 && !VUKSoapXmlText::isValidUtf8(view(text, length))) {
-        stateOf(userData).stop(VUKSoapXmlReader::Failure::NotWellFormed, "A CDATA section is not proper UTF-8");
+        stop(userData, VUKSoapXmlReader::Failure::NotWellFormed, "A CDATA section is not proper UTF-8");
         return;
     }
     onCharacters(userData, text, length);
 }
 
-void onDoctype(void *userData, const xmlChar *, const xmlChar *, const xmlChar *)
-{
-    stateOf(userData).stop(VUKSoapXmlReader::Failure::DoctypeRefused, "A document type declaration is not accepted");
-}
-
-// Only the five predefined entities exist: no DTD is ever read.
-xmlEntityPtr onGetEntity(void *, const xmlChar *name)
-{
-    return xmlGetPredefinedEntity(name);
-}
-
-void onStructuredError(void *userData, xmlErrorPtr error)
-{
-    ReadState &state = stateOf(userData);
-    if (!error || error->level < XML_ERR_ERROR || state.failure != VUKSoapXmlReader::Failure::None)
-        return;
-    std::string text = error->message ? error->message : "Unknown parse error";
-    // libxml2 sometimes adds a second line quoting the offending bytes of the
-    // document, which may be confidential: keep the first line only.
-    text = text.substr(0, text.find('\n'));
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    if (error->line > 0)
-        text += " (line " + std::to_string(error->line) + ")";
-    state.failure = VUKSoapXmlReader::Failure::NotWellFormed;
-    state.message = std::move(text);
-}
-
 xmlSAXHandler makeHandler()
 {
-    xmlSAXHandler handler;
-    std::memset(&handler, 0, sizeof handler);
-    handler.initialized = XML_SAX2_MAGIC;
+    xmlSAXHandler handler{};
     handler.startElementNs = onStartElement;
     handler.endElementNs = onEndElement;
     handler.characters = onCharacters;
     handler.cdataBlock = onCdata;
-    handler.internalSubset = onDoctype;
-    handler.getEntity = onGetEntity;
-    handler.serror = onStructuredError;
     return handler;
 }
 
@@ -266,10 +215,6 @@ bool attributesWithin(std::string_view document, std::size_t maximum)
     }
 }
 
-struct ContextDeleter {
-    void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
-};
-
 } // namespace
 
 std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document)
@@ -291,38 +236,28 @@ std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document
         m_errorMessage = "An element has more than " + std::to_string(m_limits.maximumAttributes) + " attributes";
         return nullptr;
     }
-    initialiseLibxml();
-
     ReadState state;
     state.limits = m_limits;
-    xmlSAXHandler handler = makeHandler();
-    // The first bytes let libxml2 detect the encoding.
-    const std::size_t head = std::min<std::size_t>(4, document.size());
-    std::unique_ptr<xmlParserCtxt, ContextDeleter> context(
-        xmlCreatePushParserCtxt(&handler, &state, document.data(), static_cast<int>(head), nullptr));
-    if (!context) {
-        m_failure = Failure::NotWellFormed;
-        m_errorMessage = "The XML parser cannot be created";
-        return nullptr;
-    }
-    state.context = context.get();
-    xmlCtxtUseOptions(context.get(), XML_PARSE_NONET | XML_PARSE_HUGE);
-
-    std::size_t offset = head;
-    bool finished = false;
-    while (!finished && state.failure == Failure::None) {
-        const std::size_t count = std::min(kSliceSize, document.size() - offset);
-        finished = offset + count == document.size();
-        const int status = xmlParseChunk(context.get(), document.data() + offset, static_cast<int>(count), finished);
-        offset += count;
-        if (status != 0 && state.failure == Failure::None) {
-            state.failure = Failure::NotWellFormed;
-            state.message = "The document is not well-formed XML";
+    VUKSafeXmlParser::Options options;
+    options.maximumDepth = m_limits.maximumDepth;
+    options.largeText = true; // base64 payloads; the size bound above holds
+    VUKSafeXmlParser parser(makeHandler(), &state, options);
+    parser.parseAll(document);
+    if (state.failure == Failure::None) {
+        switch (parser.failure()) {
+        case VUKSafeXmlParser::Failure::None: break;
+        case VUKSafeXmlParser::Failure::DoctypeRefused: state.failure = Failure::DoctypeRefused; break;
+        case VUKSafeXmlParser::Failure::TooDeep: state.failure = Failure::TooDeep; break;
+        case VUKSafeXmlParser::Failure::NotWellFormed:
+        case VUKSafeXmlParser::Failure::Stopped: state.failure = Failure::NotWellFormed; break;
         }
-    }
-    if (state.failure == Failure::None && (!context->wellFormed || !state.root)) {
-        state.failure = Failure::NotWellFormed;
-        state.message = state.root ? "The document is not well-formed XML" : "The document has no root element";
+        state.message = parser.errorMessage();
+        if (parser.errorLine() > 0)
+            state.message += " (line " + std::to_string(parser.errorLine()) + ")";
+        if (state.failure == Failure::None && !state.root) {
+            state.failure = Failure::NotWellFormed;
+            state.message = "The document has no root element";
+        }
     }
     if (state.failure != Failure::None) {
         m_failure = state.failure;

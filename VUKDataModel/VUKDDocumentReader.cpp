@@ -3,7 +3,7 @@
 #include "VUKDColumnTypeTransform.h"
 #include "VUKDDataContext.h"
 #include "VUKDDataManager.h"
-#include "internal/VUKDSafeXMLParser.h"
+#include "VUKSafeXmlParser.h"
 #include "internal/VUKDStoreAccess.h"
 
 #include <QHash>
@@ -19,6 +19,10 @@
 namespace {
 
 constexpr qint64 kChunkSize = 256 * 1024;
+// Records may nest as deep as a file makes them: the reader walks them
+// without recursion, holding a few words per open level. The bound only keeps
+// a hostile file's stack of open elements in proportion.
+constexpr int kMaximumDepth = 100'000;
 
 // A name as libxml2 hands it out within one parse (interned, so the pointers
 // identify it), looked up once per scope (a table, or the schema).
@@ -32,23 +36,6 @@ struct NameKey {
 std::size_t qHash(const NameKey &key, std::size_t seed = 0) noexcept
 {
     return qHashMulti(seed, quintptr(key.scope), quintptr(key.prefix), quintptr(key.local));
-}
-
-// Without entity substitution, libxml2 hands a SAX2 reader each "&" of an
-// attribute value as "&#38;", for a tree builder to resolve; with no document
-// type declaration allowed, that is the only reference left in a value.
-std::string decodedAmpersands(std::string_view value)
-{
-    constexpr std::string_view reference = "&#38;";
-    std::string decoded;
-    decoded.reserve(value.size());
-    std::size_t from = 0;
-    for (std::size_t at = value.find(reference); at != std::string_view::npos; at = value.find(reference, from)) {
-        decoded.append(value.substr(from, at - from)).push_back('&');
-        from = at + reference.size();
-    }
-    decoded.append(value.substr(from));
-    return decoded;
 }
 
 // The column of `table` whose mapping name is `key`, or null.
@@ -97,10 +84,7 @@ private:
         const VUKDColumn *column;
     };
 
-    static ReadSession &from(void *parser)
-    {
-        return *static_cast<ReadSession *>(static_cast<xmlParserCtxtPtr>(parser)->_private);
-    }
+    static ReadSession &from(void *parser) { return *static_cast<ReadSession *>(VUKSafeXmlParser::state(parser)); }
     static void startElement(void *parser, const xmlChar *local, const xmlChar *prefix, const xmlChar *, int,
         const xmlChar **, int attributeCount, int, const xmlChar **attributes)
     {
@@ -136,7 +120,7 @@ private:
 
     VUKDDataContext &m_context;
     const VUKDSchema &m_schema;
-    xmlParserCtxtPtr m_parser = nullptr;
+    const VUKSafeXmlParser *m_parser = nullptr;
 
     int m_depth = 0; // of the element being read; the root is at 1
     int m_recordDepth = 0; // of the open record's element, lowered by one per close
@@ -155,41 +139,30 @@ private:
 
 bool ReadSession::parse(QIODevice &device)
 {
-    VUKDSafeXMLParser::initialise();
-    const VUKDSafeXMLParser::QuietErrors quiet;
-    xmlSAXHandler handler{};
-    handler.startElementNs = startElement;
-    handler.endElementNs = endElement;
-    handler.characters = characters;
-    handler.cdataBlock = characters;
-    handler.ignorableWhitespace = characters;
-    VUKDSafeXMLParser::guard(handler);
-
-    m_parser = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
-    if (!m_parser)
-        return false;
-    m_parser->_private = this;
-    xmlCtxtUseOptions(m_parser, VUKDSafeXMLParser::Options);
+    xmlSAXHandler callbacks{};
+    callbacks.startElementNs = startElement;
+    callbacks.endElementNs = endElement;
+    callbacks.characters = characters;
+    callbacks.cdataBlock = characters;
+    callbacks.ignorableWhitespace = characters;
+    VUKSafeXmlParser::Options options;
+    options.maximumDepth = kMaximumDepth;
+    VUKSafeXmlParser parser(callbacks, this, options);
+    m_parser = &parser;
 
     std::vector<char> chunk(static_cast<std::size_t>(kChunkSize));
     bool readable = true;
     for (;;) {
         const qint64 length = device.read(chunk.data(), kChunkSize);
-        if (length < 0)
+        if (length < 0) {
             readable = false;
-        if (length <= 0)
             break;
-        xmlParseChunk(m_parser, chunk.data(), int(length), 0);
-        if (!m_parser->wellFormed)
+        }
+        if (!parser.parse(chunk.data(), std::size_t(length), length == 0) || length == 0)
             break;
     }
-    if (readable && m_parser->wellFormed)
-        xmlParseChunk(m_parser, nullptr, 0, 1);
-    const bool parsed = readable && VUKDSafeXMLParser::succeeded(*m_parser);
-    if (m_parser->myDoc)
-        xmlFreeDoc(m_parser->myDoc);
-    xmlFreeParserCtxt(m_parser);
     m_parser = nullptr;
+    const bool parsed = readable && parser.failure() == VUKSafeXmlParser::Failure::None;
     if (parsed)
         closeRecords(0);
     return parsed;
@@ -263,7 +236,7 @@ void ReadSession::setAttributes(VUKDDataObject &object, const VUKDTable &table, 
         std::string_view text(value, std::size_t(attribute[4] - attribute[3]));
         std::string decoded;
         if (text.find('&') != std::string_view::npos)
-            text = decoded = decodedAmpersands(text);
+            text = decoded = VUKSafeXmlParser::attributeValue(text);
         VUKDStoreAccess::setValue(object, *column, VUKDColumnTypeTransform::valueWithUtf8(text, column->type()));
     }
 }
@@ -330,7 +303,7 @@ bool ReadSession::isInterned(const xmlChar *prefix, const xmlChar *local) const
 {
     // libxml2 interns names in the parser's dictionary; a pointer is only a
     // safe cache key when it comes from there.
-    xmlDictPtr dictionary = m_parser ? m_parser->dict : nullptr;
+    xmlDictPtr dictionary = m_parser && m_parser->context() ? m_parser->context()->dict : nullptr;
     return dictionary && xmlDictOwns(dictionary, local) == 1 && (!prefix || xmlDictOwns(dictionary, prefix) == 1);
 }
 

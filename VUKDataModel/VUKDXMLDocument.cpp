@@ -1,22 +1,14 @@
 #include "VUKDXMLDocument.h"
 
-#include "internal/VUKDSafeXMLParser.h"
+#include "VUKSafeXmlParser.h"
 
 #include <QFile>
 
 #include <libxml/tree.h>
 
-#include <limits>
+#include <string_view>
 
 const QString VUKDXMLDocument::ErrorDomain = QStringLiteral("VUKDXMLDocumentErrorDomain");
-
-namespace {
-
-struct ParserFree {
-    void operator()(xmlParserCtxtPtr parser) const { xmlFreeParserCtxt(parser); }
-};
-
-} // namespace
 
 std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromFile(const QString &path, VUKError *error)
 {
@@ -32,19 +24,7 @@ std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromFile(const QString &path, 
 
 std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromData(const QByteArray &data, VUKError *error)
 {
-    VUKDSafeXMLParser::initialise();
-    const VUKDSafeXMLParser::QuietErrors quiet;
-    const std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
-    xmlDocPtr document = nullptr;
-    if (parser && data.size() <= std::numeric_limits<int>::max()) {
-        VUKDSafeXMLParser::guard(*parser->sax);
-        document = xmlCtxtReadMemory(
-            parser.get(), data.constData(), int(data.size()), nullptr, nullptr, VUKDSafeXMLParser::Options);
-    }
-    if (document && (!VUKDSafeXMLParser::succeeded(*parser) || !xmlDocGetRootElement(document))) {
-        xmlFreeDoc(document);
-        document = nullptr;
-    }
+    xmlDocPtr document = VUKSafeXmlParser::readDocument(std::string_view(data.constData(), std::size_t(data.size())));
     if (!document) {
         VUKSetError(error,
             VUKError::withDescription(

@@ -5,18 +5,17 @@
 #include "VUKSStatistics.h"
 #include "VUKSStatisticsFile.h"
 
-#include <libxml/parser.h>
+#include "VUKSafeXmlParser.h"
+
 #include <libxml/tree.h>
 
-#include <limits>
+#include <string>
+#include <string_view>
 
 namespace {
 
 struct DocumentDeleter {
     void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
-};
-struct ParserContextDeleter {
-    void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
 };
 struct XmlCharDeleter {
     void operator()(xmlChar *text) const { xmlFree(text); }
@@ -66,12 +65,11 @@ std::shared_ptr<VUKSSession> sessionFromElement(const xmlNode *element)
     return session;
 }
 
-VUKError parseError(const xmlParserCtxt *context)
+VUKError parseError(const std::string &message, int line)
 {
-    const xmlError *detail = xmlCtxtGetLastError(const_cast<xmlParserCtxt *>(context));
-    QString reason = QStringLiteral("The document is empty.");
-    if (detail && detail->message)
-        reason = QStringLiteral("Line %1: %2").arg(detail->line).arg(QString::fromUtf8(detail->message).trimmed());
+    const QString reason = message.empty()
+        ? QStringLiteral("The document is empty.")
+        : QStringLiteral("Line %1: %2").arg(line).arg(QString::fromUtf8(message.data(), qsizetype(message.size())));
     return VUKError::withDescription(VUKSStatisticsFile::ErrorDomain, VUKSStatisticsFile::NotWellFormed,
         QStringLiteral("The statistics file is not well-formed XML."), reason);
 }
@@ -80,27 +78,19 @@ VUKError parseError(const xmlParserCtxt *context)
 
 std::unique_ptr<VUKSStatistics> VUKSStatisticsXmlReader::statistics(const QByteArray &document, VUKError *error)
 {
-    const std::unique_ptr<xmlParserCtxt, ParserContextDeleter> context(xmlNewParserCtxt());
-    if (!context || document.size() > std::numeric_limits<int>::max()) {
-        VUKSetError(error,
-            VUKError::withDescription(VUKSStatisticsFile::ErrorDomain, VUKSStatisticsFile::NotWellFormed,
-                context ? QStringLiteral("The statistics file is too large to be parsed.")
-                        : QStringLiteral("The statistics file cannot be parsed: out of memory.")));
-        return nullptr;
-    }
-    // No network, no entity substitution, no DTD loading; errors are
-    // collected in the context instead of printed.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    const std::unique_ptr<xmlDoc, DocumentDeleter> xml(xmlCtxtReadMemory(
-        context.get(), document.constData(), static_cast<int>(document.size()), nullptr, nullptr, options));
-    if (!xml) {
-        VUKSetError(error, parseError(context.get()));
-        return nullptr;
-    }
-    if (xml->intSubset || xml->extSubset) {
+    VUKSafeXmlParser::Failure failure = VUKSafeXmlParser::Failure::None;
+    std::string message;
+    int line = 0;
+    const std::unique_ptr<xmlDoc, DocumentDeleter> xml(VUKSafeXmlParser::readDocument(
+        std::string_view(document.constData(), std::size_t(document.size())), &failure, &message, &line));
+    if (failure == VUKSafeXmlParser::Failure::DoctypeRefused) {
         VUKSetError(error,
             VUKError::withDescription(VUKSStatisticsFile::ErrorDomain, VUKSStatisticsFile::DocumentTypeRefused,
                 QStringLiteral("The statistics file carries a document type declaration, which it never has.")));
+        return nullptr;
+    }
+    if (!xml) {
+        VUKSetError(error, parseError(message, line));
         return nullptr;
     }
     const xmlNode *root = xmlDocGetRootElement(xml.get());

@@ -1,15 +1,19 @@
 #include "VUKXMLEventParser.h"
 
+#include "VUKSafeXmlParser.h"
+
 #include <QFile>
 
 #include <libxml/parser.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kFieldsPerAttribute = 5;
+constexpr qint64 kChunkSize = 256 * 1024;
 
 QByteArrayView viewOf(const xmlChar *text)
 {
@@ -32,15 +36,13 @@ bool isNamed(QByteArrayView name, const xmlChar *prefix, const xmlChar *local)
 // The state of one parse, handed to libxml2's callbacks.
 struct Session {
     VUKXMLEventParser::Delegate *delegate = nullptr;
-    xmlParserCtxtPtr parser = nullptr;
-    bool refused = false;
     std::string qualifiedName;
 };
 
 void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *, int,
     const xmlChar **, int attributeCount, int, const xmlChar **attributes)
 {
-    auto *session = static_cast<Session *>(context);
+    auto *session = static_cast<Session *>(VUKSafeXmlParser::state(context));
     QByteArrayView name = viewOf(localName);
     if (prefix) {
         session->qualifiedName.assign(reinterpret_cast<const char *>(prefix));
@@ -50,48 +52,20 @@ void startElement(void *context, const xmlChar *localName, const xmlChar *prefix
     session->delegate->parserDidStartElement(VUKXMLEventParser::ElementStart(name, attributes, attributeCount));
 }
 
-// A document type declaration could bring external or recursive entities:
-// no file of ours has one.
-void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
-{
-    auto *session = static_cast<Session *>(context);
-    session->refused = true;
-    xmlStopParser(session->parser);
-}
-
-// Parse errors end the parse; they are not printed.
-void dropError(void *, xmlErrorPtr)
-{
-}
-
-int readFile(void *context, char *buffer, int length)
-{
-    const qint64 count = static_cast<QFile *>(context)->read(buffer, length);
-    return count < 0 ? -1 : int(count);
-}
-
-int keepFileOpen(void *)
-{
-    return 0;
-}
-
-void initialiseLibxml2()
-{
-    static const bool initialised = [] {
-        xmlInitParser();
-        return true;
-    }();
-    Q_UNUSED(initialised);
-}
-
 } // namespace
 
 std::optional<QByteArrayView> VUKXMLEventParser::ElementStart::attributeValue(QByteArrayView name) const
 {
     for (int index = 0; index < m_attributeCount; ++index) {
         const xmlChar *const *attribute = m_attributes + std::ptrdiff_t(index) * kFieldsPerAttribute;
-        if (isNamed(name, attribute[1], attribute[0]))
-            return QByteArrayView(reinterpret_cast<const char *>(attribute[3]), attribute[4] - attribute[3]);
+        if (!isNamed(name, attribute[1], attribute[0]))
+            continue;
+        const std::string_view value(
+            reinterpret_cast<const char *>(attribute[3]), std::size_t(attribute[4] - attribute[3]));
+        if (value.find('&') == std::string_view::npos)
+            return QByteArrayView(value.data(), qsizetype(value.size()));
+        const std::string &decoded = m_decoded.emplace_back(VUKSafeXmlParser::attributeValue(value));
+        return QByteArrayView(decoded.data(), qsizetype(decoded.size()));
     }
     return std::nullopt;
 }
@@ -106,29 +80,23 @@ QString VUKXMLEventParser::ElementStart::attribute(QByteArrayView name) const
 
 bool VUKXMLEventParser::parseFile(const QString &path, Delegate &delegate)
 {
-    initialiseLibxml2();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
 
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = startElement;
-    handler.internalSubset = refuseDocumentType;
-    handler.serror = dropError;
-
+    xmlSAXHandler callbacks{};
+    callbacks.startElementNs = startElement;
     Session session;
     session.delegate = &delegate;
-    xmlParserCtxtPtr parser
-        = xmlCreateIOParserCtxt(&handler, &session, readFile, keepFileOpen, &file, XML_CHAR_ENCODING_NONE);
-    if (!parser)
-        return false;
-    session.parser = parser;
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET);
-    xmlParseDocument(parser);
-    const bool wellFormed = parser->wellFormed != 0 && !session.refused;
-    if (parser->myDoc)
-        xmlFreeDoc(parser->myDoc);
-    xmlFreeParserCtxt(parser);
-    return wellFormed;
+    VUKSafeXmlParser parser(callbacks, &session);
+    std::vector<char> chunk(static_cast<std::size_t>(kChunkSize));
+    for (;;) {
+        const qint64 length = file.read(chunk.data(), kChunkSize);
+        if (length < 0)
+            return false;
+        if (!parser.parse(chunk.data(), std::size_t(length), length == 0))
+            return false;
+        if (length == 0)
+            return true;
+    }
 }

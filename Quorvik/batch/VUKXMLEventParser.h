@@ -3,14 +3,16 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <list>
 #include <optional>
+#include <string>
 
 // Reads an XML file as a stream of element starts, without building a tree:
 // how the batch list counts a set's progress without loading its batch file.
-// The file is parsed by libxml2 with no network access, no entity
-// substitution and no document type declaration (a file holding one stops the
-// parse there). Namespaces are not processed: element and attribute names are
-// handed on as written, prefix included.
+// The file is parsed through VUKSafeXmlParser: no network access, no entity
+// substitution, no document type declaration (a file holding one stops the
+// parse there). Element and attribute names are handed on as written, prefix
+// included; a file with namespace errors is refused as not well-formed.
 class VUKXMLEventParser {
 public:
     // One element start, valid only during the delegate's call. Names and
@@ -35,6 +37,8 @@ public:
         QByteArrayView m_name;
         const unsigned char *const *m_attributes;
         int m_attributeCount;
+        // Values that needed decoding, kept for as long as their views.
+        mutable std::list<std::string> m_decoded;
     };
 
     class Delegate {

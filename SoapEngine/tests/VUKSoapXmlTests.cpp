@@ -6,6 +6,8 @@
 #include "VUKSoapXmlReader.h"
 #include "VUKSoapXmlWriter.h"
 
+#include "VUKHostileXml.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -182,6 +184,23 @@ TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)
         EXPECT_EQ(reader.failure(), c.failure) << c.name;
         EXPECT_NE(reader.errorMessage().find(c.message), std::string::npos) << c.name << ": " << reader.errorMessage();
         EXPECT_EQ(reader.errorMessage().find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(VUKSoapXmlReader, RefusesEveryHostileDocument)
+{
+    using Failure = VUKSoapXmlReader::Failure;
+    VUKSoapXmlReader reader;
+    ASSERT_TRUE(reader.read("<Envelope/>")) << reader.errorMessage();
+    for (const VUKHostileXml &row : VUKHostileXml::documents("Envelope")) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(reader.read(row.document));
+        switch (row.refusal) {
+        case VUKHostileXml::Refusal::DocumentType: EXPECT_EQ(reader.failure(), Failure::DoctypeRefused); break;
+        case VUKHostileXml::Refusal::NotWellFormed: EXPECT_EQ(reader.failure(), Failure::NotWellFormed); break;
+        case VUKHostileXml::Refusal::TooDeep: EXPECT_EQ(reader.failure(), Failure::TooDeep); break;
+        }
+        EXPECT_FALSE(reader.errorMessage().empty());
     }
 }
 

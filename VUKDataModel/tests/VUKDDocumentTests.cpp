@@ -2,6 +2,7 @@
 
 #include "VUKDColumnTypeTransform.h"
 #include "VUKDLibraryFixture.h"
+#include "VUKHostileXml.h"
 #include "VUKTestEnvironment.h"
 #include "support/VUKDSchemaFile.h"
 #include "support/VUKDTestRecord.h"
@@ -314,6 +315,18 @@ TEST_F(VUKDDocumentTest, BadDocumentsAnswerNoAndChangeNothing)
         + QByteArray("</Shelf>").repeated(10000) + QByteArray("</Library>");
     EXPECT_TRUE(readDocument(nested));
     EXPECT_EQ(shelves().allObjectsCount(), 10001u);
+}
+
+TEST_F(VUKDDocumentTest, HostileDocumentsAreRefusedAndChangeNothing)
+{
+    const VUKDDataObjectPtr before = addShelf(QStringLiteral("before"));
+    for (const VUKHostileXml &row : VUKHostileXml::documents("Library")) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(readDocument(QByteArray::fromStdString(row.document)));
+        EXPECT_EQ(shelves().allObjects(), VUKDObjectList{before});
+        EXPECT_EQ(books().allObjectsCount(), 0u);
+    }
+    EXPECT_TRUE(readDocument("<Library/>"));
 }
 
 TEST_F(VUKDDocumentTest, NewKeysNeverMeetKeysReadFromAFile)

@@ -1,5 +1,6 @@
 #include "VUKDXMLDocument.h"
 
+#include "VUKHostileXml.h"
 #include "VUKTestEnvironment.h"
 
 #include <QDir>
@@ -51,4 +52,15 @@ TEST(VUKDXMLDocumentTest, RefusesWhatIsNotASafeWellFormedDocument)
     VUKError error;
     EXPECT_FALSE(VUKDXMLDocument::fromFile(QDir(VUKTestEnvironment::homePath()).filePath("missing.xml"), &error));
     EXPECT_TRUE(error.is(VUKDXMLDocument::ErrorDomain, VUKDXMLDocument::ReadFailed));
+}
+
+TEST(VUKDXMLDocumentTest, RefusesEveryHostileDocument)
+{
+    ASSERT_TRUE(VUKDXMLDocument::fromData("<Library/>"));
+    for (const VUKHostileXml &row : VUKHostileXml::documents("Library")) {
+        SCOPED_TRACE(row.name);
+        VUKError error;
+        EXPECT_FALSE(VUKDXMLDocument::fromData(QByteArray::fromStdString(row.document), &error));
+        EXPECT_TRUE(error.is(VUKDXMLDocument::ErrorDomain, VUKDXMLDocument::NotWellFormed));
+    }
 }

@@ -7,6 +7,8 @@
 #include "VUKSTimeZoneGuard.h"
 #include "VUKSXmlText.h"
 
+#include "VUKHostileXml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -323,6 +325,20 @@ TEST(VUKSStatisticsXmlReaderTest, DetectsTheEncodingOfAUtf16File)
     const auto read = readText(utf16, &error);
     ASSERT_TRUE(read) << error.localizedFailureReason().toStdString();
     EXPECT_EQ(read->batch()->name(), QString::fromUtf16(u"\u00c5sa"));
+}
+
+TEST(VUKSStatisticsXmlReaderTest, RefusesEveryHostileDocument)
+{
+    ASSERT_NE(readText("<Statistics/>"), nullptr);
+    for (const VUKHostileXml &row : VUKHostileXml::documents("Statistics")) {
+        SCOPED_TRACE(row.name);
+        VUKError error;
+        EXPECT_EQ(readText(QByteArray::fromStdString(row.document), &error), nullptr);
+        EXPECT_EQ(error.code(),
+            row.refusal == VUKHostileXml::Refusal::DocumentType ? VUKSStatisticsFile::DocumentTypeRefused
+                                                                : VUKSStatisticsFile::NotWellFormed);
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty() && error.localizedDescription().isEmpty());
+    }
 }
 
 TEST(VUKSStatisticsXmlReaderTest, BadInputGivesAClearErrorNeverARecord)

@@ -1,0 +1,272 @@
+#include "VUKSafeXmlParser.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/entities.h>
+#include <libxml/globals.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+// Input goes to libxml2 in slices so that its own buffer stays small next to
+// a large document.
+constexpr std::size_t kSliceSize = 256 * 1024;
+
+void initialiseLibxml2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+// Only the five predefined entities exist: no document type declaration is
+// ever read, so nothing else may be declared.
+xmlEntityPtr predefinedEntity(void *, const xmlChar *name)
+{
+    return xmlGetPredefinedEntity(name);
+}
+
+void dropError(void *, xmlErrorPtr)
+{
+}
+
+void dropMessage(void *, const char *, ...)
+{
+}
+
+// Keeps the messages libxml2 reports outside a parser context (encoding and
+// I/O errors) off the console on this thread while it lives.
+class QuietErrors {
+public:
+    QuietErrors()
+        : m_genericHandler(xmlGenericError),
+          m_genericContext(xmlGenericErrorContext),
+          m_structuredHandler(xmlStructuredError),
+          m_structuredContext(xmlStructuredErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, dropMessage);
+        xmlSetStructuredErrorFunc(nullptr, dropError);
+    }
+    ~QuietErrors()
+    {
+        xmlSetGenericErrorFunc(m_genericContext, m_genericHandler);
+        xmlSetStructuredErrorFunc(m_structuredContext, m_structuredHandler);
+    }
+    QuietErrors(const QuietErrors &) = delete;
+    QuietErrors &operator=(const QuietErrors &) = delete;
+
+private:
+    xmlGenericErrorFunc m_genericHandler;
+    void *m_genericContext;
+    xmlStructuredErrorFunc m_structuredHandler;
+    void *m_structuredContext;
+};
+
+} // namespace
+
+VUKSafeXmlParser::VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state, Options options)
+    : m_callbacks(callbacks), m_state(state), m_options(options)
+{
+}
+
+VUKSafeXmlParser::~VUKSafeXmlParser()
+{
+    if (!m_context)
+        return;
+    if (m_context->myDoc)
+        xmlFreeDoc(m_context->myDoc);
+    xmlFreeParserCtxt(m_context);
+}
+
+VUKSafeXmlParser &VUKSafeXmlParser::of(void *context)
+{
+    return *static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void *VUKSafeXmlParser::state(void *context)
+{
+    return of(context).m_state;
+}
+
+void VUKSafeXmlParser::stop(void *context)
+{
+    of(context).fail(Failure::Stopped);
+}
+
+void VUKSafeXmlParser::fail(Failure why)
+{
+    if (m_failure == Failure::None) {
+        m_failure = why;
+        // A refusal of ours names itself; libxml2's first error tells why a
+        // document is not well-formed.
+        const char *reason = nullptr;
+        switch (why) {
+        case Failure::None: break;
+        case Failure::NotWellFormed: reason = m_errorSeen ? nullptr : "The document is not well-formed XML"; break;
+        case Failure::DoctypeRefused: reason = "A document type declaration is not accepted"; break;
+        case Failure::TooDeep: reason = "The document is nested too deeply"; break;
+        case Failure::Stopped: reason = "The reader stopped the parse"; break;
+        }
+        if (reason) {
+            m_errorMessage = reason;
+            m_errorLine = m_context ? std::max(xmlSAX2GetLineNumber(m_context), 0) : 0;
+        }
+    }
+    if (m_context)
+        xmlStopParser(m_context);
+}
+
+void VUKSafeXmlParser::startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+    int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount, const xmlChar **attributes)
+{
+    VUKSafeXmlParser &parser = of(context);
+    if (++parser.m_depth > parser.m_options.maximumDepth) {
+        parser.fail(Failure::TooDeep);
+        return;
+    }
+    if (parser.m_callbacks.startElementNs) {
+        parser.m_callbacks.startElementNs(
+            context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
+    }
+}
+
+void VUKSafeXmlParser::endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
+{
+    VUKSafeXmlParser &parser = of(context);
+    --parser.m_depth;
+    if (parser.m_callbacks.endElementNs)
+        parser.m_callbacks.endElementNs(context, localName, prefix, uri);
+}
+
+void VUKSafeXmlParser::refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
+{
+    of(context).fail(Failure::DoctypeRefused);
+}
+
+void VUKSafeXmlParser::recordError(void *context, xmlErrorPtr error)
+{
+    VUKSafeXmlParser &parser = of(context);
+    if (!error || error->level < XML_ERR_ERROR || parser.m_errorSeen || parser.m_failure != Failure::None)
+        return;
+    parser.m_errorSeen = true;
+    // libxml2 sometimes adds a second line quoting the offending bytes of the
+    // document, which may be confidential: the first line only.
+    std::string text = error->message ? error->message : "Unknown parse error";
+    text.erase(std::min(text.find('\n'), text.size()));
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    parser.m_errorMessage = std::move(text);
+    parser.m_errorLine = std::max(error->line, 0);
+}
+
+bool VUKSafeXmlParser::start(const char *bytes, std::size_t size)
+{
+    initialiseLibxml2();
+    xmlSAXHandler handler = m_callbacks;
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = startElement;
+    handler.endElementNs = endElement;
+    handler.startElement = nullptr;
+    handler.endElement = nullptr;
+    handler.internalSubset = refuseDocumentType;
+    handler.externalSubset = nullptr;
+    handler.entityDecl = nullptr;
+    handler.attributeDecl = nullptr;
+    handler.elementDecl = nullptr;
+    handler.notationDecl = nullptr;
+    handler.unparsedEntityDecl = nullptr;
+    handler.resolveEntity = nullptr;
+    handler.getEntity = predefinedEntity;
+    handler.getParameterEntity = nullptr;
+    handler.serror = recordError;
+    handler.warning = nullptr;
+    handler.error = nullptr;
+    handler.fatalError = nullptr;
+
+    // The first bytes let libxml2 detect the encoding; the user data is the
+    // context itself, which leads the callbacks back here.
+    const std::size_t head = std::min<std::size_t>(4, size);
+    m_context = xmlCreatePushParserCtxt(&handler, nullptr, bytes, static_cast<int>(head), nullptr);
+    if (!m_context) {
+        m_failure = Failure::NotWellFormed;
+        m_errorMessage = "The XML parser cannot be created";
+        m_errorLine = 0;
+        return false;
+    }
+    m_context->_private = this;
+    // Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_XINCLUDE.
+    xmlCtxtUseOptions(m_context, XML_PARSE_NONET | (m_options.largeText ? XML_PARSE_HUGE : 0));
+    return true;
+}
+
+bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
+{
+    if (m_failure != Failure::None || m_finished)
+        return m_failure == Failure::None;
+    const QuietErrors quiet;
+    std::size_t offset = 0;
+    if (!m_context) {
+        if (!start(bytes, size))
+            return false;
+        offset = std::min<std::size_t>(4, size);
+    }
+    do {
+        const std::size_t count = std::min(kSliceSize, size - offset);
+        const bool end = last && offset + count == size;
+        const int status = xmlParseChunk(m_context, bytes + offset, static_cast<int>(count), end ? 1 : 0);
+        offset += count;
+        if (m_failure != Failure::None)
+            return false;
+        if (status != 0 || !m_context->wellFormed || m_errorSeen) {
+            fail(Failure::NotWellFormed);
+            break;
+        }
+    } while (offset < size);
+    if (last)
+        m_finished = true;
+    return m_failure == Failure::None;
+}
+
+bool VUKSafeXmlParser::parseAll(std::string_view document)
+{
+    return parse(document.data(), document.size(), true);
+}
+
+std::string VUKSafeXmlParser::attributeValue(std::string_view value)
+{
+    constexpr std::string_view reference = "&#38;";
+    std::string decoded;
+    decoded.reserve(value.size());
+    std::size_t from = 0;
+    for (std::size_t at = value.find(reference); at != std::string_view::npos; at = value.find(reference, from)) {
+        decoded.append(value.substr(from, at - from)).push_back('&');
+        from = at + reference.size();
+    }
+    decoded.append(value.substr(from));
+    return decoded;
+}
+
+xmlDocPtr VUKSafeXmlParser::readDocument(
+    std::string_view document, Failure *failure, std::string *errorMessage, int *errorLine)
+{
+    xmlSAXHandler treeBuilder{};
+    xmlSAXVersion(&treeBuilder, 2);
+    VUKSafeXmlParser parser(treeBuilder, nullptr);
+    xmlDocPtr tree = nullptr;
+    if (parser.parseAll(document) && parser.m_context->myDoc && xmlDocGetRootElement(parser.m_context->myDoc)) {
+        tree = parser.m_context->myDoc;
+        parser.m_context->myDoc = nullptr;
+    } else if (parser.m_failure == Failure::None) {
+        parser.m_failure = Failure::NotWellFormed;
+        parser.m_errorMessage = "The document has no root element";
+        parser.m_errorLine = 0;
+    }
+    if (failure)
+        *failure = parser.m_failure;
+    if (errorMessage)
+        *errorMessage = parser.m_errorMessage;
+    if (errorLine)
+        *errorLine = parser.m_errorLine;
+    return tree;
+}

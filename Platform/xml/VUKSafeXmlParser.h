@@ -1,0 +1,123 @@
+#pragma once
+
+#include <libxml/parser.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The one way XML from outside is parsed, whoever reads it (the object store,
+// the batch file's event parser, the SOAP engine, the statistics file). Plain
+// C++ over libxml2, so that the Qt-free SOAP engine uses it too.
+//
+// What it guarantees, whatever the reader's callbacks: a document type
+// declaration stops the parse (so no entity is ever declared, expanded or
+// loaded, and no DTD is read); only the five predefined entities exist; the
+// network is never touched; nesting deeper than `maximumDepth` stops the
+// parse; libxml2's messages are recorded, never printed. A document with any
+// error, namespace errors included, is refused.
+//
+// A reader hands its SAX2 callbacks (start and end of elements, characters,
+// CDATA, ...) and its own state; each callback receives the parser context
+// as its user data and finds the reader's state through `state()`:
+//
+//     void onStart(void *context, const xmlChar *localName, ...)
+//     {
+//         auto &reader = *static_cast<MyReader *>(VUKSafeXmlParser::state(context));
+//         ...
+//         if (tooMuch)
+//             VUKSafeXmlParser::stop(context); // failure() becomes Stopped
+//     }
+//
+//     xmlSAXHandler callbacks{};
+//     callbacks.startElementNs = onStart;
+//     VUKSafeXmlParser parser(callbacks, &reader);
+//     parser.parseAll(bytes);                   // or parse() chunk by chunk
+//     if (parser.failure() != VUKSafeXmlParser::Failure::None) ...
+//
+// readDocument() builds a libxml2 tree the same way.
+class VUKSafeXmlParser {
+public:
+    enum class Failure {
+        None,
+        NotWellFormed, // see errorMessage() and errorLine()
+        DoctypeRefused, // the document has a document type declaration
+        TooDeep, // elements nest deeper than the bound
+        Stopped, // a callback stopped the parse
+    };
+
+    struct Options {
+        // Elements nested deeper than this stop the parse.
+        int maximumDepth = 256;
+        // Text nodes above libxml2's 10 MB limit are read (XML_PARSE_HUGE);
+        // the reader must bound the document's size itself.
+        bool largeText = false;
+    };
+
+    // A parser calling the SAX2 callbacks of `callbacks` (the document type,
+    // entity and error callbacks are always its own) with `state` for the
+    // reader.
+    VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state, Options options);
+    VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state) : VUKSafeXmlParser(callbacks, state, Options()) { }
+    ~VUKSafeXmlParser();
+    VUKSafeXmlParser(const VUKSafeXmlParser &) = delete;
+    VUKSafeXmlParser &operator=(const VUKSafeXmlParser &) = delete;
+
+    // Hands the next bytes of the document over; `last` ends it. False once
+    // the parse has failed (further bytes are ignored).
+    bool parse(const char *bytes, std::size_t size, bool last);
+    // The whole document at once, in slices that keep libxml2's buffer small.
+    bool parseAll(std::string_view document);
+
+    // Why the parse failed; None while it goes well and after a document
+    // that was whole and well-formed.
+    Failure failure() const { return m_failure; }
+    // Why, in one line of English: libxml2's first error (its first line,
+    // without trailing blanks) or the refusal; and the line of the document
+    // it concerns (0 when unknown). Empty while nothing failed.
+    const std::string &errorMessage() const { return m_errorMessage; }
+    int errorLine() const { return m_errorLine; }
+
+    // libxml2's parser context once the first bytes were handed over (its
+    // dictionary interns the names the callbacks receive); null before.
+    xmlParserCtxtPtr context() const { return m_context; }
+
+    // From inside a callback (its user data): the reader's state, and
+    // stopping the parse.
+    static void *state(void *context);
+    static void stop(void *context);
+
+    // An attribute value as the element callback receives it (from its value
+    // start to its value end), with each "&" restored: substituting no
+    // entity, libxml2 hands it on as "&#38;" for a tree builder to resolve,
+    // and with no document type declaration that is the only reference left.
+    static std::string attributeValue(std::string_view value);
+
+    // A whole document read into a libxml2 tree; null with `failure` (and
+    // the parser's message) when it is refused. The caller frees it with
+    // xmlFreeDoc.
+    static xmlDocPtr readDocument(std::string_view document, Failure *failure = nullptr,
+        std::string *errorMessage = nullptr, int *errorLine = nullptr);
+
+private:
+    static VUKSafeXmlParser &of(void *context);
+    static void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+        int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount,
+        const xmlChar **attributes);
+    static void endElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri);
+    static void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *);
+    static void recordError(void *context, xmlErrorPtr error);
+    void fail(Failure why);
+    bool start(const char *bytes, std::size_t size);
+
+    xmlSAXHandler m_callbacks;
+    void *m_state;
+    Options m_options;
+    xmlParserCtxtPtr m_context = nullptr;
+    int m_depth = 0;
+    bool m_errorSeen = false;
+    bool m_finished = false;
+    Failure m_failure = Failure::None;
+    std::string m_errorMessage;
+    int m_errorLine = 0;
+};
