@@ -3,9 +3,9 @@
 #include "VUKDDataManager.h"
 #include "VUKDDocumentReader.h"
 #include "VUKDDocumentWriter.h"
+#include "VUKSafeSave.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 VUKDDataContext::VUKDDataContext(std::shared_ptr<VUKDSchema> schema)
     : m_schema(schema ? std::move(schema) : std::make_shared<VUKDSchema>(QString()))
@@ -59,12 +59,6 @@ bool VUKDDataContext::writeToURL(const QUrl &url, bool) const
 {
     if (!url.isLocalFile())
         return false;
-    QSaveFile file(url.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!VUKDDocumentWriter(*this).write(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return VUKSafeSave::write(
+        url.toLocalFile(), [this](QIODevice &device) { return VUKDDocumentWriter(*this).write(device); });
 }

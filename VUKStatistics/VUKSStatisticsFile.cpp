@@ -4,10 +4,10 @@
 #include "VUKSStatisticsXmlReader.h"
 #include "VUKSStatisticsXmlWriter.h"
 
-#include <QDateTime>
+#include "VUKKeepAside.h"
+#include "VUKSafeSave.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 const QString VUKSStatisticsFile::ErrorDomain = QStringLiteral("VUKSStatisticsErrorDomain");
 
@@ -49,10 +49,11 @@ std::unique_ptr<VUKSStatistics> VUKSStatisticsFile::read(const QString &path, VU
 
 bool VUKSStatisticsFile::write(const VUKSStatistics &statistics, const QString &path, VUKError *error)
 {
-    QSaveFile file(path);
-    const QByteArray document = VUKSStatisticsXmlWriter::document(statistics);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
-        VUKSetError(error, fileError(WriteFailed, QStringLiteral("written"), path, file.errorString()));
+    VUKError saveError;
+    if (!VUKSafeSave::write(path, VUKSStatisticsXmlWriter::document(statistics), &saveError)) {
+        VUKSetError(error,
+            fileError(WriteFailed, QStringLiteral("written"), path, saveError.localizedFailureReason())
+                .setUnderlyingError(saveError));
         return false;
     }
     return true;
@@ -60,29 +61,15 @@ bool VUKSStatisticsFile::write(const VUKSStatistics &statistics, const QString &
 
 std::optional<QString> VUKSStatisticsFile::keepAside(const QString &path, VUKError *error)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString base = path + QLatin1Char('.') + stamp;
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const QString candidate = attempt == 1
-            ? base + QLatin1String(".unreadable")
-            : base + QLatin1Char('-') + QString::number(attempt) + QLatin1String(".unreadable");
-        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
-            continue;
-        QFile file(path);
-        if (file.rename(candidate))
-            return candidate;
+    VUKError keepError;
+    std::optional<QString> kept = VUKKeepAside::keepAside(path, &keepError);
+    if (!kept) {
         VUKSetError(error,
             makeError(KeepAsideFailed,
-                QStringLiteral(
-                    "The unreadable statistics file \u201c%1\u201d cannot be kept aside as \u201c%2\u201d: %3")
-                    .arg(path, candidate, file.errorString()),
-                path));
-        return std::nullopt;
+                QStringLiteral("The unreadable statistics file “%1” cannot be kept aside: %2")
+                    .arg(path, keepError.localizedFailureReason()),
+                path)
+                .setUnderlyingError(keepError));
     }
-    VUKSetError(error,
-        makeError(KeepAsideFailed,
-            QStringLiteral("The unreadable statistics file \u201c%1\u201d cannot be kept aside: every name is taken.")
-                .arg(path),
-            path));
-    return std::nullopt;
+    return kept;
 }

@@ -1,5 +1,6 @@
 #include "VUKBundle.h"
 #include "VUKStringsTable.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,15 +8,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using VUKTestFiles::writeFile;
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+namespace {
 
 class VUKBundleTest : public testing::Test {
 protected:

@@ -5,11 +5,10 @@
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
 #include "VUKDocument.h"
+#include "VUKKeepAside.h"
 #include "VUKKeyer.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -72,8 +71,13 @@ bool VUKBatchFile::writeNewBatchFile(
         return false;
     }
     const QFileInfo existing(path);
-    if ((existing.exists() || existing.isSymLink()) && !keepAside(path, error))
+    VUKError keepError;
+    if ((existing.exists() || existing.isSymLink()) && !VUKKeepAside::keepAside(path, &keepError)) {
+        VUKSetError(error,
+            fileError(KeepAsideFailed, QStringLiteral("The batch file “%1” cannot be kept aside.").arg(path), path)
+                .setUnderlyingError(keepError));
         return false;
+    }
     addNewBatchRecords(*context, batchId, batchName, imageNames);
     const bool written = context->writeToURL(QUrl::fromLocalFile(path), true);
     context->cleanup();
@@ -82,30 +86,4 @@ bool VUKBatchFile::writeNewBatchFile(
             fileError(WriteFailed, QStringLiteral("The batch file \u201c%1\u201d cannot be written.").arg(path), path));
     }
     return written;
-}
-
-std::optional<QString> VUKBatchFile::keepAside(const QString &path, VUKError *error)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
-        const QString candidate = QStringLiteral("%1.%2%3.unreadable").arg(path, stamp, suffix);
-        const QFileInfo taken(candidate);
-        if (taken.exists() || taken.isSymLink())
-            continue;
-        QFile file(path);
-        if (file.rename(candidate))
-            return candidate;
-        VUKSetError(error,
-            fileError(KeepAsideFailed,
-                QStringLiteral("The batch file \u201c%1\u201d cannot be kept aside as \u201c%2\u201d: %3")
-                    .arg(path, candidate, file.errorString()),
-                path));
-        return std::nullopt;
-    }
-    VUKSetError(error,
-        fileError(KeepAsideFailed,
-            QStringLiteral("The batch file \u201c%1\u201d cannot be kept aside: every name is taken.").arg(path),
-            path));
-    return std::nullopt;
 }

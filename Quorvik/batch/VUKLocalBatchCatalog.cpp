@@ -2,24 +2,21 @@
 
 #include "VUKConfigContext.h"
 #include "VUKFPathProvider.h"
+#include "VUKKeepAside.h"
 #include "VUKPathLock.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <memory>
 
 const QString VUKLocalBatchCatalog::ErrorDomain = QStringLiteral("VUKLocalBatchCatalogErrorDomain");
 const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAsidePath");
 
 namespace {
-
-const QString kKeptAsideSuffix = QStringLiteral(".unreadable");
 
 // Whether the file's root element bears the catalogue's name. The object
 // store does not look at the root, so a well-formed file that is no catalogue
@@ -57,13 +54,7 @@ VUKLocalBatchCatalog::VUKLocalBatchCatalog(const QString &userName, const QStrin
 
 bool VUKLocalBatchCatalog::hasKeptAsideCopy() const
 {
-    if (!isValid())
-        return false;
-    const QFileInfo file(m_filePath);
-    const QString prefix = file.fileName() + u'.';
-    const QStringList names = file.dir().entryList(QDir::Files | QDir::Hidden | QDir::System);
-    return std::any_of(names.cbegin(), names.cend(),
-        [&prefix](const QString &name) { return name.startsWith(prefix) && name.endsWith(kKeptAsideSuffix); });
+    return isValid() && VUKKeepAside::hasKeptAsideCopy(m_filePath);
 }
 
 std::optional<VUKLocalBatchCatalog::Rows> VUKLocalBatchCatalog::read(VUKError *error) const
@@ -140,26 +131,20 @@ VUKLocalBatchCatalog::Loaded VUKLocalBatchCatalog::load(VUKConfigContext &catalo
 
 void VUKLocalBatchCatalog::keepAside(VUKError *error) const
 {
-    const QString base = m_filePath + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int number = 1; number <= 1000; ++number) {
-        const QString candidate
-            = number == 1 ? base + kKeptAsideSuffix : base + u'-' + QString::number(number) + kKeptAsideSuffix;
-        const QFileInfo taken(candidate);
-        if (taken.exists() || taken.isSymLink())
-            continue;
-        if (QFile::rename(m_filePath, candidate)) {
-            if (error)
-                error->setUserInfoValue(KeptAsidePathKey, candidate);
-            return;
-        }
-        break;
+    VUKError keepError;
+    if (const std::optional<QString> kept = VUKKeepAside::keepAside(m_filePath, &keepError)) {
+        if (error)
+            error->setUserInfoValue(KeptAsidePathKey, *kept);
+        return;
     }
-    // The unreadable file stays where it is; nothing was written over it.
-    VUKError failure = makeError(KeepAsideFailed,
-        QStringLiteral("The unreadable catalogue \u201c%1\u201d could not be moved aside.").arg(m_filePath));
+    // The unreadable file stays where it is; nothing was written over it. The
+    // chain of errors tells why it could not move, then why it is unreadable.
     if (error)
-        failure.setUnderlyingError(*error);
-    VUKSetError(error, failure);
+        keepError.setUnderlyingError(*error);
+    VUKSetError(error,
+        makeError(
+            KeepAsideFailed, QStringLiteral("The unreadable catalogue “%1” could not be moved aside.").arg(m_filePath))
+            .setUnderlyingError(keepError));
 }
 
 VUKError VUKLocalBatchCatalog::makeError(ErrorCode code, const QString &description) const

@@ -1,5 +1,7 @@
 #include "VUKCTestFolder.h"
 
+#include "VUKTestFiles.h"
+
 #include <QFile>
 
 QString VUKCTestFolder::copyFixture(const QString &name) const
@@ -14,16 +16,8 @@ QString VUKCTestFolder::copyFixture(const QString &name) const
 QString VUKCTestFolder::write(const QString &name, const QByteArray &contents) const
 {
     const QString path = pathOf(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
+    VUKTestFiles::writeFile(path, contents);
     return path;
-}
-
-QByteArray VUKCTestFolder::contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QByteArray VUKCTestFolder::document(const QByteArray &records)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "VUKTestFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using VUKTestFiles::contentsOf;
 
 // A test with a private folder for configuration files: the fixture
 // configuration copied in, or files written by the test itself.
@@ -19,8 +23,6 @@ protected:
     QString copyFixture(const QString &name = QStringLiteral("P100_config.xml")) const;
     // Writes `contents` into the folder as `name` and answers its path.
     QString write(const QString &name, const QByteArray &contents) const;
-    // The bytes of a file ("" when it cannot be read).
-    static QByteArray contentsOf(const QString &path);
     // A configuration document holding `records` inside its root element.
     static QByteArray document(const QByteArray &records);
 

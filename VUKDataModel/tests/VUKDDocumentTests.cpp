@@ -4,6 +4,7 @@
 #include "VUKDLibraryFixture.h"
 #include "VUKHostileXml.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 #include "support/VUKDSchemaFile.h"
 #include "support/VUKDTestRecord.h"
 
@@ -15,8 +16,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
-#include <csignal>
-#include <sys/resource.h>
+using VUKTestFiles::contentsOf;
 
 using VUKDDocumentTest = VUKDLibraryFixture;
 
@@ -25,12 +25,6 @@ namespace {
 const QString kShelfId = QStringLiteral("shelfId");
 const QString kLabel = QStringLiteral("label");
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QStringList valuesOf(const VUKDObjectList &objects, const QString &key)
 {
     QStringList values;
@@ -38,22 +32,6 @@ QStringList valuesOf(const VUKDObjectList &objects, const QString &key)
         values.append(object->valueForKey(key).toString());
     return values;
 }
-
-// Limits the size of files this process writes, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        const rlimit limited{bytes, m_saved.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-
-private:
-    rlimit m_saved{};
-};
 
 const QString kSpecialTexts[] = {
     QStringLiteral("plain"),
@@ -359,7 +337,7 @@ TEST_F(VUKDDocumentTest, AFailedWriteLeavesThePreviousFile)
     for (int i = 0; i < 5000; ++i)
         addShelf(QStringLiteral("a longer label to make the document grow well past the limit"));
     {
-        const FileSizeLimit limit(rlim_t(previous.size()) + 1024);
+        const VUKTestFiles::FileSizeLimit limit(rlim_t(previous.size()) + 1024);
         EXPECT_FALSE(m_context->writeToURL(QUrl::fromLocalFile(path), true));
     }
     EXPECT_EQ(contentsOf(path), previous);

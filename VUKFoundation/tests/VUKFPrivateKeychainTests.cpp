@@ -2,6 +2,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKFPrivateKeychain.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using VUKTestFiles::contentsOf;
+using VUKTestFiles::writeFile;
 
 namespace {
 
@@ -23,19 +27,6 @@ mode_t modeOf(const QString &path)
     if (lstat(QFile::encodeName(path).constData(), &status) != 0)
         return 0;
     return status.st_mode & 07777;
-}
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeContents(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(contents), contents.size());
 }
 
 VUKURLCredential credential(const QString &user, const QString &password)
@@ -109,7 +100,7 @@ TEST(VUKFPrivateKeychainTest, FileIsPrivateAndGoesWithTheObject)
 TEST(VUKFPrivateKeychainTest, RefusesPathsItCannotOwn)
 {
     const QString existing = pathInHome(QStringLiteral("existing"));
-    writeContents(existing, "someone else's file");
+    writeFile(existing, "someone else's file");
     const QString link = pathInHome(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(pathInHome(QStringLiteral("target")), link));
 
@@ -166,13 +157,13 @@ TEST(VUKFPrivateKeychainTest, FileOpensOnlyWithItsPasswordAndUnchanged)
         {"empty", QByteArray()},
     };
     for (const Case &c : cases) {
-        writeContents(path, c.contents);
+        writeFile(path, c.contents);
         EXPECT_FALSE(VUKFKeychainFile::open(path, QString::fromUtf8("p\xC3\xA4ss").toUtf8())) << c.name;
         EXPECT_FALSE(keychain->credentialsForService(service, {})) << c.name;
         EXPECT_FALSE(keychain->setCredential(credential(QStringLiteral("ben"), QStringLiteral("x")), service))
             << c.name << ": a file that does not open is not written over";
     }
-    writeContents(path, good);
+    writeFile(path, good);
     EXPECT_TRUE(keychain->credentialsForService(service, {}));
 }
 

@@ -1,23 +1,14 @@
 #include "VUKTestResources.h"
 
 #include "VUKBundle.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-} // namespace
+using VUKTestFiles::writeFile;
 
 VUKTestResources::VUKTestResources(const QString &bundleName, const QString &identifier)
 {

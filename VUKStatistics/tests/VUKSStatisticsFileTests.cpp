@@ -8,6 +8,7 @@
 #include "VUKSXmlText.h"
 
 #include "VUKHostileXml.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,9 @@
 
 #include <limits>
 #include <string_view>
+
+using VUKTestFiles::contentsOf;
+using VUKTestFiles::writeFile;
 
 using namespace std::string_view_literals;
 
@@ -89,23 +93,11 @@ std::unique_ptr<VUKSStatistics> readText(const QByteArray &text, VUKError *error
     return VUKSStatisticsXmlReader::statistics(text, error);
 }
 
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // UTF-16 code units taken as they are: no byte-order mark detection, no stop
 // at NUL.
 QString units(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -394,12 +386,12 @@ protected:
 TEST_F(VUKSStatisticsFileTest, WritesAtomicallyAndReadsBack)
 {
     const QString file = path(QStringLiteral("B1-stats.xml"));
-    ASSERT_TRUE(writeBytes(file, QByteArray(4096, 'x')));
+    ASSERT_TRUE(writeFile(file, QByteArray(4096, 'x')));
     VUKError error;
     const VUKSStatistics statistics = statisticsWith(QStringLiteral("B1"), {filledSession()});
     ASSERT_TRUE(VUKSStatisticsFile::write(statistics, file, &error)) << error.localizedDescription().toStdString();
     // The longer old content is gone entirely and no temporary file is left.
-    EXPECT_EQ(readBytes(file), VUKSStatisticsXmlWriter::document(statistics));
+    EXPECT_EQ(contentsOf(file), VUKSStatisticsXmlWriter::document(statistics));
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("B1-stats.xml")});
 
     const auto read = VUKSStatisticsFile::read(file, &error);
@@ -417,7 +409,7 @@ TEST_F(VUKSStatisticsFileTest, ReportsFilesThatCannotBeReadOrWritten)
     EXPECT_EQ(VUKSStatisticsFile::read(m_folder.path(), &error), nullptr);
     EXPECT_EQ(error.code(), VUKSStatisticsFile::ReadFailed);
 
-    ASSERT_TRUE(writeBytes(path(QStringLiteral("bad-stats.xml")), "<Statistics>"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("bad-stats.xml")), "<Statistics>"));
     EXPECT_EQ(VUKSStatisticsFile::read(path(QStringLiteral("bad-stats.xml")), &error), nullptr);
     EXPECT_EQ(error.code(), VUKSStatisticsFile::NotWellFormed);
     EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path(QStringLiteral("bad-stats.xml")));
@@ -434,12 +426,12 @@ TEST_F(VUKSStatisticsFileTest, KeepsAFileAsideUnderADatedNameThatNothingTakesFor
     const QRegularExpression asideName(QStringLiteral("^B1-stats\\.xml\\.\\d{8}-\\d{6}(-\\d+)?\\.unreadable$"));
     QStringList keptNames;
     for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
-        ASSERT_TRUE(writeBytes(file, content));
+        ASSERT_TRUE(writeFile(file, content));
         VUKError error;
         const auto kept = VUKSStatisticsFile::keepAside(file, &error);
         ASSERT_TRUE(kept) << error.localizedDescription().toStdString();
         EXPECT_FALSE(QFile::exists(file));
-        EXPECT_EQ(readBytes(*kept), content);
+        EXPECT_EQ(contentsOf(*kept), content);
         const QString name = QFileInfo(*kept).fileName();
         EXPECT_TRUE(asideName.match(name).hasMatch()) << name.toStdString();
         keptNames << name;

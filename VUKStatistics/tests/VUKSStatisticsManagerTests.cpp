@@ -2,6 +2,7 @@
 #include "VUKSStatisticsManager.h"
 #include "VUKSStatisticsXmlWriter.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,23 +17,14 @@
 
 #include <limits>
 
+using VUKTestFiles::contentsOf;
+using VUKTestFiles::writeFile;
+
 namespace {
 
 const QString Keying = QStringLiteral("OSTRELKEYING");
 const QString Review = QStringLiteral("VERIFICATION");
 const QString External = QStringLiteral("External");
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 std::shared_ptr<VUKSSession> session(const QString &stepType, const QString &siteId, qint64 elapsed = 0)
 {
@@ -175,7 +167,7 @@ TEST_F(VUKSStatisticsManagerTest, EachSavedOpeningAddsOneSessionAndKeepsTheEarli
     openSet(manager);
     manager.setSecondsElapsed(10);
     manager.save();
-    const QByteArray firstFile = readBytes(statsPath());
+    const QByteArray firstFile = contentsOf(statsPath());
     manager.close();
 
     // Another set in between moves the manager to that set's file.
@@ -197,7 +189,7 @@ TEST_F(VUKSStatisticsManagerTest, EachSavedOpeningAddsOneSessionAndKeepsTheEarli
     const qsizetype end = firstFile.indexOf("</Session>");
     ASSERT_GT(start, 0);
     ASSERT_GT(end, start);
-    EXPECT_EQ(readBytes(statsPath()).indexOf(firstFile.mid(start, end - start)), start);
+    EXPECT_EQ(contentsOf(statsPath()).indexOf(firstFile.mid(start, end - start)), start);
     ASSERT_TRUE(readFile(QStringLiteral("B2")));
     EXPECT_EQ(readFile(QStringLiteral("B2"))->sessionList().size(), 1);
 }
@@ -259,7 +251,7 @@ TEST_F(VUKSStatisticsManagerTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
     for (const QByteArray &content : contents) {
         QTemporaryDir setFolder;
         const QString file = setFolder.filePath(QStringLiteral("B1-stats.xml"));
-        ASSERT_TRUE(writeBytes(file, content));
+        ASSERT_TRUE(writeFile(file, content));
 
         VUKSStatisticsManager manager;
         manager.addStatisticsSession(setFolder.path(), QStringLiteral("B1"), External, Keying, QStringLiteral("1.0"),
@@ -267,13 +259,13 @@ TEST_F(VUKSStatisticsManagerTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
         ASSERT_TRUE(manager.hasCurrentSession());
         EXPECT_EQ(manager.statistics()->batch()->name(), QStringLiteral("B1"));
         EXPECT_EQ(manager.statistics()->sessionList().size(), 1);
-        EXPECT_EQ(readBytes(file), content) << "nothing is touched before the save";
+        EXPECT_EQ(contentsOf(file), content) << "nothing is touched before the save";
 
         manager.save();
         manager.save();
         const QStringList kept = QDir(setFolder.path()).entryList({QStringLiteral("*.unreadable")}, QDir::Files);
         ASSERT_EQ(kept.size(), 1) << content.data();
-        EXPECT_EQ(readBytes(setFolder.filePath(kept.first())), content);
+        EXPECT_EQ(contentsOf(setFolder.filePath(kept.first())), content);
         // The upload name holds the new file.
         const auto written = VUKSStatisticsFile::read(file);
         ASSERT_TRUE(written) << content.data();
@@ -284,7 +276,7 @@ TEST_F(VUKSStatisticsManagerTest, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
 
 TEST_F(VUKSStatisticsManagerTest, OpenReadsAFileAndAnUnreadableOneGivesAnEmptyRecord)
 {
-    ASSERT_TRUE(writeBytes(statsPath(),
+    ASSERT_TRUE(writeFile(statsPath(),
         "<Statistics><Batch class=\"VUKSBatch\" name=\"B1\"/><SessionList>"
         "<Session/><Session/></SessionList></Statistics>"));
     VUKSStatisticsManager manager;
@@ -294,7 +286,7 @@ TEST_F(VUKSStatisticsManagerTest, OpenReadsAFileAndAnUnreadableOneGivesAnEmptyRe
     EXPECT_EQ(manager.statistics()->sessionList().size(), 2);
     EXPECT_EQ(manager.statistics()->batch()->name(), QStringLiteral("B1"));
 
-    ASSERT_TRUE(writeBytes(statsPath(QStringLiteral("bad")), "<Statistics"));
+    ASSERT_TRUE(writeFile(statsPath(QStringLiteral("bad")), "<Statistics"));
     VUKError error;
     manager.setStatsFilePathFileName(folder(), QStringLiteral("bad"));
     EXPECT_FALSE(manager.deserializeXml(&error));
@@ -348,13 +340,13 @@ TEST_F(VUKSStatisticsManagerTest, BatchNamesThatCouldLeaveTheFolderNameNoFile)
 
 TEST_F(VUKSStatisticsManagerTest, AManagerWithoutARecordNeverWritesOverAFile)
 {
-    ASSERT_TRUE(writeBytes(statsPath(), "<Statistics/>"));
+    ASSERT_TRUE(writeFile(statsPath(), "<Statistics/>"));
     VUKSStatisticsManager manager;
     manager.saveAt(folder(), QStringLiteral("B1"));
     VUKError error;
     EXPECT_FALSE(manager.serializeXml(&error));
     EXPECT_EQ(error.code(), VUKSStatisticsFile::NoStatistics);
-    EXPECT_EQ(readBytes(statsPath()), QByteArray("<Statistics/>"));
+    EXPECT_EQ(contentsOf(statsPath()), QByteArray("<Statistics/>"));
 }
 
 TEST_F(VUKSStatisticsManagerTest, FindsTheSiteIdInTheLiteralTildeFolder)
@@ -378,7 +370,7 @@ TEST_F(VUKSStatisticsManagerTest, FindsTheSiteIdInTheLiteralTildeFolder)
     // A site folder in the home folder must not be found: the tilde is not
     // expanded.
     ASSERT_TRUE(QDir().mkpath(VUKTestEnvironment::homePath() + QStringLiteral("/siteid")));
-    ASSERT_TRUE(writeBytes(VUKTestEnvironment::homePath() + QStringLiteral("/siteid/home.siteid"), "x"));
+    ASSERT_TRUE(writeFile(VUKTestEnvironment::homePath() + QStringLiteral("/siteid/home.siteid"), "x"));
 
     for (const Case &c : cases) {
         QTemporaryDir work;
@@ -388,7 +380,7 @@ TEST_F(VUKSStatisticsManagerTest, FindsTheSiteIdInTheLiteralTildeFolder)
             ASSERT_TRUE(QDir().mkpath(siteFolder));
         }
         for (const QString &entry : c.entries)
-            ASSERT_TRUE(writeBytes(siteFolder + QLatin1Char('/') + entry, "x"));
+            ASSERT_TRUE(writeFile(siteFolder + QLatin1Char('/') + entry, "x"));
 
         VUKSStatisticsManager manager;
         EXPECT_EQ(manager.getSiteID(), QString::fromUtf8(c.siteId)) << c.name;
@@ -467,7 +459,7 @@ TEST_F(VUKSStatisticsManagerTest, MergedSecondsStopAtTheLimitsOfTheirRange)
     // Counters read from a file reach the 64-bit limits; their sums stay there.
     const QByteArray huge = "<Session><SecondsElapsed>9223372036854775807</SecondsElapsed>"
                             "<SecondsPaused>-9223372036854775808</SecondsPaused></Session>";
-    ASSERT_TRUE(writeBytes(statsPath(), "<Statistics><SessionList>" + huge + huge + "</SessionList></Statistics>"));
+    ASSERT_TRUE(writeFile(statsPath(), "<Statistics><SessionList>" + huge + huge + "</SessionList></Statistics>"));
     VUKSStatisticsManager manager;
     manager.open(statsPath());
     ASSERT_NE(manager.statistics(), nullptr);
@@ -501,14 +493,14 @@ TEST_F(VUKSStatisticsManagerTest, DuplicatesAStatisticsFolderFilteredBySite)
     statistics.setSessionList({session(Keying, External, 1), session(Keying, QStringLiteral("Home"), 2)});
     ASSERT_TRUE(VUKSStatisticsFile::write(statistics, source + QStringLiteral("/B1-stats.xml")));
     ASSERT_TRUE(VUKSStatisticsFile::write(statistics, source + QStringLiteral("/OTHER-STATS.XML")));
-    ASSERT_TRUE(writeBytes(source + QStringLiteral("/bad-stats.xml"), "<Statistics"));
-    ASSERT_TRUE(writeBytes(source + QStringLiteral("/Batch-12.xml"), "<Batch>new</Batch>"));
-    ASSERT_TRUE(writeBytes(source + QStringLiteral("/Batch-13.xml"), "<Batch>13</Batch>"));
-    ASSERT_TRUE(writeBytes(source + QStringLiteral("/Batch-x.xml"), "x"));
-    ASSERT_TRUE(writeBytes(source + QStringLiteral("/notes.txt"), "x"));
+    ASSERT_TRUE(writeFile(source + QStringLiteral("/bad-stats.xml"), "<Statistics"));
+    ASSERT_TRUE(writeFile(source + QStringLiteral("/Batch-12.xml"), "<Batch>new</Batch>"));
+    ASSERT_TRUE(writeFile(source + QStringLiteral("/Batch-13.xml"), "<Batch>13</Batch>"));
+    ASSERT_TRUE(writeFile(source + QStringLiteral("/Batch-x.xml"), "x"));
+    ASSERT_TRUE(writeFile(source + QStringLiteral("/notes.txt"), "x"));
     const QString destination = target + QStringLiteral("/External/B1");
     ASSERT_TRUE(QDir().mkpath(destination));
-    ASSERT_TRUE(writeBytes(destination + QStringLiteral("/Batch-12.xml"), "<Batch>old</Batch>"));
+    ASSERT_TRUE(writeFile(destination + QStringLiteral("/Batch-12.xml"), "<Batch>old</Batch>"));
 
     VUKSStatisticsManager manager;
     manager.dublicateStatisticsFolder(source, target, External, QStringLiteral("B1"), External);
@@ -524,8 +516,8 @@ TEST_F(VUKSStatisticsManagerTest, DuplicatesAStatisticsFolderFilteredBySite)
         ASSERT_EQ(copy->sessionList().size(), 1) << name;
         EXPECT_EQ(copy->sessionList().at(0)->secondsElapsed(), 1) << name;
     }
-    EXPECT_EQ(readBytes(destination + QStringLiteral("/Batch-12.xml")), QByteArray("<Batch>old</Batch>"));
-    EXPECT_EQ(readBytes(destination + QStringLiteral("/Batch-13.xml")), QByteArray("<Batch>13</Batch>"));
+    EXPECT_EQ(contentsOf(destination + QStringLiteral("/Batch-12.xml")), QByteArray("<Batch>old</Batch>"));
+    EXPECT_EQ(contentsOf(destination + QStringLiteral("/Batch-13.xml")), QByteArray("<Batch>13</Batch>"));
 
     manager.dublicateStatisticsFolder(source, target, QStringLiteral(".."), QStringLiteral("B1"), External);
     manager.dublicateStatisticsFolder(source, target, External, QStringLiteral("../../escape"), External);
@@ -557,7 +549,7 @@ TEST_F(VUKSStatisticsManagerTest, ReadsTheFirstWordOfATextFile)
     for (const Case &c : cases) {
         const QString file = m_folder.filePath(QString::fromUtf8(c.name));
         if (c.content) {
-            ASSERT_TRUE(writeBytes(file, *c.content));
+            ASSERT_TRUE(writeFile(file, *c.content));
         }
         const QString word = VUKSStatisticsManager::readFirstWord(file);
         EXPECT_EQ(word, c.word) << c.name;

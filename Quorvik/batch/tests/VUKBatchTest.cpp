@@ -16,18 +16,10 @@ QString VUKBatchTest::batchPath() const
     return VUKBatchFile::batchFilePath(m_folder.path());
 }
 
-QByteArray VUKBatchTest::contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString VUKBatchTest::write(const QString &name, const QByteArray &contents) const
 {
     const QString path = pathOf(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(contents);
+    VUKTestFiles::writeFile(path, contents);
     return path;
 }
 

@@ -2,6 +2,7 @@
 
 #include "VUKBatchRecordPointers.h"
 #include "VUKDataManager.h"
+#include "VUKTestFiles.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using VUKTestFiles::contentsOf;
 
 class VUKDataContext;
 
@@ -19,7 +22,6 @@ class VUKBatchTest : public testing::Test {
 protected:
     QString pathOf(const QString &name) const { return m_folder.filePath(name); }
     QString batchPath() const;
-    static QByteArray contentsOf(const QString &path);
     QString write(const QString &name, const QByteArray &contents) const;
 
     // Writes a new batch file of set 42 "Parish 1850" with these images and

@@ -77,20 +77,6 @@ QString VUKCatalogueTest::catalogPath(const QString &user, const QString &projec
     return projectFolder(user, project) + u'/' + project + QStringLiteral("_config_local.xml");
 }
 
-QByteArray VUKCatalogueTest::contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void VUKCatalogueTest::writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(contents), contents.size());
-}
-
 QStringList VUKCatalogueTest::treeOf(const QString &folder)
 {
     QStringList entries;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKLocalBatchCatalog.h"
+#include "VUKTestFiles.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,9 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+
+using VUKTestFiles::contentsOf;
+using VUKTestFiles::writeFile;
 
 // A test on the catalogues and set folders of the test's own home: helpers to
 // add sets the way the download does, make their folders and read back what
@@ -34,8 +38,6 @@ protected:
     static QString imageFolder(qint64 batchId, const QString &user = kUser, const QString &project = kProject);
     static QString catalogPath(const QString &user = kUser, const QString &project = kProject);
 
-    static QByteArray contentsOf(const QString &path);
-    static void writeFile(const QString &path, const QByteArray &contents);
     // Every file and folder below `folder`, as paths relative to it.
     static QStringList treeOf(const QString &folder);
 };

@@ -1,0 +1,58 @@
+#include "VUKSafeSave.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+const QString VUKSafeSave::ErrorDomain = QStringLiteral("VUKSafeSaveErrorDomain");
+
+namespace {
+
+VUKError saveError(VUKSafeSave::ErrorCode code, const QString &path, const QString &reason)
+{
+    return VUKError::withDescription(
+        VUKSafeSave::ErrorDomain, code, QStringLiteral("The file \u201c%1\u201d cannot be written.").arg(path), reason)
+        .setUserInfoValue(VUKError::FilePathKey, path);
+}
+
+} // namespace
+
+bool VUKSafeSave::write(const QString &path, const QByteArray &contents, VUKError *error)
+{
+    return write(
+        path, [&contents](QIODevice &device) { return device.write(contents) == contents.size(); }, error);
+}
+
+bool VUKSafeSave::write(const QString &path, const Writer &writer, VUKError *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
+        return false;
+    }
+    // Flushed here, not by commit(): QSaveFile renames the file into place
+    // even when the flush of its last buffered bytes fails (a full disk, a
+    // size limit), which would replace a good file by a truncated one.
+    if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                    : QStringLiteral("The contents could not be made.");
+        file.cancelWriting();
+        VUKSetError(error, saveError(WriteFailed, path, reason));
+        return false;
+    }
+    // On disk before the rename, so that a crash leaves the old file or the
+    // new one; QSaveFile ignores a failed sync.
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        VUKSetError(error, saveError(CommitFailed, path, reason));
+        return false;
+    }
+    if (!file.commit()) {
+        VUKSetError(error, saveError(CommitFailed, path, file.errorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "VUKError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Writing a whole file so that a crash or a failed write never leaves it half
+// written: the contents go to a temporary file in the same folder, are flushed
+// to disk and only then renamed over the file. On failure the file at the path
+// is exactly as it was (or still absent) and no temporary file is left.
+//
+//     VUKError error;
+//     if (!VUKSafeSave::write(path, bytes, &error))
+//         report(error); // error.localizedFailureReason() holds the system's reason
+//
+// It never decides whether a file may be written over: a file that exists but
+// cannot be read is kept aside first (VUKKeepAside).
+class VUKSafeSave {
+public:
+    static const QString ErrorDomain; // "VUKSafeSaveErrorDomain"
+    enum ErrorCode : std::int32_t {
+        OpenFailed = VUKFourCharCode("ss!o"), // no temporary file could be made beside the file
+        WriteFailed = VUKFourCharCode("ss!w"), // writing the contents failed or was abandoned
+        CommitFailed = VUKFourCharCode("ss!c"), // flushing or renaming over the file failed
+    };
+
+    // Writes `contents` to `path`; false and `error` (naming `path` under
+    // FilePathKey) when it could not.
+    static bool write(const QString &path, const QByteArray &contents, VUKError *error = nullptr);
+
+    // The same with the contents written by `writer` into the temporary file;
+    // a writer that answers false abandons the save.
+    using Writer = std::function<bool(QIODevice &device)>;
+    static bool write(const QString &path, const Writer &writer, VUKError *error = nullptr);
+};

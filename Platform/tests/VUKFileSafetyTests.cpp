@@ -1,0 +1,144 @@
+// Keeping unreadable files aside and saving files whole.
+#include "VUKKeepAside.h"
+#include "VUKSafeSave.h"
+
+#include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using VUKTestFiles::contentsOf;
+using VUKTestFiles::entriesOf;
+using VUKTestFiles::writeFile;
+
+namespace {
+
+QString inHome(const QString &name)
+{
+    return QDir(VUKTestEnvironment::homePath()).filePath(name);
+}
+
+} // namespace
+
+TEST(VUKKeepAsideTest, MovesTheFileByteForByteToADatedNameNothingTakesForIt)
+{
+    const QString path = inHome(QStringLiteral("Batch.xml"));
+    ASSERT_TRUE(writeFile(path, "<Batch"));
+    EXPECT_FALSE(VUKKeepAside::hasKeptAsideCopy(path));
+
+    VUKError error;
+    const std::optional<QString> kept = VUKKeepAside::keepAside(path, &error);
+    ASSERT_TRUE(kept) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("/Batch\\.xml\\.\\d{8}-\\d{6}\\.unreadable$")).match(*kept).hasMatch())
+        << kept->toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(contentsOf(*kept), "<Batch");
+    EXPECT_TRUE(VUKKeepAside::hasKeptAsideCopy(path));
+    // Another file's kept copy is not this one's.
+    EXPECT_FALSE(VUKKeepAside::hasKeptAsideCopy(inHome(QStringLiteral("Batch"))));
+    EXPECT_FALSE(VUKKeepAside::hasKeptAsideCopy(inHome(QStringLiteral("Batch.xm"))));
+}
+
+TEST(VUKKeepAsideTest, NumbersTheNameWhileItIsTakenAndNeverWritesOverAKeptFile)
+{
+    const QString path = inHome(QStringLiteral("stats.xml"));
+    QStringList kept;
+    for (const QByteArray &contents : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
+        ASSERT_TRUE(writeFile(path, contents));
+        const std::optional<QString> name = VUKKeepAside::keepAside(path);
+        ASSERT_TRUE(name);
+        kept.append(*name);
+    }
+    EXPECT_EQ(QSet<QString>(kept.cbegin(), kept.cend()).size(), 3);
+    EXPECT_EQ(contentsOf(kept[0]), "one");
+    EXPECT_EQ(contentsOf(kept[1]), "two");
+    EXPECT_EQ(contentsOf(kept[2]), "three");
+}
+
+TEST(VUKKeepAsideTest, FailsWhenEveryNameIsTakenAndLeavesTheFileWhereItWas)
+{
+    const QString path = inHome(QStringLiteral("catalog.xml"));
+    ASSERT_TRUE(writeFile(path, "damaged"));
+    // Every name of this second and the next is taken.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QDateTime &second : {now, now.addSecs(1)}) {
+        const QString base = path + u'.' + second.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        ASSERT_TRUE(writeFile(base + QStringLiteral(".unreadable"), "taken"));
+        for (int number = 2; number <= 1000; ++number)
+            ASSERT_TRUE(writeFile(base + u'-' + QString::number(number) + QStringLiteral(".unreadable"), "taken"));
+    }
+    VUKError error;
+    EXPECT_FALSE(VUKKeepAside::keepAside(path, &error));
+    EXPECT_TRUE(error.is(VUKKeepAside::ErrorDomain, VUKKeepAside::NoFreeName));
+    EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
+    EXPECT_EQ(contentsOf(path), "damaged");
+}
+
+TEST(VUKKeepAsideTest, MovesALinkItselfAndReportsAFileThatIsNotThere)
+{
+    const QString target = inHome(QStringLiteral("target.xml"));
+    const QString link = inHome(QStringLiteral("link.xml"));
+    ASSERT_TRUE(writeFile(target, "target"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const std::optional<QString> kept = VUKKeepAside::keepAside(link);
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(QFileInfo(*kept).isSymLink());
+    EXPECT_EQ(contentsOf(target), "target");
+
+    VUKError error;
+    EXPECT_FALSE(VUKKeepAside::keepAside(inHome(QStringLiteral("missing.xml")), &error));
+    EXPECT_TRUE(error.is(VUKKeepAside::ErrorDomain, VUKKeepAside::RenameFailed));
+    EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+}
+
+TEST(VUKSafeSaveTest, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
+{
+    const QString path = inHome(QStringLiteral("stats.xml"));
+    ASSERT_TRUE(VUKSafeSave::write(path, "first"));
+    EXPECT_EQ(contentsOf(path), "first");
+    ASSERT_TRUE(VUKSafeSave::write(path, "second, longer"));
+    EXPECT_EQ(contentsOf(path), "second, longer");
+    ASSERT_TRUE(VUKSafeSave::write(path, QByteArray()));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(entriesOf(VUKTestEnvironment::homePath()).filter(QStringLiteral("stats")),
+        QStringList{QStringLiteral("stats.xml")});
+}
+
+TEST(VUKSafeSaveTest, AFailedSaveLeavesThePreviousFileAsItWas)
+{
+    const QString path = inHome(QStringLiteral("stats.xml"));
+    ASSERT_TRUE(writeFile(path, "previous"));
+    const auto listing = [] { return entriesOf(VUKTestEnvironment::homePath()).filter(QStringLiteral("stats")); };
+
+    // The writer gives up half-way.
+    VUKError error;
+    EXPECT_FALSE(VUKSafeSave::write(
+        path, [](QIODevice &device) { return device.write("half") == 4 && false; }, &error));
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
+    EXPECT_EQ(contentsOf(path), "previous");
+    EXPECT_EQ(listing(), QStringList{QStringLiteral("stats.xml")});
+
+    // The disk refuses the bytes.
+    {
+        const VUKTestFiles::FileSizeLimit limit(64);
+        EXPECT_FALSE(VUKSafeSave::write(path, QByteArray(4096, 'x'), &error));
+    }
+    EXPECT_EQ(error.domain(), VUKSafeSave::ErrorDomain);
+    EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
+    EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+    EXPECT_EQ(contentsOf(path), "previous");
+    EXPECT_EQ(listing(), QStringList{QStringLiteral("stats.xml")});
+
+    // There is no folder to write in.
+    const QString nowhere = inHome(QStringLiteral("no/such/stats.xml"));
+    EXPECT_FALSE(VUKSafeSave::write(nowhere, "x", &error));
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}

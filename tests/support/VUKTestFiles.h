@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/resource.h>
+
+// Files for tests: what a file holds, writing one (its folders made), and
+// forcing writes to fail for real.
+namespace VUKTestFiles {
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray contentsOf(const QString &path);
+
+// Writes `contents` to `path`, making the folders on the way; a failure fails
+// the running test (and answers false).
+bool writeFile(const QString &path, const QByteArray &contents);
+
+// The names of the entries of `folder` (files, links and folders, hidden ones
+// included), sorted.
+QStringList entriesOf(const QString &folder);
+
+// While it lives, no file of the process may grow past `bytes`: a write
+// beyond fails with EFBIG (the signal the kernel would send is ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+} // namespace VUKTestFiles
