@@ -1,6 +1,9 @@
 #include "VUKCBatch.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
+
+namespace Column = VUKCColumns::Batch;
 
 QString VUKCBatch::tableName() const
 {
@@ -9,30 +12,30 @@ QString VUKCBatch::tableName() const
 
 qint64 VUKCBatch::passedAuditPercent() const
 {
-    return integer(QStringLiteral("passedAuditPercent"));
+    return integer(Column::passedAuditPercent());
 }
 
 void VUKCBatch::setPassedAuditPercent(qint64 value)
 {
-    setInteger(QStringLiteral("passedAuditPercent"), value);
+    setInteger(Column::passedAuditPercent(), value);
 }
 
 qint64 VUKCBatch::failedAuditPercent() const
 {
-    return integer(QStringLiteral("failedAuditPercent"));
+    return integer(Column::failedAuditPercent());
 }
 
 void VUKCBatch::setFailedAuditPercent(qint64 value)
 {
-    setInteger(QStringLiteral("failedAuditPercent"), value);
+    setInteger(Column::failedAuditPercent(), value);
 }
 
 QString VUKCBatch::defaultDocumentType() const
 {
-    return text(QStringLiteral("defaultDocumentType"));
+    return text(Column::defaultDocumentType());
 }
 
 void VUKCBatch::setDefaultDocumentType(const QString &value)
 {
-    setText(QStringLiteral("defaultDocumentType"), value);
+    setText(Column::defaultDocumentType(), value);
 }

@@ -1,6 +1,9 @@
 #include "VUKCConfigInfo.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
+
+namespace Column = VUKCColumns::ConfigInfo;
 
 QString VUKCConfigInfo::tableName() const
 {
@@ -9,20 +12,20 @@ QString VUKCConfigInfo::tableName() const
 
 QString VUKCConfigInfo::version() const
 {
-    return text(QStringLiteral("version"));
+    return text(Column::version());
 }
 
 void VUKCConfigInfo::setVersion(const QString &value)
 {
-    setText(QStringLiteral("version"), value);
+    setText(Column::version(), value);
 }
 
 QString VUKCConfigInfo::documentLanguage() const
 {
-    return text(QStringLiteral("documentLanguage"));
+    return text(Column::documentLanguage());
 }
 
 void VUKCConfigInfo::setDocumentLanguage(const QString &value)
 {
-    setText(QStringLiteral("documentLanguage"), value);
+    setText(Column::documentLanguage(), value);
 }

@@ -1,10 +1,13 @@
 #include "VUKCConfigRow.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigTable.h"
 #include "VUKCConstants.h"
 #include "VUKCHelpLink.h"
 #include "VUKCProperty.h"
 #include "VUKCRectangleSize.h"
+
+namespace Column = VUKCColumns::ConfigRow;
 
 QString VUKCConfigRow::tableName() const
 {
@@ -13,118 +16,118 @@ QString VUKCConfigRow::tableName() const
 
 qint64 VUKCConfigRow::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKCConfigRow::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKCConfigRow::configRowId() const
 {
-    return integer(QStringLiteral("configRowId"));
+    return integer(Column::configRowId());
 }
 
 void VUKCConfigRow::setConfigRowId(qint64 value)
 {
-    setInteger(QStringLiteral("configRowId"), value);
+    setInteger(Column::configRowId(), value);
 }
 
 qint64 VUKCConfigRow::configTableId() const
 {
-    return integer(QStringLiteral("configTableId"));
+    return integer(Column::configTableId());
 }
 
 void VUKCConfigRow::setConfigTableId(qint64 value)
 {
-    setInteger(QStringLiteral("configTableId"), value);
+    setInteger(Column::configTableId(), value);
 }
 
 qint64 VUKCConfigRow::order() const
 {
-    return integer(QStringLiteral("order"));
+    return integer(Column::order());
 }
 
 void VUKCConfigRow::setOrder(qint64 value)
 {
-    setInteger(QStringLiteral("order"), value);
+    setInteger(Column::order(), value);
 }
 
 QString VUKCConfigRow::type() const
 {
-    return text(QStringLiteral("type"));
+    return text(Column::type());
 }
 
 void VUKCConfigRow::setType(const QString &value)
 {
-    setText(QStringLiteral("type"), value);
+    setText(Column::type(), value);
 }
 
 QString VUKCConfigRow::headerText() const
 {
-    return text(QStringLiteral("headerText"));
+    return text(Column::headerText());
 }
 
 void VUKCConfigRow::setHeaderText(const QString &value)
 {
-    setText(QStringLiteral("headerText"), value);
+    setText(Column::headerText(), value);
 }
 
 QString VUKCConfigRow::dataPropertyName() const
 {
-    return text(QStringLiteral("dataPropertyName"));
+    return text(Column::dataPropertyName());
 }
 
 void VUKCConfigRow::setDataPropertyName(const QString &value)
 {
-    setText(QStringLiteral("dataPropertyName"), value);
+    setText(Column::dataPropertyName(), value);
 }
 
 bool VUKCConfigRow::audit() const
 {
-    return flag(QStringLiteral("audit"));
+    return flag(Column::audit());
 }
 
 void VUKCConfigRow::setAudit(bool value)
 {
-    setFlag(QStringLiteral("audit"), value);
+    setFlag(Column::audit(), value);
 }
 
 qint64 VUKCConfigRow::failPercentAllowed() const
 {
-    return integer(QStringLiteral("failPercentAllowed"));
+    return integer(Column::failPercentAllowed());
 }
 
 void VUKCConfigRow::setFailPercentAllowed(qint64 value)
 {
-    setInteger(QStringLiteral("failPercentAllowed"), value);
+    setInteger(Column::failPercentAllowed(), value);
 }
 
 QString VUKCConfigRow::toolTip() const
 {
-    return text(QStringLiteral("toolTip"));
+    return text(Column::toolTip());
 }
 
 void VUKCConfigRow::setToolTip(const QString &value)
 {
-    setText(QStringLiteral("toolTip"), value);
+    setText(Column::toolTip(), value);
 }
 
 QString VUKCConfigRow::contextHelp() const
 {
-    return text(QStringLiteral("contextHelp"));
+    return text(Column::contextHelp());
 }
 
 void VUKCConfigRow::setContextHelp(const QString &value)
 {
-    setText(QStringLiteral("contextHelp"), value);
+    setText(Column::contextHelp(), value);
 }
 
 VUKCConfigTablePtr VUKCConfigRow::configTable() const
 {
     return as<VUKCConfigTable>(
-        firstRecordWithValue(kVUKCConfigTableTableName, QStringLiteral("configTableId"), configTableId()));
+        firstRecordWithValue(kVUKCConfigTableTableName, VUKCColumns::ConfigTable::configTableId(), configTableId()));
 }
 
 void VUKCConfigRow::setConfigTable(const VUKCConfigTable *configTable)
@@ -134,27 +137,27 @@ void VUKCConfigRow::setConfigTable(const VUKCConfigTable *configTable)
 
 QList<VUKCPropertyPtr> VUKCConfigRow::properties() const
 {
-    return as<VUKCProperty>(objectsForNavigation(QStringLiteral("properties")));
+    return as<VUKCProperty>(objectsForNavigation(Column::Navigations::properties()));
 }
 
 QList<VUKCHelpLinkPtr> VUKCConfigRow::helpLinks() const
 {
-    return as<VUKCHelpLink>(objectsForNavigation(QStringLiteral("helpLinks")));
+    return as<VUKCHelpLink>(objectsForNavigation(Column::Navigations::helpLinks()));
 }
 
 QList<VUKCRectangleSizePtr> VUKCConfigRow::rectangleSizes() const
 {
-    return as<VUKCRectangleSize>(objectsForNavigation(QStringLiteral("rectangleSizes")));
+    return as<VUKCRectangleSize>(objectsForNavigation(Column::Navigations::rectangleSizes()));
 }
 
 VUKDObjectList VUKCConfigRow::objectsForNavigation(const QString &navigationName) const
 {
     const QString *table = nullptr;
-    if (navigationName == QLatin1String("properties"))
+    if (navigationName == Column::Navigations::properties())
         table = &kVUKCPropertyTableName;
-    else if (navigationName == QLatin1String("helpLinks"))
+    else if (navigationName == Column::Navigations::helpLinks())
         table = &kVUKCHelpLinkTableName;
-    else if (navigationName == QLatin1String("rectangleSizes"))
+    else if (navigationName == Column::Navigations::rectangleSizes())
         table = &kVUKCRectangleSizeTableName;
     if (!table)
         return {};

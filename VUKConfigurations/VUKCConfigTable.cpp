@@ -1,9 +1,12 @@
 #include "VUKCConfigTable.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
 #include "VUKCDocumentType.h"
 #include "VUKCTextValues.h"
+
+namespace Column = VUKCColumns::ConfigTable;
 
 QString VUKCConfigTable::tableName() const
 {
@@ -12,47 +15,47 @@ QString VUKCConfigTable::tableName() const
 
 qint64 VUKCConfigTable::configTableId() const
 {
-    return integer(QStringLiteral("configTableId"));
+    return integer(Column::configTableId());
 }
 
 void VUKCConfigTable::setConfigTableId(qint64 value)
 {
-    setInteger(QStringLiteral("configTableId"), value);
+    setInteger(Column::configTableId(), value);
 }
 
 qint64 VUKCConfigTable::documentTypeId() const
 {
-    return integer(QStringLiteral("documentTypeId"));
+    return integer(Column::documentTypeId());
 }
 
 void VUKCConfigTable::setDocumentTypeId(qint64 value)
 {
-    setInteger(QStringLiteral("documentTypeId"), value);
+    setInteger(Column::documentTypeId(), value);
 }
 
 QString VUKCConfigTable::type() const
 {
-    return text(QStringLiteral("type"));
+    return text(Column::type());
 }
 
 void VUKCConfigTable::setType(const QString &value)
 {
-    setText(QStringLiteral("type"), value);
+    setText(Column::type(), value);
 }
 
 QString VUKCConfigTable::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKCConfigTable::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 std::optional<double> VUKCConfigTable::expectedQuality() const
 {
-    const QString stored = text(QStringLiteral("expectedQuality"));
+    const QString stored = text(Column::expectedQuality());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -60,12 +63,12 @@ std::optional<double> VUKCConfigTable::expectedQuality() const
 
 void VUKCConfigTable::setExpectedQuality(std::optional<double> value)
 {
-    setText(QStringLiteral("expectedQuality"), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(Column::expectedQuality(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::confidence() const
 {
-    const QString stored = text(QStringLiteral("confidence"));
+    const QString stored = text(Column::confidence());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -73,12 +76,12 @@ std::optional<double> VUKCConfigTable::confidence() const
 
 void VUKCConfigTable::setConfidence(std::optional<double> value)
 {
-    setText(QStringLiteral("confidence"), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(Column::confidence(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::confidenceMargin() const
 {
-    const QString stored = text(QStringLiteral("confidenceMargin"));
+    const QString stored = text(Column::confidenceMargin());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -86,12 +89,12 @@ std::optional<double> VUKCConfigTable::confidenceMargin() const
 
 void VUKCConfigTable::setConfidenceMargin(std::optional<double> value)
 {
-    setText(QStringLiteral("confidenceMargin"), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(Column::confidenceMargin(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::auditPercent() const
 {
-    const QString stored = text(QStringLiteral("auditPercent"));
+    const QString stored = text(Column::auditPercent());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -99,13 +102,13 @@ std::optional<double> VUKCConfigTable::auditPercent() const
 
 void VUKCConfigTable::setAuditPercent(std::optional<double> value)
 {
-    setText(QStringLiteral("auditPercent"), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(Column::auditPercent(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 VUKCDocumentTypePtr VUKCConfigTable::documentType() const
 {
-    return as<VUKCDocumentType>(
-        firstRecordWithValue(kVUKCDocumentTypeTableName, QStringLiteral("documentTypeId"), documentTypeId()));
+    return as<VUKCDocumentType>(firstRecordWithValue(
+        kVUKCDocumentTypeTableName, VUKCColumns::DocumentType::documentTypeId(), documentTypeId()));
 }
 
 void VUKCConfigTable::setDocumentType(const VUKCDocumentType *documentType)
@@ -116,12 +119,12 @@ void VUKCConfigTable::setDocumentType(const VUKCDocumentType *documentType)
 QList<VUKCConfigRowPtr> VUKCConfigTable::configRows() const
 {
     return as<VUKCConfigRow>(
-        recordsWithValue(kVUKCConfigRowTableName, QStringLiteral("configTableId"), configTableId()));
+        recordsWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configTableId(), configTableId()));
 }
 
 VUKDObjectList VUKCConfigTable::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == QLatin1String("configRows"))
-        return recordsWithValue(kVUKCConfigRowTableName, QStringLiteral("configTableId"), configTableId());
+    if (navigationName == Column::Navigations::configRows())
+        return recordsWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configTableId(), configTableId());
     return {};
 }

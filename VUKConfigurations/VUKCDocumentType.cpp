@@ -1,9 +1,12 @@
 #include "VUKCDocumentType.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigTable.h"
 #include "VUKCConstants.h"
 #include "VUKCReferencePoints.h"
 #include "VUKCSectionDefinition.h"
+
+namespace Column = VUKCColumns::DocumentType;
 
 QString VUKCDocumentType::tableName() const
 {
@@ -12,90 +15,90 @@ QString VUKCDocumentType::tableName() const
 
 qint64 VUKCDocumentType::documentTypeId() const
 {
-    return integer(QStringLiteral("documentTypeId"));
+    return integer(Column::documentTypeId());
 }
 
 void VUKCDocumentType::setDocumentTypeId(qint64 value)
 {
-    setInteger(QStringLiteral("documentTypeId"), value);
+    setInteger(Column::documentTypeId(), value);
 }
 
 QString VUKCDocumentType::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKCDocumentType::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 QString VUKCDocumentType::displayName() const
 {
-    return text(QStringLiteral("displayName"));
+    return text(Column::displayName());
 }
 
 void VUKCDocumentType::setDisplayName(const QString &value)
 {
-    setText(QStringLiteral("displayName"), value);
+    setText(Column::displayName(), value);
 }
 
 QString VUKCDocumentType::documentTypeDescription() const
 {
-    return text(QStringLiteral("documentTypeDescription"));
+    return text(Column::documentTypeDescription());
 }
 
 void VUKCDocumentType::setDocumentTypeDescription(const QString &value)
 {
-    setText(QStringLiteral("documentTypeDescription"), value);
+    setText(Column::documentTypeDescription(), value);
 }
 
 QString VUKCDocumentType::mappedDocumentType() const
 {
-    return text(QStringLiteral("mappedDocumentType"));
+    return text(Column::mappedDocumentType());
 }
 
 void VUKCDocumentType::setMappedDocumentType(const QString &value)
 {
-    setText(QStringLiteral("mappedDocumentType"), value);
+    setText(Column::mappedDocumentType(), value);
 }
 
 QString VUKCDocumentType::isSimpleForm() const
 {
-    return text(QStringLiteral("isSimpleForm"));
+    return text(Column::isSimpleForm());
 }
 
 void VUKCDocumentType::setIsSimpleForm(const QString &value)
 {
-    setText(QStringLiteral("isSimpleForm"), value);
+    setText(Column::isSimpleForm(), value);
 }
 
 QString VUKCDocumentType::sampleImageFileName() const
 {
-    return text(QStringLiteral("sampleImageFileName"));
+    return text(Column::sampleImageFileName());
 }
 
 void VUKCDocumentType::setSampleImageFileName(const QString &value)
 {
-    setText(QStringLiteral("sampleImageFileName"), value);
+    setText(Column::sampleImageFileName(), value);
 }
 
 QList<VUKCConfigTablePtr> VUKCDocumentType::configTables() const
 {
     return as<VUKCConfigTable>(
-        recordsWithValue(kVUKCConfigTableTableName, QStringLiteral("documentTypeId"), documentTypeId()));
+        recordsWithValue(kVUKCConfigTableTableName, VUKCColumns::ConfigTable::documentTypeId(), documentTypeId()));
 }
 
 QList<VUKCSectionDefinitionPtr> VUKCDocumentType::sectionDefinitions() const
 {
-    return as<VUKCSectionDefinition>(
-        recordsWithTextIgnoringCase(kVUKCSectionDefinitionTableName, QStringLiteral("documentTypeName"), name()));
+    return as<VUKCSectionDefinition>(recordsWithTextIgnoringCase(
+        kVUKCSectionDefinitionTableName, VUKCColumns::SectionDefinition::documentTypeName(), name()));
 }
 
 QList<VUKCReferencePointsPtr> VUKCDocumentType::referencePoints() const
 {
-    return as<VUKCReferencePoints>(
-        recordsWithTextIgnoringCase(kVUKCReferencePointsTableName, QStringLiteral("documentTypeName"), name()));
+    return as<VUKCReferencePoints>(recordsWithTextIgnoringCase(
+        kVUKCReferencePointsTableName, VUKCColumns::ReferencePoints::documentTypeName(), name()));
 }
 
 QList<VUKCDocumentTypePtr> VUKCDocumentType::documentTypes() const
@@ -104,13 +107,13 @@ QList<VUKCDocumentTypePtr> VUKCDocumentType::documentTypes() const
     if (ownName.isNull())
         return {};
     return as<VUKCDocumentType>(
-        recordsWithValue(kVUKCDocumentTypeTableName, QStringLiteral("mappedDocumentType"), ownName));
+        recordsWithValue(kVUKCDocumentTypeTableName, VUKCColumns::DocumentType::mappedDocumentType(), ownName));
 }
 
 VUKCDocumentTypePtr VUKCDocumentType::documentTypeParent() const
 {
-    return as<VUKCDocumentType>(
-        firstRecordWithTextIgnoringCase(kVUKCDocumentTypeTableName, QStringLiteral("name"), mappedDocumentType()));
+    return as<VUKCDocumentType>(firstRecordWithTextIgnoringCase(
+        kVUKCDocumentTypeTableName, VUKCColumns::DocumentType::name(), mappedDocumentType()));
 }
 
 void VUKCDocumentType::setDocumentTypeParent(const VUKCDocumentType *parent)
@@ -120,11 +123,14 @@ void VUKCDocumentType::setDocumentTypeParent(const VUKCDocumentType *parent)
 
 VUKDObjectList VUKCDocumentType::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == QLatin1String("configTables"))
-        return recordsWithValue(kVUKCConfigTableTableName, QStringLiteral("documentTypeId"), documentTypeId());
-    if (navigationName == QLatin1String("sectionDefinitions"))
-        return recordsWithTextIgnoringCase(kVUKCSectionDefinitionTableName, QStringLiteral("documentTypeName"), name());
-    if (navigationName == QLatin1String("referencePoints"))
-        return recordsWithTextIgnoringCase(kVUKCReferencePointsTableName, QStringLiteral("documentTypeName"), name());
+    if (navigationName == Column::Navigations::configTables())
+        return recordsWithValue(
+            kVUKCConfigTableTableName, VUKCColumns::ConfigTable::documentTypeId(), documentTypeId());
+    if (navigationName == Column::Navigations::sectionDefinitions())
+        return recordsWithTextIgnoringCase(
+            kVUKCSectionDefinitionTableName, VUKCColumns::SectionDefinition::documentTypeName(), name());
+    if (navigationName == Column::Navigations::referencePoints())
+        return recordsWithTextIgnoringCase(
+            kVUKCReferencePointsTableName, VUKCColumns::ReferencePoints::documentTypeName(), name());
     return {};
 }

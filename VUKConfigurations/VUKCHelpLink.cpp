@@ -1,7 +1,10 @@
 #include "VUKCHelpLink.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
+
+namespace Column = VUKCColumns::HelpLink;
 
 QString VUKCHelpLink::tableName() const
 {
@@ -10,22 +13,22 @@ QString VUKCHelpLink::tableName() const
 
 std::optional<qint64> VUKCHelpLink::configRowId() const
 {
-    return number(QStringLiteral("configRowId"));
+    return number(Column::configRowId());
 }
 
 void VUKCHelpLink::setConfigRowId(std::optional<qint64> value)
 {
-    setNumber(QStringLiteral("configRowId"), value);
+    setNumber(Column::configRowId(), value);
 }
 
 QString VUKCHelpLink::URL() const
 {
-    return text(QStringLiteral("URL"));
+    return text(Column::URL());
 }
 
 void VUKCHelpLink::setURL(const QString &value)
 {
-    setText(QStringLiteral("URL"), value);
+    setText(Column::URL(), value);
 }
 
 VUKCConfigRowPtr VUKCHelpLink::configRow() const
@@ -33,7 +36,8 @@ VUKCConfigRowPtr VUKCHelpLink::configRow() const
     const std::optional<qint64> key = configRowId();
     if (!key)
         return nullptr;
-    return as<VUKCConfigRow>(firstRecordWithValue(kVUKCConfigRowTableName, QStringLiteral("configRowId"), *key));
+    return as<VUKCConfigRow>(
+        firstRecordWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configRowId(), *key));
 }
 
 void VUKCHelpLink::setConfigRow(const VUKCConfigRow *configRow)

@@ -1,6 +1,9 @@
 #include "VUKCProjectInfo.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
+
+namespace Column = VUKCColumns::ProjectInfo;
 
 QString VUKCProjectInfo::tableName() const
 {
@@ -9,70 +12,70 @@ QString VUKCProjectInfo::tableName() const
 
 QString VUKCProjectInfo::projectID() const
 {
-    return text(QStringLiteral("projectID"));
+    return text(Column::projectID());
 }
 
 void VUKCProjectInfo::setProjectID(const QString &value)
 {
-    setText(QStringLiteral("projectID"), value);
+    setText(Column::projectID(), value);
 }
 
 QString VUKCProjectInfo::projectName() const
 {
-    return text(QStringLiteral("projectName"));
+    return text(Column::projectName());
 }
 
 void VUKCProjectInfo::setProjectName(const QString &value)
 {
-    setText(QStringLiteral("projectName"), value);
+    setText(Column::projectName(), value);
 }
 
 QString VUKCProjectInfo::projectOverview() const
 {
-    return text(QStringLiteral("projectOverview"));
+    return text(Column::projectOverview());
 }
 
 void VUKCProjectInfo::setProjectOverview(const QString &value)
 {
-    setText(QStringLiteral("projectOverview"), value);
+    setText(Column::projectOverview(), value);
 }
 
 QString VUKCProjectInfo::identifierRectX() const
 {
-    return text(QStringLiteral("identifierRectX"));
+    return text(Column::identifierRectX());
 }
 
 void VUKCProjectInfo::setIdentifierRectX(const QString &value)
 {
-    setText(QStringLiteral("identifierRectX"), value);
+    setText(Column::identifierRectX(), value);
 }
 
 QString VUKCProjectInfo::identifierRectY() const
 {
-    return text(QStringLiteral("identifierRectY"));
+    return text(Column::identifierRectY());
 }
 
 void VUKCProjectInfo::setIdentifierRectY(const QString &value)
 {
-    setText(QStringLiteral("identifierRectY"), value);
+    setText(Column::identifierRectY(), value);
 }
 
 QString VUKCProjectInfo::identifierRectWidth() const
 {
-    return text(QStringLiteral("identifierRectWidth"));
+    return text(Column::identifierRectWidth());
 }
 
 void VUKCProjectInfo::setIdentifierRectWidth(const QString &value)
 {
-    setText(QStringLiteral("identifierRectWidth"), value);
+    setText(Column::identifierRectWidth(), value);
 }
 
 QString VUKCProjectInfo::identifierRectHeight() const
 {
-    return text(QStringLiteral("identifierRectHeight"));
+    return text(Column::identifierRectHeight());
 }
 
 void VUKCProjectInfo::setIdentifierRectHeight(const QString &value)
 {
-    setText(QStringLiteral("identifierRectHeight"), value);
+    setText(Column::identifierRectHeight(), value);
 }

@@ -1,8 +1,11 @@
 #include "VUKCProperty.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
 #include "VUKCValue.h"
+
+namespace Column = VUKCColumns::Property;
 
 QString VUKCProperty::tableName() const
 {
@@ -11,38 +14,38 @@ QString VUKCProperty::tableName() const
 
 qint64 VUKCProperty::propertyId() const
 {
-    return integer(QStringLiteral("propertyId"));
+    return integer(Column::propertyId());
 }
 
 void VUKCProperty::setPropertyId(qint64 value)
 {
-    setInteger(QStringLiteral("propertyId"), value);
+    setInteger(Column::propertyId(), value);
 }
 
 qint64 VUKCProperty::configRowId() const
 {
-    return integer(QStringLiteral("configRowId"));
+    return integer(Column::configRowId());
 }
 
 void VUKCProperty::setConfigRowId(qint64 value)
 {
-    setInteger(QStringLiteral("configRowId"), value);
+    setInteger(Column::configRowId(), value);
 }
 
 QString VUKCProperty::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKCProperty::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 VUKCConfigRowPtr VUKCProperty::configRow() const
 {
     return as<VUKCConfigRow>(
-        firstRecordWithValue(kVUKCConfigRowTableName, QStringLiteral("configRowId"), configRowId()));
+        firstRecordWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configRowId(), configRowId()));
 }
 
 void VUKCProperty::setConfigRow(const VUKCConfigRow *configRow)
@@ -52,12 +55,12 @@ void VUKCProperty::setConfigRow(const VUKCConfigRow *configRow)
 
 QList<VUKCValuePtr> VUKCProperty::values() const
 {
-    return as<VUKCValue>(objectsForNavigation(QStringLiteral("values")));
+    return as<VUKCValue>(objectsForNavigation(Column::Navigations::values()));
 }
 
 VUKDObjectList VUKCProperty::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == QLatin1String("values"))
-        return recordsWithValue(kVUKCValueTableName, QStringLiteral("propertyId"), propertyId());
+    if (navigationName == Column::Navigations::values())
+        return recordsWithValue(kVUKCValueTableName, VUKCColumns::Value::propertyId(), propertyId());
     return {};
 }

@@ -1,7 +1,10 @@
 #include "VUKCRectangleSize.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
+
+namespace Column = VUKCColumns::RectangleSize;
 
 QString VUKCRectangleSize::tableName() const
 {
@@ -10,58 +13,58 @@ QString VUKCRectangleSize::tableName() const
 
 qint64 VUKCRectangleSize::configRowId() const
 {
-    return integer(QStringLiteral("configRowId"));
+    return integer(Column::configRowId());
 }
 
 void VUKCRectangleSize::setConfigRowId(qint64 value)
 {
-    setInteger(QStringLiteral("configRowId"), value);
+    setInteger(Column::configRowId(), value);
 }
 
 qint64 VUKCRectangleSize::x() const
 {
-    return integer(QStringLiteral("x"));
+    return integer(Column::x());
 }
 
 void VUKCRectangleSize::setX(qint64 value)
 {
-    setInteger(QStringLiteral("x"), value);
+    setInteger(Column::x(), value);
 }
 
 qint64 VUKCRectangleSize::y() const
 {
-    return integer(QStringLiteral("y"));
+    return integer(Column::y());
 }
 
 void VUKCRectangleSize::setY(qint64 value)
 {
-    setInteger(QStringLiteral("y"), value);
+    setInteger(Column::y(), value);
 }
 
 qint64 VUKCRectangleSize::width() const
 {
-    return integer(QStringLiteral("width"));
+    return integer(Column::width());
 }
 
 void VUKCRectangleSize::setWidth(qint64 value)
 {
-    setInteger(QStringLiteral("width"), value);
+    setInteger(Column::width(), value);
 }
 
 qint64 VUKCRectangleSize::height() const
 {
-    return integer(QStringLiteral("height"));
+    return integer(Column::height());
 }
 
 void VUKCRectangleSize::setHeight(qint64 value)
 {
-    setInteger(QStringLiteral("height"), value);
+    setInteger(Column::height(), value);
 }
 
 VUKCConfigRowPtr VUKCRectangleSize::configRow() const
 {
     return as<VUKCConfigRow>(
-        firstRecordWithValue(kVUKCConfigRowTableName, QStringLiteral("configRowId"), configRowId()));
+        firstRecordWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configRowId(), configRowId()));
 }
 
 void VUKCRectangleSize::setConfigRow(const VUKCConfigRow *configRow)

@@ -1,7 +1,10 @@
 #include "VUKCReferencePoints.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
 #include "VUKCDocumentType.h"
+
+namespace Column = VUKCColumns::ReferencePoints;
 
 QString VUKCReferencePoints::tableName() const
 {
@@ -10,158 +13,158 @@ QString VUKCReferencePoints::tableName() const
 
 QString VUKCReferencePoints::documentTypeName() const
 {
-    return text(QStringLiteral("documentTypeName"));
+    return text(Column::documentTypeName());
 }
 
 void VUKCReferencePoints::setDocumentTypeName(const QString &value)
 {
-    setText(QStringLiteral("documentTypeName"), value);
+    setText(Column::documentTypeName(), value);
 }
 
 QString VUKCReferencePoints::refPoint1X() const
 {
-    return text(QStringLiteral("refPoint1X"));
+    return text(Column::refPoint1X());
 }
 
 void VUKCReferencePoints::setRefPoint1X(const QString &value)
 {
-    setText(QStringLiteral("refPoint1X"), value);
+    setText(Column::refPoint1X(), value);
 }
 
 QString VUKCReferencePoints::refPoint1Y() const
 {
-    return text(QStringLiteral("refPoint1Y"));
+    return text(Column::refPoint1Y());
 }
 
 void VUKCReferencePoints::setRefPoint1Y(const QString &value)
 {
-    setText(QStringLiteral("refPoint1Y"), value);
+    setText(Column::refPoint1Y(), value);
 }
 
 QString VUKCReferencePoints::refPoint1Desc() const
 {
-    return text(QStringLiteral("refPoint1Desc"));
+    return text(Column::refPoint1Desc());
 }
 
 void VUKCReferencePoints::setRefPoint1Desc(const QString &value)
 {
-    setText(QStringLiteral("refPoint1Desc"), value);
+    setText(Column::refPoint1Desc(), value);
 }
 
 QString VUKCReferencePoints::refPoint2X() const
 {
-    return text(QStringLiteral("refPoint2X"));
+    return text(Column::refPoint2X());
 }
 
 void VUKCReferencePoints::setRefPoint2X(const QString &value)
 {
-    setText(QStringLiteral("refPoint2X"), value);
+    setText(Column::refPoint2X(), value);
 }
 
 QString VUKCReferencePoints::refPoint2Y() const
 {
-    return text(QStringLiteral("refPoint2Y"));
+    return text(Column::refPoint2Y());
 }
 
 void VUKCReferencePoints::setRefPoint2Y(const QString &value)
 {
-    setText(QStringLiteral("refPoint2Y"), value);
+    setText(Column::refPoint2Y(), value);
 }
 
 QString VUKCReferencePoints::refPoint2Desc() const
 {
-    return text(QStringLiteral("refPoint2Desc"));
+    return text(Column::refPoint2Desc());
 }
 
 void VUKCReferencePoints::setRefPoint2Desc(const QString &value)
 {
-    setText(QStringLiteral("refPoint2Desc"), value);
+    setText(Column::refPoint2Desc(), value);
 }
 
 QString VUKCReferencePoints::refPoint3X() const
 {
-    return text(QStringLiteral("refPoint3X"));
+    return text(Column::refPoint3X());
 }
 
 void VUKCReferencePoints::setRefPoint3X(const QString &value)
 {
-    setText(QStringLiteral("refPoint3X"), value);
+    setText(Column::refPoint3X(), value);
 }
 
 QString VUKCReferencePoints::refPoint3Y() const
 {
-    return text(QStringLiteral("refPoint3Y"));
+    return text(Column::refPoint3Y());
 }
 
 void VUKCReferencePoints::setRefPoint3Y(const QString &value)
 {
-    setText(QStringLiteral("refPoint3Y"), value);
+    setText(Column::refPoint3Y(), value);
 }
 
 QString VUKCReferencePoints::refPoint3Desc() const
 {
-    return text(QStringLiteral("refPoint3Desc"));
+    return text(Column::refPoint3Desc());
 }
 
 void VUKCReferencePoints::setRefPoint3Desc(const QString &value)
 {
-    setText(QStringLiteral("refPoint3Desc"), value);
+    setText(Column::refPoint3Desc(), value);
 }
 
 QString VUKCReferencePoints::refPoint4X() const
 {
-    return text(QStringLiteral("refPoint4X"));
+    return text(Column::refPoint4X());
 }
 
 void VUKCReferencePoints::setRefPoint4X(const QString &value)
 {
-    setText(QStringLiteral("refPoint4X"), value);
+    setText(Column::refPoint4X(), value);
 }
 
 QString VUKCReferencePoints::refPoint4Y() const
 {
-    return text(QStringLiteral("refPoint4Y"));
+    return text(Column::refPoint4Y());
 }
 
 void VUKCReferencePoints::setRefPoint4Y(const QString &value)
 {
-    setText(QStringLiteral("refPoint4Y"), value);
+    setText(Column::refPoint4Y(), value);
 }
 
 QString VUKCReferencePoints::refPoint4Desc() const
 {
-    return text(QStringLiteral("refPoint4Desc"));
+    return text(Column::refPoint4Desc());
 }
 
 void VUKCReferencePoints::setRefPoint4Desc(const QString &value)
 {
-    setText(QStringLiteral("refPoint4Desc"), value);
+    setText(Column::refPoint4Desc(), value);
 }
 
 QString VUKCReferencePoints::refImageWidth() const
 {
-    return text(QStringLiteral("refImageWidth"));
+    return text(Column::refImageWidth());
 }
 
 void VUKCReferencePoints::setRefImageWidth(const QString &value)
 {
-    setText(QStringLiteral("refImageWidth"), value);
+    setText(Column::refImageWidth(), value);
 }
 
 QString VUKCReferencePoints::refImageHeight() const
 {
-    return text(QStringLiteral("refImageHeight"));
+    return text(Column::refImageHeight());
 }
 
 void VUKCReferencePoints::setRefImageHeight(const QString &value)
 {
-    setText(QStringLiteral("refImageHeight"), value);
+    setText(Column::refImageHeight(), value);
 }
 
 VUKCDocumentTypePtr VUKCReferencePoints::documentType() const
 {
-    return as<VUKCDocumentType>(
-        firstRecordWithTextIgnoringCase(kVUKCDocumentTypeTableName, QStringLiteral("name"), documentTypeName()));
+    return as<VUKCDocumentType>(firstRecordWithTextIgnoringCase(
+        kVUKCDocumentTypeTableName, VUKCColumns::DocumentType::name(), documentTypeName()));
 }
 
 void VUKCReferencePoints::setDocumentType(const VUKCDocumentType *documentType)

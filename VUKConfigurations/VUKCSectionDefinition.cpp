@@ -1,7 +1,10 @@
 #include "VUKCSectionDefinition.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
 #include "VUKCDocumentType.h"
+
+namespace Column = VUKCColumns::SectionDefinition;
 
 QString VUKCSectionDefinition::tableName() const
 {
@@ -10,68 +13,68 @@ QString VUKCSectionDefinition::tableName() const
 
 QString VUKCSectionDefinition::documentTypeName() const
 {
-    return text(QStringLiteral("documentTypeName"));
+    return text(Column::documentTypeName());
 }
 
 void VUKCSectionDefinition::setDocumentTypeName(const QString &value)
 {
-    setText(QStringLiteral("documentTypeName"), value);
+    setText(Column::documentTypeName(), value);
 }
 
 QString VUKCSectionDefinition::pages() const
 {
-    return text(QStringLiteral("pages"));
+    return text(Column::pages());
 }
 
 void VUKCSectionDefinition::setPages(const QString &value)
 {
-    setText(QStringLiteral("pages"), value);
+    setText(Column::pages(), value);
 }
 
 QString VUKCSectionDefinition::columns() const
 {
-    return text(QStringLiteral("columns"));
+    return text(Column::columns());
 }
 
 void VUKCSectionDefinition::setColumns(const QString &value)
 {
-    setText(QStringLiteral("columns"), value);
+    setText(Column::columns(), value);
 }
 
 QString VUKCSectionDefinition::recordIncrement() const
 {
-    return text(QStringLiteral("recordIncrement"));
+    return text(Column::recordIncrement());
 }
 
 void VUKCSectionDefinition::setRecordIncrement(const QString &value)
 {
-    setText(QStringLiteral("recordIncrement"), value);
+    setText(Column::recordIncrement(), value);
 }
 
 QString VUKCSectionDefinition::pageColumnIncrement() const
 {
-    return text(QStringLiteral("pageColumnIncrement"));
+    return text(Column::pageColumnIncrement());
 }
 
 void VUKCSectionDefinition::setPageColumnIncrement(const QString &value)
 {
-    setText(QStringLiteral("pageColumnIncrement"), value);
+    setText(Column::pageColumnIncrement(), value);
 }
 
 QString VUKCSectionDefinition::orientation() const
 {
-    return text(QStringLiteral("orientation"));
+    return text(Column::orientation());
 }
 
 void VUKCSectionDefinition::setOrientation(const QString &value)
 {
-    setText(QStringLiteral("orientation"), value);
+    setText(Column::orientation(), value);
 }
 
 VUKCDocumentTypePtr VUKCSectionDefinition::documentType() const
 {
-    return as<VUKCDocumentType>(
-        firstRecordWithTextIgnoringCase(kVUKCDocumentTypeTableName, QStringLiteral("name"), documentTypeName()));
+    return as<VUKCDocumentType>(firstRecordWithTextIgnoringCase(
+        kVUKCDocumentTypeTableName, VUKCColumns::DocumentType::name(), documentTypeName()));
 }
 
 void VUKCSectionDefinition::setDocumentType(const VUKCDocumentType *documentType)

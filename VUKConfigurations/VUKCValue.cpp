@@ -1,7 +1,10 @@
 #include "VUKCValue.h"
 
+#include "VUKCColumns.h"
 #include "VUKCConstants.h"
 #include "VUKCProperty.h"
+
+namespace Column = VUKCColumns::Value;
 
 QString VUKCValue::tableName() const
 {
@@ -10,37 +13,38 @@ QString VUKCValue::tableName() const
 
 qint64 VUKCValue::propertyId() const
 {
-    return integer(QStringLiteral("propertyId"));
+    return integer(Column::propertyId());
 }
 
 void VUKCValue::setPropertyId(qint64 value)
 {
-    setInteger(QStringLiteral("propertyId"), value);
+    setInteger(Column::propertyId(), value);
 }
 
 QString VUKCValue::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKCValue::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 QString VUKCValue::value() const
 {
-    return text(QStringLiteral("value"));
+    return text(Column::value());
 }
 
 void VUKCValue::setValue(const QString &value)
 {
-    setText(QStringLiteral("value"), value);
+    setText(Column::value(), value);
 }
 
 VUKCPropertyPtr VUKCValue::property() const
 {
-    return as<VUKCProperty>(firstRecordWithValue(kVUKCPropertyTableName, QStringLiteral("propertyId"), propertyId()));
+    return as<VUKCProperty>(
+        firstRecordWithValue(kVUKCPropertyTableName, VUKCColumns::Property::propertyId(), propertyId()));
 }
 
 void VUKCValue::setProperty(const VUKCProperty *property)

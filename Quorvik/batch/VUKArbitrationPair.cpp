@@ -1,7 +1,10 @@
 #include "VUKArbitrationPair.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDocument.h"
+
+namespace Column = VUKBatchColumns::ArbitrationPair;
 
 QString VUKArbitrationPair::tableName() const
 {
@@ -10,47 +13,47 @@ QString VUKArbitrationPair::tableName() const
 
 std::optional<qint64> VUKArbitrationPair::lineIdA() const
 {
-    return optionalInteger(QStringLiteral("lineIdA"));
+    return optionalInteger(Column::lineIdA());
 }
 
 void VUKArbitrationPair::setLineIdA(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("lineIdA"), value);
+    setOptionalInteger(Column::lineIdA(), value);
 }
 
 std::optional<qint64> VUKArbitrationPair::lineIdB() const
 {
-    return optionalInteger(QStringLiteral("lineIdB"));
+    return optionalInteger(Column::lineIdB());
 }
 
 void VUKArbitrationPair::setLineIdB(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("lineIdB"), value);
+    setOptionalInteger(Column::lineIdB(), value);
 }
 
 std::optional<qint64> VUKArbitrationPair::documentId() const
 {
-    return optionalInteger(QStringLiteral("documentId"));
+    return optionalInteger(Column::documentId());
 }
 
 void VUKArbitrationPair::setDocumentId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("documentId"), value);
+    setOptionalInteger(Column::documentId(), value);
 }
 
 qint64 VUKArbitrationPair::arbitrationPairId() const
 {
-    return integer(QStringLiteral("arbitrationPairId"));
+    return integer(Column::arbitrationPairId());
 }
 
 void VUKArbitrationPair::setArbitrationPairId(qint64 value)
 {
-    setInteger(QStringLiteral("arbitrationPairId"), value);
+    setInteger(Column::arbitrationPairId(), value);
 }
 
 VUKDocumentPtr VUKArbitrationPair::document() const
 {
-    return as<VUKDocument>(firstRelated(kVUKDocumentTableName, QStringLiteral("documentId"), documentId()));
+    return as<VUKDocument>(firstRelated(kVUKDocumentTableName, VUKBatchColumns::Document::documentId(), documentId()));
 }
 
 void VUKArbitrationPair::setDocument(const VUKDocument *document)

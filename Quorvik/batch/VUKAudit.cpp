@@ -1,7 +1,10 @@
 #include "VUKAudit.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
+
+namespace Column = VUKBatchColumns::Audit;
 
 QString VUKAudit::tableName() const
 {
@@ -10,37 +13,37 @@ QString VUKAudit::tableName() const
 
 bool VUKAudit::accepted() const
 {
-    return flag(QStringLiteral("accepted"));
+    return flag(Column::accepted());
 }
 
 void VUKAudit::setAccepted(bool value)
 {
-    setFlag(QStringLiteral("accepted"), value);
+    setFlag(Column::accepted(), value);
 }
 
 std::optional<qint64> VUKAudit::fieldId() const
 {
-    return optionalInteger(QStringLiteral("fieldId"));
+    return optionalInteger(Column::fieldId());
 }
 
 void VUKAudit::setFieldId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("fieldId"), value);
+    setOptionalInteger(Column::fieldId(), value);
 }
 
 QString VUKAudit::oldValue() const
 {
-    return text(QStringLiteral("oldValue"));
+    return text(Column::oldValue());
 }
 
 void VUKAudit::setOldValue(const QString &value)
 {
-    setText(QStringLiteral("oldValue"), value);
+    setText(Column::oldValue(), value);
 }
 
 VUKFieldPtr VUKAudit::field() const
 {
-    return as<VUKField>(firstRelated(kVUKFieldTableName, QStringLiteral("fieldId"), fieldId()));
+    return as<VUKField>(firstRelated(kVUKFieldTableName, VUKBatchColumns::Field::fieldId(), fieldId()));
 }
 
 void VUKAudit::setField(const VUKField *field)

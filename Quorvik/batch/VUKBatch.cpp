@@ -1,11 +1,14 @@
 #include "VUKBatch.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDocument.h"
 #include "VUKKeyer.h"
 #include "VUKKeyingSession.h"
 
 #include <QHash>
+
+namespace Column = VUKBatchColumns::Batch;
 
 QString VUKBatch::tableName() const
 {
@@ -14,77 +17,78 @@ QString VUKBatch::tableName() const
 
 qint64 VUKBatch::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKBatch::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKBatch::batchId() const
 {
-    return integer(QStringLiteral("batchId"));
+    return integer(Column::batchId());
 }
 
 void VUKBatch::setBatchId(qint64 value)
 {
-    setInteger(QStringLiteral("batchId"), value);
+    setInteger(Column::batchId(), value);
 }
 
 QString VUKBatch::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKBatch::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 QString VUKBatch::status() const
 {
-    return text(QStringLiteral("status"));
+    return text(Column::status());
 }
 
 void VUKBatch::setStatus(const QString &value)
 {
-    setText(QStringLiteral("status"), value);
+    setText(Column::status(), value);
 }
 
 QString VUKBatch::task() const
 {
-    return text(QStringLiteral("task"));
+    return text(Column::task());
 }
 
 void VUKBatch::setTask(const QString &value)
 {
-    setText(QStringLiteral("task"), value);
+    setText(Column::task(), value);
 }
 
 QString VUKBatch::batchClass() const
 {
-    return text(QStringLiteral("batchClass"));
+    return text(Column::batchClass());
 }
 
 void VUKBatch::setBatchClass(const QString &value)
 {
-    setText(QStringLiteral("batchClass"), value);
+    setText(Column::batchClass(), value);
 }
 
 VUKDocumentList VUKBatch::documents() const
 {
-    return as<VUKDocument>(related(kVUKDocumentTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKDocument>(related(kVUKDocumentTableName, VUKBatchColumns::Document::batchId(), batchId()));
 }
 
 VUKKeyerList VUKBatch::keyers() const
 {
-    return as<VUKKeyer>(related(kVUKKeyerTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKKeyer>(related(kVUKKeyerTableName, VUKBatchColumns::Keyer::batchId(), batchId()));
 }
 
 VUKKeyingSessionList VUKBatch::keyingSessions() const
 {
-    return as<VUKKeyingSession>(related(kVUKKeyingSessionTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKKeyingSession>(
+        related(kVUKKeyingSessionTableName, VUKBatchColumns::KeyingSession::batchId(), batchId()));
 }
 
 void VUKBatch::enumerateRejectionTypesMapWithOptions(int, const RejectionTypeVisitor &block)

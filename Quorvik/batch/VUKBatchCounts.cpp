@@ -1,5 +1,6 @@
 #include "VUKBatchCounts.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
@@ -16,16 +17,6 @@
 #include <utility>
 
 namespace {
-
-const QString kLineIdKey = QStringLiteral("lineId");
-const QString kTableIdKey = QStringLiteral("tableId");
-const QString kValueKey = QStringLiteral("value");
-const QString kArbTypeKey = QStringLiteral("arbType");
-const QString kMarkedStateKey = QStringLiteral("markedState");
-const QString kColumnOrderKey = QStringLiteral("columnOrder");
-const QString kLineOrderKey = QStringLiteral("lineOrder");
-const QString kRefExpectedColumnIdKey = QStringLiteral("refExpectedColumnId");
-const QString kDataPropertyNameKey = QStringLiteral("dataPropertyName");
 
 // The data name of a header table's label column.
 const QString kLabelDataName = QStringLiteral("FieldName");
@@ -48,7 +39,7 @@ qint64 keyOf(const VUKDDataObject &record, const QString &key)
 
 qsizetype valueLength(const VUKDDataObject &field)
 {
-    return field.valueForKey(kValueKey).toString().size();
+    return field.valueForKey(VUKBatchColumns::Field::value()).toString().size();
 }
 
 // The sum of the distances between keyer A's values and the current values of
@@ -97,15 +88,15 @@ template<class Visitor> void VUKBatchCounts::forEachSyncedSection(const VUKDocum
 
 VUKDObjectList VUKBatchCounts::fieldsOfLine(qint64 lineId) const
 {
-    return VUKBatchRecord::recordsWithKey(m_context.fieldManager(), kLineIdKey, lineId);
+    return VUKBatchRecord::recordsWithKey(m_context.fieldManager(), VUKBatchColumns::Field::lineId(), lineId);
 }
 
 VUKBatchCounts::FieldSet VUKBatchCounts::fieldsOfColumns(const VUKDObjectList &columns) const
 {
     FieldSet fields;
     for (const VUKDDataObjectPtr &column : columns) {
-        for (const VUKDDataObjectPtr &field : VUKBatchRecord::recordsWithKey(
-                 m_context.fieldManager(), kRefExpectedColumnIdKey, keyOf(*column, QStringLiteral("oid"))))
+        for (const VUKDDataObjectPtr &field : VUKBatchRecord::recordsWithKey(m_context.fieldManager(),
+                 VUKBatchColumns::Field::refExpectedColumnId(), keyOf(*column, VUKBatchColumns::ExpectedColumn::oid())))
             fields.insert(field.get());
     }
     return fields;
@@ -113,20 +104,23 @@ VUKBatchCounts::FieldSet VUKBatchCounts::fieldsOfColumns(const VUKDObjectList &c
 
 VUKBatchCounts::FieldSet VUKBatchCounts::fieldsOfColumnsWithOrder(qint64 columnOrder) const
 {
-    return fieldsOfColumns(m_context.expectedColumnManager()->allObjectsWithValue(kColumnOrderKey, columnOrder));
+    return fieldsOfColumns(m_context.expectedColumnManager()->allObjectsWithValue(
+        VUKBatchColumns::ExpectedColumn::columnOrder(), columnOrder));
 }
 
 VUKBatchCounts::FieldSet VUKBatchCounts::fieldsOfLabelColumns() const
 {
     return fieldsOfColumns(m_context.expectedColumnManager()->allObjectsUsingFilter([](const VUKDDataObject &column) {
-        return equalsIgnoringCase(column.valueForKey(kDataPropertyNameKey).toString(), kLabelDataName);
+        return equalsIgnoringCase(
+            column.valueForKey(VUKBatchColumns::ExpectedColumn::dataPropertyName()).toString(), kLabelDataName);
     }));
 }
 
 VUKBatchCounts::FieldSet VUKBatchCounts::fieldsWithMark(const QString &mark) const
 {
     FieldSet fields;
-    for (const VUKDDataObjectPtr &field : m_context.fieldManager()->allObjectsWithValue(kMarkedStateKey, mark))
+    for (const VUKDDataObjectPtr &field :
+        m_context.fieldManager()->allObjectsWithValue(VUKBatchColumns::Field::markedState(), mark))
         fields.insert(field.get());
     return fields;
 }
@@ -136,12 +130,13 @@ VUKDObjectList VUKBatchCounts::decidedFields() const
     const VUKDDataManager *fields = m_context.fieldManager();
     VUKDObjectList decided;
     for (const QString &arbType : kArbTypes)
-        decided.append(fields->allObjectsWithValue(kArbTypeKey, arbType));
+        decided.append(fields->allObjectsWithValue(VUKBatchColumns::Field::arbType(), arbType));
     // Any other decision text, rare as it is, is found by looking at every field.
-    const quint64 undecided = fields->countObjectsWithValue(kArbTypeKey, QVariant());
+    const quint64 undecided = fields->countObjectsWithValue(VUKBatchColumns::Field::arbType(), QVariant());
     if (quint64(decided.size()) + undecided != fields->allObjectsCount()) {
-        decided = fields->allObjectsUsingFilter(
-            [](const VUKDDataObject &field) { return !field.valueForKey(kArbTypeKey).toString().isNull(); });
+        decided = fields->allObjectsUsingFilter([](const VUKDDataObject &field) {
+            return !field.valueForKey(VUKBatchColumns::Field::arbType()).toString().isNull();
+        });
     }
     return decided;
 }
@@ -159,7 +154,7 @@ qint64 VUKBatchCounts::totalRecordsCount() const
                 continue;
             for (const VUKTablePtr &table : record->tables()) {
                 const qint64 lineCount = table->tableId() != 0
-                    ? qint64(lines->countObjectsWithValue(kTableIdKey, table->tableId()))
+                    ? qint64(lines->countObjectsWithValue(VUKBatchColumns::Line::tableId(), table->tableId()))
                     : table->lines().size();
                 if (equalsIgnoringCase(table->type(), kVUKDetailTableType))
                     count += lineCount;
@@ -213,7 +208,7 @@ qint64 VUKBatchCounts::charsOfLines(const CountedLines &lines, bool walkAllField
     };
     if (walkAllFields) {
         m_context.fieldManager()->countObjectsUsingFilter([&](const VUKDDataObject &field) {
-            const auto line = lines.constFind(keyOf(field, kLineIdKey));
+            const auto line = lines.constFind(keyOf(field, VUKBatchColumns::Field::lineId()));
             if (line != lines.cend())
                 countField(field, line.value());
             return false;
@@ -233,7 +228,8 @@ qint64 VUKBatchCounts::fieldsCountUsingBlanks(bool usingBlanks) const
 {
     QHash<qint64, QString> tableTypes;
     for (const VUKDDataObjectPtr &table : m_context.tableManager()->allObjects())
-        tableTypes.insert(keyOf(*table, kTableIdKey), table->valueForKey(QStringLiteral("type")).toString());
+        tableTypes.insert(keyOf(*table, VUKBatchColumns::Table::tableId()),
+            table->valueForKey(VUKBatchColumns::Table::type()).toString());
     // The lines whose fields may count (keyer lines never do), each with
     // whether it is a header line.
     QHash<qint64, bool> lines;
@@ -250,7 +246,7 @@ qint64 VUKBatchCounts::fieldsCountUsingBlanks(bool usingBlanks) const
 
     qint64 count = 0;
     m_context.fieldManager()->countObjectsUsingFilter([&](const VUKDDataObject &field) {
-        const auto line = lines.constFind(keyOf(field, kLineIdKey));
+        const auto line = lines.constFind(keyOf(field, VUKBatchColumns::Field::lineId()));
         if (line == lines.cend() || keyerFields.contains(&field)
             || (line.value() && !valueColumnFields.contains(&field)))
             return false;
@@ -268,7 +264,8 @@ qint64 VUKBatchCounts::fieldsCountWithArbType(QChar arbType) const
     const QString lower(arbType.toLower());
     qint64 count = 0;
     for (const QString &text : upper == lower ? QStringList{upper} : QStringList{upper, lower}) {
-        for (const VUKDDataObjectPtr &field : m_context.fieldManager()->allObjectsWithValue(kArbTypeKey, text))
+        for (const VUKDDataObjectPtr &field :
+            m_context.fieldManager()->allObjectsWithValue(VUKBatchColumns::Field::arbType(), text))
             count += valueLength(*field) > 0 ? 1 : 0;
     }
     return count;
@@ -283,7 +280,7 @@ qint64 VUKBatchCounts::arbitrateRecordCount() const
     QSet<qint64> headerTables;
     QSet<qint64> detailLines;
     for (const VUKDDataObjectPtr &field : decidedFields()) {
-        const VUKLinePtr line = m_context.lineWithLineId(keyOf(*field, kLineIdKey));
+        const VUKLinePtr line = m_context.lineWithLineId(keyOf(*field, VUKBatchColumns::Field::lineId()));
         if (!line) {
             detailLines.insert(0); // a missing line's values are all 0
             continue;
@@ -305,8 +302,9 @@ qint64 VUKBatchCounts::reviewDifferencesCount() const
     // line, can differ from keyer A.
     QSet<qint64> linesWithKeyerValues;
     for (const VUKDDataObject *field : fieldsOfColumnsWithOrder(kVUKKeyerOrder))
-        linesWithKeyerValues.insert(keyOf(*field, kLineIdKey));
-    const bool hasKeyerLines = m_context.lineManager()->countObjectsWithValue(kLineOrderKey, kVUKKeyerOrder) > 0;
+        linesWithKeyerValues.insert(keyOf(*field, VUKBatchColumns::Field::lineId()));
+    const bool hasKeyerLines
+        = m_context.lineManager()->countObjectsWithValue(VUKBatchColumns::Line::lineOrder(), kVUKKeyerOrder) > 0;
     if (linesWithKeyerValues.isEmpty() && !hasKeyerLines)
         return 0;
 

@@ -1,6 +1,9 @@
 #include "VUKConfigBatch.h"
 
+#include "VUKCatalogColumns.h"
 #include "VUKFEnumUtils.h"
+
+namespace Column = VUKCatalogColumns::Batch;
 
 namespace {
 
@@ -31,17 +34,6 @@ qint32 valueOfName(std::span<const VUKFEnumString> table, const QString &name, q
     return unknown ? fallback : qint32(value);
 }
 
-const QString kBatchId = QStringLiteral("batchId");
-const QString kBatchName = QStringLiteral("batchName");
-const QString kRole = QStringLiteral("role");
-const QString kStatusName = QStringLiteral("statusName");
-const QString kStatus = QStringLiteral("status");
-const QString kExpirationDate = QStringLiteral("expirationDate");
-const QString kProjectId = QStringLiteral("projectId");
-const QString kProjectName = QStringLiteral("projectName");
-const QString kDocumentCount = QStringLiteral("documentCount");
-const QString kImagePath = QStringLiteral("imagePath");
-
 } // namespace
 
 QString VUKConfigBatch::tableName() const
@@ -51,102 +43,102 @@ QString VUKConfigBatch::tableName() const
 
 qint64 VUKConfigBatch::batchId() const
 {
-    return integer(kBatchId);
+    return integer(Column::batchId());
 }
 
 void VUKConfigBatch::setBatchId(qint64 value)
 {
-    setInteger(kBatchId, value);
+    setInteger(Column::batchId(), value);
 }
 
 QString VUKConfigBatch::batchName() const
 {
-    return text(kBatchName);
+    return text(Column::batchName());
 }
 
 void VUKConfigBatch::setBatchName(const QString &value)
 {
-    setText(kBatchName, value);
+    setText(Column::batchName(), value);
 }
 
 QString VUKConfigBatch::role() const
 {
-    return text(kRole);
+    return text(Column::role());
 }
 
 void VUKConfigBatch::setRole(const QString &value)
 {
-    setText(kRole, value);
+    setText(Column::role(), value);
 }
 
 QString VUKConfigBatch::statusName() const
 {
-    return text(kStatusName);
+    return text(Column::statusName());
 }
 
 void VUKConfigBatch::setStatusName(const QString &value)
 {
-    setText(kStatusName, value);
+    setText(Column::statusName(), value);
 }
 
 qint64 VUKConfigBatch::status() const
 {
-    return integer(kStatus);
+    return integer(Column::status());
 }
 
 void VUKConfigBatch::setStatus(qint64 value)
 {
-    setInteger(kStatus, value);
+    setInteger(Column::status(), value);
 }
 
 QDateTime VUKConfigBatch::expirationDate() const
 {
-    return date(kExpirationDate);
+    return date(Column::expirationDate());
 }
 
 void VUKConfigBatch::setExpirationDate(const QDateTime &value)
 {
-    setDate(kExpirationDate, value);
+    setDate(Column::expirationDate(), value);
 }
 
 QString VUKConfigBatch::projectId() const
 {
-    return text(kProjectId);
+    return text(Column::projectId());
 }
 
 void VUKConfigBatch::setProjectId(const QString &value)
 {
-    setText(kProjectId, value);
+    setText(Column::projectId(), value);
 }
 
 QString VUKConfigBatch::projectName() const
 {
-    return text(kProjectName);
+    return text(Column::projectName());
 }
 
 void VUKConfigBatch::setProjectName(const QString &value)
 {
-    setText(kProjectName, value);
+    setText(Column::projectName(), value);
 }
 
 qint64 VUKConfigBatch::documentCount() const
 {
-    return integer(kDocumentCount);
+    return integer(Column::documentCount());
 }
 
 void VUKConfigBatch::setDocumentCount(qint64 value)
 {
-    setInteger(kDocumentCount, value);
+    setInteger(Column::documentCount(), value);
 }
 
 QString VUKConfigBatch::imagePath() const
 {
-    return text(kImagePath);
+    return text(Column::imagePath());
 }
 
 void VUKConfigBatch::setImagePath(const QString &value)
 {
-    setText(kImagePath, value);
+    setText(Column::imagePath(), value);
 }
 
 QString VUKConfigBatch::stringFromBatchStatus(qint32 status)

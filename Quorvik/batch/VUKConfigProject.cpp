@@ -1,14 +1,8 @@
 #include "VUKConfigProject.h"
 
-namespace {
+#include "VUKCatalogColumns.h"
 
-const QString kProjectId = QStringLiteral("projectId");
-const QString kName = QStringLiteral("name");
-const QString kNumberOfBatches = QStringLiteral("numberOfBatches");
-const QString kLanguageCode = QStringLiteral("languageCode");
-const QString kDifficulty = QStringLiteral("difficulty");
-
-} // namespace
+namespace Column = VUKCatalogColumns::Project;
 
 QString VUKConfigProject::tableName() const
 {
@@ -17,50 +11,50 @@ QString VUKConfigProject::tableName() const
 
 QString VUKConfigProject::projectId() const
 {
-    return text(kProjectId);
+    return text(Column::projectId());
 }
 
 void VUKConfigProject::setProjectId(const QString &value)
 {
-    setText(kProjectId, value);
+    setText(Column::projectId(), value);
 }
 
 QString VUKConfigProject::name() const
 {
-    return text(kName);
+    return text(Column::name());
 }
 
 void VUKConfigProject::setName(const QString &value)
 {
-    setText(kName, value);
+    setText(Column::name(), value);
 }
 
 qint64 VUKConfigProject::numberOfBatches() const
 {
-    return integer(kNumberOfBatches);
+    return integer(Column::numberOfBatches());
 }
 
 void VUKConfigProject::setNumberOfBatches(qint64 value)
 {
-    setInteger(kNumberOfBatches, value);
+    setInteger(Column::numberOfBatches(), value);
 }
 
 QString VUKConfigProject::languageCode() const
 {
-    return text(kLanguageCode);
+    return text(Column::languageCode());
 }
 
 void VUKConfigProject::setLanguageCode(const QString &value)
 {
-    setText(kLanguageCode, value);
+    setText(Column::languageCode(), value);
 }
 
 qint64 VUKConfigProject::difficulty() const
 {
-    return integer(kDifficulty);
+    return integer(Column::difficulty());
 }
 
 void VUKConfigProject::setDifficulty(qint64 value)
 {
-    setInteger(kDifficulty, value);
+    setInteger(Column::difficulty(), value);
 }

@@ -1,7 +1,10 @@
 #include "VUKCoords.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
+
+namespace Column = VUKBatchColumns::Coords;
 
 QString VUKCoords::tableName() const
 {
@@ -10,57 +13,57 @@ QString VUKCoords::tableName() const
 
 qint64 VUKCoords::x() const
 {
-    return integer(QStringLiteral("x"));
+    return integer(Column::x());
 }
 
 void VUKCoords::setX(qint64 value)
 {
-    setInteger(QStringLiteral("x"), value);
+    setInteger(Column::x(), value);
 }
 
 qint64 VUKCoords::y() const
 {
-    return integer(QStringLiteral("y"));
+    return integer(Column::y());
 }
 
 void VUKCoords::setY(qint64 value)
 {
-    setInteger(QStringLiteral("y"), value);
+    setInteger(Column::y(), value);
 }
 
 qint64 VUKCoords::width() const
 {
-    return integer(QStringLiteral("width"));
+    return integer(Column::width());
 }
 
 void VUKCoords::setWidth(qint64 value)
 {
-    setInteger(QStringLiteral("width"), value);
+    setInteger(Column::width(), value);
 }
 
 qint64 VUKCoords::height() const
 {
-    return integer(QStringLiteral("height"));
+    return integer(Column::height());
 }
 
 void VUKCoords::setHeight(qint64 value)
 {
-    setInteger(QStringLiteral("height"), value);
+    setInteger(Column::height(), value);
 }
 
 std::optional<qint64> VUKCoords::fieldId() const
 {
-    return optionalInteger(QStringLiteral("fieldId"));
+    return optionalInteger(Column::fieldId());
 }
 
 void VUKCoords::setFieldId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("fieldId"), value);
+    setOptionalInteger(Column::fieldId(), value);
 }
 
 VUKFieldPtr VUKCoords::field() const
 {
-    return as<VUKField>(firstRelated(kVUKFieldTableName, QStringLiteral("fieldId"), fieldId()));
+    return as<VUKField>(firstRelated(kVUKFieldTableName, VUKBatchColumns::Field::fieldId(), fieldId()));
 }
 
 void VUKCoords::setField(const VUKField *field)

@@ -3,6 +3,7 @@
 #include "VUKArbitrationPair.h"
 #include "VUKAudit.h"
 #include "VUKBatch.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKBundle.h"
 #include "VUKCoords.h"
@@ -142,37 +143,37 @@ QList<VUKDDataManager *> VUKDataContext::rootManagers() const
 
 VUKDocumentPtr VUKDataContext::documentWithId(qint64 documentId) const
 {
-    return first<VUKDocument>(m_document, QStringLiteral("documentId"), documentId);
+    return first<VUKDocument>(m_document, VUKBatchColumns::Document::documentId(), documentId);
 }
 
 VUKTablePtr VUKDataContext::tableWithTableId(qint64 tableId) const
 {
-    return first<VUKTable>(m_table, QStringLiteral("tableId"), tableId);
+    return first<VUKTable>(m_table, VUKBatchColumns::Table::tableId(), tableId);
 }
 
 VUKLinePtr VUKDataContext::lineWithLineId(qint64 lineId) const
 {
-    return first<VUKLine>(m_line, QStringLiteral("lineId"), lineId);
+    return first<VUKLine>(m_line, VUKBatchColumns::Line::lineId(), lineId);
 }
 
 VUKFieldPtr VUKDataContext::fieldWithFieldId(qint64 fieldId) const
 {
-    return first<VUKField>(m_field, QStringLiteral("fieldId"), fieldId);
+    return first<VUKField>(m_field, VUKBatchColumns::Field::fieldId(), fieldId);
 }
 
 VUKCoordsPtr VUKDataContext::coordsWithFieldId(qint64 fieldId) const
 {
-    return first<VUKCoords>(m_coords, QStringLiteral("fieldId"), fieldId);
+    return first<VUKCoords>(m_coords, VUKBatchColumns::Coords::fieldId(), fieldId);
 }
 
 VUKAuditPtr VUKDataContext::auditWithFieldId(qint64 fieldId) const
 {
-    return first<VUKAudit>(m_audit, QStringLiteral("fieldId"), fieldId);
+    return first<VUKAudit>(m_audit, VUKBatchColumns::Audit::fieldId(), fieldId);
 }
 
 VUKExpectedColumnPtr VUKDataContext::expectedColumnWithId(qint64 columnId) const
 {
-    return first<VUKExpectedColumn>(m_expectedColumn, QStringLiteral("oid"), columnId);
+    return first<VUKExpectedColumn>(m_expectedColumn, VUKBatchColumns::ExpectedColumn::oid(), columnId);
 }
 
 VUKExpectedColumnPtr VUKDataContext::expectedColumnWithId(qint64 columnId, bool) const
@@ -182,19 +183,19 @@ VUKExpectedColumnPtr VUKDataContext::expectedColumnWithId(qint64 columnId, bool)
 
 VUKLinePtr VUKDataContext::lineWithTableId(qint64 tableId, qint64 lineOrder) const
 {
-    return firstWith<VUKLine>(m_line, QStringLiteral("tableId"), tableId,
+    return firstWith<VUKLine>(m_line, VUKBatchColumns::Line::tableId(), tableId,
         [lineOrder](const VUKLine &line) { return line.lineOrder() == lineOrder; });
 }
 
 VUKFieldPtr VUKDataContext::fieldWithLineIdRefExpectedColumnId(qint64 lineId, qint64 columnId) const
 {
-    return firstWith<VUKField>(m_field, QStringLiteral("lineId"), lineId,
+    return firstWith<VUKField>(m_field, VUKBatchColumns::Field::lineId(), lineId,
         [columnId](const VUKField &field) { return field.refExpectedColumnId() == columnId; });
 }
 
 VUKExpectedColumnPtr VUKDataContext::expectedColumnForTableId(qint64 tableId, qint64 configRowId) const
 {
-    return firstWith<VUKExpectedColumn>(m_expectedColumn, QStringLiteral("tableId"), tableId,
+    return firstWith<VUKExpectedColumn>(m_expectedColumn, VUKBatchColumns::ExpectedColumn::tableId(), tableId,
         [configRowId](const VUKExpectedColumn &column) { return column.refConfigColumnId() == configRowId; });
 }
 
@@ -202,7 +203,8 @@ VUKExpectedColumnPtr VUKDataContext::expectedColumnForTableId(qint64 tableId, qi
 
 VUKExpectedColumnList VUKDataContext::columnsOfTable(qint64 tableId, bool includingKeyerColumns) const
 {
-    VUKExpectedColumnList columns = all<VUKExpectedColumn>(m_expectedColumn, QStringLiteral("tableId"), tableId);
+    VUKExpectedColumnList columns
+        = all<VUKExpectedColumn>(m_expectedColumn, VUKBatchColumns::ExpectedColumn::tableId(), tableId);
     if (!includingKeyerColumns) {
         columns.removeIf(
             [](const VUKExpectedColumnPtr &column) { return column->refConfigColumnId() >= kVUKKeyerOrder; });
@@ -223,14 +225,15 @@ VUKExpectedColumnList VUKDataContext::expectedColumnsIncludingArbWithTableId(qin
 
 VUKLineList VUKDataContext::linesWithTableId(qint64 tableId) const
 {
-    VUKLineList lines = all<VUKLine>(m_line, QStringLiteral("tableId"), tableId);
+    VUKLineList lines = all<VUKLine>(m_line, VUKBatchColumns::Line::tableId(), tableId);
     sortByOrder(lines, [](const VUKLine &line) { return line.lineOrder(); });
     return lines;
 }
 
 std::optional<VUKArbitrationPairList> VUKDataContext::arbitrationPairsWithDocId(qint64 documentId) const
 {
-    VUKArbitrationPairList pairs = all<VUKArbitrationPair>(m_arbitrationPair, QStringLiteral("documentId"), documentId);
+    VUKArbitrationPairList pairs
+        = all<VUKArbitrationPair>(m_arbitrationPair, VUKBatchColumns::ArbitrationPair::documentId(), documentId);
     if (pairs.isEmpty())
         return std::nullopt;
     return pairs;
@@ -240,7 +243,8 @@ std::optional<VUKDocumentList> VUKDataContext::documentsWithDocType(const QStrin
 {
     VUKDocumentList documents = VUKBatchRecord::as<VUKDocument>(
         m_document->allObjectsUsingFilter([&documentType](const VUKDDataObject &record) {
-            return equalsIgnoringCase(record.valueForKey(QStringLiteral("currentType")).toString(), documentType);
+            return equalsIgnoringCase(
+                record.valueForKey(VUKBatchColumns::Document::currentType()).toString(), documentType);
         }));
     if (documents.isEmpty())
         return std::nullopt;
@@ -441,8 +445,8 @@ VUKDocumentTypePtr VUKDataContext::currentDocumentTypeForDocumentId(qint64 docum
 VUKDocumentTypePtr VUKDataContext::documentTypeForDocIndex(qint64 docIndex, const QString &documentType) const
 {
     const VUKDocumentPtr document = documentWithDocIndex(docIndex);
-    for (const VUKDocumentTypePtr &record :
-        all<VUKDocumentType>(m_documentType, QStringLiteral("documentId"), document ? document->documentId() : 0)) {
+    for (const VUKDocumentTypePtr &record : all<VUKDocumentType>(
+             m_documentType, VUKBatchColumns::DocumentType::documentId(), document ? document->documentId() : 0)) {
         if (equalsIgnoringCase(record->name(), documentType))
             return record;
     }
@@ -550,7 +554,8 @@ VUKFieldPtr VUKDataContext::fieldWithLineIdConfigRowId(qint64 lineId, qint64 con
 
 void VUKDataContext::deleteAuditRowWithFieldId(qint64 fieldId)
 {
-    for (const VUKDDataObjectPtr &audit : VUKBatchRecord::recordsWithKey(m_audit, QStringLiteral("fieldId"), fieldId))
+    for (const VUKDDataObjectPtr &audit :
+        VUKBatchRecord::recordsWithKey(m_audit, VUKBatchColumns::Audit::fieldId(), fieldId))
         m_audit->deleteObject(audit);
 }
 

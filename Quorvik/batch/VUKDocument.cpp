@@ -2,11 +2,14 @@
 
 #include "VUKArbitrationPair.h"
 #include "VUKBatch.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDocumentType.h"
 
 #include <charconv>
 #include <cmath>
+
+namespace Column = VUKBatchColumns::Document;
 
 QString VUKDocument::tableName() const
 {
@@ -15,172 +18,172 @@ QString VUKDocument::tableName() const
 
 qint64 VUKDocument::p1x() const
 {
-    return integer(QStringLiteral("p1x"));
+    return integer(Column::p1x());
 }
 
 void VUKDocument::setP1x(qint64 value)
 {
-    setInteger(QStringLiteral("p1x"), value);
+    setInteger(Column::p1x(), value);
 }
 
 qint64 VUKDocument::p1y() const
 {
-    return integer(QStringLiteral("p1y"));
+    return integer(Column::p1y());
 }
 
 void VUKDocument::setP1y(qint64 value)
 {
-    setInteger(QStringLiteral("p1y"), value);
+    setInteger(Column::p1y(), value);
 }
 
 qint64 VUKDocument::p2x() const
 {
-    return integer(QStringLiteral("p2x"));
+    return integer(Column::p2x());
 }
 
 void VUKDocument::setP2x(qint64 value)
 {
-    setInteger(QStringLiteral("p2x"), value);
+    setInteger(Column::p2x(), value);
 }
 
 qint64 VUKDocument::p2y() const
 {
-    return integer(QStringLiteral("p2y"));
+    return integer(Column::p2y());
 }
 
 void VUKDocument::setP2y(qint64 value)
 {
-    setInteger(QStringLiteral("p2y"), value);
+    setInteger(Column::p2y(), value);
 }
 
 qint64 VUKDocument::p3x() const
 {
-    return integer(QStringLiteral("p3x"));
+    return integer(Column::p3x());
 }
 
 void VUKDocument::setP3x(qint64 value)
 {
-    setInteger(QStringLiteral("p3x"), value);
+    setInteger(Column::p3x(), value);
 }
 
 qint64 VUKDocument::p3y() const
 {
-    return integer(QStringLiteral("p3y"));
+    return integer(Column::p3y());
 }
 
 void VUKDocument::setP3y(qint64 value)
 {
-    setInteger(QStringLiteral("p3y"), value);
+    setInteger(Column::p3y(), value);
 }
 
 qint64 VUKDocument::p4x() const
 {
-    return integer(QStringLiteral("p4x"));
+    return integer(Column::p4x());
 }
 
 void VUKDocument::setP4x(qint64 value)
 {
-    setInteger(QStringLiteral("p4x"), value);
+    setInteger(Column::p4x(), value);
 }
 
 qint64 VUKDocument::p4y() const
 {
-    return integer(QStringLiteral("p4y"));
+    return integer(Column::p4y());
 }
 
 void VUKDocument::setP4y(qint64 value)
 {
-    setInteger(QStringLiteral("p4y"), value);
+    setInteger(Column::p4y(), value);
 }
 
 qint64 VUKDocument::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKDocument::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 bool VUKDocument::complete() const
 {
-    return flag(QStringLiteral("complete"));
+    return flag(Column::complete());
 }
 
 void VUKDocument::setComplete(bool value)
 {
-    setFlag(QStringLiteral("complete"), value);
+    setFlag(Column::complete(), value);
 }
 
 qint64 VUKDocument::documentId() const
 {
-    return integer(QStringLiteral("documentId"));
+    return integer(Column::documentId());
 }
 
 void VUKDocument::setDocumentId(qint64 value)
 {
-    setInteger(QStringLiteral("documentId"), value);
+    setInteger(Column::documentId(), value);
 }
 
 std::optional<qint64> VUKDocument::batchId() const
 {
-    return optionalInteger(QStringLiteral("batchId"));
+    return optionalInteger(Column::batchId());
 }
 
 void VUKDocument::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("batchId"), value);
+    setOptionalInteger(Column::batchId(), value);
 }
 
 QString VUKDocument::currentType() const
 {
-    return text(QStringLiteral("currentType"));
+    return text(Column::currentType());
 }
 
 void VUKDocument::setCurrentType(const QString &value)
 {
-    setText(QStringLiteral("currentType"), value);
+    setText(Column::currentType(), value);
 }
 
 QString VUKDocument::imageName() const
 {
-    return text(QStringLiteral("imageName"));
+    return text(Column::imageName());
 }
 
 void VUKDocument::setImageName(const QString &value)
 {
-    setText(QStringLiteral("imageName"), value);
+    setText(Column::imageName(), value);
 }
 
 QString VUKDocument::imageQuality() const
 {
-    return text(QStringLiteral("imageQuality"));
+    return text(Column::imageQuality());
 }
 
 void VUKDocument::setImageQuality(const QString &value)
 {
-    setText(QStringLiteral("imageQuality"), value);
+    setText(Column::imageQuality(), value);
 }
 
 std::optional<double> VUKDocument::imageWidth() const
 {
-    return real(QStringLiteral("imageWidth"));
+    return real(Column::imageWidth());
 }
 
 void VUKDocument::setImageWidth(std::optional<double> value)
 {
-    setReal(QStringLiteral("imageWidth"), value);
+    setReal(Column::imageWidth(), value);
 }
 
 std::optional<double> VUKDocument::imageHeight() const
 {
-    return real(QStringLiteral("imageHeight"));
+    return real(Column::imageHeight());
 }
 
 void VUKDocument::setImageHeight(std::optional<double> value)
 {
-    setReal(QStringLiteral("imageHeight"), value);
+    setReal(Column::imageHeight(), value);
 }
 
 std::optional<double> VUKDocument::real(const QString &key) const
@@ -209,7 +212,7 @@ void VUKDocument::setReal(const QString &key, std::optional<double> value)
 
 VUKBatchPtr VUKDocument::batch() const
 {
-    return as<VUKBatch>(firstRelated(kVUKBatchTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKBatch>(firstRelated(kVUKBatchTableName, VUKBatchColumns::Batch::batchId(), batchId()));
 }
 
 void VUKDocument::setBatch(const VUKBatch *batch)
@@ -219,10 +222,12 @@ void VUKDocument::setBatch(const VUKBatch *batch)
 
 VUKArbitrationPairList VUKDocument::arbitrationPairs() const
 {
-    return as<VUKArbitrationPair>(related(kVUKArbitrationPairTableName, QStringLiteral("documentId"), documentId()));
+    return as<VUKArbitrationPair>(
+        related(kVUKArbitrationPairTableName, VUKBatchColumns::ArbitrationPair::documentId(), documentId()));
 }
 
 VUKDocumentTypeList VUKDocument::documentTypes() const
 {
-    return as<VUKDocumentType>(related(kVUKDocumentTypeTableName, QStringLiteral("documentId"), documentId()));
+    return as<VUKDocumentType>(
+        related(kVUKDocumentTypeTableName, VUKBatchColumns::DocumentType::documentId(), documentId()));
 }

@@ -1,8 +1,11 @@
 #include "VUKDocumentType.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDocument.h"
 #include "VUKTable.h"
+
+namespace Column = VUKBatchColumns::DocumentType;
 
 QString VUKDocumentType::tableName() const
 {
@@ -11,67 +14,67 @@ QString VUKDocumentType::tableName() const
 
 qint64 VUKDocumentType::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKDocumentType::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKDocumentType::layout() const
 {
-    return integer(QStringLiteral("layout"));
+    return integer(Column::layout());
 }
 
 void VUKDocumentType::setLayout(qint64 value)
 {
-    setInteger(QStringLiteral("layout"), value);
+    setInteger(Column::layout(), value);
 }
 
 bool VUKDocumentType::previouslyLoaded() const
 {
-    return flag(QStringLiteral("previouslyLoaded"));
+    return flag(Column::previouslyLoaded());
 }
 
 void VUKDocumentType::setPreviouslyLoaded(bool value)
 {
-    setFlag(QStringLiteral("previouslyLoaded"), value);
+    setFlag(Column::previouslyLoaded(), value);
 }
 
 qint64 VUKDocumentType::documentTypeId() const
 {
-    return integer(QStringLiteral("documentTypeId"));
+    return integer(Column::documentTypeId());
 }
 
 void VUKDocumentType::setDocumentTypeId(qint64 value)
 {
-    setInteger(QStringLiteral("documentTypeId"), value);
+    setInteger(Column::documentTypeId(), value);
 }
 
 std::optional<qint64> VUKDocumentType::documentId() const
 {
-    return optionalInteger(QStringLiteral("documentId"));
+    return optionalInteger(Column::documentId());
 }
 
 void VUKDocumentType::setDocumentId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("documentId"), value);
+    setOptionalInteger(Column::documentId(), value);
 }
 
 QString VUKDocumentType::name() const
 {
-    return text(QStringLiteral("name"));
+    return text(Column::name());
 }
 
 void VUKDocumentType::setName(const QString &value)
 {
-    setText(QStringLiteral("name"), value);
+    setText(Column::name(), value);
 }
 
 VUKDocumentPtr VUKDocumentType::document() const
 {
-    return as<VUKDocument>(firstRelated(kVUKDocumentTableName, QStringLiteral("documentId"), documentId()));
+    return as<VUKDocument>(firstRelated(kVUKDocumentTableName, VUKBatchColumns::Document::documentId(), documentId()));
 }
 
 void VUKDocumentType::setDocument(const VUKDocument *document)
@@ -81,5 +84,5 @@ void VUKDocumentType::setDocument(const VUKDocument *document)
 
 VUKTableList VUKDocumentType::tables() const
 {
-    return as<VUKTable>(related(kVUKTableTableName, QStringLiteral("documentTypeId"), documentTypeId()));
+    return as<VUKTable>(related(kVUKTableTableName, VUKBatchColumns::Table::documentTypeId(), documentTypeId()));
 }

@@ -1,8 +1,11 @@
 #include "VUKExpectedColumn.h"
 
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
 #include "VUKTable.h"
+
+namespace Column = VUKBatchColumns::ExpectedColumn;
 
 QString VUKExpectedColumn::tableName() const
 {
@@ -11,117 +14,117 @@ QString VUKExpectedColumn::tableName() const
 
 qint64 VUKExpectedColumn::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKExpectedColumn::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKExpectedColumn::columnOrder() const
 {
-    return integer(QStringLiteral("columnOrder"));
+    return integer(Column::columnOrder());
 }
 
 void VUKExpectedColumn::setColumnOrder(qint64 value)
 {
-    setInteger(QStringLiteral("columnOrder"), value);
+    setInteger(Column::columnOrder(), value);
 }
 
 qint64 VUKExpectedColumn::refConfigColumnId() const
 {
-    return integer(QStringLiteral("refConfigColumnId"));
+    return integer(Column::refConfigColumnId());
 }
 
 void VUKExpectedColumn::setRefConfigColumnId(qint64 value)
 {
-    setInteger(QStringLiteral("refConfigColumnId"), value);
+    setInteger(Column::refConfigColumnId(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::sticky() const
 {
-    return integerText(QStringLiteral("sticky"));
+    return integerText(Column::sticky());
 }
 
 void VUKExpectedColumn::setSticky(std::optional<qint64> value)
 {
-    setIntegerText(QStringLiteral("sticky"), value);
+    setIntegerText(Column::sticky(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::increment() const
 {
-    return integerText(QStringLiteral("increment"));
+    return integerText(Column::increment());
 }
 
 void VUKExpectedColumn::setIncrement(std::optional<qint64> value)
 {
-    setIntegerText(QStringLiteral("increment"), value);
+    setIntegerText(Column::increment(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::readOnly() const
 {
-    return integerText(QStringLiteral("readOnly"));
+    return integerText(Column::readOnly());
 }
 
 void VUKExpectedColumn::setReadOnly(std::optional<qint64> value)
 {
-    setIntegerText(QStringLiteral("readOnly"), value);
+    setIntegerText(Column::readOnly(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::frozen() const
 {
-    return integerText(QStringLiteral("frozen"));
+    return integerText(Column::frozen());
 }
 
 void VUKExpectedColumn::setFrozen(std::optional<qint64> value)
 {
-    setIntegerText(QStringLiteral("frozen"), value);
+    setIntegerText(Column::frozen(), value);
 }
 
 QString VUKExpectedColumn::dataType() const
 {
-    return text(QStringLiteral("dataType"));
+    return text(Column::dataType());
 }
 
 void VUKExpectedColumn::setDataType(const QString &value)
 {
-    setText(QStringLiteral("dataType"), value);
+    setText(Column::dataType(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::tableId() const
 {
-    return optionalInteger(QStringLiteral("tableId"));
+    return optionalInteger(Column::tableId());
 }
 
 void VUKExpectedColumn::setTableId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("tableId"), value);
+    setOptionalInteger(Column::tableId(), value);
 }
 
 QString VUKExpectedColumn::headerText() const
 {
-    return text(QStringLiteral("headerText"));
+    return text(Column::headerText());
 }
 
 void VUKExpectedColumn::setHeaderText(const QString &value)
 {
-    setText(QStringLiteral("headerText"), value);
+    setText(Column::headerText(), value);
 }
 
 QString VUKExpectedColumn::dataPropertyName() const
 {
-    return text(QStringLiteral("dataPropertyName"));
+    return text(Column::dataPropertyName());
 }
 
 void VUKExpectedColumn::setDataPropertyName(const QString &value)
 {
-    setText(QStringLiteral("dataPropertyName"), value);
+    setText(Column::dataPropertyName(), value);
 }
 
 VUKTablePtr VUKExpectedColumn::table() const
 {
-    return as<VUKTable>(firstRelated(kVUKTableTableName, QStringLiteral("tableId"), tableId()));
+    return as<VUKTable>(firstRelated(kVUKTableTableName, VUKBatchColumns::Table::tableId(), tableId()));
 }
 
 void VUKExpectedColumn::setTable(const VUKTable *table)
@@ -131,7 +134,7 @@ void VUKExpectedColumn::setTable(const VUKTable *table)
 
 VUKFieldList VUKExpectedColumn::fields() const
 {
-    return as<VUKField>(related(kVUKFieldTableName, QStringLiteral("refExpectedColumnId"), oid()));
+    return as<VUKField>(related(kVUKFieldTableName, VUKBatchColumns::Field::refExpectedColumnId(), oid()));
 }
 
 QString VUKExpectedColumn::debugDescription() const

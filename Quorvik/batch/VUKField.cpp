@@ -1,12 +1,15 @@
 #include "VUKField.h"
 
 #include "VUKAudit.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKCoords.h"
 #include "VUKExpectedColumn.h"
 #include "VUKFEnumUtils.h"
 #include "VUKKeyer.h"
 #include "VUKLine.h"
+
+namespace Column = VUKBatchColumns::Field;
 
 QString VUKField::tableName() const
 {
@@ -15,82 +18,82 @@ QString VUKField::tableName() const
 
 qint64 VUKField::refExpectedColumnId() const
 {
-    return integer(QStringLiteral("refExpectedColumnId"));
+    return integer(Column::refExpectedColumnId());
 }
 
 void VUKField::setRefExpectedColumnId(qint64 value)
 {
-    setInteger(QStringLiteral("refExpectedColumnId"), value);
+    setInteger(Column::refExpectedColumnId(), value);
 }
 
 qint64 VUKField::refKeyerId() const
 {
-    return integer(QStringLiteral("refKeyerId"));
+    return integer(Column::refKeyerId());
 }
 
 void VUKField::setRefKeyerId(qint64 value)
 {
-    setInteger(QStringLiteral("refKeyerId"), value);
+    setInteger(Column::refKeyerId(), value);
 }
 
 bool VUKField::overrideValidation() const
 {
-    return flag(QStringLiteral("overrideValidation"));
+    return flag(Column::overrideValidation());
 }
 
 void VUKField::setOverrideValidation(bool value)
 {
-    setFlag(QStringLiteral("overrideValidation"), value);
+    setFlag(Column::overrideValidation(), value);
 }
 
 qint64 VUKField::fieldId() const
 {
-    return integer(QStringLiteral("fieldId"));
+    return integer(Column::fieldId());
 }
 
 void VUKField::setFieldId(qint64 value)
 {
-    setInteger(QStringLiteral("fieldId"), value);
+    setInteger(Column::fieldId(), value);
 }
 
 std::optional<qint64> VUKField::lineId() const
 {
-    return optionalInteger(QStringLiteral("lineId"));
+    return optionalInteger(Column::lineId());
 }
 
 void VUKField::setLineId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("lineId"), value);
+    setOptionalInteger(Column::lineId(), value);
 }
 
 QString VUKField::value() const
 {
-    return text(QStringLiteral("value"));
+    return text(Column::value());
 }
 
 void VUKField::setValue(const QString &value)
 {
-    setText(QStringLiteral("value"), value);
+    setText(Column::value(), value);
 }
 
 QString VUKField::dataPropertyName() const
 {
-    return text(QStringLiteral("dataPropertyName"));
+    return text(Column::dataPropertyName());
 }
 
 void VUKField::setDataPropertyName(const QString &value)
 {
-    setText(QStringLiteral("dataPropertyName"), value);
+    setText(Column::dataPropertyName(), value);
 }
 
 QString VUKField::markedState() const
 {
-    return text(QStringLiteral("markedState"));
+    return text(Column::markedState());
 }
 
 void VUKField::setMarkedState(const QString &value)
 {
-    setText(QStringLiteral("markedState"), value);
+    setText(Column::markedState(), value);
 }
 
 namespace {
@@ -102,18 +105,18 @@ constexpr VUKFEnumString kMarkedStates[] = {{0, "NONE"}, {1, "BLANK"}, {2, "ILLE
 
 QString VUKField::arbType() const
 {
-    return text(QStringLiteral("arbType"));
+    return text(Column::arbType());
 }
 
 void VUKField::setArbType(const QString &value)
 {
-    setText(QStringLiteral("arbType"), value.isEmpty() ? QString() : value);
+    setText(Column::arbType(), value.isEmpty() ? QString() : value);
 }
 
 VUKExpectedColumnPtr VUKField::expectedColumn() const
 {
     return as<VUKExpectedColumn>(
-        firstRelated(kVUKExpectedColumnTableName, QStringLiteral("oid"), refExpectedColumnId()));
+        firstRelated(kVUKExpectedColumnTableName, VUKBatchColumns::ExpectedColumn::oid(), refExpectedColumnId()));
 }
 
 void VUKField::setExpectedColumn(const VUKExpectedColumn *expectedColumn)
@@ -123,7 +126,7 @@ void VUKField::setExpectedColumn(const VUKExpectedColumn *expectedColumn)
 
 VUKKeyerPtr VUKField::keyer() const
 {
-    return as<VUKKeyer>(firstRelated(kVUKKeyerTableName, QStringLiteral("oid"), refKeyerId()));
+    return as<VUKKeyer>(firstRelated(kVUKKeyerTableName, VUKBatchColumns::Keyer::oid(), refKeyerId()));
 }
 
 void VUKField::setKeyer(const VUKKeyer *keyer)
@@ -133,7 +136,7 @@ void VUKField::setKeyer(const VUKKeyer *keyer)
 
 VUKLinePtr VUKField::line() const
 {
-    return as<VUKLine>(firstRelated(kVUKLineTableName, QStringLiteral("lineId"), lineId()));
+    return as<VUKLine>(firstRelated(kVUKLineTableName, VUKBatchColumns::Line::lineId(), lineId()));
 }
 
 void VUKField::setLine(const VUKLine *line)
@@ -143,12 +146,12 @@ void VUKField::setLine(const VUKLine *line)
 
 VUKAuditList VUKField::audits() const
 {
-    return as<VUKAudit>(related(kVUKAuditTableName, QStringLiteral("fieldId"), fieldId()));
+    return as<VUKAudit>(related(kVUKAuditTableName, VUKBatchColumns::Audit::fieldId(), fieldId()));
 }
 
 VUKCoordsList VUKField::coords() const
 {
-    return as<VUKCoords>(related(kVUKCoordsTableName, QStringLiteral("fieldId"), fieldId()));
+    return as<VUKCoords>(related(kVUKCoordsTableName, VUKBatchColumns::Coords::fieldId(), fieldId()));
 }
 
 QString VUKField::stringValueForMarkedState(qint32 markedState)

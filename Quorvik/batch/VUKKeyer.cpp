@@ -1,9 +1,12 @@
 #include "VUKKeyer.h"
 
 #include "VUKBatch.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
 #include "VUKKeyingSession.h"
+
+namespace Column = VUKBatchColumns::Keyer;
 
 QString VUKKeyer::tableName() const
 {
@@ -12,47 +15,47 @@ QString VUKKeyer::tableName() const
 
 qint64 VUKKeyer::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKKeyer::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 std::optional<qint64> VUKKeyer::batchId() const
 {
-    return optionalInteger(QStringLiteral("batchId"));
+    return optionalInteger(Column::batchId());
 }
 
 void VUKKeyer::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("batchId"), value);
+    setOptionalInteger(Column::batchId(), value);
 }
 
 QString VUKKeyer::userid() const
 {
-    return text(QStringLiteral("userid"));
+    return text(Column::userid());
 }
 
 void VUKKeyer::setUserid(const QString &value)
 {
-    setText(QStringLiteral("userid"), value);
+    setText(Column::userid(), value);
 }
 
 QString VUKKeyer::username() const
 {
-    return text(QStringLiteral("username"));
+    return text(Column::username());
 }
 
 void VUKKeyer::setUsername(const QString &value)
 {
-    setText(QStringLiteral("username"), value);
+    setText(Column::username(), value);
 }
 
 VUKBatchPtr VUKKeyer::batch() const
 {
-    return as<VUKBatch>(firstRelated(kVUKBatchTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKBatch>(firstRelated(kVUKBatchTableName, VUKBatchColumns::Batch::batchId(), batchId()));
 }
 
 void VUKKeyer::setBatch(const VUKBatch *batch)
@@ -62,10 +65,11 @@ void VUKKeyer::setBatch(const VUKBatch *batch)
 
 VUKFieldList VUKKeyer::fields() const
 {
-    return as<VUKField>(related(kVUKFieldTableName, QStringLiteral("refKeyerId"), oid()));
+    return as<VUKField>(related(kVUKFieldTableName, VUKBatchColumns::Field::refKeyerId(), oid()));
 }
 
 VUKKeyingSessionList VUKKeyer::keyingSessions() const
 {
-    return as<VUKKeyingSession>(related(kVUKKeyingSessionTableName, QStringLiteral("refKeyerId"), oid()));
+    return as<VUKKeyingSession>(
+        related(kVUKKeyingSessionTableName, VUKBatchColumns::KeyingSession::refKeyerId(), oid()));
 }

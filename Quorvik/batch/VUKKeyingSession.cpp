@@ -1,10 +1,13 @@
 #include "VUKKeyingSession.h"
 
 #include "VUKBatch.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDColumn.h"
 #include "VUKDColumnTypeTransform.h"
 #include "VUKKeyer.h"
+
+namespace Column = VUKBatchColumns::KeyingSession;
 
 QString VUKKeyingSession::tableName() const
 {
@@ -13,112 +16,112 @@ QString VUKKeyingSession::tableName() const
 
 qint64 VUKKeyingSession::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKKeyingSession::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKKeyingSession::refKeyerId() const
 {
-    return integer(QStringLiteral("refKeyerId"));
+    return integer(Column::refKeyerId());
 }
 
 void VUKKeyingSession::setRefKeyerId(qint64 value)
 {
-    setInteger(QStringLiteral("refKeyerId"), value);
+    setInteger(Column::refKeyerId(), value);
 }
 
 qint64 VUKKeyingSession::fieldsKeyed() const
 {
-    return integer(QStringLiteral("fieldsKeyed"));
+    return integer(Column::fieldsKeyed());
 }
 
 void VUKKeyingSession::setFieldsKeyed(qint64 value)
 {
-    setInteger(QStringLiteral("fieldsKeyed"), value);
+    setInteger(Column::fieldsKeyed(), value);
 }
 
 qint64 VUKKeyingSession::elapsedTime() const
 {
-    return integer(QStringLiteral("elapsedTime"));
+    return integer(Column::elapsedTime());
 }
 
 void VUKKeyingSession::setElapsedTime(qint64 value)
 {
-    setInteger(QStringLiteral("elapsedTime"), value);
+    setInteger(Column::elapsedTime(), value);
 }
 
 qint64 VUKKeyingSession::pauseTime() const
 {
-    return integer(QStringLiteral("pauseTime"));
+    return integer(Column::pauseTime());
 }
 
 void VUKKeyingSession::setPauseTime(qint64 value)
 {
-    setInteger(QStringLiteral("pauseTime"), value);
+    setInteger(Column::pauseTime(), value);
 }
 
 qint64 VUKKeyingSession::keyStrokes() const
 {
-    return integer(QStringLiteral("keyStrokes"));
+    return integer(Column::keyStrokes());
 }
 
 void VUKKeyingSession::setKeyStrokes(qint64 value)
 {
-    setInteger(QStringLiteral("keyStrokes"), value);
+    setInteger(Column::keyStrokes(), value);
 }
 
 std::optional<qint64> VUKKeyingSession::batchId() const
 {
-    return optionalInteger(QStringLiteral("batchId"));
+    return optionalInteger(Column::batchId());
 }
 
 void VUKKeyingSession::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("batchId"), value);
+    setOptionalInteger(Column::batchId(), value);
 }
 
 QString VUKKeyingSession::station() const
 {
-    return text(QStringLiteral("station"));
+    return text(Column::station());
 }
 
 void VUKKeyingSession::setStation(const QString &value)
 {
-    setText(QStringLiteral("station"), value);
+    setText(Column::station(), value);
 }
 
 QDateTime VUKKeyingSession::dateTime() const
 {
-    return date(QStringLiteral("dateTime"));
+    return date(Column::dateTime());
 }
 
 void VUKKeyingSession::setDateTime(const QDateTime &value)
 {
-    setDate(QStringLiteral("dateTime"), value);
+    setDate(Column::dateTime(), value);
 }
 
 QDateTime VUKKeyingSession::startTime() const
 {
-    return date(QStringLiteral("startTime"));
+    return date(Column::startTime());
 }
 
 void VUKKeyingSession::setStartTime(const QDateTime &value)
 {
-    setDate(QStringLiteral("startTime"), value);
+    setDate(Column::startTime(), value);
 }
 
 QDateTime VUKKeyingSession::stopTime() const
 {
-    return date(QStringLiteral("stopTime"));
+    return date(Column::stopTime());
 }
 
 void VUKKeyingSession::setStopTime(const QDateTime &value)
 {
-    setDate(QStringLiteral("stopTime"), value);
+    setDate(Column::stopTime(), value);
 }
 
 QDateTime VUKKeyingSession::date(const QString &key) const
@@ -133,7 +136,7 @@ void VUKKeyingSession::setDate(const QString &key, const QDateTime &value)
 
 VUKBatchPtr VUKKeyingSession::batch() const
 {
-    return as<VUKBatch>(firstRelated(kVUKBatchTableName, QStringLiteral("batchId"), batchId()));
+    return as<VUKBatch>(firstRelated(kVUKBatchTableName, VUKBatchColumns::Batch::batchId(), batchId()));
 }
 
 void VUKKeyingSession::setBatch(const VUKBatch *batch)
@@ -143,7 +146,7 @@ void VUKKeyingSession::setBatch(const VUKBatch *batch)
 
 VUKKeyerPtr VUKKeyingSession::keyer() const
 {
-    return as<VUKKeyer>(firstRelated(kVUKKeyerTableName, QStringLiteral("oid"), refKeyerId()));
+    return as<VUKKeyer>(firstRelated(kVUKKeyerTableName, VUKBatchColumns::Keyer::oid(), refKeyerId()));
 }
 
 void VUKKeyingSession::setKeyer(const VUKKeyer *keyer)

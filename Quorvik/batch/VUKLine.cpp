@@ -1,9 +1,12 @@
 #include "VUKLine.h"
 
 #include "VUKArchiveValues.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
 #include "VUKTable.h"
+
+namespace Column = VUKBatchColumns::Line;
 
 QString VUKLine::tableName() const
 {
@@ -12,77 +15,77 @@ QString VUKLine::tableName() const
 
 std::optional<qint64> VUKLine::gh() const
 {
-    return optionalInteger(QStringLiteral("gh"));
+    return optionalInteger(Column::gh());
 }
 
 void VUKLine::setGh(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("gh"), value);
+    setOptionalInteger(Column::gh(), value);
 }
 
 std::optional<qint64> VUKLine::y() const
 {
-    return optionalInteger(QStringLiteral("y"));
+    return optionalInteger(Column::y());
 }
 
 void VUKLine::setY(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("y"), value);
+    setOptionalInteger(Column::y(), value);
 }
 
 qint64 VUKLine::lineOrder() const
 {
-    return integer(QStringLiteral("lineOrder"));
+    return integer(Column::lineOrder());
 }
 
 void VUKLine::setLineOrder(qint64 value)
 {
-    setInteger(QStringLiteral("lineOrder"), value);
+    setInteger(Column::lineOrder(), value);
 }
 
 std::optional<bool> VUKLine::audit() const
 {
-    return optionalFlag(QStringLiteral("audit"));
+    return optionalFlag(Column::audit());
 }
 
 void VUKLine::setAudit(std::optional<bool> value)
 {
-    setOptionalFlag(QStringLiteral("audit"), value);
+    setOptionalFlag(Column::audit(), value);
 }
 
 std::optional<bool> VUKLine::inserted() const
 {
-    return optionalFlag(QStringLiteral("inserted"));
+    return optionalFlag(Column::inserted());
 }
 
 void VUKLine::setInserted(std::optional<bool> value)
 {
-    setOptionalFlag(QStringLiteral("inserted"), value);
+    setOptionalFlag(Column::inserted(), value);
 }
 
 qint64 VUKLine::lineId() const
 {
-    return integer(QStringLiteral("lineId"));
+    return integer(Column::lineId());
 }
 
 void VUKLine::setLineId(qint64 value)
 {
-    setInteger(QStringLiteral("lineId"), value);
+    setInteger(Column::lineId(), value);
 }
 
 std::optional<qint64> VUKLine::tableId() const
 {
-    return optionalInteger(QStringLiteral("tableId"));
+    return optionalInteger(Column::tableId());
 }
 
 void VUKLine::setTableId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("tableId"), value);
+    setOptionalInteger(Column::tableId(), value);
 }
 
 VUKTablePtr VUKLine::table() const
 {
-    return as<VUKTable>(firstRelated(kVUKTableTableName, QStringLiteral("tableId"), tableId()));
+    return as<VUKTable>(firstRelated(kVUKTableTableName, VUKBatchColumns::Table::tableId(), tableId()));
 }
 
 void VUKLine::setTable(const VUKTable *table)
@@ -92,7 +95,7 @@ void VUKLine::setTable(const VUKTable *table)
 
 VUKFieldList VUKLine::fields() const
 {
-    return as<VUKField>(related(kVUKFieldTableName, QStringLiteral("lineId"), lineId()));
+    return as<VUKField>(related(kVUKFieldTableName, VUKBatchColumns::Field::lineId(), lineId()));
 }
 
 void VUKLine::encodeWithCoder(QVariantMap &coder) const

@@ -1,10 +1,13 @@
 #include "VUKTable.h"
 
 #include "VUKArchiveValues.h"
+#include "VUKBatchColumns.h"
 #include "VUKBatchConstants.h"
 #include "VUKDocumentType.h"
 #include "VUKExpectedColumn.h"
 #include "VUKLine.h"
+
+namespace Column = VUKBatchColumns::Table;
 
 QString VUKTable::tableName() const
 {
@@ -13,68 +16,68 @@ QString VUKTable::tableName() const
 
 qint64 VUKTable::section() const
 {
-    return integer(QStringLiteral("section"));
+    return integer(Column::section());
 }
 
 void VUKTable::setSection(qint64 value)
 {
-    setInteger(QStringLiteral("section"), value);
+    setInteger(Column::section(), value);
 }
 
 qint64 VUKTable::page() const
 {
-    return integer(QStringLiteral("page"));
+    return integer(Column::page());
 }
 
 void VUKTable::setPage(qint64 value)
 {
-    setInteger(QStringLiteral("page"), value);
+    setInteger(Column::page(), value);
 }
 
 qint64 VUKTable::oid() const
 {
-    return integer(QStringLiteral("oid"));
+    return integer(Column::oid());
 }
 
 void VUKTable::setOid(qint64 value)
 {
-    setInteger(QStringLiteral("oid"), value);
+    setInteger(Column::oid(), value);
 }
 
 qint64 VUKTable::tableId() const
 {
-    return integer(QStringLiteral("tableId"));
+    return integer(Column::tableId());
 }
 
 void VUKTable::setTableId(qint64 value)
 {
-    setInteger(QStringLiteral("tableId"), value);
+    setInteger(Column::tableId(), value);
 }
 
 std::optional<qint64> VUKTable::documentTypeId() const
 {
-    return optionalInteger(QStringLiteral("documentTypeId"));
+    return optionalInteger(Column::documentTypeId());
 }
 
 void VUKTable::setDocumentTypeId(std::optional<qint64> value)
 {
-    setOptionalInteger(QStringLiteral("documentTypeId"), value);
+    setOptionalInteger(Column::documentTypeId(), value);
 }
 
 QString VUKTable::type() const
 {
-    return text(QStringLiteral("type"));
+    return text(Column::type());
 }
 
 void VUKTable::setType(const QString &value)
 {
-    setText(QStringLiteral("type"), value);
+    setText(Column::type(), value);
 }
 
 VUKDocumentTypePtr VUKTable::documentType() const
 {
     return as<VUKDocumentType>(
-        firstRelated(kVUKDocumentTypeTableName, QStringLiteral("documentTypeId"), documentTypeId()));
+        firstRelated(kVUKDocumentTypeTableName, VUKBatchColumns::DocumentType::documentTypeId(), documentTypeId()));
 }
 
 void VUKTable::setDocumentType(const VUKDocumentType *documentType)
@@ -84,12 +87,13 @@ void VUKTable::setDocumentType(const VUKDocumentType *documentType)
 
 VUKExpectedColumnList VUKTable::expectedColumns() const
 {
-    return as<VUKExpectedColumn>(related(kVUKExpectedColumnTableName, QStringLiteral("tableId"), tableId()));
+    return as<VUKExpectedColumn>(
+        related(kVUKExpectedColumnTableName, VUKBatchColumns::ExpectedColumn::tableId(), tableId()));
 }
 
 VUKLineList VUKTable::lines() const
 {
-    return as<VUKLine>(related(kVUKLineTableName, QStringLiteral("tableId"), tableId()));
+    return as<VUKLine>(related(kVUKLineTableName, VUKBatchColumns::Line::tableId(), tableId()));
 }
 
 void VUKTable::encodeWithCoder(QVariantMap &coder) const
