@@ -35,13 +35,6 @@ QByteArray numberRun(const QString &text, qsizetype at)
 
 } // namespace
 
-bool equalsIgnoringCase(const QString &text, const QString &other)
-{
-    if (text.isNull() || other.isNull())
-        return false;
-    return text.size() == other.size() && text.compare(other, Qt::CaseInsensitive) == 0;
-}
-
 qint64 leadingInteger(const QString &text)
 {
     qsizetype at = skipSpace(text);

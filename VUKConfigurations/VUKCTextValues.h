@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VUKStringExtensions.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -8,9 +10,9 @@
 // German session reads "1700.000000" as 1700 and writes the same text.
 namespace VUKCTextValues {
 
-// Whether two texts are equal ignoring letter case. A null text (a value that
-// is not set) equals nothing, not even another null text.
-bool equalsIgnoringCase(const QString &text, const QString &other);
+// Whether two texts are equal ignoring letter case; a null text equals
+// nothing (VUKStringExtensions::equalsIgnoringCase).
+using VUKStringExtensions::equalsIgnoringCase;
 
 // The decimal integer at the start of the text, after white space, with an
 // optional sign; 0 when the text starts with none. Values beyond the 64-bit

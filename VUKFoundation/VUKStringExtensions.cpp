@@ -1,17 +1,5 @@
+// Trimming, searching, comparing and the strict number and boolean parsers.
 #include "VUKStringExtensions.h"
-
-#include "VUKBundle.h"
-#include "VUKFPreferences.h"
-
-#include <QFontDatabase>
-#include <QGuiApplication>
-#include <QLocale>
-#include <QStringList>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <unicode/uloc.h>
 
 #include <charconv>
 #include <cmath>
@@ -139,72 +127,6 @@ std::string_view withoutPlus(const QByteArray &number)
     return view;
 }
 
-QString applicationText(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
-std::weak_ordering compareIgnoringCase(const QString &a, const QString &b)
-{
-    const int result = QString::compare(a, b, Qt::CaseInsensitive);
-    return result < 0 ? std::weak_ordering::less
-                      : (result > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent);
-}
-
-// The name of a locale identifier in the current locale, through ICU.
-QString localeDisplayName(const QString &code)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    char canonical[ULOC_FULLNAME_CAPACITY] = {};
-    uloc_canonicalize(code.toUtf8().constData(), canonical, ULOC_FULLNAME_CAPACITY, &status);
-    if (U_FAILURE(status))
-        return code;
-    UChar name[256] = {};
-    status = U_ZERO_ERROR;
-    const int32_t length
-        = uloc_getDisplayName(canonical, QLocale().name().toUtf8().constData(), name, std::size(name), &status);
-    if (U_FAILURE(status) || length <= 0)
-        return code;
-    return QString(reinterpret_cast<const QChar *>(name), std::min<int32_t>(length, std::size(name)));
-}
-
-QString languageDisplayName(const QString &code)
-{
-    if (code.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
-        return applicationText(QStringLiteral("OtherLanguage"));
-    if (VUKFPreferences::langList().contains(code))
-        return localeDisplayName(code);
-    return applicationText(QStringLiteral("UnknownLanguage"));
-}
-
-QString locationDisplayName(const QString &codes, const QMap<QString, QString> &locations)
-{
-    const QStringList parts = codes.split(u';');
-    if (parts.size() == 1)
-        return locations.value(codes, applicationText(QStringLiteral("UnknownLocation")));
-    QString name = applicationText(QStringLiteral("Location_Multiple")) + QStringLiteral(" - ");
-    for (const QString &code : parts)
-        name += locations.value(code);
-    return name;
-}
-
-struct RomanLetter {
-    char16_t letter;
-    std::int64_t value;
-};
-constexpr RomanLetter romanLetters[]
-    = {{u'M', 1000}, {u'D', 500}, {u'C', 100}, {u'L', 50}, {u'X', 10}, {u'V', 5}, {u'I', 1}};
-
-std::int64_t romanLetterValue(QChar c)
-{
-    const char16_t upper = c.toUpper().unicode();
-    for (const RomanLetter &letter : romanLetters) {
-        if (letter.letter == upper)
-            return letter.value;
-    }
-    return 0;
-}
-
 } // namespace
 
 QString trim(const QString &string)
@@ -253,147 +175,11 @@ std::int64_t indexOfCharacter(const QString &string, QChar character, std::int64
     return indexOfSubstring(string, QString(character), from);
 }
 
-QString stringByRemovingInvalidXML(const QString &string)
+bool equalsIgnoringCase(const QString &text, const QString &other)
 {
-    if (string.isNull())
-        return {};
-    QString kept;
-    kept.reserve(string.size());
-    const qsizetype size = string.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = string[i].unicode();
-        if (QChar::isHighSurrogate(u)) {
-            if (i + 1 < size && string[i + 1].isLowSurrogate()) {
-                kept.append(string[i]);
-                kept.append(string[++i]);
-            }
-            continue;
-        }
-        const bool allowed
-            = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0xD7FF) || (u >= 0xE000 && u <= 0xFFFD);
-        if (allowed)
-            kept.append(string[i]);
-    }
-    return kept;
-}
-
-QString stringByEscapingXMLEntities(const QString &string)
-{
-    if (string.isNull())
-        return {};
-    QString escaped;
-    escaped.reserve(string.size());
-    for (const QChar c : string) {
-        switch (c.unicode()) {
-        case u'&': escaped += QLatin1String("&amp;"); break;
-        case u'<': escaped += QLatin1String("&lt;"); break;
-        case u'>': escaped += QLatin1String("&gt;"); break;
-        case u'"': escaped += QLatin1String("&quot;"); break;
-        case u'\'': escaped += QLatin1String("&apos;"); break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-namespace {
-
-int digitValue(QChar c, bool hex)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (hex && u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (hex && u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// The character a reference names ("amp", "#38", "#x26"), or none.
-std::optional<char32_t> referencedCharacter(QStringView name)
-{
-    static const std::pair<QLatin1String, char32_t> entities[]
-        = {{QLatin1String("amp"), U'&'}, {QLatin1String("lt"), U'<'}, {QLatin1String("gt"), U'>'},
-            {QLatin1String("quot"), U'"'}, {QLatin1String("apos"), U'\''}};
-    for (const auto &[entity, character] : entities) {
-        if (name == entity)
-            return character;
-    }
-    if (name.size() < 2 || name[0] != u'#')
-        return std::nullopt;
-    const bool hex = name[1] == u'x' || name[1] == u'X';
-    const QStringView digits = name.mid(hex ? 2 : 1);
-    if (digits.isEmpty())
-        return std::nullopt;
-    char32_t value = 0;
-    for (const QChar c : digits) {
-        const int digit = digitValue(c, hex);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-        if (value > 0x10FFFF)
-            return std::nullopt;
-    }
-    if (value == 0 || (value >= 0xD800 && value <= 0xDFFF))
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
-
-QString stringByUnescapingXMLEntities(const QString &string)
-{
-    if (string.isNull())
-        return {};
-    QString unescaped;
-    unescaped.reserve(string.size());
-    const qsizetype size = string.size();
-    // The first ';' after the current '&', kept from one '&' to the next so
-    // that a text of many '&' and few ';' is read once, not once per '&'.
-    qsizetype nextSemicolon = 0;
-    qsizetype i = 0;
-    while (i < size) {
-        if (string[i] == u'&' && nextSemicolon >= 0 && nextSemicolon <= i)
-            nextSemicolon = string.indexOf(u';', i + 1);
-        const qsizetype semicolon = string[i] == u'&' ? nextSemicolon : -1;
-        const std::optional<char32_t> character
-            = semicolon > i ? referencedCharacter(QStringView(string).mid(i + 1, semicolon - i - 1)) : std::nullopt;
-        if (character) {
-            unescaped += QString::fromUcs4(&*character, 1);
-            i = semicolon + 1;
-        } else {
-            unescaped += string[i++];
-        }
-    }
-    return unescaped;
-}
-
-QString attributedStringFromHTMLString(const QString &html)
-{
-    if (html.isNull() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return {};
-    QTextDocument document;
-    document.setHtml(stringByUnescapingXMLEntities(html));
-    const QFont systemFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto run = block.begin(); !run.atEnd(); ++run) {
-            const QTextFragment fragment = run.fragment();
-            if (!fragment.isValid())
-                continue;
-            QTextCharFormat format = fragment.charFormat();
-            const bool bold = format.fontWeight() >= QFont::Bold;
-            QFont font = systemFont;
-            font.setBold(bold);
-            format.setFont(font, QTextCharFormat::FontPropertiesAll);
-            QTextCursor cursor(&document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
-        }
-    }
-    document.setDefaultFont(systemFont);
-    return document.toHtml();
+    if (text.isNull() || other.isNull())
+        return false;
+    return text.size() == other.size() && text.compare(other, Qt::CaseInsensitive) == 0;
 }
 
 bool tryParseInteger(const QString &string, std::int64_t &value)
@@ -446,57 +232,6 @@ bool tryParseBool(const QString &string, bool &value)
         return true;
     }
     return false;
-}
-
-QString romanNumeralFromInteger(std::uint64_t number)
-{
-    if (number == 0 || number > 5000)
-        return QString(QLatin1String(""));
-    QString numeral;
-    std::uint64_t rest = number;
-    for (const RomanLetter &letter : romanLetters) {
-        for (; rest >= static_cast<std::uint64_t>(letter.value); rest -= static_cast<std::uint64_t>(letter.value))
-            numeral += QChar(letter.letter);
-    }
-    const std::pair<QLatin1String, QLatin1String> shortenings[]
-        = {{QLatin1String("IIII"), QLatin1String("IV")}, {QLatin1String("VIV"), QLatin1String("IX")},
-            {QLatin1String("XXXX"), QLatin1String("XL")}, {QLatin1String("LXL"), QLatin1String("XC")},
-            {QLatin1String("CCCC"), QLatin1String("CD")}, {QLatin1String("DCD"), QLatin1String("CM")}};
-    for (const auto &[from, to] : shortenings)
-        numeral.replace(from, to);
-    return numeral;
-}
-
-std::int64_t romanNumeralIntegerValue(const QString &string)
-{
-    // Written with subtraction where a smaller letter stands before a larger
-    // one, then accepted only in the one form that romanNumeralFromInteger()
-    // gives that value, so "IIII", "IC" or "MMMMMM" are no numerals.
-    std::int64_t total = 0;
-    const qsizetype size = string.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const std::int64_t letter = romanLetterValue(string[i]);
-        if (letter == 0)
-            return -1;
-        const std::int64_t next = i + 1 < size ? romanLetterValue(string[i + 1]) : 0;
-        total += next > letter ? -letter : letter;
-        if (total > 5000)
-            return -1;
-    }
-    if (total <= 0 || romanNumeralFromInteger(static_cast<std::uint64_t>(total)) != string.toUpper())
-        return -1;
-    return total;
-}
-
-std::weak_ordering languageLocalizedCompare(const QString &code, const QString &other)
-{
-    return compareIgnoringCase(languageDisplayName(code), languageDisplayName(other));
-}
-
-std::weak_ordering locationLocalizedCompare(const QString &codes, const QString &other)
-{
-    const QMap<QString, QString> locations = VUKFPreferences::locationDictinary();
-    return compareIgnoringCase(locationDisplayName(codes, locations), locationDisplayName(other, locations));
 }
 
 } // namespace VUKStringExtensions

@@ -11,6 +11,9 @@
 // entities, Roman numerals and the ordering of language and location codes by
 // their display names. None of them keeps state; all may run on any thread
 // (the HTML conversion only on the thread of the GUI application object).
+// One source per topic: VUKStringExtensions.cpp (trimming, searching,
+// comparing, numbers), …XML.cpp, …RomanNumerals.cpp, …Languages.cpp and
+// …StyledText.cpp.
 namespace VUKStringExtensions {
 
 // White space is the Unicode space separators and tab, not line breaks.
@@ -19,6 +22,11 @@ QString trim(const QString &string);
 QString trim(const QString &string, const QString &characters);
 QString trimEnd(const QString &string);
 QString trimEnd(const QString &string, const QString &characters);
+
+// Whether two texts are equal ignoring letter case, as form type names, table
+// types and configuration texts compare. A null text (a value that is not
+// set) equals nothing, not even another null text.
+bool equalsIgnoringCase(const QString &text, const QString &other);
 
 // The first character upper-cased and the rest lower-cased.
 QString properString(const QString &string);

@@ -10,11 +10,14 @@
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKLine.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 #include <QSet>
 
 #include <utility>
+
+using VUKStringExtensions::equalsIgnoringCase;
 
 namespace {
 
@@ -26,11 +29,6 @@ const QString kBlank = QStringLiteral("BLANK");
 // The decisions between two keyers a field can carry.
 const QString kArbTypes[] = {QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("b"),
     QStringLiteral("C"), QStringLiteral("c")};
-
-bool equalsIgnoringCase(const QString &text, const QString &other)
-{
-    return VUKBatchRecord::equalsIgnoringCase(text, other);
-}
 
 qint64 keyOf(const VUKDDataObject &record, const QString &key)
 {

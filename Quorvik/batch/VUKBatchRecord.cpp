@@ -43,11 +43,6 @@ qint64 VUKBatchRecord::keyOf(const VUKDDataObject &record, const QString &key)
     return record.valueForKey(key).toLongLong();
 }
 
-bool VUKBatchRecord::equalsIgnoringCase(const QString &text, const QString &other)
-{
-    return !text.isNull() && !other.isNull() && text.compare(other, Qt::CaseInsensitive) == 0;
-}
-
 void VUKBatchRecord::setText(const QString &key, const QString &text)
 {
     setValue(text.isNull() ? QVariant() : QVariant(VUKStringExtensions::stringByRemovingInvalidXML(text)), key);

@@ -36,9 +36,6 @@ public:
     static VUKDDataObjectPtr firstRecordWithKey(const VUKDDataManager *manager, const QString &key, qint64 value);
     // A record's integer under `key`; none reads as 0.
     static qint64 keyOf(const VUKDDataObject &record, const QString &key);
-    // How form type names and table types compare where case does not
-    // matter; a null text (a value that is not set) equals nothing.
-    static bool equalsIgnoringCase(const QString &text, const QString &other);
 
 protected:
     VUKBatchRecord() = default;

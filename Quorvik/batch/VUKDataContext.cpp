@@ -16,11 +16,14 @@
 #include "VUKKeyer.h"
 #include "VUKKeyingSession.h"
 #include "VUKLine.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 #include <QHash>
 
 #include <algorithm>
+
+using VUKStringExtensions::equalsIgnoringCase;
 
 namespace {
 
@@ -43,11 +46,6 @@ void registerRecordClasses()
         return true;
     }();
     Q_UNUSED(registered);
-}
-
-bool equalsIgnoringCase(const QString &text, const QString &other)
-{
-    return VUKBatchRecord::equalsIgnoringCase(text, other);
 }
 
 template<class Record> std::shared_ptr<Record> first(const VUKDDataManager *manager, const QString &key, qint64 value)

@@ -21,6 +21,7 @@
 #include "VUKKeyerValues.h"
 #include "VUKLine.h"
 #include "VUKSectionSync.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 #include <QDir>
@@ -664,7 +665,8 @@ qint64 VUKDataManager::addDetailForUser(
 
     const VUKKeyerPtr keyer = VUKBatchRecord::as<VUKKeyer>(
         context->keyerManager()->singleObjectUsingFilter([&user](const VUKDDataObject &record) {
-            return VUKBatchRecord::equalsIgnoringCase(record.valueForKey(QStringLiteral("userid")).toString(), user);
+            return VUKStringExtensions::equalsIgnoringCase(
+                record.valueForKey(QStringLiteral("userid")).toString(), user);
         }));
     const qint64 keyerId = keyer ? keyer->oid() : 0;
 

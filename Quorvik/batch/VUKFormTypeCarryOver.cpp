@@ -10,6 +10,7 @@
 #include "VUKKeyerValues.h"
 #include "VUKLine.h"
 #include "VUKSectionSync.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 namespace {
@@ -26,7 +27,7 @@ VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataManager &manager, VUKCConfigMa
 void VUKFormTypeCarryOver::carryOver(const QString &previousType, qint64 docIndex)
 {
     const QString currentType = m_manager.docTypeForDocIndex(docIndex);
-    if (previousType.isEmpty() || VUKBatchRecord::equalsIgnoringCase(previousType, currentType))
+    if (previousType.isEmpty() || VUKStringExtensions::equalsIgnoringCase(previousType, currentType))
         return;
     const qint64 sections = m_manager.countOfSectionsWithDocIndex(docIndex, previousType);
     // Sections are tried by number from 0, as many as there are distinct ones.

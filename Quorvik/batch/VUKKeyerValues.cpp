@@ -7,14 +7,12 @@
 #include "VUKField.h"
 #include "VUKKeyer.h"
 #include "VUKLine.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
-namespace {
+using VUKStringExtensions::equalsIgnoringCase;
 
-bool equalsIgnoringCase(const QString &text, const QString &other)
-{
-    return VUKBatchRecord::equalsIgnoringCase(text, other);
-}
+namespace {
 
 bool isHeaderTable(const VUKTable &table)
 {

@@ -8,6 +8,7 @@
 #include "VUKDocumentType.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 namespace {
@@ -63,7 +64,7 @@ void VUKSectionSync::refreshHeaderLabels(const QString &documentType, const VUKT
         if (headerText != (label ? label->value() : QString()))
             m_manager.setFieldValue(headerText, labelId);
         const QString dataPropertyName = m_config.dataPropertyNameWithConfigRowId(row->oid());
-        if (!VUKBatchRecord::equalsIgnoringCase(dataPropertyName, label ? label->dataPropertyName() : QString()))
+        if (!VUKStringExtensions::equalsIgnoringCase(dataPropertyName, label ? label->dataPropertyName() : QString()))
             m_manager.setFieldDataPropertyName(dataPropertyName, labelId);
     }
 }
