@@ -20,6 +20,7 @@
 #include "VUKTable.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -555,6 +556,71 @@ void VUKDataContext::deleteAuditRowWithFieldId(qint64 fieldId)
     for (const VUKDDataObjectPtr &audit :
         VUKBatchRecord::recordsWithKey(m_audit, VUKBatchColumns::Audit::fieldId(), fieldId))
         m_audit->deleteObject(audit);
+}
+
+qint64 VUKDataContext::countOfSectionsWithDocIndex(qint64 docIndex, const QString &type) const
+{
+    QSet<qint64> sections;
+    for (const VUKTablePtr &table : tablesForDocumentIndex(docIndex, type))
+        sections.insert(table->section());
+    return sections.size();
+}
+
+std::optional<VUKFieldList> VUKDataContext::headerFieldsWithDocIndex(qint64 docIndex, qint64 section)
+{
+    const VUKDocumentPtr document = documentWithDocIndex(docIndex);
+    const VUKTablePtr table
+        = document ? tableForDocIndex(docIndex, document->currentType(), kVUKSingleTableType, section) : nullptr;
+    if (!table)
+        return std::nullopt;
+    return headerFieldListWithDocId(document->documentId(), table->tableId(), section);
+}
+
+VUKLinePtr VUKDataContext::addLineWithTableId(qint64 tableId, qint64 lineOrder, bool inserted)
+{
+    const VUKTablePtr table = tableWithTableId(tableId);
+    if (!table)
+        return nullptr;
+    const VUKLinePtr line = VUKBatchRecord::as<VUKLine>(m_line->createObject());
+    if (!line)
+        return nullptr;
+    line->setTable(table.get());
+    line->setLineOrder(lineOrder);
+    line->setInserted(inserted);
+    m_line->addObject(line);
+    return line;
+}
+
+VUKFieldPtr VUKDataContext::setFieldValueForLineId(
+    qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue, qint32 markedState, bool overridden)
+{
+    const VUKLinePtr line = lineWithLineId(lineId);
+    const VUKExpectedColumnPtr column = expectedColumnWithTableId(tableId, columnIndex);
+    // A field without its line or column would be written nowhere.
+    if (!line || !column)
+        return nullptr;
+    VUKFieldPtr field = fieldWithLineIdRefExpectedColumnId(line->lineId(), column->oid());
+    const bool isNew = !field;
+    if (isNew) {
+        field = VUKBatchRecord::as<VUKField>(m_field->createObject());
+        if (!field)
+            return nullptr;
+        field->setExpectedColumn(column.get());
+        field->setRefKeyerId(0);
+        field->setLine(line.get());
+    }
+    field->setValue(cellValue.isNull() ? QStringLiteral("") : cellValue);
+    field->setOverrideValidation(overridden);
+    field->setMarkedState(VUKField::stringValueForMarkedState(markedState));
+    if (isNew)
+        m_field->addObject(field);
+    return field;
+}
+
+void VUKDataContext::deleteLinesWithTableId(qint64 tableId)
+{
+    for (const VUKLinePtr &line : linesWithTableId(tableId))
+        m_line->deleteObject(line);
 }
 
 void VUKDataContext::deleteAllCoordsByDocIndex(qint64 docIndex)

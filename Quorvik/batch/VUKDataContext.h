@@ -173,8 +173,31 @@ public:
     // The line's field in the column of its table made from that
     // configuration row.
     VUKFieldPtr fieldWithLineIdConfigRowId(qint64 lineId, qint64 configRowId) const;
+    // The number of distinct section numbers among the document's tables of
+    // form type `type`.
+    qint64 countOfSectionsWithDocIndex(qint64 docIndex, const QString &type) const;
+    // The header fields of the document's current form type in `section`;
+    // nothing when the document or that header table does not exist.
+    std::optional<VUKFieldList> headerFieldsWithDocIndex(qint64 docIndex, qint64 section);
+
+    // ---- Additions -----------------------------------------------------------
+    // The edits the batch data manager and its section and form-type helpers
+    // share.
+
+    // A new line of the table at `lineOrder`, added; none when the table does
+    // not exist (a line without its table would be written nowhere).
+    VUKLinePtr addLineWithTableId(qint64 tableId, qint64 lineOrder, bool inserted);
+    // The line's field in column `columnIndex` of the table (made and added
+    // when missing) given the value (a null value stored as ""), the marked
+    // state and the override flag; none when the line or the column does not
+    // exist.
+    VUKFieldPtr setFieldValueForLineId(qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue,
+        qint32 markedState, bool overridden);
 
     // ---- Deletions -----------------------------------------------------------
+
+    // Deletes every line of the table (and so their fields).
+    void deleteLinesWithTableId(qint64 tableId);
 
     void deleteAuditRowWithFieldId(qint64 fieldId);
     // Deletes the rectangles of the fields of the document's header tables of

@@ -335,12 +335,7 @@ qint64 VUKDataManager::documentIndexWithLineId(qint64 lineId)
 qint64 VUKDataManager::countOfSectionsWithDocIndex(qint64 docIndex, const QString &type)
 {
     const VUKDataContext *context = batchDC();
-    if (!context)
-        return 0;
-    QSet<qint64> sections;
-    for (const VUKTablePtr &table : context->tablesForDocumentIndex(docIndex, type))
-        sections.insert(table->section());
-    return sections.size();
+    return context ? context->countOfSectionsWithDocIndex(docIndex, type) : 0;
 }
 
 VUKTablePtr VUKDataManager::tableForDocIndex(
@@ -453,29 +448,10 @@ qint64 VUKDataManager::setFieldValueForLineId(qint64 lineId, qint64 columnIndex,
     const QString &cellValue, qint32 markedState, bool overridden, qint32)
 {
     VUKDataContext *context = batchDC();
-    if (!context)
-        return -1;
-    const VUKLinePtr line = context->lineWithLineId(lineId);
-    const VUKExpectedColumnPtr column = context->expectedColumnWithTableId(tableId, columnIndex);
-    // A field without its line or column would be written nowhere.
-    if (!line || !column)
-        return -1;
-    VUKFieldPtr field = context->fieldWithLineIdRefExpectedColumnId(line->lineId(), column->oid());
-    const bool isNew = !field;
-    if (isNew) {
-        field = VUKBatchRecord::as<VUKField>(context->fieldManager()->createObject());
-        if (!field)
-            return -1;
-        field->setExpectedColumn(column.get());
-        field->setRefKeyerId(0);
-        field->setLine(line.get());
-    }
-    field->setValue(cellValue.isNull() ? QStringLiteral("") : cellValue);
-    field->setOverrideValidation(overridden);
-    field->setMarkedState(VUKField::stringValueForMarkedState(markedState));
-    if (isNew)
-        context->fieldManager()->addObject(field);
-    return field->fieldId();
+    const VUKFieldPtr field = context
+        ? context->setFieldValueForLineId(lineId, columnIndex, tableId, cellValue, markedState, overridden)
+        : nullptr;
+    return field ? field->fieldId() : -1;
 }
 
 void VUKDataManager::setFieldValue(const QString &value, qint64 fieldId)
@@ -570,12 +546,7 @@ VUKFieldList VUKDataManager::detailFieldsWithLineId(qint64 lineId, bool useArbFi
 std::optional<VUKFieldList> VUKDataManager::headerFieldsWithDocIndex(qint64 docIndex, qint64 section)
 {
     VUKDataContext *context = batchDC();
-    const VUKDocumentPtr found = document(docIndex);
-    const VUKTablePtr table
-        = found ? context->tableForDocIndex(docIndex, found->currentType(), kVUKSingleTableType, section) : nullptr;
-    if (!table)
-        return std::nullopt;
-    return context->headerFieldListWithDocId(found->documentId(), table->tableId(), section);
+    return context ? context->headerFieldsWithDocIndex(docIndex, section) : std::nullopt;
 }
 
 std::optional<VUKFieldList> VUKDataManager::headerFieldsWithDocIndex(qint64 docIndex)
@@ -620,18 +591,8 @@ QString VUKDataManager::headerTextWithDocIndex(qint64 docIndex, const QString &t
 qint64 VUKDataManager::addLineWithTableId(qint64 tableId, qint64 rowIndex, bool inserted)
 {
     VUKDataContext *context = batchDC();
-    const VUKTablePtr table = context ? context->tableWithTableId(tableId) : nullptr;
-    // A line without its table would be written nowhere.
-    if (!table)
-        return -1;
-    const VUKLinePtr line = VUKBatchRecord::as<VUKLine>(context->lineManager()->createObject());
-    if (!line)
-        return -1;
-    line->setTable(table.get());
-    line->setLineOrder(rowIndex);
-    line->setInserted(inserted);
-    context->lineManager()->addObject(line);
-    return line->lineId();
+    const VUKLinePtr line = context ? context->addLineWithTableId(tableId, rowIndex, inserted) : nullptr;
+    return line ? line->lineId() : -1;
 }
 
 qint64 VUKDataManager::addLineWithTableId(qint64 tableId, qint64 rowIndex)
@@ -709,11 +670,8 @@ void VUKDataManager::deleteDetailWithTableId(qint64 tableId, qint64 lineOrder, q
 
 void VUKDataManager::deleteDetailsWithTableId(qint64 tableId)
 {
-    VUKDataContext *context = batchDC();
-    if (!context)
-        return;
-    for (const VUKLinePtr &line : context->linesWithTableId(tableId))
-        context->lineManager()->deleteObject(line);
+    if (VUKDataContext *context = batchDC())
+        context->deleteLinesWithTableId(tableId);
 }
 
 void VUKDataManager::saveLineWithDocumentIndex(
@@ -1128,29 +1086,34 @@ void VUKDataManager::removeArbitrationForTableId(
 void VUKDataManager::syncDocumentWithConfigForDocIndex(
     qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config)
 {
-    VUKSectionSync(*this, config).syncDocument(docIndex, documentType, section);
+    if (VUKDataContext *context = batchDC())
+        VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
 }
 
 void VUKDataManager::addExpectedColumnsByTable(
     const VUKTable &table, VUKCConfigManager &config, const VUKCConfigRowList &configRows, const QString &)
 {
-    VUKSectionSync(*this, config).addExpectedColumns(table, configRows);
+    if (VUKDataContext *context = batchDC())
+        VUKSectionSync(*context, config).addExpectedColumns(table, configRows);
 }
 
 void VUKDataManager::setExpectedColumnValuesForConfigManager(
     VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId)
 {
-    VUKSectionSync(*this, config).setExpectedColumnValues(expectedColumn, configColumnId);
+    if (VUKDataContext *context = batchDC())
+        VUKSectionSync(*context, config).setExpectedColumnValues(expectedColumn, configColumnId);
 }
 
 void VUKDataManager::syncExpectedColumnsWithConfigForDocIndex(
     qint64, const VUKTable &parentTable, VUKCConfigManager &config, const VUKCConfigRowList &, qint32)
 {
-    VUKSectionSync(*this, config).syncExpectedColumns(parentTable);
+    if (VUKDataContext *context = batchDC())
+        VUKSectionSync(*context, config).syncExpectedColumns(parentTable);
 }
 
 void VUKDataManager::loadIntoDocumentMappedField(
     const QString &previousType, qint64 docIndex, VUKCConfigManager &config)
 {
-    VUKFormTypeCarryOver(*this, config).carryOver(previousType, docIndex);
+    if (VUKDataContext *context = batchDC())
+        VUKFormTypeCarryOver(*context, config).carryOver(previousType, docIndex);
 }

@@ -4,7 +4,7 @@
 #include "VUKBatchConstants.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
-#include "VUKDataManager.h"
+#include "VUKDocument.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKKeyerValues.h"
@@ -13,31 +13,26 @@
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
-namespace {
-
-constexpr qint32 kNotReviewed = 2;
-
-} // namespace
-
-VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataManager &manager, VUKCConfigManager &config)
-    : m_manager(manager), m_config(config)
+VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config)
+    : m_context(context), m_config(config)
 {
 }
 
 void VUKFormTypeCarryOver::carryOver(const QString &previousType, qint64 docIndex)
 {
-    const QString currentType = m_manager.docTypeForDocIndex(docIndex);
+    const VUKDocumentPtr document = m_context.documentWithDocIndex(docIndex);
+    const QString currentType = document ? document->currentType() : QString();
     if (previousType.isEmpty() || VUKStringExtensions::equalsIgnoringCase(previousType, currentType))
         return;
-    const qint64 sections = m_manager.countOfSectionsWithDocIndex(docIndex, previousType);
+    const qint64 sections = m_context.countOfSectionsWithDocIndex(docIndex, previousType);
     // Sections are tried by number from 0, as many as there are distinct ones.
     for (qint64 section = 0; section < sections; ++section) {
-        if (const VUKTablePtr header = m_manager.tableForDocIndex(docIndex, previousType, kVUKSingleTableType, section))
+        if (const VUKTablePtr header = m_context.tableForDocIndex(docIndex, previousType, kVUKSingleTableType, section))
             carryHeader(*header, docIndex, currentType, section);
         const VUKTablePtr previousDetails
-            = m_manager.tableForDocIndex(docIndex, previousType, kVUKDetailTableType, section);
+            = m_context.tableForDocIndex(docIndex, previousType, kVUKDetailTableType, section);
         const VUKTablePtr currentDetails = previousDetails
-            ? m_manager.tableForDocIndex(docIndex, currentType, kVUKDetailTableType, section)
+            ? m_context.tableForDocIndex(docIndex, currentType, kVUKDetailTableType, section)
             : nullptr;
         if (currentDetails)
             carryDetails(*previousDetails, *currentDetails);
@@ -47,15 +42,14 @@ void VUKFormTypeCarryOver::carryOver(const QString &previousType, qint64 docInde
 void VUKFormTypeCarryOver::carryHeader(
     const VUKTable &previousHeader, qint64 docIndex, const QString &currentType, qint64 section)
 {
-    VUKDataContext *context = m_manager.batchDC();
     // Keyer lines included: their value fields, named after the keyer names,
     // hold the keyer values to carry.
-    const VUKFieldList previousFields = context->headerFieldListForTable(&previousHeader, true);
-    std::optional<VUKFieldList> currentFields = m_manager.headerFieldsWithDocIndex(docIndex, section);
+    const VUKFieldList previousFields = m_context.headerFieldListForTable(&previousHeader, true);
+    std::optional<VUKFieldList> currentFields = m_context.headerFieldsWithDocIndex(docIndex, section);
     if (!currentFields) {
         // The current form type has no header in that section yet.
-        VUKSectionSync(m_manager, m_config).syncDocument(docIndex, currentType, section);
-        currentFields = m_manager.headerFieldsWithDocIndex(docIndex, section);
+        VUKSectionSync(m_context, m_config).syncDocument(docIndex, currentType, section);
+        currentFields = m_context.headerFieldsWithDocIndex(docIndex, section);
     }
 
     QHash<QString, VUKFieldPtr> currentByName;
@@ -84,25 +78,24 @@ void VUKFormTypeCarryOver::carryHeader(
         target->setMarkedState(field->markedState());
         carryAudit(previousByName.value(name.toLower()).get(), target->fieldId());
         const VUKLinePtr targetLine = target->line();
-        VUKKeyerValues(*context).copyValues(
+        VUKKeyerValues(m_context).copyValues(
             previousByName, true, name, target->fieldId(), targetLine ? targetLine->tableId().value_or(0) : 0);
     }
 }
 
 void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const VUKTable &currentDetails)
 {
-    VUKDataContext *context = m_manager.batchDC();
     const qint64 tableId = currentDetails.tableId();
-    const VUKExpectedColumnList columns = m_manager.expectedColumnsForTableId(tableId);
-    m_manager.deleteDetailsWithTableId(tableId);
+    const VUKExpectedColumnList columns = m_context.expectedColumnsWithTableId(tableId);
+    m_context.deleteLinesWithTableId(tableId);
 
-    const qint64 lineCount = context->linesWithTableId(previousDetails.tableId()).size();
+    const qint64 lineCount = m_context.linesWithTableId(previousDetails.tableId()).size();
     QHash<QString, VUKFieldPtr> previousByName;
     for (qint64 order = 0; order < lineCount; ++order) {
         // The previous record's fields, keyer fields included, by column name:
         // only those it holds, so that no keyer value is made up for it.
         previousByName.clear();
-        if (const VUKLinePtr previousLine = context->lineWithTableId(previousDetails.tableId(), order)) {
+        if (const VUKLinePtr previousLine = m_context.lineWithTableId(previousDetails.tableId(), order)) {
             for (const VUKFieldPtr &field : previousLine->fields()) {
                 const VUKExpectedColumnPtr column = field->expectedColumn();
                 const QString name = column ? column->dataPropertyName() : QString();
@@ -110,36 +103,37 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
                     previousByName.insert(name, field);
             }
         }
-        const qint64 lineId = m_manager.addLineWithTableId(tableId, order);
+        const VUKLinePtr line = m_context.addLineWithTableId(tableId, order, false);
+        const qint64 lineId = line ? line->lineId() : -1;
         for (qsizetype index = 0; index < columns.size(); ++index) {
             const QString name = columns.at(index)->dataPropertyName();
             const VUKFieldPtr source = name.isEmpty() ? nullptr : previousByName.value(name);
-            const qint64 fieldId = m_manager.setFieldValueForLineId(lineId, index, tableId,
+            const VUKFieldPtr field = m_context.setFieldValueForLineId(lineId, index, tableId,
                 source ? source->value() : QStringLiteral(""),
                 source ? VUKField::markedStateFromString(source->markedState()) : 0,
-                source && source->overrideValidation(), kNotReviewed);
-            if (fieldId == -1)
+                source && source->overrideValidation());
+            if (!field)
                 continue;
+            const qint64 fieldId = field->fieldId();
             carryAudit(source.get(), fieldId);
-            VUKKeyerValues(*context).copyValues(previousByName, false, name, fieldId, tableId);
+            VUKKeyerValues(m_context).copyValues(previousByName, false, name, fieldId, tableId);
         }
     }
 }
 
 void VUKFormTypeCarryOver::carryAudit(const VUKField *source, qint64 fieldId)
 {
-    VUKDataContext *context = m_manager.batchDC();
     const VUKAuditList audits = source ? source->audits() : VUKAuditList();
     const bool failed = !audits.isEmpty() && !audits.constFirst()->accepted();
-    if (const VUKAuditPtr audit = context->auditWithFieldId(fieldId))
-        context->auditManager()->deleteObject(audit);
+    if (const VUKAuditPtr audit = m_context.auditWithFieldId(fieldId))
+        m_context.auditManager()->deleteObject(audit);
     if (!failed)
         return;
-    const VUKAuditPtr audit = VUKBatchRecord::as<VUKAudit>(context->auditManager()->createObject());
+    const VUKAuditPtr audit = VUKBatchRecord::as<VUKAudit>(m_context.auditManager()->createObject());
     if (!audit)
         return;
     audit->setFieldId(fieldId);
     audit->setAccepted(false);
     audit->setOldValue(QStringLiteral(""));
-    context->auditManager()->addObject(audit);
+    m_context.auditManager()->addObject(audit);
 }

@@ -5,7 +5,7 @@
 #include <QString>
 
 class VUKCConfigManager;
-class VUKDataManager;
+class VUKDataContext;
 
 // Moves what was keyed for a document under its previous form type to the
 // tables of its current form type when the user changes the document's form
@@ -19,7 +19,8 @@ class VUKDataManager;
 // The current form type's detail records are replaced by the carried ones.
 class VUKFormTypeCarryOver {
 public:
-    VUKFormTypeCarryOver(VUKDataManager &manager, VUKCConfigManager &config);
+    // Works on the open batch's context with the project's configuration.
+    VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config);
 
     // Carries the document's values over from form type `previousType` to its
     // current form type. Nothing when the previous type is empty or equals
@@ -35,6 +36,6 @@ private:
     // failed, after dropping the first audit it had.
     void carryAudit(const VUKField *source, qint64 fieldId);
 
-    VUKDataManager &m_manager;
+    VUKDataContext &m_context;
     VUKCConfigManager &m_config;
 };

@@ -4,30 +4,27 @@
 #include "VUKCConfigRow.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
-#include "VUKDataManager.h"
 #include "VUKDocumentType.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKLine.h"
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
 namespace {
 
 constexpr qint32 kLabelField = 0;
-constexpr qint32 kNotReviewed = 2;
 
 } // namespace
 
-VUKSectionSync::VUKSectionSync(VUKDataManager &manager, VUKCConfigManager &config)
-    : m_manager(manager), m_config(config)
+VUKSectionSync::VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config)
+    : m_context(context), m_config(config)
 {
 }
 
 void VUKSectionSync::syncDocument(qint64 docIndex, const QString &documentType, qint64 section)
 {
-    VUKDataContext *context = m_manager.batchDC();
-    const VUKDocumentTypePtr record
-        = context ? context->documentTypeForDocIndex(docIndex, documentType, true) : nullptr;
+    const VUKDocumentTypePtr record = m_context.documentTypeForDocIndex(docIndex, documentType, true);
     if (!record)
         return;
     record->setPreviouslyLoaded(false);
@@ -35,13 +32,13 @@ void VUKSectionSync::syncDocument(qint64 docIndex, const QString &documentType, 
         const VUKCConfigTableTypes kind = VUKCConfigManager::configTableTypesFromString(tableType);
         const VUKCConfigRowList columnRows
             = m_config.configRowsForDocType(documentType, kind, VUKCConfigRowTypeColumn).value_or(VUKCConfigRowList());
-        if (const VUKTablePtr table = context->tableForDocIndex(docIndex, documentType, tableType, section, false)) {
+        if (const VUKTablePtr table = m_context.tableForDocIndex(docIndex, documentType, tableType, section, false)) {
             syncExpectedColumns(*table);
             if (kind == VUKCConfigTableTypeSingle)
                 refreshHeaderLabels(documentType, *table);
             continue;
         }
-        const VUKTablePtr table = context->addTableByDocumentType(record.get(), tableType, section);
+        const VUKTablePtr table = m_context.addTableByDocumentType(record.get(), tableType, section);
         if (!table)
             continue;
         addExpectedColumns(*table, columnRows);
@@ -58,14 +55,16 @@ void VUKSectionSync::refreshHeaderLabels(const QString &documentType, const VUKT
               .value_or(VUKCConfigRowList());
     for (const VUKCConfigRowPtr &row : lineRows) {
         const qint64 order = m_config.integerConfigRowAttributeWithConfigRowId(row->oid(), QStringLiteral("order"), 0);
-        const qint64 labelId = m_manager.singleFileIdForTableId(table.tableId(), order, kLabelField);
-        const VUKFieldPtr label = m_manager.fieldWithFieldId(labelId);
+        const VUKLinePtr line = m_context.lineWithTableId(table.tableId(), order);
+        const VUKFieldPtr label = line ? m_context.fieldWithLineIdConfigRowId(line->lineId(), kLabelField) : nullptr;
+        if (!label)
+            continue;
         const QString headerText = headerTextOfRow(row->oid());
-        if (headerText != (label ? label->value() : QString()))
-            m_manager.setFieldValue(headerText, labelId);
+        if (headerText != label->value())
+            label->setValue(headerText);
         const QString dataPropertyName = m_config.dataPropertyNameWithConfigRowId(row->oid());
-        if (!VUKStringExtensions::equalsIgnoringCase(dataPropertyName, label ? label->dataPropertyName() : QString()))
-            m_manager.setFieldDataPropertyName(dataPropertyName, labelId);
+        if (!VUKStringExtensions::equalsIgnoringCase(dataPropertyName, label->dataPropertyName()))
+            label->setDataPropertyName(dataPropertyName);
     }
 }
 
@@ -76,10 +75,12 @@ void VUKSectionSync::makeHeaderLines(const QString &documentType, const VUKTable
               .value_or(VUKCConfigRowList());
     for (qsizetype position = 0; position < lineRows.size(); ++position) {
         const qint64 rowId = lineRows.at(position)->oid();
-        const qint64 lineId = m_manager.addLineWithTableId(table.tableId(), position);
-        const qint64 labelId = m_manager.setFieldValueForLineId(
-            lineId, 0, table.tableId(), headerTextOfRow(rowId), 0, false, kNotReviewed);
-        m_manager.setFieldDataPropertyName(m_config.dataPropertyNameWithConfigRowId(rowId), labelId);
+        const VUKLinePtr line = m_context.addLineWithTableId(table.tableId(), position, false);
+        const VUKFieldPtr label = line
+            ? m_context.setFieldValueForLineId(line->lineId(), 0, table.tableId(), headerTextOfRow(rowId), 0, false)
+            : nullptr;
+        if (label)
+            label->setDataPropertyName(m_config.dataPropertyNameWithConfigRowId(rowId));
     }
 }
 
@@ -93,18 +94,15 @@ QString VUKSectionSync::headerTextOfRow(qint64 configRowId)
 
 void VUKSectionSync::addExpectedColumns(const VUKTable &table, const VUKCConfigRowList &configRows)
 {
-    VUKDataContext *context = m_manager.batchDC();
-    if (!context)
-        return;
     for (const VUKCConfigRowPtr &row : configRows) {
         const VUKExpectedColumnPtr column
-            = VUKBatchRecord::as<VUKExpectedColumn>(context->expectedColumnManager()->createObject());
+            = VUKBatchRecord::as<VUKExpectedColumn>(m_context.expectedColumnManager()->createObject());
         if (!column)
             return;
         setExpectedColumnValues(*column, row->oid());
         column->setRefConfigColumnId(row->oid());
         column->setTable(&table);
-        context->expectedColumnManager()->addObject(column);
+        m_context.expectedColumnManager()->addObject(column);
     }
 }
 
@@ -120,9 +118,6 @@ void VUKSectionSync::setExpectedColumnValues(VUKExpectedColumn &column, qint64 c
 
 void VUKSectionSync::syncExpectedColumns(const VUKTable &table)
 {
-    VUKDataContext *context = m_manager.batchDC();
-    if (!context)
-        return;
-    for (const VUKExpectedColumnPtr &column : context->expectedColumnsWithTableId(table.tableId()))
+    for (const VUKExpectedColumnPtr &column : m_context.expectedColumnsWithTableId(table.tableId()))
         setExpectedColumnValues(*column, column->refConfigColumnId());
 }

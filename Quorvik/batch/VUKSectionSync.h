@@ -6,7 +6,7 @@
 #include <QString>
 
 class VUKCConfigManager;
-class VUKDataManager;
+class VUKDataContext;
 
 // Keeps a document's section tables in step with the project configuration.
 // A form type's section is made, once, as one table per configuration section
@@ -20,7 +20,8 @@ class VUKDataManager;
 // (previouslyLoaded) once a sync of it has run to its end.
 class VUKSectionSync {
 public:
-    VUKSectionSync(VUKDataManager &manager, VUKCConfigManager &config);
+    // Works on the open batch's context with the project's configuration.
+    VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config);
 
     // Makes and refreshes section `section` of form type `documentType` of
     // the document. Nothing for a document that does not exist.
@@ -41,6 +42,6 @@ private:
     void makeHeaderLines(const QString &documentType, const VUKTable &table);
     QString headerTextOfRow(qint64 configRowId);
 
-    VUKDataManager &m_manager;
+    VUKDataContext &m_context;
     VUKCConfigManager &m_config;
 };
