@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -183,10 +185,5 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     VUKBundle::mainBundle().setResourcePath(QStringLiteral(VUK_SOURCE_DIR "/resources"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return VUKRunBenchmarks(argc, argv);
 }

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -249,15 +251,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     Pages made;
-    pages = &made;
-    made.colourJpeg = writeJpeg(QStringLiteral("colour.jpg"), makePage(QImage::Format_RGB32));
-    made.greyJpeg = writeJpeg(QStringLiteral("grey.jpg"), makePage(QImage::Format_Grayscale8));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = VUKRunBenchmarks(argc, argv, [&made] {
+        pages = &made;
+        made.colourJpeg = writeJpeg(QStringLiteral("colour.jpg"), makePage(QImage::Format_RGB32));
+        made.greyJpeg = writeJpeg(QStringLiteral("grey.jpg"), makePage(QImage::Format_Grayscale8));
+    });
     pages = nullptr;
-    return 0;
+    return result;
 }

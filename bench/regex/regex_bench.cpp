@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include "VUKBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <clocale>
@@ -150,10 +152,5 @@ int main(int argc, char **argv)
 {
     // The raw calls read UTF-8 like the library does.
     std::setlocale(LC_ALL, "C.UTF-8");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return VUKRunBenchmarks(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include "VUKSoapEnvelope.h"
 #include "VUKSoapEnvironment.h"
 
+#include "VUKBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -91,10 +93,5 @@ BENCHMARK(BM_Libxml2ParseAndDecode)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return VUKRunBenchmarks(argc, argv);
 }
