@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKOutlineView.h"
+#include "VUKOutlineViewDataSource.h"
 #include "VUKOutlineViewDelegate.h"
 #include "VUKOutlineViewItem.h"
 #include "VUKOutlineViewItemGroupCell.h"
@@ -17,24 +18,22 @@ class VUKOutlineViewModel;
 // The base of every list shown as an outline: the data source and delegate of
 // a VUKOutlineView over a tree of outline items, with group rows, sorting by
 // the list's sort descriptor within each group, and the selection.
-class VUKOutlineViewController : public VUKViewController, public VUKOutlineViewDelegate {
+class VUKOutlineViewController : public VUKViewController,
+                                 public VUKOutlineViewDataSource,
+                                 public VUKOutlineViewDelegate {
     Q_OBJECT
 
 public:
-    // A column of the list: the identifier its values are asked by, and its title.
-    struct Column {
-        QString identifier;
-        QString title;
-    };
+    using Column = VUKOutlineViewDataSource::Column;
 
     explicit VUKOutlineViewController(QObject *parent = nullptr);
     ~VUKOutlineViewController() override;
 
     // The top level of the tree, in display order.
     VUKOutlineViewItem::Items &displayItems() { return m_displayItems; }
-    const VUKOutlineViewItem::Items &displayItems() const { return m_displayItems; }
+    const VUKOutlineViewItem::Items &displayItems() const override { return m_displayItems; }
 
-    QList<Column> columns() const { return m_columns; }
+    QList<Column> columns() const override { return m_columns; }
     void setColumns(const QList<Column> &columns);
 
     VUKOutlineView *outlineView();
@@ -56,15 +55,14 @@ public:
     QList<VUKOutlineViewItem *> selectedItems() const;
     VUKOutlineViewItem *selectedItem() const;
 
-    // Data-source answers, for the list's model.
-    // The value of a column (`columnIdentifier`), or of the full-width cell
-    // of a group row (nothing): a group row shows its "title" across the row.
-    virtual QVariant objectValueForTableColumn(
-        const std::optional<QString> &columnIdentifier, const VUKOutlineViewItem &item) const;
-    // Whether the item is drawn as a group row.
-    bool isGroupItem(const VUKOutlineViewItem &item) const;
+    // VUKOutlineViewDataSource, for the list's model.
+    // A group row shows its "title" across the row.
+    QVariant objectValueForTableColumn(
+        const std::optional<QString> &columnIdentifier, const VUKOutlineViewItem &item) const override;
+    // Group items are group rows while groups are shown and not expandable.
+    bool isGroupItem(const VUKOutlineViewItem &item) const override;
     // Only items that are not groups can be selected.
-    virtual bool shouldSelectItem(const VUKOutlineViewItem &item) const;
+    bool shouldSelectItem(const VUKOutlineViewItem &item) const override;
     // The cell a group row is drawn with; nothing for other rows.
     virtual std::optional<VUKOutlineViewItemGroupCell> groupCellForItem(const VUKOutlineViewItem &item, int row) const;
 

@@ -1,8 +1,8 @@
 #include "VUKOutlineViewModel.h"
 
-#include "VUKOutlineViewController.h"
+#include "VUKOutlineViewDataSource.h"
 
-VUKOutlineViewModel::VUKOutlineViewModel(VUKOutlineViewController *source, QObject *parent)
+VUKOutlineViewModel::VUKOutlineViewModel(const VUKOutlineViewDataSource *source, QObject *parent)
     : QAbstractItemModel(parent), m_source(source)
 {
 }
@@ -100,7 +100,7 @@ QVariant VUKOutlineViewModel::data(const QModelIndex &index, int role) const
         // A group row is one cell across the whole width.
         return index.column() == 0 ? m_source->objectValueForTableColumn(std::nullopt, item) : QVariant();
     }
-    const QList<VUKOutlineViewController::Column> columns = m_source->columns();
+    const QList<VUKOutlineViewDataSource::Column> columns = m_source->columns();
     if (index.column() >= columns.size())
         return {};
     return m_source->objectValueForTableColumn(columns[index.column()].identifier, item);
@@ -110,7 +110,7 @@ QVariant VUKOutlineViewModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal || !m_source || section < 0 || section >= m_source->columns().size())
         return {};
-    const VUKOutlineViewController::Column column = m_source->columns()[section];
+    const VUKOutlineViewDataSource::Column column = m_source->columns()[section];
     if (role == Qt::DisplayRole)
         return column.title;
     if (role == IdentifierRole)

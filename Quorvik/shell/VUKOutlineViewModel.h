@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-class VUKOutlineViewController;
+class VUKOutlineViewDataSource;
 
-// The item model of an outline list: the tree of a controller's display
-// items, with one column per column of the controller. Values, group rows and
-// selectability come from the controller; reload() rebuilds the tree.
+// The item model of an outline list: the tree of its data source's display
+// items, with one column per column of the source. Values, group rows and
+// selectability come from the source; reload() rebuilds the tree (a reset).
 class VUKOutlineViewModel : public QAbstractItemModel {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     // Header data role holding a column's identifier.
     static constexpr int IdentifierRole = Qt::UserRole + 1;
 
-    explicit VUKOutlineViewModel(VUKOutlineViewController *source, QObject *parent = nullptr);
+    explicit VUKOutlineViewModel(const VUKOutlineViewDataSource *source, QObject *parent = nullptr);
     ~VUKOutlineViewModel() override;
 
     void reload();
@@ -47,6 +47,6 @@ private:
     const Node *nodeFor(const QModelIndex &index) const;
     const Node *findNode(const Node &from, const VUKOutlineViewItem *item) const;
 
-    VUKOutlineViewController *m_source;
+    const VUKOutlineViewDataSource *m_source;
     Node m_root;
 };
