@@ -25,7 +25,12 @@ bool isTaken(const QString &path)
 
 std::optional<QString> VUKKeepAside::keepAside(const QString &path, VUKError *error)
 {
-    const QString base = path + u'.' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return keepAside(path, QDateTime::currentDateTime(), error);
+}
+
+std::optional<QString> VUKKeepAside::keepAside(const QString &path, const QDateTime &when, VUKError *error)
+{
+    const QString base = path + u'.' + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int number = 1; number <= kMaximumNumber; ++number) {
         const QString candidate = number == 1 ? base + Suffix : base + u'-' + QString::number(number) + Suffix;
         if (isTaken(candidate))

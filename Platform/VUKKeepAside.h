@@ -2,6 +2,7 @@
 
 #include "VUKError.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,8 @@ public:
     // name; nothing and `error` (naming `path` under FilePathKey) when it
     // cannot, and the file is then where it was.
     static std::optional<QString> keepAside(const QString &path, VUKError *error = nullptr);
+    // The same with the name dated `when` instead of now.
+    static std::optional<QString> keepAside(const QString &path, const QDateTime &when, VUKError *error = nullptr);
 
     // Whether a file kept aside from `path` lies beside it.
     static bool hasKeptAsideCopy(const QString &path);

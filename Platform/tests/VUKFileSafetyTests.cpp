@@ -49,14 +49,18 @@ TEST(VUKKeepAsideTest, MovesTheFileByteForByteToADatedNameNothingTakesForIt)
 TEST(VUKKeepAsideTest, NumbersTheNameWhileItIsTakenAndNeverWritesOverAKeptFile)
 {
     const QString path = inHome(QStringLiteral("stats.xml"));
+    const QDateTime when(QDate(2026, 3, 1), QTime(9, 5, 7));
     QStringList kept;
     for (const QByteArray &contents : {QByteArray("one"), QByteArray("two"), QByteArray("three")}) {
         ASSERT_TRUE(writeFile(path, contents));
-        const std::optional<QString> name = VUKKeepAside::keepAside(path);
+        const std::optional<QString> name = VUKKeepAside::keepAside(path, when);
         ASSERT_TRUE(name);
         kept.append(*name);
     }
-    EXPECT_EQ(QSet<QString>(kept.cbegin(), kept.cend()).size(), 3);
+    EXPECT_EQ(kept,
+        QStringList({path + QStringLiteral(".20260301-090507.unreadable"),
+            path + QStringLiteral(".20260301-090507-2.unreadable"),
+            path + QStringLiteral(".20260301-090507-3.unreadable")}));
     EXPECT_EQ(contentsOf(kept[0]), "one");
     EXPECT_EQ(contentsOf(kept[1]), "two");
     EXPECT_EQ(contentsOf(kept[2]), "three");
@@ -66,19 +70,17 @@ TEST(VUKKeepAsideTest, FailsWhenEveryNameIsTakenAndLeavesTheFileWhereItWas)
 {
     const QString path = inHome(QStringLiteral("catalog.xml"));
     ASSERT_TRUE(writeFile(path, "damaged"));
-    // Every name of this second and the next is taken.
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QDateTime &second : {now, now.addSecs(1)}) {
-        const QString base = path + u'.' + second.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        ASSERT_TRUE(writeFile(base + QStringLiteral(".unreadable"), "taken"));
-        for (int number = 2; number <= 1000; ++number)
-            ASSERT_TRUE(writeFile(base + u'-' + QString::number(number) + QStringLiteral(".unreadable"), "taken"));
-    }
+    const QDateTime when(QDate(2026, 3, 1), QTime(9, 5, 7));
+    const QString base = path + QStringLiteral(".20260301-090507");
+    ASSERT_TRUE(writeFile(base + QStringLiteral(".unreadable"), "taken"));
+    for (int number = 2; number <= 1000; ++number)
+        ASSERT_TRUE(writeFile(base + u'-' + QString::number(number) + QStringLiteral(".unreadable"), "taken"));
     VUKError error;
-    EXPECT_FALSE(VUKKeepAside::keepAside(path, &error));
+    EXPECT_FALSE(VUKKeepAside::keepAside(path, when, &error));
     EXPECT_TRUE(error.is(VUKKeepAside::ErrorDomain, VUKKeepAside::NoFreeName));
     EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
     EXPECT_EQ(contentsOf(path), "damaged");
+    EXPECT_EQ(contentsOf(base + QStringLiteral("-1000.unreadable")), "taken");
 }
 
 TEST(VUKKeepAsideTest, MovesALinkItselfAndReportsAFileThatIsNotThere)
