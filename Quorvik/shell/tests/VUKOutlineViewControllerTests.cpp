@@ -1,4 +1,4 @@
-#include "VUKOutlineRepresentedObject.h"
+#include "VUKOutlineTestItems.h"
 #include "VUKOutlineView.h"
 #include "VUKOutlineViewController.h"
 #include "VUKOutlineViewGroupItem.h"
@@ -14,29 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Batch : public VUKOutlineRepresentedObject {
-public:
-    Batch(QString name, int pages) : m_name(std::move(name)), m_pages(pages) { }
-    QVariant valueForKey(const QString &key) const override
-    {
-        if (key == QLatin1String("name"))
-            return m_name;
-        if (key == QLatin1String("pages"))
-            return m_pages;
-        return {};
-    }
-
-private:
-    QString m_name;
-    int m_pages;
-};
-
-VUKOutlineViewItem::Pointer leaf(const char *name, int pages = 1)
-{
-    return VUKOutlineViewItemFactory::leafItemWithRepresentedObject(
-        std::make_shared<Batch>(QString::fromLatin1(name), pages));
-}
 
 QStringList names(const VUKOutlineViewItem::Items &items)
 {
@@ -77,7 +54,7 @@ public:
 
 TEST(VUKOutlineViewItems, KindsAndValues)
 {
-    const auto batch = std::make_shared<Batch>(QStringLiteral("B7"), 12);
+    const auto batch = std::make_shared<VUKOutlineTestSet>(QStringLiteral("B7"), 12);
     const auto leafItem = VUKOutlineViewItemFactory::leafItemWithRepresentedObject(batch);
     EXPECT_FALSE(leafItem->isGroup());
     EXPECT_EQ(leafItem->valueByIdentifier(QStringLiteral("pages")), QVariant(12));

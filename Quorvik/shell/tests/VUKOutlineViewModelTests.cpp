@@ -1,6 +1,6 @@
 // The outline list's item model over a plain data source, checked by Qt's
 // model tester through every change.
-#include "VUKOutlineRepresentedObject.h"
+#include "VUKOutlineTestItems.h"
 #include "VUKOutlineViewController.h"
 #include "VUKOutlineViewDataSource.h"
 #include "VUKOutlineViewItemFactory.h"
@@ -12,29 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Named : public VUKOutlineRepresentedObject {
-public:
-    Named(QString name, int pages) : m_name(std::move(name)), m_pages(pages) { }
-    QVariant valueForKey(const QString &key) const override
-    {
-        if (key == QLatin1String("name"))
-            return m_name;
-        if (key == QLatin1String("pages"))
-            return m_pages;
-        return {};
-    }
-
-private:
-    QString m_name;
-    int m_pages;
-};
-
-VUKOutlineViewItem::Pointer leaf(const char *name, int pages)
-{
-    return VUKOutlineViewItemFactory::leafItemWithRepresentedObject(
-        std::make_shared<Named>(QString::fromLatin1(name), pages));
-}
 
 VUKOutlineViewItem::Pointer group(const char *title, const VUKOutlineViewItem::Items &items)
 {
