@@ -6,6 +6,7 @@
 //     envelope, reply parsing) is the difference divided by 1,000.
 //   BM_UploadBatch / BM_CurlPostOnly: one 10 MB batch file uploaded.
 // Every case checks every answer and stops with an error otherwise.
+#include "VUKBenchmarkMain.h"
 #include "VUKTestService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 
@@ -200,7 +201,6 @@ BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repeti
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
     // The service (Python) keeps the memory of one large request for the
     // next instead of giving it back and faulting it in again, so that its
     // share of every upload is the same whichever client sent it.
@@ -213,8 +213,7 @@ int main(int argc, char **argv)
         return 1;
     }
     g_service = service.get();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = VUKRunBenchmarks(argc, argv);
     g_service = nullptr;
-    return 0;
+    return result;
 }
