@@ -84,6 +84,11 @@ VUKSafeXmlParser &VUKSafeXmlParser::of(void *context)
     return *static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
+VUKSafeXmlParser *VUKSafeXmlParser::find(void *context)
+{
+    return context ? static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private) : nullptr;
+}
+
 void *VUKSafeXmlParser::state(void *context)
 {
     return of(context).m_state;
@@ -146,7 +151,13 @@ void VUKSafeXmlParser::refuseDocumentType(void *context, const xmlChar *, const 
 
 void VUKSafeXmlParser::recordError(void *context, xmlErrorPtr error)
 {
-    VUKSafeXmlParser &parser = of(context);
+    // libxml2 may report before the context knows this parser (or without a
+    // context at all); such an error still ends the parse through the
+    // context's state.
+    VUKSafeXmlParser *found = find(context);
+    if (!found)
+        return;
+    VUKSafeXmlParser &parser = *found;
     if (!error || error->level < XML_ERR_ERROR || parser.m_errorSeen || parser.m_failure != Failure::None)
         return;
     parser.m_errorSeen = true;
@@ -160,7 +171,7 @@ void VUKSafeXmlParser::recordError(void *context, xmlErrorPtr error)
     parser.m_errorLine = std::max(error->line, 0);
 }
 
-bool VUKSafeXmlParser::start(const char *bytes, std::size_t size)
+bool VUKSafeXmlParser::start()
 {
     initialiseLibxml2();
     xmlSAXHandler handler = m_callbacks;
@@ -184,10 +195,11 @@ bool VUKSafeXmlParser::start(const char *bytes, std::size_t size)
     handler.error = nullptr;
     handler.fatalError = nullptr;
 
-    // The first bytes let libxml2 detect the encoding; the user data is the
-    // context itself, which leads the callbacks back here.
-    const std::size_t head = std::min<std::size_t>(4, size);
-    m_context = xmlCreatePushParserCtxt(&handler, nullptr, bytes, static_cast<int>(head), nullptr);
+    // No bytes yet: libxml2 reports an encoding it cannot read while it
+    // detects it, and its callbacks find this parser only once the context
+    // exists. The user data is the context itself, which leads the callbacks
+    // back here.
+    m_context = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
     if (!m_context) {
         m_failure = Failure::NotWellFormed;
         m_errorMessage = "The XML parser cannot be created";
@@ -205,12 +217,9 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
     if (m_failure != Failure::None || m_finished)
         return m_failure == Failure::None;
     const QuietErrors quiet;
+    if (!m_context && !start())
+        return false;
     std::size_t offset = 0;
-    if (!m_context) {
-        if (!start(bytes, size))
-            return false;
-        offset = std::min<std::size_t>(4, size);
-    }
     do {
         const std::size_t count = std::min(kSliceSize, size - offset);
         const bool end = last && offset + count == size;

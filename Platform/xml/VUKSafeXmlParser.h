@@ -101,6 +101,7 @@ public:
 
 private:
     static VUKSafeXmlParser &of(void *context);
+    static VUKSafeXmlParser *find(void *context);
     static void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
         int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount,
         const xmlChar **attributes);
@@ -108,7 +109,7 @@ private:
     static void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *);
     static void recordError(void *context, xmlErrorPtr error);
     void fail(Failure why);
-    bool start(const char *bytes, std::size_t size);
+    bool start();
 
     xmlSAXHandler m_callbacks;
     void *m_state;

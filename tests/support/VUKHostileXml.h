@@ -53,6 +53,8 @@ struct VUKHostileXml {
             {"an undeclared namespace prefix", "<" + r + "><p:a/></" + r + ">", Refusal::NotWellFormed},
             {"a truncated document", "<" + r + "><a>", Refusal::NotWellFormed},
             {"bytes that are not UTF-8", "<" + r + ">\xff\xfe</" + r + ">", Refusal::NotWellFormed},
+            {"an encoding that cannot be read (UCS-4 in an odd order)", std::string("\0\0<\0\0\0*'", 8),
+                Refusal::NotWellFormed},
             {"nesting deeper than any file holds", deep, Refusal::TooDeep},
         };
     }
