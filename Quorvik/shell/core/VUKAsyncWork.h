@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// One round of slow work with a wait indicator: the work runs on the worker
+// pool, never on the main thread; then the finishing step runs on the main
+// thread, at most once per round. The work answers whether the round is
+// finished (true) or paused (false: no finishing step; the owner starts a new
+// round later). cancelFinish() keeps a finishing step that has not run yet
+// from running, whatever the work answers; so does destroying this object.
+// A new round forgets whatever was still pending of the one before.
+//
+// start(), cancelFinish() and destruction belong to the main thread.
+class VUKAsyncWork {
+public:
+    using Work = std::function<bool()>;
+    using Finish = std::function<void()>;
+
+    VUKAsyncWork();
+    ~VUKAsyncWork();
+    VUKAsyncWork(const VUKAsyncWork &) = delete;
+    VUKAsyncWork &operator=(const VUKAsyncWork &) = delete;
+
+    // An empty `work` is skipped and the round finishes; an empty `finish` does nothing when it is due.
+    void start(Work work, Finish finish);
+    void cancelFinish();
+    // Whether the finishing step of the current round is still to run.
+    bool isFinishPending() const;
+
+private:
+    struct Shared {
+        std::atomic<std::uint64_t> round{0};
+        // The round whose finishing step is still to run; 0 for none.
+        std::atomic<std::uint64_t> pendingFinish{0};
+    };
+    std::shared_ptr<Shared> m_shared;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+
+// Opens an address outside the application, in the desktop's browser or mail
+// program. Only http, https and mailto addresses are ever handed on; any other
+// is refused. Windows take an opener so that tests can record instead.
+class VUKExternalURLOpener {
+public:
+    virtual ~VUKExternalURLOpener();
+
+    // True when `url` may leave the application: http, https (with a host) or mailto.
+    static bool isOpenableExternally(const QUrl &url);
+
+    // False when the address may not or cannot be opened.
+    bool openURL(const QUrl &url);
+
+    // The desktop's own opener (QDesktopServices).
+    static VUKExternalURLOpener &desktopOpener();
+
+protected:
+    virtual bool openCheckedURL(const QUrl &url) = 0;
+};

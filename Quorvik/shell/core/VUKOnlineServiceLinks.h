@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// What the shell's windows need of the online service: opening a named help
+// link and the signed-in user's name. The online service implements it and
+// the application registers that implementation at start-up; until then (and
+// in tests that register none) shared() is null and the windows act as for an
+// offline service.
+class VUKOnlineServiceLinks {
+public:
+    virtual ~VUKOnlineServiceLinks();
+
+    // Opens the address of the help link named `linkName` with the desktop's
+    // handler. False when offline (after telling the user), when the name has
+    // no address or when it cannot be opened.
+    virtual bool launchLinkURLWithString(const QString &linkName) = 0;
+    // The signed-in user's name; empty when nobody is signed in.
+    virtual QString userName() const = 0;
+
+    // The registered service (not owned); null when none.
+    static VUKOnlineServiceLinks *shared();
+    // Registers `service` (null clears it); the caller keeps it alive while registered.
+    static void setShared(VUKOnlineServiceLinks *service);
+};

@@ -1,0 +1,137 @@
+#include "VUKAsyncWork.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <semaphore>
+
+namespace {
+
+// Runs the main thread's events until `done` answers true or two seconds pass.
+bool spinUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Lets events run for a while, for checks that something does not happen.
+void spinFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(VUKAsyncWork, WorkRunsOffTheMainThreadAndTheFinishOnIt)
+{
+    VUKAsyncWork cycle;
+    std::atomic<QThread *> workThread{nullptr};
+    QThread *finishThread = nullptr;
+    cycle.start(
+        [&] {
+            workThread = QThread::currentThread();
+            return true;
+        },
+        [&] { finishThread = QThread::currentThread(); });
+    EXPECT_TRUE(cycle.isFinishPending());
+    ASSERT_TRUE(spinUntil([&] { return finishThread != nullptr; }));
+    EXPECT_NE(workThread.load(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(finishThread, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(cycle.isFinishPending());
+}
+
+TEST(VUKAsyncWork, MissingWorkStillFinishes)
+{
+    VUKAsyncWork cycle;
+    int finishes = 0;
+    cycle.start(nullptr, [&] { ++finishes; });
+    ASSERT_TRUE(spinUntil([&] { return finishes == 1; }));
+    cycle.start([] { return true; }, nullptr); // no finishing step: nothing happens
+    spinFor(50);
+    EXPECT_EQ(finishes, 1);
+}
+
+TEST(VUKAsyncWork, PausedWorkRunsNoFinishUntilANewRoundFinishes)
+{
+    VUKAsyncWork cycle;
+    std::atomic<int> works{0};
+    int finishes = 0;
+    cycle.start(
+        [&] {
+            ++works;
+            return false;
+        },
+        [&] { ++finishes; });
+    ASSERT_TRUE(spinUntil([&] { return works == 1 && !cycle.isFinishPending(); }));
+    spinFor(30);
+    EXPECT_EQ(finishes, 0);
+    cycle.start([] { return true; }, [&] { ++finishes; });
+    ASSERT_TRUE(spinUntil([&] { return finishes == 1; }));
+}
+
+TEST(VUKAsyncWork, ACancelBeforeTheFinishIsDeliveredKeepsItFromRunning)
+{
+    VUKAsyncWork cycle;
+    std::binary_semaphore workDone{0};
+    bool finished = false;
+    cycle.start(
+        [&] {
+            workDone.release();
+            return true;
+        },
+        [&] { finished = true; });
+    // The finish is queued behind this; the cancel comes first.
+    workDone.acquire();
+    QThread::msleep(20);
+    cycle.cancelFinish();
+    spinFor(50);
+    EXPECT_FALSE(finished);
+}
+
+TEST(VUKAsyncWork, TheFinishRunsAtMostOnceAndNeverAfterItsOwnerWent)
+{
+    int finishes = 0;
+    std::binary_semaphore release{0};
+    {
+        auto cycle = std::make_unique<VUKAsyncWork>();
+        cycle->start(
+            [&] {
+                release.acquire();
+                return true;
+            },
+            [&] { ++finishes; });
+        cycle.reset(); // gone while its work still runs
+        release.release();
+    }
+    spinFor(50);
+    EXPECT_EQ(finishes, 0);
+
+    // A second round started while the first one's finish is queued: only the
+    // newer round's finish runs.
+    VUKAsyncWork cycle;
+    std::binary_semaphore firstDone{0};
+    QStringList order;
+    cycle.start(
+        [&] {
+            firstDone.release();
+            return true;
+        },
+        [&] { order.append(QStringLiteral("first")); });
+    firstDone.acquire();
+    QThread::msleep(20);
+    cycle.start([] { return true; }, [&] { order.append(QStringLiteral("second")); });
+    ASSERT_TRUE(spinUntil([&] { return !order.isEmpty(); }));
+    spinFor(30);
+    EXPECT_EQ(order, QStringList({QStringLiteral("second")}));
+}
+
+} // namespace
