@@ -1,15 +1,37 @@
 # vuk_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <libs...>]
-#               [GUI] [GERMAN_LOCALE] [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
+#               [GUI] [GERMAN_LOCALE] [XVFB] [EXTRA_LABELS <labels...>]
+#               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
 #
 # Builds one GoogleTest binary with the shared test main and registers its tests
-# in CTest under <label>. GUI links the QApplication variant of the main (widget
-# tests, offscreen platform). GERMAN_LOCALE registers every test a second time,
-# prefixed "de_DE/", run under LC_ALL=de_DE.UTF-8 to catch locale-dependent
-# number and date text.
+# in CTest under <label> (and any EXTRA_LABELS). GUI links the QApplication
+# variant of the main (widget tests, offscreen platform). XVFB runs the binary,
+# its test listing included, inside `xvfb-run` on the X11 platform instead
+# (tests that load web pages); such tests take turns, one X server at a time.
+# GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
+# LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text.
 set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
+# Registers the tests of `name` found when CTest starts. Their labels and
+# environment are lists, which gtest_discover_tests' PROPERTIES cannot carry
+# (CMake 3.25 splits them into separate arguments); a script included after
+# the discovered tests sets them instead.
+function(_vuk_discover_tests name prefix labels env timeout lock)
+  string(MAKE_C_IDENTIFIER "${name}_${prefix}_tests" list)
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${prefix}"
+    TEST_LIST ${list}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${timeout} ${lock})
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake")
+  file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT [==[${env}]==])\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+endfunction()
+
 function(vuk_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS" ${ARGN})
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "vuk_add_gtest(${name}): LABEL is required")
   endif()
@@ -29,8 +51,18 @@ function(vuk_add_gtest name)
     VUK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     VUK_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
 
+  set(platform QT_QPA_PLATFORM=offscreen)
+  set(lock)
+  if(ARG_XVFB)
+    find_program(VUK_XVFB_RUN xvfb-run REQUIRED)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+    set(platform QT_QPA_PLATFORM=xcb)
+    set(lock RESOURCE_LOCK xvfb)
+  endif()
+  set(labels ${ARG_LABEL} ${ARG_EXTRA_LABELS})
+
   set(env
-    QT_QPA_PLATFORM=offscreen
+    ${platform}
     "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu"
     QT_LOGGING_RULES=qt.webenginecontext.info=false
     VUK_RESOURCE_DIR=${VUK_RESOURCE_DIR}
@@ -39,16 +71,9 @@ function(vuk_add_gtest name)
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ${ARG_ENVIRONMENT})
 
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${lock}")
   if(ARG_GERMAN_LOCALE)
-    gtest_discover_tests(${name}
-      TEST_PREFIX "de_DE/"
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+    _vuk_discover_tests(${name} "de_DE/" "${labels}" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${lock}")
   endif()
 endfunction()
 
