@@ -11,30 +11,30 @@ const QString VUKGettingStartedTips::DidCloseNotification = QStringLiteral("VUKT
 const QString VUKGettingStartedTips::CloseReasonStandard = QStringLiteral("VUKTooltipCloseReasonStandard");
 const QString VUKGettingStartedTips::CloseReasonForce = QStringLiteral("VUKTooltipCloseReasonForce");
 
-VUKGettingStartedTips::VUKGettingStartedTips() : m_defaults(VUKUserDefaults::standardUserDefaults())
+VUKGettingStartedTips::VUKGettingStartedTips() : m_defaults(&VUKUserDefaults::standardUserDefaults())
 {
 }
 
-VUKGettingStartedTips::VUKGettingStartedTips(VUKUserDefaults &defaults) : m_defaults(defaults)
+VUKGettingStartedTips::VUKGettingStartedTips(VUKUserDefaults &defaults) : m_defaults(&defaults)
 {
 }
 
 void VUKGettingStartedTips::resetAll()
 {
-    m_defaults.removeObjectForKey(kVUKTooltipDefaultsKey);
-    m_defaults.removeObjectForKey(kVUKTooltipAlertDefaultsKey);
-    m_defaults.synchronize();
+    m_defaults->removeObjectForKey(kVUKTooltipDefaultsKey);
+    m_defaults->removeObjectForKey(kVUKTooltipAlertDefaultsKey);
+    m_defaults->synchronize();
     VUKNotificationCenter::defaultCenter().postNotificationName(DidResetNotification, nullptr);
 }
 
 bool VUKGettingStartedTips::isSomeTipsDisabled() const
 {
-    return m_defaults.objectForKey(kVUKTooltipDefaultsKey).typeId() == QMetaType::QVariantMap || isAlertSuppressed();
+    return m_defaults->objectForKey(kVUKTooltipDefaultsKey).typeId() == QMetaType::QVariantMap || isAlertSuppressed();
 }
 
 bool VUKGettingStartedTips::isCanShowTip(const QString &tooltipId) const
 {
-    const QVariant stored = m_defaults.objectForKey(kVUKTooltipDefaultsKey);
+    const QVariant stored = m_defaults->objectForKey(kVUKTooltipDefaultsKey);
     if (stored.typeId() != QMetaType::QVariantMap)
         return true;
     return !stored.toMap().value(tooltipId).toBool();
@@ -47,20 +47,20 @@ bool VUKGettingStartedTips::tooltipShouldShow(const QString &tooltipId) const
 
 void VUKGettingStartedTips::switchOffTip(const QString &tooltipId)
 {
-    const QVariant stored = m_defaults.objectForKey(kVUKTooltipDefaultsKey);
+    const QVariant stored = m_defaults->objectForKey(kVUKTooltipDefaultsKey);
     QVariantMap dismissed = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
     dismissed.insert(tooltipId, true);
-    m_defaults.setObject(kVUKTooltipDefaultsKey, dismissed);
-    m_defaults.synchronize();
+    m_defaults->setObject(kVUKTooltipDefaultsKey, dismissed);
+    m_defaults->synchronize();
 }
 
 bool VUKGettingStartedTips::isAlertSuppressed() const
 {
-    return m_defaults.boolForKey(kVUKTooltipAlertDefaultsKey);
+    return m_defaults->boolForKey(kVUKTooltipAlertDefaultsKey);
 }
 
 void VUKGettingStartedTips::suppressAlert()
 {
-    m_defaults.setObject(kVUKTooltipAlertDefaultsKey, true);
-    m_defaults.synchronize();
+    m_defaults->setObject(kVUKTooltipAlertDefaultsKey, true);
+    m_defaults->synchronize();
 }

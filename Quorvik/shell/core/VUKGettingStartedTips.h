@@ -12,6 +12,7 @@ class VUKUserDefaults;
 //
 // Each tip view and popover asks here before it shows; turning the tips back
 // on posts VUKTooltipDidResetNotification so that shown owners show them again.
+// A small value: copies share the preferences they were made with.
 class VUKGettingStartedTips {
 public:
     static const QString DidResetNotification; // "VUKTooltipDidResetNotification"
@@ -39,5 +40,5 @@ public:
     void suppressAlert();
 
 private:
-    VUKUserDefaults &m_defaults;
+    VUKUserDefaults *m_defaults;
 };

@@ -2,6 +2,8 @@
 #include "VUKProjectInstructionsChoice.h"
 #include "VUKWebLinkPolicy.h"
 
+#include "fakes/VUKRecordingURLOpener.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,18 +179,7 @@ TEST(VUKWebLinkPolicy, WhereNavigationsMayGo)
 
 TEST(VUKExternalURLOpener, OnlyWebAndMailAddressesLeave)
 {
-    class Recorder : public VUKExternalURLOpener {
-    public:
-        QList<QUrl> opened;
-
-    protected:
-        bool openCheckedURL(const QUrl &url) override
-        {
-            opened.append(url);
-            return true;
-        }
-    };
-    Recorder opener;
+    VUKRecordingURLOpener opener;
     EXPECT_TRUE(opener.openURL(QUrl(QStringLiteral("https://example.org"))));
     EXPECT_TRUE(opener.openURL(QUrl(QStringLiteral("mailto:a@example.org"))));
     EXPECT_FALSE(opener.openURL(QUrl(QStringLiteral("file:///etc/passwd"))));

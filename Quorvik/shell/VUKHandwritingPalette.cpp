@@ -1,0 +1,49 @@
+#include "VUKHandwritingPalette.h"
+
+#include "VUKOnlineServiceLinks.h"
+
+#include "VUKBundle.h"
+
+#include "ui_HandwritingPalette.h"
+
+#include <QApplication>
+
+VUKHandwritingPalette::VUKHandwritingPalette(QWidget *parent)
+    : QWidget(parent, Qt::Tool), m_ui(std::make_unique<Ui::HandwritingPalette>())
+{
+    m_ui->setupUi(this);
+    const QString title = helpTitle();
+    m_ui->samplesTitle->setText(title);
+    m_ui->samplesTitle->setVisible(!title.isNull());
+    connect(m_ui->helpLink, &QTextBrowser::anchorClicked, this,
+        [this](const QUrl &link) { textViewClickedOnLink(m_ui->helpLink, link); });
+}
+
+VUKHandwritingPalette::~VUKHandwritingPalette() = default;
+
+QString VUKHandwritingPalette::helpTitle()
+{
+    const QString key = QStringLiteral("HandwritingPaletteHelpTitle");
+    const QString title = VUKBundle::mainBundle().localizedString(
+        key, QStringLiteral("HandwritingPalette"), VUKBundle::MissingKey::Key);
+    return title == key ? QString() : title;
+}
+
+QTextBrowser *VUKHandwritingPalette::helpLink() const
+{
+    return m_ui->helpLink;
+}
+
+bool VUKHandwritingPalette::textViewClickedOnLink(QTextBrowser *textView, const QUrl &link)
+{
+    Q_UNUSED(link)
+    if (textView != m_ui->helpLink)
+        return false;
+    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    if (!service || !service->launchLinkURLWithString(QStringLiteral("LinkHandwritingHelp"))) {
+        // The service tells the user itself when it is offline.
+        if (!service)
+            QApplication::beep();
+    }
+    return true;
+}

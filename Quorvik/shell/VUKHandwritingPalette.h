@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QTextBrowser;
+namespace Ui {
+class HandwritingPalette;
+}
+
+// A floating panel of handwriting samples with a link to the online help on
+// reading handwriting (the help link "LinkHandwritingHelp", opened through
+// the online service). Kept once for the process by VUKManagingPanelsAdditions.
+class VUKHandwritingPalette : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VUKHandwritingPalette(QWidget *parent = nullptr);
+    ~VUKHandwritingPalette() override;
+
+    // "HandwritingPaletteHelpTitle" of the strings table "HandwritingPalette";
+    // a null string when the table lacks it.
+    static QString helpTitle();
+
+    // The text view holding the help link.
+    QTextBrowser *helpLink() const;
+
+    // A click on a link of `textView`: in the help link it opens the online
+    // help and answers true (handled); for any other text view it answers
+    // false and does nothing.
+    bool textViewClickedOnLink(QTextBrowser *textView, const QUrl &link);
+
+private:
+    std::unique_ptr<Ui::HandwritingPalette> m_ui;
+};

@@ -1,0 +1,218 @@
+#include "VUKTooltip.h"
+
+#include "VUKGettingStartedTips.h"
+#include "VUKTooltipBalloon.h"
+#include "VUKTooltipDelegate.h"
+
+#include "VUKNotificationCenter.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The balloon laid over the anchor's window.
+class VUKTooltip::Frame : public QWidget {
+public:
+    Frame(VUKTooltip &tooltip, QWidget *window) : QWidget(window), m_tooltip(tooltip)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        m_close = new QToolButton(this);
+        m_close->setAutoRaise(true);
+        m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        connect(m_close, &QToolButton::clicked, this, [this] { m_tooltip.performClose(); });
+    }
+
+    QToolButton *closeButton() const { return m_close; }
+    std::int32_t arrowType = VUKTooltipBalloon::TopMiddle;
+    QColor fill;
+
+    // The frame's size around content of `size`.
+    static QSize frameSize(const QSize &size)
+    {
+        const int margin = int(VUKTooltipBalloon::Margin);
+        return size + QSize(2 * margin, 2 * margin + CloseRow);
+    }
+
+    void layoutContent(QWidget *content)
+    {
+        const int margin = int(VUKTooltipBalloon::Margin);
+        m_close->setGeometry(width() - margin - 18, margin - 2, 18, 18);
+        if (content)
+            content->setGeometry(margin, margin + CloseRow, width() - 2 * margin, height() - 2 * margin - CloseRow);
+    }
+
+    static constexpr int CloseRow = 16;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath outline = VUKTooltipBalloon::backgroundPathForFrameRect(rect(), arrowType);
+        painter.fillPath(outline, fill.isValid() ? fill : palette().color(QPalette::ToolTipBase));
+        painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+        painter.drawPath(outline.translated(0.5, 0.5));
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            m_tooltip.performClose();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    VUKTooltip &m_tooltip;
+    QToolButton *m_close = nullptr;
+};
+
+VUKTooltip::VUKTooltip(QObject *parent) : QObject(parent)
+{
+}
+
+VUKTooltip::~VUKTooltip()
+{
+    delete m_frame.data();
+    delete m_contentView.data();
+}
+
+QColor VUKTooltip::defaultBackgroundColor()
+{
+    return QColor::fromRgbF(1.0f, 1.0f, 0.87f);
+}
+
+void VUKTooltip::setContentView(QWidget *contentView)
+{
+    if (contentView == m_contentView)
+        return;
+    delete m_contentView.data();
+    m_contentView = contentView;
+    if (contentView) {
+        contentView->setParent(m_frame);
+        contentView->setVisible(m_frame != nullptr);
+    }
+}
+
+void VUKTooltip::setBackgroundColor(const QColor &color)
+{
+    if (isShown())
+        return;
+    m_backgroundColor = color;
+}
+
+bool VUKTooltip::isShown() const
+{
+    return m_frame && m_frame->isVisible();
+}
+
+QWidget *VUKTooltip::frameView() const
+{
+    return m_frame;
+}
+
+QToolButton *VUKTooltip::closeButton() const
+{
+    return m_frame ? m_frame->closeButton() : nullptr;
+}
+
+void VUKTooltip::showRelativeToRect(const QRect &rect, QWidget *view, Qt::Edge preferredEdge)
+{
+    if (!view || isShown())
+        return;
+    if (m_delegate && !m_delegate->tooltipShouldShow(this))
+        return;
+    QWidget *window = view->window();
+    if (m_frame && m_frame->parentWidget() != window)
+        delete m_frame.data();
+    if (!m_frame)
+        m_frame = new Frame(*this, window);
+    if (m_contentView)
+        m_contentView->setParent(m_frame);
+    m_anchorView = view;
+    m_anchorRect = rect;
+    m_preferredEdge = preferredEdge;
+    window->installEventFilter(this);
+    if (m_delegate)
+        m_delegate->popoverWillShow(this);
+    m_frame->fill = m_backgroundColor;
+    place();
+    if (m_contentView)
+        m_contentView->show();
+    m_frame->show();
+    m_frame->raise();
+    if (m_delegate)
+        m_delegate->popoverDidShow(this);
+}
+
+void VUKTooltip::place()
+{
+    if (!m_frame || !m_anchorView)
+        return;
+    QWidget *window = m_frame->parentWidget();
+    const QSize content = m_contentView ? m_contentView->sizeHint().expandedTo(QSize(120, 30)) : QSize(120, 30);
+    const QSize size = Frame::frameSize(content);
+    const QRect anchor(m_anchorView->mapTo(window, m_anchorRect.topLeft()), m_anchorRect.size());
+    // The balloon's arrow tip touches the anchor's edge, centred on it.
+    const int margin = int(VUKTooltipBalloon::Margin) - 3;
+    QPoint topLeft;
+    switch (m_preferredEdge) {
+    case Qt::TopEdge:
+        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - size.height() + margin);
+        m_frame->arrowType = VUKTooltipBalloon::BottomMiddle;
+        break;
+    case Qt::LeftEdge:
+        topLeft = QPoint(anchor.left() - size.width() + margin, anchor.center().y() - size.height() / 2);
+        m_frame->arrowType = VUKTooltipBalloon::RightMiddle;
+        break;
+    case Qt::RightEdge:
+        topLeft = QPoint(anchor.right() - margin, anchor.center().y() - size.height() / 2);
+        m_frame->arrowType = VUKTooltipBalloon::LeftMiddle;
+        break;
+    case Qt::BottomEdge:
+        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() - margin);
+        m_frame->arrowType = VUKTooltipBalloon::TopMiddle;
+        break;
+    }
+    // Kept inside the window.
+    topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, window->width() - size.width())));
+    topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, window->height() - size.height())));
+    m_frame->setGeometry(QRect(topLeft, size));
+    m_frame->layoutContent(m_contentView);
+}
+
+bool VUKTooltip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_frame && watched == m_frame->parentWidget() && event->type() == QEvent::Resize && isShown())
+        place();
+    return QObject::eventFilter(watched, event);
+}
+
+void VUKTooltip::performClose()
+{
+    performClose(VUKGettingStartedTips::CloseReasonStandard);
+}
+
+void VUKTooltip::close()
+{
+    performClose(VUKGettingStartedTips::CloseReasonForce);
+}
+
+void VUKTooltip::performClose(const QString &reason)
+{
+    const bool wasShown = isShown();
+    if (wasShown) {
+        if (m_delegate)
+            m_delegate->tooltipWillAttemptToClose(this, reason);
+        m_anchorView = nullptr;
+        if (QWidget *window = m_frame->parentWidget())
+            window->removeEventFilter(this);
+        m_frame->hide();
+        if (m_delegate)
+            m_delegate->popoverDidClose(this);
+    }
+    VUKNotificationCenter::defaultCenter().postNotificationName(VUKGettingStartedTips::DidCloseNotification, this);
+}

@@ -1,0 +1,101 @@
+#include "VUKWebEngineView.h"
+
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+class VUKWebEngineView::Page : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile *profile, VUKWebEngineView &owner) : QWebEnginePage(profile), m_owner(owner) { }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        Q_UNUSED(isMainFrame)
+        const auto navigation = type == NavigationTypeLinkClicked ? VUKWebLinkPolicy::Navigation::LinkClicked
+                                                                  : VUKWebLinkPolicy::Navigation::Other;
+        return m_owner.m_handler && m_owner.m_handler(url, navigation);
+    }
+
+private:
+    VUKWebEngineView &m_owner;
+};
+
+std::unique_ptr<VUKWebView> VUKWebView::create()
+{
+    return std::make_unique<VUKWebEngineView>();
+}
+
+VUKWebView::~VUKWebView() = default;
+
+VUKWebEngineView::VUKWebEngineView()
+{
+    m_profile = new QWebEngineProfile; // no storage name: off the record
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_page = new Page(m_profile, *this);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    QObject::connect(m_page, &QWebEnginePage::newWindowRequested, m_page, [this](QWebEngineNewWindowRequest &request) {
+        // No window opens: the handler decides, and a page allowed in place replaces this one.
+        const QUrl url = request.requestedUrl();
+        if (m_handler && m_handler(url, VUKWebLinkPolicy::Navigation::NewWindow))
+            m_page->load(url);
+    });
+    QObject::connect(m_page, &QWebEnginePage::loadFinished, m_page, [this](bool ok) {
+        if (m_loadFinished)
+            m_loadFinished(ok);
+    });
+    m_view = new QWebEngineView;
+    m_view->setPage(m_page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+VUKWebEngineView::~VUKWebEngineView()
+{
+    // The page goes before its profile, and the view before its page.
+    delete m_view.data();
+    delete m_page;
+    delete m_profile;
+}
+
+QWidget *VUKWebEngineView::widget()
+{
+    return m_view;
+}
+
+void VUKWebEngineView::setDefaultFont(const QString &family, int size)
+{
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setFontFamily(QWebEngineSettings::StandardFont, family);
+    settings->setFontSize(QWebEngineSettings::DefaultFontSize, size);
+    settings->setFontSize(QWebEngineSettings::DefaultFixedFontSize, size);
+    settings->setFontSize(QWebEngineSettings::MinimumFontSize, size);
+    settings->setFontSize(QWebEngineSettings::MinimumLogicalFontSize, size);
+}
+
+void VUKWebEngineView::load(const QUrl &url)
+{
+    m_page->load(url);
+}
+
+QUrl VUKWebEngineView::url() const
+{
+    return m_page->url();
+}
+
+void VUKWebEngineView::setNavigationHandler(NavigationHandler handler)
+{
+    m_handler = std::move(handler);
+}
+
+void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handler)
+{
+    m_loadFinished = std::move(handler);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "VUKWebView.h"
+
+#include <QPointer>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+// VUKWebView on Qt WebEngine: an off-the-record profile of its own,
+// JavaScript off, local pages unable to reach remote addresses by script, and
+// each navigation (including new windows, whose address is handed to the
+// handler instead of opening a window) asked of the navigation handler.
+class VUKWebEngineView : public VUKWebView {
+public:
+    VUKWebEngineView();
+    ~VUKWebEngineView() override;
+
+    QWidget *widget() override;
+    void setDefaultFont(const QString &family, int size) override;
+    void load(const QUrl &url) override;
+    QUrl url() const override;
+    void setNavigationHandler(NavigationHandler handler) override;
+    void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
+
+    QWebEngineView *engineView() const { return m_view; }
+
+private:
+    class Page;
+
+    QPointer<QWebEngineView> m_view;
+    QWebEngineProfile *m_profile = nullptr;
+    Page *m_page = nullptr;
+    NavigationHandler m_handler;
+    std::function<void(bool)> m_loadFinished;
+};

@@ -1,0 +1,181 @@
+#include "VUKGettingStartedTooltip.h"
+#include "VUKGettingStartedTooltipDelegate.h"
+#include "VUKTooltip.h"
+
+#include "VUKFConstants.h"
+#include "VUKNotificationCenter.h"
+#include "VUKUserDefaults.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TipsTest : public testing::Test {
+protected:
+    TipsTest()
+    {
+        window.resize(600, 400);
+        window.show();
+    }
+    ~TipsTest() override
+    {
+        for (QMessageBox *notice : window.findChildren<QMessageBox *>())
+            delete notice;
+    }
+    QMessageBox *notice() const
+    {
+        const QList<QMessageBox *> notices = window.findChildren<QMessageBox *>();
+        return notices.isEmpty() ? nullptr : notices.last();
+    }
+    // Counts the close notifications whose object is `object`.
+    int closes(const void *object) const { return m_closes.value(object); }
+
+    QTemporaryDir folder;
+    VUKUserDefaults defaults{folder.filePath(QStringLiteral("prefs.conf"))};
+    VUKGettingStartedTips tips{defaults};
+    QWidget window;
+
+private:
+    QHash<const void *, int> m_closes;
+    VUKObserverToken m_observer{VUKGettingStartedTips::DidCloseNotification, nullptr,
+        [this](const VUKNotification &notification) { ++m_closes[notification.object]; }};
+};
+
+TEST_F(TipsTest, ATipViewShowsOnlyWhileAcceptedAndNotDismissed)
+{
+    auto *tip = new VUKGettingStartedTooltip(&window);
+    tip->setTips(tips);
+    tip->setGeometry(20, 20, 246, 146);
+    tip->setTooltipId(QStringLiteral("matchRecords"));
+    EXPECT_TRUE(tip->isVisible());
+    tip->setAcceptable(false);
+    EXPECT_FALSE(tip->isVisible());
+    tip->setAcceptable(true);
+    EXPECT_TRUE(tip->isVisible());
+    // The content sits 23 inside the frame, the text below the title and separator.
+    EXPECT_EQ(tip->container()->geometry(), QRect(23, 23, 200, 100));
+    EXPECT_EQ(tip->text()->geometry(), QRect(0, 23, 200, 77));
+    EXPECT_EQ(tip->closeButton()->geometry(), QRect(180, 0, 20, 20));
+}
+
+TEST_F(TipsTest, TheCloseButtonDismissesForGoodAndOffersTheNoticeOnce)
+{
+    auto *tip = new VUKGettingStartedTooltip(&window);
+    tip->setTips(tips);
+    tip->setTooltipId(QStringLiteral("arbitrate"));
+    QTest::mouseClick(tip->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(tip->isVisible());
+    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("arbitrate")));
+    EXPECT_EQ(closes(tip), 1);
+    QMessageBox *shown = notice();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+    // Ticking the box suppresses the notice from then on.
+    shown->checkBox()->setChecked(true);
+    shown->accept();
+    EXPECT_TRUE(tips.isAlertSuppressed());
+
+    auto *second = new VUKGettingStartedTooltip(&window);
+    second->setTips(tips);
+    second->setTooltipId(QStringLiteral("navigate"));
+    QTest::qWait(0);
+    const int notices = int(window.findChildren<QMessageBox *>().size());
+    second->closeButtonClick();
+    EXPECT_EQ(int(window.findChildren<QMessageBox *>().size()), notices);
+    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("navigate")));
+}
+
+TEST_F(TipsTest, ResettingBringsDismissedTipsBackAtOnce)
+{
+    defaults.setObject(kVUKTooltipAlertDefaultsKey, true);
+    auto *tip = new VUKGettingStartedTooltip(&window);
+    tip->setTips(tips);
+    tip->setTooltipId(QStringLiteral("highlights"));
+    tip->closeButtonClick();
+    ASSERT_FALSE(tip->isVisible());
+    tips.resetAll();
+    EXPECT_TRUE(tip->isVisible());
+    EXPECT_FALSE(tips.isSomeTipsDisabled());
+    // A tip that its owner does not accept stays hidden.
+    tip->setAcceptable(false);
+    tips.resetAll();
+    EXPECT_FALSE(tip->isVisible());
+}
+
+TEST_F(TipsTest, APopoverShowsUnlessDismissedAndOnlyTheUsersCloseDismissesIt)
+{
+    auto *anchor = new QWidget(&window);
+    anchor->setGeometry(100, 100, 80, 30);
+    anchor->show();
+    VUKGettingStartedTooltipDelegate delegate(tips);
+    VUKTooltip tooltip;
+    tooltip.setTooltipId(QStringLiteral("imageGuides"));
+    tooltip.setDelegate(&delegate);
+    tooltip.setContentView(new QLabel(QStringLiteral("Drag a guide from the ruler.")));
+
+    // The program's close: a notification, no preference.
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(tooltip.isShown());
+    EXPECT_EQ(tooltip.anchorView(), anchor);
+    EXPECT_EQ(delegate.anchorViewForTooltip(&tooltip), anchor);
+    EXPECT_EQ(tooltip.backgroundColor(), VUKTooltip::defaultBackgroundColor());
+    EXPECT_EQ(tooltip.frameView()->parentWidget(), &window);
+    EXPECT_GE(tooltip.frameView()->y(), anchor->geometry().bottom() - 20); // below the anchor
+    tooltip.close();
+    EXPECT_FALSE(tooltip.isShown());
+    EXPECT_EQ(closes(&tooltip), 1);
+    EXPECT_TRUE(tips.isCanShowTip(QStringLiteral("imageGuides")));
+    EXPECT_EQ(notice(), nullptr);
+
+    // The user's close: the notice on the anchor's window, and the tip is off.
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    QTest::mouseClick(tooltip.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closes(&tooltip), 2);
+    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("imageGuides")));
+    EXPECT_NE(notice(), nullptr);
+    EXPECT_EQ(delegate.anchorViewForTooltip(&tooltip), nullptr);
+    EXPECT_TRUE(delegate.closeReasonForTooltip(&tooltip).isNull());
+
+    // Dismissed: it no longer shows.
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    EXPECT_FALSE(tooltip.isShown());
+}
+
+TEST_F(TipsTest, APopoverWithoutIdentifierAlwaysShowsAndIsNeverRecorded)
+{
+    defaults.setObject(kVUKTooltipAlertDefaultsKey, true);
+    VUKGettingStartedTooltipDelegate delegate(tips);
+    VUKTooltip tooltip;
+    tooltip.setDelegate(&delegate);
+    for (int round = 0; round < 2; ++round) {
+        tooltip.showRelativeToRect(QRect(0, 0, 10, 10), &window, Qt::RightEdge);
+        ASSERT_TRUE(tooltip.isShown());
+        tooltip.performClose();
+    }
+    EXPECT_FALSE(defaults.objectForKey(kVUKTooltipDefaultsKey).toMap().contains(QString()));
+    // A close of a popover that is not shown still tells the observers.
+    tooltip.performClose();
+    EXPECT_EQ(closes(&tooltip), 3);
+}
+
+TEST_F(TipsTest, TheBackgroundColourIsFixedWhileShown)
+{
+    VUKTooltip tooltip;
+    tooltip.setBackgroundColor(Qt::red);
+    tooltip.showRelativeToRect(QRect(0, 0, 10, 10), &window, Qt::TopEdge);
+    tooltip.setBackgroundColor(Qt::blue);
+    EXPECT_EQ(tooltip.backgroundColor(), QColor(Qt::red));
+    tooltip.close();
+    tooltip.setBackgroundColor(QColor());
+    EXPECT_FALSE(tooltip.backgroundColor().isValid());
+}
+
+} // namespace

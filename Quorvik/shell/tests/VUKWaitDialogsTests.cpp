@@ -1,0 +1,187 @@
+#include "VUKWaitLoginDialog.h"
+#include "VUKWaitSheetDialog.h"
+
+#include "VUKProgressIndicator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <semaphore>
+
+namespace {
+
+QThread *mainThread()
+{
+    return QApplication::instance()->thread();
+}
+
+TEST(VUKWaitLoginDialog, ReturnsOnlyAfterTheFinishRanWhileEventsKeepFlowing)
+{
+    std::atomic<QThread *> workThread{nullptr};
+    QThread *finishThread = nullptr;
+    int ticks = 0;
+    bool finishedBeforeReturn = false;
+    QString shownTitle;
+    bool indicatorRan = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    VUKWaitLoginDialog::setShownHook([&](VUKWaitLoginDialog *dialog) {
+        shownTitle = dialog->windowTitle();
+        indicatorRan = VUKProgressIndicator::isAnimating(dialog->waitIndicator());
+        // Escape does not end the wait.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    VUKWaitLoginDialog::showWaitLoginDialog(
+        QStringLiteral("Signing in"),
+        [&] {
+            workThread = QThread::currentThread();
+            QThread::msleep(60);
+        },
+        [&] {
+            finishThread = QThread::currentThread();
+            finishedBeforeReturn = true;
+        });
+    VUKWaitLoginDialog::setShownHook(nullptr);
+    EXPECT_TRUE(finishedBeforeReturn);
+    EXPECT_NE(workThread.load(), mainThread());
+    EXPECT_EQ(finishThread, mainThread());
+    EXPECT_EQ(shownTitle, QStringLiteral("Signing in"));
+    EXPECT_TRUE(indicatorRan);
+    EXPECT_GT(ticks, 2); // the main thread handled events while the work ran
+}
+
+TEST(VUKWaitLoginDialog, WithoutWorkTheFinishStillRuns)
+{
+    int finishes = 0;
+    VUKWaitLoginDialog::showWaitLoginDialog(QStringLiteral("x"), nullptr, [&] { ++finishes; });
+    EXPECT_EQ(finishes, 1);
+    VUKWaitLoginDialog::showWaitLoginDialog(QStringLiteral("x"), nullptr, nullptr); // returns all the same
+}
+
+class WaitSheetTest : public testing::Test {
+protected:
+    WaitSheetTest()
+    {
+        window.resize(500, 400);
+        window.show();
+    }
+    QWidget window;
+};
+
+TEST_F(WaitSheetTest, FinishedWorkClosesTheSheetRunsTheFinishOnTheMainThreadAndFreesTheDialog)
+{
+    std::atomic<QThread *> workThread{nullptr};
+    QThread *finishThread = nullptr;
+    bool dialogAliveInFinish = false;
+    QPointer<VUKWaitSheetDialog> dialog;
+    dialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        &window,
+        [&] {
+            workThread = QThread::currentThread();
+            return true;
+        },
+        [&] {
+            finishThread = QThread::currentThread();
+            dialogAliveInFinish = !dialog.isNull() && !dialog->isVisible();
+        },
+        QStringLiteral("Submitting"));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isSheet());
+    EXPECT_TRUE(VUKSheetDialog::hasAttachedSheet(&window));
+    EXPECT_EQ(dialog->waitText()->text(), QStringLiteral("Submitting"));
+    QTRY_VERIFY(finishThread != nullptr);
+    EXPECT_NE(workThread.load(), mainThread());
+    EXPECT_EQ(finishThread, mainThread());
+    EXPECT_TRUE(dialogAliveInFinish); // still usable by the finishing step, already hidden
+    QTRY_VERIFY(dialog.isNull());
+    EXPECT_FALSE(VUKSheetDialog::hasAttachedSheet(&window));
+}
+
+TEST_F(WaitSheetTest, PausedWorkKeepsTheSheetUntilHiddenAndResumesOnTheSameWindow)
+{
+    std::binary_semaphore paused{0};
+    int finishes = 0;
+    QPointer<VUKWaitSheetDialog> dialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        &window,
+        [&] {
+            paused.release();
+            return false;
+        },
+        [&] { ++finishes; }, QStringLiteral("Next image set"));
+    paused.acquire();
+    QTest::qWait(30);
+    EXPECT_EQ(finishes, 0);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(VUKProgressIndicator::isAnimating(dialog->waitIndicator()));
+
+    // Hidden with 10000: the dialog stays.
+    dialog->hideWindow();
+    QTest::qWait(10);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(VUKSheetDialog::hasAttachedSheet(&window));
+
+    // Resumed: same window, same caption, and this time it finishes.
+    dialog->showModalWithDelegate([] { return true; }, [&] { ++finishes; });
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->sheetParentWindow(), &window);
+    EXPECT_EQ(dialog->waitText()->text(), QStringLiteral("Next image set"));
+    QTRY_COMPARE(finishes, 1);
+    QTRY_VERIFY(dialog.isNull());
+}
+
+TEST_F(WaitSheetTest, HidingBeforeTheFinishArrivesKeepsItFromRunning)
+{
+    std::binary_semaphore done{0};
+    int finishes = 0;
+    QPointer<VUKWaitSheetDialog> dialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        &window,
+        [&] {
+            done.release();
+            return true;
+        },
+        [&] { ++finishes; }, QString());
+    done.acquire();
+    QThread::msleep(20); // the finish is queued now
+    dialog->hideWindow();
+    QTest::qWait(30);
+    EXPECT_EQ(finishes, 0);
+    ASSERT_FALSE(dialog.isNull());
+    delete dialog.data();
+}
+
+TEST_F(WaitSheetTest, EndingCodesOtherThan10000FreeTheDialog)
+{
+    for (int code : {0, 1, 2, 9999}) {
+        SCOPED_TRACE(code);
+        QPointer<VUKWaitSheetDialog> dialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+            &window, [] { return false; }, nullptr, QString());
+        dialog->endWithCode(code);
+        QTRY_VERIFY(dialog.isNull());
+    }
+    // Without a finishing step the sheet just closes.
+    QPointer<VUKWaitSheetDialog> dialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        &window, [] { return true; }, nullptr, QString());
+    QTRY_VERIFY(dialog.isNull());
+    // Escape leaves a waiting sheet up.
+    QPointer<VUKWaitSheetDialog> waiting = VUKWaitSheetDialog::showWaitDialogForWindow(
+        &window, [] { return false; }, nullptr, QString());
+    QTest::keyClick(waiting, Qt::Key_Escape);
+    QTest::qWait(10);
+    ASSERT_FALSE(waiting.isNull());
+    EXPECT_TRUE(waiting->isVisible());
+    waiting->closeDialog();
+    QTRY_VERIFY(waiting.isNull());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "VUKWebView.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// A web view for tests that loads nothing: it records what it is asked to
+// load and lets the test make navigations as a page would (navigate()),
+// answering with the window's navigation handler.
+class VUKFakeWebView : public VUKWebView {
+public:
+    VUKFakeWebView() : m_widget(new QWidget) { }
+    ~VUKFakeWebView() override { delete m_widget.data(); }
+
+    QWidget *widget() override { return m_widget; }
+    void setDefaultFont(const QString &family, int size) override
+    {
+        fontFamily = family;
+        fontSize = size;
+    }
+    void load(const QUrl &url) override
+    {
+        loads.append(url);
+        m_url = url;
+        if (m_loadFinished)
+            m_loadFinished(true);
+    }
+    QUrl url() const override { return m_url; }
+    void setNavigationHandler(NavigationHandler handler) override { m_handler = std::move(handler); }
+    void setLoadFinishedHandler(std::function<void(bool ok)> handler) override { m_loadFinished = std::move(handler); }
+
+    // A navigation the page starts: true when the window let it happen in place (the view then shows it).
+    bool navigate(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)
+    {
+        const bool inPlace = m_handler && m_handler(url, navigation);
+        if (inPlace)
+            m_url = url;
+        return inPlace;
+    }
+
+    QList<QUrl> loads;
+    QString fontFamily;
+    int fontSize = 0;
+
+private:
+    QPointer<QWidget> m_widget;
+    QUrl m_url;
+    NavigationHandler m_handler;
+    std::function<void(bool)> m_loadFinished;
+};
