@@ -67,10 +67,15 @@ void VUKTabViewState::insertTabWithName(
         ++m_selectedTab;
     validateTabViewSelector();
     if (shifted)
-        setSelectedSegment(m_items.at(m_selectedTab).visibleSegmentIndex());
+        syncSelectedSegment();
 }
 
 void VUKTabViewState::removeTabWithIdentifier(const QVariant &identifier)
+{
+    withdrawTabWithIdentifier(identifier, true);
+}
+
+void VUKTabViewState::withdrawTabWithIdentifier(const QVariant &identifier, bool remove)
 {
     const std::int64_t index = tabItemIndexWithIdentifier(identifier);
     if (index < 0)
@@ -78,20 +83,28 @@ void VUKTabViewState::removeTabWithIdentifier(const QVariant &identifier)
     const std::int64_t segment = m_items.at(index).visibleSegmentIndex();
     if (segment < 0 || tabCount() < 2)
         return;
+    auto withdraw = [this, index, remove] {
+        if (remove)
+            m_items.removeAt(index);
+        else
+            m_items[index].setVisible(false);
+    };
     if (segment == m_selectedSegment) {
+        // The selected tab goes: the first segment is selected, telling the delegate.
         m_host.removeViewOfItem(m_items.at(index));
-        m_items.removeAt(index);
+        withdraw();
         m_selectedTab = -1;
         validateTabViewSelector();
         selectSubviewAtSegmentIndex(0);
         return;
     }
+    // Another tab goes: the selected one stays selected, without a word.
     const bool hadSelection = m_selectedTab >= 0 && m_selectedTab < m_items.size();
     const std::uint64_t selected = hadSelection ? m_items.at(m_selectedTab).serial() : 0;
-    m_items.removeAt(index);
+    withdraw();
     m_selectedTab = hadSelection ? indexOfSerial(selected) : -1;
     validateTabViewSelector();
-    setSelectedSegment(m_selectedTab >= 0 ? m_items.at(m_selectedTab).visibleSegmentIndex() : m_selectedSegment);
+    syncSelectedSegment();
 }
 
 void VUKTabViewState::removeAllTabs()
@@ -127,29 +140,12 @@ void VUKTabViewState::showTabWithIdentifier(const QVariant &identifier)
         return;
     m_items[index].setVisible(true);
     validateTabViewSelector();
-    if (m_selectedTab >= 0 && m_selectedTab < m_items.size())
-        setSelectedSegment(m_items.at(m_selectedTab).visibleSegmentIndex());
+    syncSelectedSegment();
 }
 
 void VUKTabViewState::hideTabWithIdentifier(const QVariant &identifier)
 {
-    const std::int64_t index = tabItemIndexWithIdentifier(identifier);
-    if (index < 0)
-        return;
-    const std::int64_t segment = m_items.at(index).visibleSegmentIndex();
-    if (segment < 0 || tabCount() < 2)
-        return;
-    m_items[index].setVisible(false);
-    if (segment == m_selectedSegment) {
-        m_host.removeViewOfItem(m_items.at(index));
-        m_selectedTab = -1;
-        validateTabViewSelector();
-        selectSubviewAtSegmentIndex(0);
-        return;
-    }
-    validateTabViewSelector();
-    if (m_selectedTab >= 0 && m_selectedTab < m_items.size())
-        setSelectedSegment(m_items.at(m_selectedTab).visibleSegmentIndex());
+    withdrawTabWithIdentifier(identifier, false);
 }
 
 void VUKTabViewState::setEnabledForTabWithIdentifier(const QVariant &identifier, bool enabled)
@@ -286,6 +282,12 @@ void VUKTabViewState::continueSelectingSubviewWithContext(const SelectionContext
     setSelectedSegment(m_items.at(newIndex).visibleSegmentIndex());
     m_host.addViewOfItem(m_items.at(newIndex));
     m_host.didSelectTabWithIdentifier(identifier);
+}
+
+void VUKTabViewState::syncSelectedSegment()
+{
+    if (m_selectedTab >= 0 && m_selectedTab < m_items.size())
+        setSelectedSegment(m_items.at(m_selectedTab).visibleSegmentIndex());
 }
 
 void VUKTabViewState::setSelectedSegment(std::int64_t segment)

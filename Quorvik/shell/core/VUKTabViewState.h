@@ -115,6 +115,10 @@ private:
     std::int64_t indexOfSerial(std::uint64_t serial) const;
     void validateTabViewSelector();
     void setSelectedSegment(std::int64_t segment);
+    // The strip shows the selected tab's segment.
+    void syncSelectedSegment();
+    // Removes (or hides) a tab unless it is the last visible one.
+    void withdrawTabWithIdentifier(const QVariant &identifier, bool remove);
     void continueSelectingSubviewWithContext(const SelectionContext &context);
     void setEnabledForTabWithIdentifier(const QVariant &identifier, bool enabled);
     bool hasPlaceholder() const;
