@@ -68,7 +68,11 @@ void VUKWaitSheetDialog::hideWindow()
 void VUKWaitSheetDialog::closeDialog()
 {
     VUKProgressIndicator::stopAnimation(m_ui->waitIndicator);
+    // A dialog that is no sheet (hidden, or shown without a window) goes all the same.
+    const bool sheet = isSheet();
     endWithCode(1);
+    if (!sheet)
+        deleteLater();
 }
 
 void VUKWaitSheetDialog::sheetDidEnd(int code)

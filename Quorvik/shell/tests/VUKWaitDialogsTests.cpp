@@ -182,6 +182,12 @@ TEST_F(WaitSheetTest, EndingCodesOtherThan10000FreeTheDialog)
     EXPECT_TRUE(waiting->isVisible());
     waiting->closeDialog();
     QTRY_VERIFY(waiting.isNull());
+    // Without a window the work still runs and the dialog still goes.
+    int finishes = 0;
+    QPointer<VUKWaitSheetDialog> windowless = VUKWaitSheetDialog::showWaitDialogForWindow(
+        nullptr, [] { return true; }, [&] { ++finishes; }, QString());
+    QTRY_COMPARE(finishes, 1);
+    QTRY_VERIFY(windowless.isNull());
 }
 
 } // namespace
