@@ -52,8 +52,15 @@ function(vuk_add_gtest name)
     VUK_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
 
   set(platform QT_QPA_PLATFORM=offscreen)
+  set(asan_options new_delete_type_mismatch=0:detect_odr_violation=0)
   set(lock)
   if(ARG_XVFB)
+    # These tests load web pages. Qt WebEngine's code keeps no frame pointers:
+    # the leaks it leaves at exit are traced to whatever module lies next to
+    # it, so no suppression can match them, and tracing every allocation the
+    # slow way takes minutes. Leak checking is off for these binaries alone;
+    # the widget tests check the same classes for leaks offscreen.
+    string(APPEND asan_options :detect_leaks=0)
     find_program(VUK_XVFB_RUN xvfb-run REQUIRED)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     set(platform QT_QPA_PLATFORM=xcb)
@@ -66,7 +73,7 @@ function(vuk_add_gtest name)
     "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu"
     QT_LOGGING_RULES=qt.webenginecontext.info=false
     VUK_RESOURCE_DIR=${VUK_RESOURCE_DIR}
-    ASAN_OPTIONS=new_delete_type_mismatch=0:detect_odr_violation=0
+    ASAN_OPTIONS=${asan_options}
     LSAN_OPTIONS=suppressions=${VUK_SANITIZER_SUPPRESSIONS}:print_suppressions=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ${ARG_ENVIRONMENT})

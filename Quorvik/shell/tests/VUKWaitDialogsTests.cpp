@@ -27,24 +27,24 @@ TEST(VUKWaitLoginDialog, ReturnsOnlyAfterTheFinishRanWhileEventsKeepFlowing)
 {
     std::atomic<QThread *> workThread{nullptr};
     QThread *finishThread = nullptr;
-    int ticks = 0;
     bool finishedBeforeReturn = false;
     QString shownTitle;
     bool indicatorRan = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(5);
+    // The work waits for an event that only the main thread can deliver.
+    std::binary_semaphore eventHandled{0};
+    std::atomic<bool> sawEvent{false};
     VUKWaitLoginDialog::setShownHook([&](VUKWaitLoginDialog *dialog) {
         shownTitle = dialog->windowTitle();
         indicatorRan = VUKProgressIndicator::isAnimating(dialog->waitIndicator());
         // Escape does not end the wait.
         QTest::keyClick(dialog, Qt::Key_Escape);
+        QTimer::singleShot(10, dialog, [&] { eventHandled.release(); });
     });
     VUKWaitLoginDialog::showWaitLoginDialog(
         QStringLiteral("Signing in"),
         [&] {
             workThread = QThread::currentThread();
-            QThread::msleep(60);
+            sawEvent = eventHandled.try_acquire_for(std::chrono::seconds(10));
         },
         [&] {
             finishThread = QThread::currentThread();
@@ -52,11 +52,11 @@ TEST(VUKWaitLoginDialog, ReturnsOnlyAfterTheFinishRanWhileEventsKeepFlowing)
         });
     VUKWaitLoginDialog::setShownHook(nullptr);
     EXPECT_TRUE(finishedBeforeReturn);
+    EXPECT_TRUE(sawEvent); // the main thread handled events while the work ran
     EXPECT_NE(workThread.load(), mainThread());
     EXPECT_EQ(finishThread, mainThread());
     EXPECT_EQ(shownTitle, QStringLiteral("Signing in"));
     EXPECT_TRUE(indicatorRan);
-    EXPECT_GT(ticks, 2); // the main thread handled events while the work ran
 }
 
 TEST(VUKWaitLoginDialog, WithoutWorkTheFinishStillRuns)
