@@ -1,10 +1,10 @@
 #include "VUKProjectInstructionsChoice.h"
 
 #include "VUKFPathProvider.h"
+#include "VUKSafeSave.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 const QString ConfigSuffix = QStringLiteral("config.xml");
@@ -62,11 +62,7 @@ bool VUKProjectInstructionsChoice::writeMarker(bool arbitration) const
 {
     if (m_markerPath.isNull())
         return false;
-    QSaveFile file(m_markerPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString text = arbitration ? QStringLiteral("Arbitration instructions have been viewed.")
                                      : QStringLiteral("Keying instructions have been viewed.");
-    file.write(text.toUtf8());
-    return file.commit();
+    return VUKSafeSave::write(m_markerPath, text.toUtf8());
 }

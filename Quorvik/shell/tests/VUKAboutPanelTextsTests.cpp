@@ -1,9 +1,9 @@
 #include "VUKAboutPanelTexts.h"
 
 #include "VUKBundle.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,9 +35,7 @@ public:
 private:
     void write(const QString &name, const QString &text)
     {
-        QFile file(QDir(m_folder.path()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
+        VUKTestFiles::writeFile(QDir(m_folder.path()).filePath(name), text.toUtf8());
     }
 };
 

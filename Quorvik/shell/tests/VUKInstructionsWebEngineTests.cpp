@@ -3,6 +3,8 @@
 
 #include "fakes/VUKRecordingURLOpener.h"
 
+#include "VUKTestFiles.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,12 +28,7 @@ protected:
         window.show();
         dialog.setURLOpener(&opener);
     }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write(const QString &name, const QByteArray &bytes) { VUKTestFiles::writeFile(folder.filePath(name), bytes); }
     QWebEngineView *engine() const
     {
         return static_cast<VUKWebEngineView *>(dialog.projectInstructionsView())->engineView();

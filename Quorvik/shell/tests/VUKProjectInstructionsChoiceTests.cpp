@@ -4,6 +4,8 @@
 
 #include "fakes/VUKRecordingURLOpener.h"
 
+#include "VUKTestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,21 +23,13 @@ public:
     QString file(const QString &name) const { return QDir(path()).filePath(name); }
     void write(const QString &name, const QByteArray &bytes = "<p>x</p>") const
     {
-        QFile out(file(name));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        VUKTestFiles::writeFile(file(name), bytes);
     }
     QString config() const { return file(QStringLiteral("en_123_config.xml")); }
 
 private:
     QTemporaryDir m_root;
 };
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(VUKProjectInstructionsChoice, TheLanguagePageAndMarkerBesideTheConfiguration)
 {
@@ -49,7 +43,7 @@ TEST(VUKProjectInstructionsChoice, TheLanguagePageAndMarkerBesideTheConfiguratio
     EXPECT_TRUE(choice.shouldShow(false));
 
     ASSERT_TRUE(choice.writeMarker(false));
-    EXPECT_EQ(contents(choice.markerPath()), QByteArray("Keying instructions have been viewed."));
+    EXPECT_EQ(VUKTestFiles::contentsOf(choice.markerPath()), QByteArray("Keying instructions have been viewed."));
     const auto again = VUKProjectInstructionsChoice::choose(
         QStringLiteral("Jane"), QStringLiteral("123"), project.config(), QStringLiteral("en"), false);
     EXPECT_TRUE(again.isViewed());
@@ -67,9 +61,9 @@ TEST(VUKProjectInstructionsChoice, TheDefaultPageWhenTheLanguageHasNone)
     EXPECT_EQ(choice.markerPath(), project.file(QStringLiteral("123_janeArb.txt")));
     // A review set writes the "Arb" marker with the keying text.
     ASSERT_TRUE(choice.writeMarker(false));
-    EXPECT_EQ(contents(choice.markerPath()), QByteArray("Keying instructions have been viewed."));
+    EXPECT_EQ(VUKTestFiles::contentsOf(choice.markerPath()), QByteArray("Keying instructions have been viewed."));
     ASSERT_TRUE(choice.writeMarker(true));
-    EXPECT_EQ(contents(choice.markerPath()), QByteArray("Arbitration instructions have been viewed."));
+    EXPECT_EQ(VUKTestFiles::contentsOf(choice.markerPath()), QByteArray("Arbitration instructions have been viewed."));
 }
 
 TEST(VUKProjectInstructionsChoice, BadInput)

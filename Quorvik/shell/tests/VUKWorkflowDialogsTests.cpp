@@ -10,6 +10,7 @@
 
 #include "VUKConfigContext.h"
 #include "VUKProgressIndicator.h"
+#include "VUKTestFiles.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -181,12 +182,7 @@ protected:
         dialog = std::make_unique<VUKProjectInstructionsDialog>(std::move(view));
         dialog->setURLOpener(&opener);
     }
-    void write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void write(const QString &name, const QByteArray &bytes) { VUKTestFiles::writeFile(folder.filePath(name), bytes); }
     bool show(bool showAlways, const QString &user = QStringLiteral("Jane"))
     {
         return dialog->showProjectInstructionsWithUserName(user, QStringLiteral("123"), QStringLiteral("Parish"),
