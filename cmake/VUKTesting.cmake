@@ -65,8 +65,10 @@ function(vuk_add_gtest name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     set(platform QT_QPA_PLATFORM=xcb)
     set(lock RESOURCE_LOCK xvfb)
+    list(APPEND ARG_EXTRA_LABELS webengine)
   endif()
   set(labels ${ARG_LABEL} ${ARG_EXTRA_LABELS})
+  list(REMOVE_DUPLICATES labels)
 
   set(env
     ${platform}
