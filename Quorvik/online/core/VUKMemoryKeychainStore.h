@@ -1,0 +1,26 @@
+#pragma once
+
+#include "VUKFKeychainStore.h"
+
+#include <QMutex>
+
+// Keychain items held in memory, for tests and for runs that must not touch
+// the desktop's keyring. Switches make it fail the way a locked or absent
+// Secret Service does. Any thread.
+class VUKMemoryKeychainStore : public VUKFKeychainStore {
+public:
+    std::optional<QList<Item>> itemsForService(const QString &service) override;
+    bool replaceItemsForService(const QString &service, const QString &account, const QByteArray &secret) override;
+    void removeItemsForService(const QString &service) override;
+
+    // Every item, in the order stored.
+    QList<Item> items() const;
+    void setSearchFails(bool fails);
+    void setStoreFails(bool fails);
+
+private:
+    mutable QMutex m_mutex;
+    QList<Item> m_items;
+    bool m_searchFails = false;
+    bool m_storeFails = false;
+};

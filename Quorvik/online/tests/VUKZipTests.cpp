@@ -1,0 +1,240 @@
+#include "VUKArchiver.h"
+#include "VUKArchiverDelegate.h"
+#include "VUKOnlineTestTools.h"
+#include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
+#include "VUKUnarchiver.h"
+#include "VUKUnarchiverDelegate.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingDelegate : public VUKUnarchiverDelegate {
+public:
+    void unarchiverDidRaiseError(VUKUnarchiver &, int error, const QString &description) override
+    {
+        errors.append({error, description});
+    }
+    void unarchiverWillUnarchiveFileTo(VUKUnarchiver &, const QString &name, bool &shouldStop) override
+    {
+        started.append(name);
+        shouldStop = name == stopAt;
+    }
+    void unarchiverDidUnarchiveFileTo(VUKUnarchiver &, const QString &name, bool &) override { finished.append(name); }
+
+    QList<std::pair<int, QString>> errors;
+    QStringList started;
+    QStringList finished;
+    QString stopAt;
+};
+
+QJsonArray entry(const QString &name, const QString &content, int mode = 0)
+{
+    return QJsonArray{name, content, mode};
+}
+
+// Every archive the tests read, made by one run of Python's zipfile (a run
+// costs seconds on a busy machine): archive name -> (name, content, mode)
+// entries; a mode of 0o120777 makes a symbolic link as a Unix zip tool
+// stores it.
+const QList<std::pair<QString, QList<QJsonArray>>> &fixtures()
+{
+    static const QList<std::pair<QString, QList<QJsonArray>>> all = [] {
+        QList<std::pair<QString, QList<QJsonArray>>> list{
+            {"tree",
+                {entry("top.txt", "top\n"), entry("folder/", ""), entry("folder/inner.txt", "inner\n"),
+                    entry("win\\style.txt", "backslashes\n")}},
+            {"three", {entry("one.txt", "1"), entry("two.txt", "2"), entry("three.txt", "3")}},
+            {"big", {entry("big.txt", QString(300000, QLatin1Char('q')))}},
+            {"first", {entry("first.txt", "first\n"), entry("second.txt", "second\n")}},
+        };
+        const QStringList hostile{"../../evil.txt", "..\\..\\evil.txt", "ok/../../../evil.txt", "/tmp/evil-from-zip",
+            "\\tmp\\evil-from-zip", "C:/evil.txt"};
+        for (qsizetype i = 0; i < hostile.size(); ++i)
+            list.append({QStringLiteral("slip%1").arg(i), {entry("fine.txt", "fine"), entry(hostile[i], "x")}});
+        list.append({"sliplink", {entry("fine.txt", "fine"), entry("link", "../../evil.txt", 0120777)}});
+        return list;
+    }();
+    return all;
+}
+
+class VUKZipTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        QJsonObject archives;
+        for (const auto &[name, entries] : fixtures()) {
+            QJsonArray list;
+            for (const QJsonArray &e : entries)
+                list.append(e);
+            archives.insert(name, list);
+        }
+        const auto result = VUKOnlineTestTools::python(
+            QStringLiteral("import json, os, sys, zipfile\n"
+                           "for archive, entries in json.loads(sys.stdin.read()).items():\n"
+                           "    with zipfile.ZipFile(os.path.join(sys.argv[1], archive + '.zip'), 'w') as z:\n"
+                           "        for name, content, mode in entries:\n"
+                           "            info = zipfile.ZipInfo(name, date_time=(2019, 5, 17, 8, 30, 0))\n"
+                           "            info.compress_type = zipfile.ZIP_DEFLATED\n"
+                           "            if mode:\n"
+                           "                info.create_system = 3\n"
+                           "                info.external_attr = mode << 16\n"
+                           "            z.writestr(info, content)\n"),
+            {s_folder->path()}, QJsonDocument(archives).toJson());
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    QString home() const { return VUKTestEnvironment::homePath(); }
+    QString path(const QString &name) const { return QDir(home()).filePath(name); }
+    static QString fixture(const QString &name) { return s_folder->filePath(name + QStringLiteral(".zip")); }
+
+    static std::unique_ptr<QTemporaryDir> s_folder;
+};
+
+std::unique_ptr<QTemporaryDir> VUKZipTest::s_folder;
+
+TEST_F(VUKZipTest, WhatWeWritePythonReads)
+{
+    ASSERT_TRUE(VUKTestFiles::writeFile(path(QStringLiteral("src/a.txt")), "first file\n"));
+    QByteArray binary;
+    for (int i = 0; i < 20000; ++i)
+        binary.append(char(i * 7));
+    ASSERT_TRUE(VUKTestFiles::writeFile(path(QStringLiteral("src/b.bin")), binary));
+
+    const QString archive = path(QStringLiteral("out.zip"));
+    auto archiver = VUKArchiver::archiverForPath(archive);
+    ASSERT_TRUE(archiver);
+    EXPECT_TRUE(archiver->addFileToArchiveAtPath(path(QStringLiteral("src/a.txt")), QStringLiteral("a.txt")));
+    EXPECT_TRUE(archiver->addFileToArchiveAtPath(path(QStringLiteral("src/b.bin")), QStringLiteral("sub/b.bin")));
+    EXPECT_FALSE(archiver->addFileToArchiveAtPath(path(QStringLiteral("src/missing")), QStringLiteral("missing")));
+    EXPECT_TRUE(archiver->close());
+    EXPECT_FALSE(archiver->close());
+    EXPECT_FALSE(archiver->addFileToArchiveAtPath(path(QStringLiteral("src/a.txt")), QStringLiteral("late.txt")));
+
+    const auto result = VUKOnlineTestTools::python(
+        QStringLiteral(
+            "import hashlib, json, sys, zipfile\n"
+            "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+            "    assert z.testzip() is None\n"
+            "    print(json.dumps({i.filename: hashlib.sha256(z.read(i)).hexdigest() for i in z.infolist()}))\n"),
+        {archive});
+    ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+    const QJsonObject listed = QJsonDocument::fromJson(result.output).object();
+    EXPECT_EQ(listed.keys(), (QStringList{"a.txt", "sub/b.bin"}));
+    EXPECT_EQ(listed.value("sub/b.bin").toString(),
+        QString::fromLatin1(QCryptographicHash::hash(binary, QCryptographicHash::Sha256).toHex()));
+}
+
+TEST_F(VUKZipTest, WhatPythonWritesWeExtract)
+{
+    const QString archive = fixture("tree");
+    auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+    ASSERT_TRUE(unarchiver);
+    EXPECT_EQ(unarchiver->totalNumberOfFiles(), 4);
+    EXPECT_EQ(unarchiver->totalNumberOfBytes(), 4 + 6 + 12);
+    RecordingDelegate delegate;
+    unarchiver->setDelegate(&delegate);
+
+    const QString target = path(QStringLiteral("out"));
+    EXPECT_TRUE(unarchiver->unarchiveFileTo(target));
+
+    EXPECT_TRUE(delegate.errors.isEmpty());
+    EXPECT_EQ(VUKTestFiles::contentsOf(target + "/top.txt"), "top\n");
+    EXPECT_EQ(VUKTestFiles::contentsOf(target + "/folder/inner.txt"), "inner\n");
+    EXPECT_EQ(VUKTestFiles::contentsOf(target + "/win/style.txt"), "backslashes\n");
+    EXPECT_EQ(delegate.finished.size(), 4);
+    EXPECT_EQ(QFileInfo(target + "/top.txt").lastModified(), QDateTime(QDate(2019, 5, 17), QTime(8, 30)));
+}
+
+TEST_F(VUKZipTest, TheDelegateStopsAfterAnEntry)
+{
+    const QString archive = fixture("three");
+    auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+    ASSERT_TRUE(unarchiver);
+    RecordingDelegate delegate;
+    delegate.stopAt = QStringLiteral("two.txt");
+    unarchiver->setDelegate(&delegate);
+    const QString target = path(QStringLiteral("out"));
+    EXPECT_TRUE(unarchiver->unarchiveFileTo(target));
+    EXPECT_EQ(VUKTestFiles::entriesOf(target), QStringList{"one.txt"});
+}
+
+// Entries that would write outside the destination, each refused.
+class VUKZipSlipTest : public VUKZipTest, public testing::WithParamInterface<const char *> { };
+
+TEST_P(VUKZipSlipTest, IsRefusedAndWritesNothingOutside)
+{
+    const QString archive = fixture(QString::fromLatin1(GetParam()));
+    auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+    ASSERT_TRUE(unarchiver);
+    RecordingDelegate delegate;
+    unarchiver->setDelegate(&delegate);
+    const QString target = path(QStringLiteral("deep/target"));
+
+    EXPECT_FALSE(unarchiver->unarchiveFileTo(target));
+
+    EXPECT_FALSE(delegate.errors.isEmpty());
+    EXPECT_EQ(VUKTestFiles::entriesOf(target), QStringList{"fine.txt"});
+    EXPECT_EQ(VUKTestFiles::entriesOf(path(QStringLiteral("deep"))), QStringList{"target"});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil-from-zip")));
+    EXPECT_EQ(VUKTestFiles::entriesOf(home()).filter(QStringLiteral("evil")).size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, VUKZipSlipTest, testing::Values("slip0", "slip1", "slip2", "slip3", "slip4", "slip5", "sliplink"));
+
+TEST_F(VUKZipTest, SafeDestinationsStayInside)
+{
+    EXPECT_EQ(VUKUnarchiver::safeDestination("/data/out", "a/./b.txt"), "/data/out/a/b.txt");
+    EXPECT_EQ(VUKUnarchiver::safeDestination("/data/out/", "a//b.txt"), "/data/out/a/b.txt");
+    EXPECT_TRUE(VUKUnarchiver::safeDestination("/data/out", "..").isNull());
+    EXPECT_TRUE(VUKUnarchiver::safeDestination("/data/out", "./").isNull());
+    EXPECT_TRUE(VUKUnarchiver::safeDestination("/data/out", "").isNull());
+    EXPECT_EQ(VUKUnarchiver::safeDestination("/data/out", "..hidden"), "/data/out/..hidden");
+}
+
+TEST_F(VUKZipTest, AFailedWriteAnswersNo)
+{
+    const QString archive = fixture("big");
+    auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+    ASSERT_TRUE(unarchiver);
+    RecordingDelegate delegate;
+    unarchiver->setDelegate(&delegate);
+    VUKTestFiles::FileSizeLimit limit(100000);
+    EXPECT_FALSE(unarchiver->unarchiveFileTo(path(QStringLiteral("out"))));
+    EXPECT_FALSE(delegate.errors.isEmpty());
+    EXPECT_FALSE(unarchiver->extractFirstFileToFile(path(QStringLiteral("first.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("first.txt"))));
+}
+
+TEST_F(VUKZipTest, TheFirstEntryAlone)
+{
+    const QString archive = fixture("first");
+    auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+    ASSERT_TRUE(unarchiver);
+    ASSERT_TRUE(VUKTestFiles::writeFile(path(QStringLiteral("copy.txt")), "a much longer old content\n"));
+    EXPECT_TRUE(unarchiver->extractFirstFileToFile(path(QStringLiteral("copy.txt"))));
+    EXPECT_EQ(VUKTestFiles::contentsOf(path(QStringLiteral("copy.txt"))), "first\n");
+}
+
+TEST_F(VUKZipTest, WhatIsNoZipDoesNotOpen)
+{
+    ASSERT_TRUE(VUKTestFiles::writeFile(path(QStringLiteral("not.zip")), "PK but not really a zip archive"));
+    EXPECT_FALSE(VUKUnarchiver::unarchiverWithPath(path(QStringLiteral("not.zip"))));
+    EXPECT_FALSE(VUKUnarchiver::unarchiverWithPath(path(QStringLiteral("absent.zip"))));
+    EXPECT_FALSE(VUKArchiver::archiverForPath(path(QStringLiteral("no/such/folder/x.zip"))));
+}
+
+} // namespace
