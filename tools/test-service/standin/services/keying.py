@@ -1,6 +1,5 @@
 """The keying service OstrelWebService: its 37 operations, its paths (the
-production path and the staging alias), and canned replies for the
-operations the client sends. Requests must carry the username token of an
+production path and the staging alias), and canned replies for all of them. Requests must carry the username token of an
 account the stand-in knows (see standin/accounts.py)."""
 import base64
 
@@ -78,6 +77,27 @@ CANNED = {
     "TCAccepted": "<TCAcceptedResult>true</TCAcceptedResult><errCode>0</errCode>",
     "GetInitVector": "<GetInitVectorResult>%s</GetInitVectorResult>" % _base64(bytes(range(16, 32))),
 }
+
+PROJECT_RECORD3 = ("<ProjectRecord3><projectID>P100</projectID><projName>Parish registers</projName>"
+                   "<projDescription>Baptisms 1850-1870</projDescription><documentLanguage>en</documentLanguage>"
+                   "<numberOfBatchesToKey>12</numberOfBatchesToKey>"
+                   "<numberOfBatchesToArbitrate>2</numberOfBatchesToArbitrate><percentComplete>37.5</percentComplete>"
+                   "<difficulty>2</difficulty><locationCodes>US,CA</locationCodes></ProjectRecord3>")
+
+# The operations the client never sends; the library's stub can call them.
+CANNED.update({
+    "GetDocumentLanguage": "<GetDocumentLanguageResult>en</GetDocumentLanguageResult>",
+    "GetTCAcceptedDate": "<GetTCAcceptedDateResult>2023-05-04T10:20:30Z</GetTCAcceptedDateResult><errCode>0</errCode>",
+    "SetTCAcceptedDate": "<errCode>0</errCode>",
+    "LogEvent": "<errCode>0</errCode>",
+    "DownloadConfig": "<DownloadConfigResult>%s</DownloadConfigResult><errCode>0</errCode>" % _base64(b"<Config/>"),
+    "SetTCAcceptedDate2": "<errCode>0</errCode>",
+    "DownloadBatchFile": "<DownloadBatchFileResult>%s</DownloadBatchFileResult><errCode>0</errCode>"
+                         % _base64(b"<Batch/>"),
+    "SaveFieldEdits": "<errCode>0</errCode>",
+    "GetAvailableProjects3": "<GetAvailableProjects3Result>%s</GetAvailableProjects3Result><errCode>0</errCode>"
+                             % PROJECT_RECORD3,
+})
 
 
 class KeyingService(SoapService):

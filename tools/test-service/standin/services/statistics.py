@@ -1,6 +1,6 @@
 """The statistics service OstrelStatsWebService: its 45 operations, its
 paths, the parameters of the operations the client sends (each request is
-checked against them) and canned replies for those operations. Its policy
+checked against them) and canned replies for all operations. Its policy
 asks for no credentials, so requests must carry none."""
 from standin import parameters
 from standin.parameters import boolean, guid, integer, Items, one_of, optional, required, text
@@ -79,6 +79,70 @@ CANNED = dict({name: "<%sResult>%s</%sResult>" % (name, value, name) for name, v
     # The keying service's message types answer as the keying service does.
     "GetUserRole": keying.CANNED["GetUserRole"],
     "GetAvailableProjects": keying.CANNED["GetAvailableProjects"],
+})
+
+# ---- the operations the client never sends; the library's stub can call them ----
+
+PROJECT_INFO = ("<projectInfo><projectID>P100</projectID><projectName>Parish registers</projectName>"
+                "<keyedRecords>9000000000</keyedRecords><arbitratedRecords>1200</arbitratedRecords>"
+                "<projectStatus>Active</projectStatus><percentComplete>37.5</percentComplete>"
+                "<accuracyRate>97</accuracyRate><difficulty>2</difficulty><priority>1</priority>"
+                "<gpidList>12,14</gpidList><DBID>42</DBID>"
+                "<messageBoardURL>https://forum.quorvik.org/p100</messageBoardURL></projectInfo>")
+USER_STATS = ("<role>Keyer</role><keyerStartDate>2019-06-01T00:00:00Z</keyerStartDate>"
+              "<arbitratorStartDate>2020-01-15T00:00:00Z</arbitratorStartDate>"
+              "<recordsKeyedRecent>321</recordsKeyedRecent><accuracyRecent>97</accuracyRecent>"
+              "<recordsKeyedTotal>12345</recordsKeyedTotal><accuracyTotal>98</accuracyTotal>"
+              "<recordsArbitratedRecent>12</recordsArbitratedRecent>"
+              "<recordsArbitratedTotal>345</recordsArbitratedTotal>")
+# The user lists are the keying service's array of texts: keying "string" items.
+USER_NAMES = "".join('<string xmlns="%s">%s</string>' % (KEYING_NAMESPACE, name) for name in ("tester", "reviewer"))
+BATCH_INFO = ("<batchInfo><batchID>4711</batchID><batchName>Parish 4711</batchName>"
+              "<checkOut>2024-03-01T10:00:00Z</checkOut><Expiration>2024-03-08T10:00:00Z</Expiration>"
+              "<projectID>P100</projectID><projectName>Parish registers</projectName>"
+              "<projectStatus>Active</projectStatus><projectPercentComplete>37.5</projectPercentComplete>"
+              "<difficulty>2</difficulty></batchInfo>")
+REVIEW_RESULTS = ("<reviewResult><optionTextShort>Clear</optionTextShort><optionFrequency>0.75</optionFrequency>"
+                  "</reviewResult><reviewResult><optionFrequency>0.25</optionFrequency></reviewResult>")
+QUALITY_STATISTICS = ("<qualityStatistics><imageSetName>Parish 4711</imageSetName><projectID>P100</projectID>"
+                      "<keyerImageSetID>4711</keyerImageSetID><reviewerImageSetID>4712</reviewerImageSetID>"
+                      "<keyDate>2024-03-01T10:00:00Z</keyDate><reviewDate>2024-03-02T10:00:00Z</reviewDate>"
+                      "<keyerName>tester</keyerName><reviewerName>reviewer</reviewerName>"
+                      "<fieldCount>120</fieldCount><failedFieldCount>3</failedFieldCount>"
+                      "<fieldAccuracy>97.5</fieldAccuracy><charAccuracy>99.25</charAccuracy></qualityStatistics>")
+FAILED_FIELDS = ("<failedField><imageNumber>2</imageNumber><fieldName>Surname</fieldName>"
+                 "<keyedData>Smyth</keyedData><correctedData>Smith</correctedData><diffCount>1</diffCount>"
+                 "</failedField>")
+IMAGE_SET_STATISTICS = ("<imageSetStatistics><imageSetName>Parish 4711</imageSetName><imageSetID>4711</imageSetID>"
+                        "<projectID>P100</projectID><imageCount>3</imageCount>"
+                        "<startDate>2024-03-01T10:00:00Z</startDate><endDate>2024-03-01T11:30:00Z</endDate>"
+                        "<stepType>1</stepType><userName>tester</userName><duration>5400</duration>"
+                        "<recordCount>60</recordCount><charCount>2400</charCount><keyCount>2600</keyCount>"
+                        "</imageSetStatistics>")
+
+
+def _result(operation, content):
+    return "<%sResult>%s</%sResult>" % (operation, content, operation)
+
+
+CANNED.update({operation: _result(operation, PROJECT_INFO) for operation in (
+    "GetUserProjectInfo", "GetCompletedProjects", "GetUnAvailableProjectsForUser", "GetAvailableProjectsForEveryone",
+    "GetAvailableProjectsForUser", "GetAvailableProjectsInRegionForEveryone", "GetAvailableProjectsInRegionForUser")})
+CANNED.update({operation: _result(operation, "<userInfo>%s</userInfo>" % (USER_INFO % (USER_GUID, 12345, 98)))
+               for operation in ("GetTopUsers", "GetTopProjectUsers")})
+CANNED.update({operation: _result(operation, USER_NAMES) + "<count>2</count>"
+               for operation in ("GetUserList", "GetProjectUserList", "GetCurrentProjectUserList")})
+CANNED.update({operation: _result(operation, USER_STATS) for operation in ("GetUserStats", "GetUserStatsForProject")})
+CANNED.update({operation: _result(operation, "true") for operation in ("HasUserDownloaded", "IsUserTopQuality")})
+CANNED.update({
+    "GetProjectInfo": _result("GetProjectInfo", PROJECT_INFO[len("<projectInfo>"):-len("</projectInfo>")]),
+    # The answer lies in the keying namespace, as the keying service gives it.
+    "LogEvent": keying.CANNED["LogEvent"],
+    "GetUserBatchInfo": _result("GetUserBatchInfo", BATCH_INFO),
+    "GetReviewResultsForProject": _result("GetReviewResultsForProject", REVIEW_RESULTS),
+    "GetQualityStatistics": _result("GetQualityStatistics", QUALITY_STATISTICS),
+    "GetFailedFields": _result("GetFailedFields", FAILED_FIELDS),
+    "GetImageSetStatistics": _result("GetImageSetStatistics", IMAGE_SET_STATISTICS),
 })
 
 # The parameters of the operations the client sends, in message order.
