@@ -19,10 +19,12 @@ Each FILE's types are written to OUTPUT_ROOT/<FILE's folder below
 SOURCE_ROOT>/adb_<T>.h and .cpp, with <stem>MessageTypes.h including all of
 that file's headers; a service S to axis2_stub_S.h/.cpp (factory, blocking
 and non-blocking operations), VUKW_axis2_stub_S.h/.cpp (wrappers) and
-SOperations.h (their shared constants). A --reference file's types may be named by FILE's types
-but are not written (they belong to another build). --list-outputs prints the
-files that would be written, as one CMake list, and writes nothing. Files
-whose content would not change are left alone.
+SOperations.h (their shared constants, and the operations with message
+types as the list macro VUK_ADB_OPERATIONS_S(X)). A --reference file's types
+may be named by FILE's types but are not written (they belong to another
+build). --list-outputs prints the files that would be written, as one CMake
+list, and writes nothing. Files whose content would not change are left
+alone.
 
 Descriptor files, one statement per line, "#" starting a comment:
   namespace <alias> <uri>
@@ -722,6 +724,12 @@ class ServiceWriter:
                       "    adb_%s_serialize, adb_%s_create, adb_%s_deserialize, adb_%s_free};"
                       % (request, response, response, response)]
         lines += ["", "} // namespace %s" % self.constants, ""]
+        lines += ["// Every operation with message types, in the description's order, as",
+                  "// X(operation, request type, response type), for code that treats them alike.",
+                  "#define VUK_ADB_OPERATIONS_%s(X) \\" % s.name]
+        lines += ["    X(%s, %s, %s) \\" % (operation.name, operation.request.name, operation.response.name)
+                  for operation in self.typed]
+        lines += ["", ""]
         return "\n".join(lines)
 
     # -- the stub: factory, blocking and non-blocking operations

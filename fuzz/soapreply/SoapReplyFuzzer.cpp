@@ -1,4 +1,5 @@
-#include "OstrelStatsWebServiceMessageTypes.h"
+#include "OstrelStatsWebServiceOperations.h"
+#include "OstrelWebServiceOperations.h"
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
@@ -70,46 +71,25 @@ template<class T> struct ResponseFunctions {
     }
 };
 
-#define VUK_RESPONSE_TYPE(T)                                                                                           \
-    {                                                                                                                  \
-#T, [](VUKSoapEnvironment &env, VUKSoapNode *node) {                                                           \
-            ResponseFunctions<adb_##T##_t>{adb_##T##_create, adb_##T##_deserialize, adb_##T##_serialize, adb_##T##_free} \
-                .check(env, node);                                                                                     \
-        }       \
-    }
+#define VUK_RESPONSE_TYPE(Operation, Request, T)                                                                       \
+    {#T, [](VUKSoapEnvironment &env, VUKSoapNode *node) {                                                              \
+         ResponseFunctions<adb_##T##_t>{adb_##T##_create, adb_##T##_deserialize, adb_##T##_serialize, adb_##T##_free}  \
+             .check(env, node);                                                                                        \
+     }},
 
-// The statistics service's responses, by their element's name.
+// The response types of every operation of both services, by their
+// element's name (the few the two services share come twice).
 struct ResponseType {
     std::string_view element;
     void (*check)(VUKSoapEnvironment &env, VUKSoapNode *node);
 };
 
 const ResponseType kResponseTypes[] = {
-    VUK_RESPONSE_TYPE(GetQuorvikLinkURLsResponse),
-    VUK_RESPONSE_TYPE(GetLocalizedStringsResponse),
-    VUK_RESPONSE_TYPE(GetReviewOptionsResponse),
-    VUK_RESPONSE_TYPE(SubmitReviewResponse),
-    VUK_RESPONSE_TYPE(DoesUserQualifyAsArbitratorResponse),
-    VUK_RESPONSE_TYPE(GetActivityBadgeThresholdResponse),
-    VUK_RESPONSE_TYPE(GetUserInfoResponse),
-    VUK_RESPONSE_TYPE(GetUserInfoRecentResponse),
-    VUK_RESPONSE_TYPE(SetUserRoleResponse),
-    VUK_RESPONSE_TYPE(GetUserVoteInfoResponse),
-    VUK_RESPONSE_TYPE(SubmitUserVoteResponse),
-    VUK_RESPONSE_TYPE(GetLiveUpdateUrlResponse),
-    VUK_RESPONSE_TYPE(GetLiveWsUrlResponse),
-    VUK_RESPONSE_TYPE(GetRequiredVersionResponse),
-    VUK_RESPONSE_TYPE(GetStagingUpdateUrlResponse),
-    VUK_RESPONSE_TYPE(GetStagingWsUrlResponse),
-    VUK_RESPONSE_TYPE(GetStatsFolderResponse),
-    VUK_RESPONSE_TYPE(GetVendorNewsUrlResponse),
-    VUK_RESPONSE_TYPE(GetVendorUpdateUrlResponse),
-    VUK_RESPONSE_TYPE(GetVersionResponse),
-};
+    VUK_ADB_OPERATIONS_OstrelWebService(VUK_RESPONSE_TYPE) VUK_ADB_OPERATIONS_OstrelStatsWebService(VUK_RESPONSE_TYPE)};
 
 // The body's element is read as the response its name says; any other
 // element as the response the input's first byte picks, which then refuses
-// it, or reads anything (the empty response).
+// it, or reads anything (an empty response).
 void readAsResponse(VUKSoapEnvironment &env, VUKSoapElement &content, std::uint8_t pick)
 {
     for (const ResponseType &type : kResponseTypes) {
