@@ -8,7 +8,6 @@
 #include "VUKAdbTest.h"
 #include "VUKSoapElement.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,16 +97,7 @@ std::string surveyOption(const std::string &id, const std::string &more = "<surv
 
 const std::string kVoteFigures = "2024-01-01T00:00:00.000Z 2024-12-31T23:59:59.000Z 1000 unset 3 2 2500 500";
 
-struct ResponseCase {
-    const char *name;
-    std::string document;
-    std::function<VUKAdbReadOutcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
-    bool succeeds;
-    std::string values;
-    Strings logs = {};
-};
-
-const ResponseCase kResponseCases[] = {
+const VUKAdbReadCase kResponseCases[] = {
     // Help links.
     {"LinksWithEveryAddress",
         response("GetQuorvikLinkURLs",
@@ -365,17 +355,7 @@ class VUKAdbStatisticsResponseTest : public VUKAdbTest { };
 
 TEST_F(VUKAdbStatisticsResponseTest, ReadsWhatTheServiceMaySendAndLogsWhatItRefuses)
 {
-    for (const ResponseCase &test : kResponseCases) {
-        SCOPED_TRACE(test.name);
-        const auto root = parse(test.document);
-        ASSERT_TRUE(root);
-        const std::size_t before = logged().size();
-        const VUKAdbReadOutcome outcome = test.read(env, root.get(), false);
-        EXPECT_EQ(outcome.succeeded, test.succeeds);
-        EXPECT_EQ(outcome.values, test.values);
-        EXPECT_EQ(Strings(logged().begin() + static_cast<std::ptrdiff_t>(before), logged().end()), test.logs);
-        EXPECT_EQ(env->errorNumber(), 0);
-    }
+    expectReads(kResponseCases);
 }
 
 // The client counts a response's list without looking whether there is

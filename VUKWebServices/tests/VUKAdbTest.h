@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,18 @@ struct VUKAdbReadOutcome {
         adb_##T##_free(object, env);                                                                                   \
         return outcome;                                                                                                \
     }
+
+// A message to read into a new object (with required elements demanded) and
+// what reading it must give: success or failure, the account of the values
+// read, and the messages logged.
+struct VUKAdbReadCase {
+    const char *name;
+    std::string document;
+    std::function<VUKAdbReadOutcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
+    bool succeeds;
+    std::string values;
+    std::vector<std::string> logs = {};
+};
 
 // A request written by its type, and written again after being read back
 // into a new object of the same type.
@@ -91,6 +105,10 @@ protected:
     const std::vector<std::string> &logged() const { return m_messages; }
     // The source files (without folder) of the logged entries.
     const std::vector<std::string> &loggedFiles() const { return m_files; }
+
+    // Reads each case's document and checks what it gives; no case may set
+    // an error number.
+    void expectReads(std::span<const VUKAdbReadCase> cases);
 
     // Makes the next allocation through the environment fail.
     void failNextAllocation();

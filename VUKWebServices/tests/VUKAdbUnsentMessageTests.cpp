@@ -9,7 +9,6 @@
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,16 +96,7 @@ std::string strings(const std::string &ns)
     return "<string xmlns=\"" + ns + "\">tester</string><string xmlns=\"" + ns + "\">reviewer</string>";
 }
 
-struct ReadCase {
-    const char *name;
-    std::string document;
-    std::function<VUKAdbReadOutcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
-    bool succeeds;
-    std::string values;
-    Strings logs = {};
-};
-
-const ReadCase kReadCases[] = {
+const VUKAdbReadCase kReadCases[] = {
     // The nillable date: optional when read, and no date without text.
     {"DateAndCode",
         message("GetTCAcceptedDateResponse", kKeying,
@@ -190,16 +180,7 @@ using VUKAdbUnsentMessageTest = VUKAdbTest;
 
 TEST_F(VUKAdbUnsentMessageTest, ReadsWhatTheServicesSendAndLogsWhatItRefuses)
 {
-    for (const ReadCase &test : kReadCases) {
-        SCOPED_TRACE(test.name);
-        const std::size_t before = logged().size();
-        const auto root = parse(test.document);
-        ASSERT_TRUE(root);
-        const VUKAdbReadOutcome outcome = test.read(env, root.get(), false);
-        EXPECT_EQ(outcome.succeeded, test.succeeds);
-        EXPECT_EQ(outcome.values, test.values);
-        EXPECT_EQ(Strings(logged().begin() + static_cast<std::ptrdiff_t>(before), logged().end()), test.logs);
-    }
+    expectReads(kReadCases);
 }
 
 TEST_F(VUKAdbUnsentMessageTest, AnAcceptanceDateNotHeldIsWrittenAsAnExplicitNil)
