@@ -98,38 +98,14 @@ std::string nothing(VUKSoapEnvironment *, void *)
     return "";
 }
 
-struct ReadCase {
-    const char *name;
-    std::string document;
-    std::function<VUKAdbReadOutcome(VUKSoapEnvironment *, VUKSoapNode *, bool)> read;
-    bool succeeds;
-    std::string values;
-    Strings logs;
-    bool letMissingFieldsPass = false;
-    bool fromFirstChild = false; // read from the root's first child instead of the root
-};
-
-void PrintTo(const ReadCase &test, std::ostream *out)
-{
-    *out << test.name;
-}
-
-class VUKAdbReaderCaseTest : public VUKAdbTest, public testing::WithParamInterface<ReadCase> { };
+class VUKAdbReaderCaseTest : public VUKAdbTest, public testing::WithParamInterface<VUKAdbReadCase> { };
 
 TEST_P(VUKAdbReaderCaseTest, ReadsWhatTheRuleAllowsAndLogsWhatItRefuses)
 {
-    const ReadCase &test = GetParam();
-    const auto root = parse(test.document);
-    ASSERT_TRUE(root);
-    VUKSoapNode *node = test.fromFirstChild ? root->firstChild() : root.get();
-    const VUKAdbReadOutcome outcome = test.read(env, node, test.letMissingFieldsPass);
-    EXPECT_EQ(outcome.succeeded, test.succeeds);
-    EXPECT_EQ(outcome.values, test.values);
-    EXPECT_EQ(logged(), test.logs);
-    EXPECT_EQ(env->errorNumber(), 0);
+    expectRead(GetParam());
 }
 
-const ReadCase kReadCases[] = {
+const VUKAdbReadCase kReadCases[] = {
     {"SkipsNodesThatAreNoElements",
         "<w>text<CancelBatchResponse xmlns=\"" + kKeying + "\"><errCode>5</errCode></CancelBatchResponse></w>",
         VUK_READ(CancelBatchResponse, errCodeOfCancel), true, "5", {}, false, true},

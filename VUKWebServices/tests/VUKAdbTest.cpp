@@ -69,20 +69,25 @@ std::string VUKAdbTest::requestFaults(const std::vector<ExpectedRequest> &reques
     return messages + checker.readAllStandardOutput().toStdString() + checker.readAllStandardError().toStdString();
 }
 
+void VUKAdbTest::expectRead(const VUKAdbReadCase &test)
+{
+    SCOPED_TRACE(test.name);
+    const auto root = parse(test.document);
+    ASSERT_TRUE(root);
+    VUKSoapNode *node = test.fromFirstChild ? root->firstChild() : root.get();
+    const std::size_t before = m_messages.size();
+    const VUKAdbReadOutcome outcome = test.read(env, node, test.letMissingFieldsPass);
+    EXPECT_EQ(outcome.succeeded, test.succeeds);
+    EXPECT_EQ(outcome.values, test.values);
+    EXPECT_EQ(std::vector<std::string>(m_messages.begin() + static_cast<std::ptrdiff_t>(before), m_messages.end()),
+        test.logs);
+    EXPECT_EQ(env->errorNumber(), 0);
+}
+
 void VUKAdbTest::expectReads(std::span<const VUKAdbReadCase> cases)
 {
-    for (const VUKAdbReadCase &test : cases) {
-        SCOPED_TRACE(test.name);
-        const auto root = parse(test.document);
-        ASSERT_TRUE(root);
-        const std::size_t before = m_messages.size();
-        const VUKAdbReadOutcome outcome = test.read(env, root.get(), false);
-        EXPECT_EQ(outcome.succeeded, test.succeeds);
-        EXPECT_EQ(outcome.values, test.values);
-        EXPECT_EQ(std::vector<std::string>(m_messages.begin() + static_cast<std::ptrdiff_t>(before), m_messages.end()),
-            test.logs);
-        EXPECT_EQ(env->errorNumber(), 0);
-    }
+    for (const VUKAdbReadCase &test : cases)
+        expectRead(test);
 }
 
 void VUKAdbTest::failNextAllocation()

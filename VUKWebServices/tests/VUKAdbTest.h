@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,9 +34,9 @@ struct VUKAdbReadOutcome {
         return outcome;                                                                                                \
     }
 
-// A message to read into a new object (with required elements demanded) and
-// what reading it must give: success or failure, the account of the values
-// read, and the messages logged.
+// A message to read into a new object and what reading it must give:
+// success or failure, the account of the values read, and the messages
+// logged. Required elements are demanded unless `letMissingFieldsPass`.
 struct VUKAdbReadCase {
     const char *name;
     std::string document;
@@ -43,7 +44,14 @@ struct VUKAdbReadCase {
     bool succeeds;
     std::string values;
     std::vector<std::string> logs = {};
+    bool letMissingFieldsPass = false;
+    bool fromFirstChild = false; // read from the root's first child instead of the root
 };
+
+inline void PrintTo(const VUKAdbReadCase &test, std::ostream *out)
+{
+    *out << test.name;
+}
 
 // A request written by its type, and written again after being read back
 // into a new object of the same type.
@@ -106,8 +114,10 @@ protected:
     // The source files (without folder) of the logged entries.
     const std::vector<std::string> &loggedFiles() const { return m_files; }
 
-    // Reads each case's document and checks what it gives; no case may set
-    // an error number.
+    // Reads the case's document and checks what it gives; it may set no
+    // error number.
+    void expectRead(const VUKAdbReadCase &test);
+    // expectRead for each case.
     void expectReads(std::span<const VUKAdbReadCase> cases);
 
     // Makes the next allocation through the environment fail.
