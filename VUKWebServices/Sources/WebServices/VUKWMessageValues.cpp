@@ -58,4 +58,12 @@ std::int32_t low32Bits(qint64 value)
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 
+adb_guid_t *guid(const QString &userId, VUKSoapEnvironment &env)
+{
+    if (userId.isEmpty())
+        return nullptr;
+    const QByteArray bytes = userId.toUtf8();
+    return adb_guid_create_with_values(&env, bytes.constData());
+}
+
 } // namespace VUKWMessageValues

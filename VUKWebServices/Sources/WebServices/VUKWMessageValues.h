@@ -1,9 +1,12 @@
 #pragma once
 
+#include "VUKSoapErrorCode.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 class VUKSoapBase64Binary;
@@ -37,5 +40,37 @@ QStringList stringList(adb_ArrayOfString_t *list, VUKSoapEnvironment &env);
 
 // A 32-bit request field from a wider number: its low 32 bits.
 std::int32_t low32Bits(qint64 value);
+
+// A GUID object (owned by the caller until a message takes it) for a user's
+// id text; none for a null or empty text, which names no user.
+adb_guid_t *guid(const QString &userId, VUKSoapEnvironment &env);
+
+inline bool succeeded(VUKSoapStatus status)
+{
+    return status == VUKSoapStatus::Success;
+}
+
+// Sets a text field of a request; a null text leaves it out.
+template<class Message>
+bool setText(VUKSoapStatus (*setter)(Message *, VUKSoapEnvironment *, const char *), Message *message,
+    VUKSoapEnvironment &env, const QString &value)
+{
+    if (value.isNull())
+        return true;
+    const QByteArray bytes = value.toUtf8();
+    return succeeded(setter(message, &env, bytes.constData()));
+}
+
+// An enumeration object set by number; a number outside its table leaves it
+// without a value, which is written as an empty element.
+template<class Enumeration>
+Enumeration *enumeration(Enumeration *(*create)(VUKSoapEnvironment *),
+    VUKSoapStatus (*setNumber)(Enumeration *, VUKSoapEnvironment *, int), std::int32_t number, VUKSoapEnvironment &env)
+{
+    Enumeration *value = create(&env);
+    if (value)
+        setNumber(value, &env, number);
+    return value;
+}
 
 } // namespace VUKWMessageValues

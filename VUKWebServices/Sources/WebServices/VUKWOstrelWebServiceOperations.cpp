@@ -5,6 +5,7 @@
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
 #include "VUKWMessageValues.h"
+#include "VUKWOwnedMessage.h"
 #include "VUKWSoapFaultReason.h"
 #include "VUKWUtils.h"
 #include "VUKW_axis2_stub_OstrelWebService.h"
@@ -17,38 +18,14 @@
 
 namespace {
 
+using VUKWMessageValues::enumeration;
+using VUKWMessageValues::setText;
+using VUKWMessageValues::succeeded;
 using VUKWMessageValues::text;
 
 constexpr std::string_view kActionPrefix = "http://localhost/OstrelWebService/";
 // GetBatch's error code for a user whose daily allowance of sets is used up.
 constexpr std::int32_t kDailyQuotaExceededCode = 2;
-
-template<class Message> using FreeFunction = VUKSoapStatus (*)(Message *, VUKSoapEnvironment *);
-
-// A message that one exchange owns, freed with its type's function.
-template<class Message> class OwnedMessage {
-public:
-    OwnedMessage(Message *message, FreeFunction<Message> free, VUKSoapEnvironment &env)
-        : m_message(message), m_free(free), m_env(env)
-    {
-    }
-    ~OwnedMessage() { reset(); }
-    OwnedMessage(const OwnedMessage &) = delete;
-    OwnedMessage &operator=(const OwnedMessage &) = delete;
-
-    Message *get() const { return m_message; }
-    explicit operator bool() const { return m_message != nullptr; }
-    void reset()
-    {
-        if (m_message)
-            m_free(std::exchange(m_message, nullptr), &m_env);
-    }
-
-private:
-    Message *m_message;
-    FreeFunction<Message> m_free;
-    VUKSoapEnvironment &m_env;
-};
 
 // The message functions of each operation, found by its request type.
 template<class Request> struct Messages;
@@ -111,10 +88,10 @@ template<class Request, class Result, class Fill, class Convert>
 VUKWReply<Result> perform(VUKSoapStub &stub, VUKSoapEnvironment &env, ErrorMapping mapping, Fill fill, Convert convert)
 {
     using M = Messages<Request>;
-    OwnedMessage<Request> request(M::create(&env), M::freeRequest, env);
+    VUKWOwnedMessage<Request> request(M::create(&env), M::freeRequest, env);
     if (request && !fill(request.get()))
         request.reset();
-    OwnedMessage<typename M::Response> response(
+    VUKWOwnedMessage<typename M::Response> response(
         request ? M::send(&stub, &env, request.get()) : nullptr, M::freeResponse, env);
 
     VUKWReply<Result> reply;
@@ -135,34 +112,6 @@ VUKWReply<Result> perform(VUKSoapStub &stub, VUKSoapEnvironment &env, ErrorMappi
 
 // A request without fields.
 constexpr auto noFields = [](auto *) { return true; };
-
-bool succeeded(VUKSoapStatus status)
-{
-    return status == VUKSoapStatus::Success;
-}
-
-// Sets a text field; a null text leaves it out of the request.
-template<class Message>
-bool setText(VUKSoapStatus (*setter)(Message *, VUKSoapEnvironment *, const char *), Message *message,
-    VUKSoapEnvironment &env, const QString &value)
-{
-    if (value.isNull())
-        return true;
-    const QByteArray bytes = value.toUtf8();
-    return succeeded(setter(message, &env, bytes.constData()));
-}
-
-// An enumeration object set by number; a number outside its table leaves it
-// without a value, which is written as an empty element.
-template<class Enumeration>
-Enumeration *enumeration(Enumeration *(*create)(VUKSoapEnvironment *),
-    VUKSoapStatus (*setNumber)(Enumeration *, VUKSoapEnvironment *, int), std::int32_t number, VUKSoapEnvironment &env)
-{
-    Enumeration *value = create(&env);
-    if (value)
-        setNumber(value, &env, number);
-    return value;
-}
 
 adb_batchOP_t *batchOP(std::uint32_t operationKey, VUKSoapEnvironment &env)
 {

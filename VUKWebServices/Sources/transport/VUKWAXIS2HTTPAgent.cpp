@@ -7,12 +7,12 @@
 #include "VUKSoapXmlReaderLimits.h"
 #include "VUKWAXIS2HTTPRequest.h"
 #include "VUKWCurlConnectionPool.h"
+#include "VUKWCurlTransferOptions.h"
 #include "VUKWHTTPStatusText.h"
 
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -23,11 +23,8 @@ constexpr int kAccepted = 202;
 // pieces halve an upload's time on a fast link. (libcurl allows 2 MiB.)
 constexpr long kUploadBufferSize = 1024 * 1024;
 
-struct HeaderListDeleter {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
-
-using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+using VUKWCurlTransferOptions::appendHeader;
+using VUKWCurlTransferOptions::HeaderList;
 
 VUKWAXIS2HTTPAgent &agentOf(void *userData)
 {
@@ -61,47 +58,6 @@ int seekCallback(void *agent, curl_off_t offset, int origin)
     if (origin != SEEK_SET)
         return CURL_SEEKFUNC_CANTSEEK;
     return agentOf(agent).rewindRequestBody(offset) ? CURL_SEEKFUNC_OK : CURL_SEEKFUNC_CANTSEEK;
-}
-
-bool appendHeader(HeaderList &list, const char *line)
-{
-    curl_slist *grown = curl_slist_append(list.get(), line);
-    if (!grown)
-        return false;
-    (void)list.release();
-    list.reset(grown);
-    return true;
-}
-
-// Loopback never goes through a proxy; other hosts follow the proxy
-// variables of the environment, as the platform's own sessions do.
-std::string noProxyHosts()
-{
-    std::string hosts = "localhost,127.0.0.0/8,::1";
-    for (const char *name : {"no_proxy", "NO_PROXY"}) {
-        if (const char *value = std::getenv(name); value && *value) {
-            hosts += ',';
-            hosts += value;
-            break;
-        }
-    }
-    return hosts;
-}
-
-// libcurl's default certificate authorities (the system's store): null when
-// it has no built-in bundle and reads the certificate folder instead.
-const char *systemCertificateStore(CURL *transfer)
-{
-    char *path = nullptr;
-    return curl_easy_getinfo(transfer, CURLINFO_CAINFO, &path) == CURLE_OK ? path : nullptr;
-}
-
-// libcurl's default HTTP version: HTTP/2 over TLS where it was built with it.
-long defaultHttpVersion()
-{
-    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-    return static_cast<long>(
-        info && (info->features & CURL_VERSION_HTTP2) ? CURL_HTTP_VERSION_2TLS : CURL_HTTP_VERSION_1_1);
 }
 
 } // namespace
@@ -150,17 +106,8 @@ int VUKWAXIS2HTTPAgent::transfer(
     // A handle of the pool still holds the options of its last transfer:
     // every option this transfer relies on is set here, defaults included.
     CURL *transfer = handle.get();
-    const std::string noProxy = noProxyHosts();
     curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
-    curl_easy_setopt(transfer, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(transfer, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(transfer, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(transfer, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(transfer, CURLOPT_CAINFO,
-        settings.certificateAuthorityFile ? settings.certificateAuthorityFile->c_str()
-                                          : systemCertificateStore(transfer));
-    curl_easy_setopt(transfer, CURLOPT_NOPROXY, noProxy.c_str());
+    VUKWCurlTransferOptions::setSecureDefaults(transfer, settings.certificateAuthorityFile, VUKSoapMaximumReplySize);
     // An idle timeout, not a total one: a long download that keeps moving is
     // never cut. libcurl calls the progress function at least once a second.
     m_idleTimeout = std::chrono::seconds(request.idleTimeoutSeconds());
@@ -170,15 +117,13 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &progressCallback);
     curl_easy_setopt(transfer, CURLOPT_XFERINFODATA, this);
-    curl_easy_setopt(transfer, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(transfer, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(VUKSoapMaximumReplySize));
 
     m_requestBody = &body;
     m_requestBodyOffset = 0;
     curl_easy_setopt(transfer, CURLOPT_POST, 1L);
     curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method() != "POST" ? request.method().c_str() : nullptr);
     curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION,
-        request.isChunked() ? static_cast<long>(CURL_HTTP_VERSION_1_1) : defaultHttpVersion());
+        request.isChunked() ? static_cast<long>(CURL_HTTP_VERSION_1_1) : VUKWCurlTransferOptions::defaultHttpVersion());
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE,
         request.isChunked() ? curl_off_t{-1} : static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(transfer, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);

@@ -4,66 +4,17 @@
 #include "VUKSoapHttpClient.h"
 #include "VUKSoapHttpHeader.h"
 #include "VUKSoapHttpRequest.h"
+#include "VUKWTransportAddress.h"
 #include "VUKWURLError.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <memory>
 #include <string_view>
 
 namespace {
 
-struct UrlDeleter {
-    void operator()(CURLU *url) const { curl_url_cleanup(url); }
-};
-
-struct CurlText {
-    char *text = nullptr;
-    CurlText() = default;
-    CurlText(const CurlText &) = delete;
-    CurlText &operator=(const CurlText &) = delete;
-    ~CurlText() { curl_free(text); }
-};
-
-std::optional<std::string> urlPart(CURLU *url, CURLUPart part)
-{
-    CurlText value;
-    if (curl_url_get(url, part, &value.text, 0) != CURLUE_OK || !value.text)
-        return std::nullopt;
-    return std::string(value.text);
-}
-
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return VUKSoapHttpHeader::namesEqual(a, b);
-}
-
-// A dotted quad 127.a.b.c, as libcurl writes any IPv4 address it parsed.
-bool isLoopbackIPv4(std::string_view host)
-{
-    std::array<int, 4> parts{};
-    const char *cursor = host.data();
-    const char *end = host.data() + host.size();
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const auto [next, error] = std::from_chars(cursor, end, parts[i]);
-        if (error != std::errc() || next == cursor || parts[i] > 255)
-            return false;
-        cursor = next;
-        if (i + 1 < parts.size()) {
-            if (cursor == end || *cursor != '.')
-                return false;
-            ++cursor;
-        }
-    }
-    return cursor == end && parts[0] == 127;
-}
-
-bool isLoopbackHost(std::string_view host)
-{
-    return equalsIgnoringCase(host, "localhost") || host == "[::1]" || isLoopbackIPv4(host);
 }
 
 bool isTokenCharacter(char c)
@@ -122,42 +73,17 @@ int VUKWAXIS2HTTPRequest::idleTimeoutSeconds(std::int64_t clientTimeoutMilliseco
 
 bool VUKWAXIS2HTTPRequest::takeUrl(const std::string &text, VUKSoapEnvironment &env)
 {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url) {
-        env.fail(VUKSoapErrorCode::NoMemory);
+    auto address = VUKWTransportAddress::make(text);
+    if (const auto *refused = std::get_if<VUKWTransportAddress::Refusal>(&address)) {
+        if (!refused->code)
+            env.fail(VUKSoapErrorCode::NoMemory);
+        else
+            refuse(env, *refused->code, refused->reason);
         return false;
     }
-    if (text.empty() || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-        refuse(env, VUKWURLError::BadURL, "The request's address cannot be read as a URL.");
-        return false;
-    }
-    const std::optional<std::string> scheme = urlPart(url.get(), CURLUPART_SCHEME);
-    const std::optional<std::string> host = urlPart(url.get(), CURLUPART_HOST);
-    if (!scheme || (*scheme != "http" && *scheme != "https")) {
-        refuse(env, VUKWURLError::UnsupportedURL, "Requests go only to http and https addresses.");
-        return false;
-    }
-    if (!host || host->empty()) {
-        refuse(env, VUKWURLError::BadURL, "The request's address names no host.");
-        return false;
-    }
-    if (*scheme == "http" && !isLoopbackHost(*host)) {
-        refuse(env, VUKWURLError::AppTransportSecurityRequiresSecureConnection,
-            "Plain http goes only to this computer; nothing is sent to " + *host + ".");
-        return false;
-    }
-    // Credentials travel in the message, never as user information of the URL.
-    curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
-    curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
-    curl_url_set(url.get(), CURLUPART_OPTIONS, nullptr, 0);
-    curl_url_set(url.get(), CURLUPART_FRAGMENT, nullptr, 0);
-    const std::optional<std::string> cleaned = urlPart(url.get(), CURLUPART_URL);
-    if (!cleaned) {
-        refuse(env, VUKWURLError::BadURL, "The request's address cannot be read as a URL.");
-        return false;
-    }
-    m_url = *cleaned;
-    m_host = *host;
+    const auto &accepted = std::get<VUKWTransportAddress>(address);
+    m_url = accepted.url();
+    m_host = accepted.host();
     return true;
 }
 

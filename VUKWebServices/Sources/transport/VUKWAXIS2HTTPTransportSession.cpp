@@ -43,6 +43,12 @@ void VUKWAXIS2HTTPTransportSession::setTestCertificateAuthorityFile(std::optiona
     m_testCertificateAuthorityFile = std::move(path);
 }
 
+std::optional<std::string> VUKWAXIS2HTTPTransportSession::testCertificateAuthorityFile() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_testCertificateAuthorityFile;
+}
+
 VUKWAXIS2HTTPAgent::Settings VUKWAXIS2HTTPTransportSession::settings() const
 {
     std::lock_guard lock(m_mutex);

@@ -39,6 +39,9 @@ public:
     // instead of the system's store (nullopt: the system's store again).
     // Verification itself is never turned off.
     void setTestCertificateAuthorityFile(std::optional<std::string> path);
+    // The authority set for tests, if any; the JSON calls' sessions trust the
+    // same.
+    std::optional<std::string> testCertificateAuthorityFile() const;
 
 private:
     VUKWAXIS2HTTPTransportSession() = default;

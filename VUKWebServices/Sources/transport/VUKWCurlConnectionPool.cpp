@@ -1,19 +1,10 @@
 #include "VUKWCurlConnectionPool.h"
 
-namespace {
-
-// libcurl is initialised once per process, before the first handle is made.
-void initialiseCurl()
-{
-    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)initialised;
-}
-
-} // namespace
+#include "VUKWCurlTransferOptions.h"
 
 VUKWCurlConnectionPool::VUKWCurlConnectionPool()
 {
-    initialiseCurl();
+    VUKWCurlTransferOptions::initialiseCurl();
     m_idleHandles.reserve(kMaximumIdleHandles);
     m_share = curl_share_init();
     if (!m_share)
@@ -54,7 +45,7 @@ VUKWCurlConnectionPool::Handle VUKWCurlConnectionPool::borrow() const
 
 VUKWCurlConnectionPool::Handle VUKWCurlConnectionPool::standalone()
 {
-    initialiseCurl();
+    VUKWCurlTransferOptions::initialiseCurl();
     return makeHandle(nullptr, nullptr);
 }
 
