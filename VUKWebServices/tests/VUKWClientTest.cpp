@@ -7,6 +7,28 @@ namespace {
 
 constexpr auto kSoapEnvelopeNamespace = "http://www.w3.org/2003/05/soap-envelope";
 
+// Reads the element whose start the reader just read, up to its end: an
+// element without child elements is one field (its path and text), one with
+// children is its children's fields, under its path.
+void readElement(QXmlStreamReader &xml, const QString &path, QList<std::pair<QString, QString>> &fields)
+{
+    QString text;
+    bool hasChildren = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::Characters) {
+            text += xml.text();
+        } else if (token == QXmlStreamReader::StartElement) {
+            hasChildren = true;
+            readElement(xml, path + QLatin1Char('/') + xml.name().toString(), fields);
+        } else if (token == QXmlStreamReader::EndElement) {
+            break;
+        }
+    }
+    if (!hasChildren)
+        fields.append({path, text});
+}
+
 // The operation element of a SOAP request body and its child elements' texts.
 VUKWClientTest::SentRequest readRequest(const QString &body)
 {
@@ -21,10 +43,8 @@ VUKWClientTest::SentRequest readRequest(const QString &body)
             continue;
         }
         request.operation = xml.name().toString();
-        while (xml.readNextStartElement()) {
-            const QString name = xml.name().toString();
-            request.fields.append({name, xml.readElementText(QXmlStreamReader::IncludeChildElements)});
-        }
+        while (xml.readNextStartElement())
+            readElement(xml, xml.name().toString(), request.fields);
         break;
     }
     return request;
@@ -39,6 +59,7 @@ void VUKWClientTest::SetUp()
     ASSERT_TRUE(service) << error.toStdString();
     facade = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(service->keyingServiceUrl()));
     facade->setUserName(kUser, kToken);
+    statistics = std::make_unique<VUKWOstrelStatsWebServiceImpl>(QUrl(service->statisticsServiceUrl()));
 }
 
 void VUKWClientTest::TearDown()
@@ -47,6 +68,7 @@ void VUKWClientTest::TearDown()
         EXPECT_EQ(service->violations(), QStringList()) << "the test service found faults in our requests";
     }
     facade.reset();
+    statistics.reset();
     service.reset();
 }
 

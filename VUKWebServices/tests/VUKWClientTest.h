@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKTestService.h"
+#include "VUKWOstrelStatsWebServiceImpl.h"
 #include "VUKWOstrelWebServiceImpl.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,19 @@
 #include <memory>
 #include <utility>
 
-// A test of the keying facade against the local test service: the service
-// over plain HTTP on 127.0.0.1, and a facade for its keying address signed in
-// with an account the service knows. Unless a test says it expects them, the
-// service's checks must find nothing wrong in the requests.
+// A test of the facades against the local test service: the service over
+// plain HTTP on 127.0.0.1, a keying facade for its keying address signed in
+// with an account the service knows, and a statistics facade for its
+// statistics address. Unless a test says it expects them, the service's
+// checks must find nothing wrong in the requests.
 class VUKWClientTest : public testing::Test {
 public:
     static constexpr const char *kUser = "tester";
     static constexpr const char *kToken = "test-token";
 
-    // The element fields of one request's operation element, in order.
+    // The element fields of one request's operation element, in order; the
+    // fields of a nested element by their path ("a/b"), an element without
+    // children by its text.
     struct SentRequest {
         QString operation;
         QList<std::pair<QString, QString>> fields;
@@ -46,6 +50,7 @@ protected:
 
     std::unique_ptr<VUKTestService> service;
     std::unique_ptr<VUKWOstrelWebServiceImpl> facade;
+    std::unique_ptr<VUKWOstrelStatsWebServiceImpl> statistics;
 
 private:
     bool m_violationsExpected = false;

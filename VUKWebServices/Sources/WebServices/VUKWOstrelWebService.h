@@ -1,9 +1,12 @@
 #pragma once
 
 #include "VUKError.h"
+#include "VUKURLCredential.h"
+#include "VUKWAuthorizationForm.h"
 #include "VUKWBatchRecord.h"
 #include "VUKWCancelBatchRecord.h"
 #include "VUKWProjectRecord.h"
+#include "VUKWReviewFeedback.h"
 #include "VUKWStartNowBatchRecord.h"
 
 #include <QByteArray>
@@ -13,6 +16,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +31,28 @@
 // and the codes noted per method. On success the out-parameter is set to no
 // error. A failed call returns a null text or bytes, no value, 0 or false,
 // never an earlier call's result.
+//
+// Six calls of the service's small JSON API (web sign-in, sign-out, review
+// feedback) return at once and end by calling their completion exactly once,
+// with a result or an error, on another thread (callers move to their own):
+// - on the facade's transfer thread when the request went out;
+// - on a thread of the facade's private queue when it failed before
+//   (BadRequest: no request could be built, e.g. nobody is signed in for a
+//   call that needs the token, or the address is neither https nor
+//   loopback; NoSuchDataTransport);
+// - on the thread that calls `invalidate` for a call it cancels before its
+//   request went out (NSCocoaErrorDomain 3072); `invalidate` cancels a call
+//   whose request is out too, which then completes on the transfer thread
+//   with NSURLErrorDomain -999;
+// - at once, on the calling thread, for a call that cannot be made at all
+//   (NSCocoaErrorDomain 3328: an address without scheme or host, an empty
+//   authorization code).
+// The errors: Unauthorized for an HTTP 401 reply, the transfer's own error
+// in NSURLErrorDomain (timed out, cannot connect, untrusted certificate, a
+// reply over the size cap, ...), NSURLErrorBadServerResponse (-1011) for a
+// reply that cannot be read as the call demands. Replies of other statuses
+// are read as the call demands. The access token is read when the request
+// is built, not when the call is made.
 //
 // This class is the interface the application and its tests see; the
 // library's own implementation is VUKWOstrelWebServiceImpl.
@@ -47,9 +73,47 @@ public:
     virtual void setUserName(const QString &userName, const QString &password) = 0;
     // The signed-in user's name, or null.
     virtual QString userName() const = 0;
-    // Ends what runs in the background before the process exits; the SOAP
-    // methods do not depend on it. Does nothing here.
+    // Cancels every JSON call in flight and lets the facade's transfer
+    // thread and queue go; a later JSON call makes new ones. The application
+    // calls it at process exit; the SOAP methods do not depend on it. Returns
+    // at once. Does nothing here.
     virtual void invalidate() { }
+
+    using FetchAuthorizationFormURLCompletion
+        = std::function<void(const std::optional<VUKWAuthorizationForm> &form, const VUKError &error)>;
+    using FetchUserCredentialCompletion
+        = std::function<void(const std::optional<VUKURLCredential> &credential, const VUKError &error)>;
+    // An empty address for a reply without one.
+    using LogoutCompletion = std::function<void(const QUrl &address, const VUKError &error)>;
+    using ReviewFeedbackListCompletion
+        = std::function<void(const std::optional<QList<VUKWReviewFeedback>> &feedbacks, const VUKError &error)>;
+    using ReviewFeedbackDetailsCompletion
+        = std::function<void(const std::optional<VUKWReviewFeedback> &feedback, const VUKError &error)>;
+    using AcceptReviewFeedbackCompletion = std::function<void(const VUKError &error)>;
+
+    // The base's JSON calls complete at once, on the calling thread, with
+    // NSCocoaErrorDomain 3328 and no result.
+    //
+    // The web authorization form's address (absolute https, or http of this
+    // computer) and the fresh state sent for it.
+    virtual void fetchAuthorizationFormURLWithCompletion(FetchAuthorizationFormURLCompletion completion);
+    // The login name (user) and access token (password) the service gives for
+    // the form's authorization code, kept for the session only.
+    virtual void fetchUserCredentialUsingAuthorizationCode(
+        const QString &authorizationCode, FetchUserCredentialCompletion completion);
+    // Signs out at the service (with the token when someone is signed in);
+    // the address the service names for the browser, or an empty one.
+    virtual void logoutUserWithCompletion(LogoutCompletion completion);
+    // The signed-in user's review feedback (possibly empty). BadRequest when
+    // nobody is signed in.
+    virtual void getReviewFeedbackListWithCompletion(ReviewFeedbackListCompletion completion);
+    // A new record read from the details of `feedback` (its HTML body holds
+    // them). BadRequest when nobody is signed in.
+    virtual void receiveDetailsForReviewFeedback(
+        const VUKWReviewFeedback &feedback, ReviewFeedbackDetailsCompletion completion);
+    // No error when the service accepted the feedback. BadRequest when nobody
+    // is signed in.
+    virtual void acceptReviewFeedback(const VUKWReviewFeedback &feedback, AcceptReviewFeedbackCompletion completion);
 
     // GetUserGuid: the user's GUID text.
     virtual QString userGuidWithError(VUKError *error = nullptr) = 0;

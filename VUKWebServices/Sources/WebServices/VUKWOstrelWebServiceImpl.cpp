@@ -2,11 +2,21 @@
 
 #include "VUKSoapOptions.h"
 #include "VUKSoapStub.h"
+#include "VUKWAXIS2HTTPRequest.h"
+#include "VUKWAXIS2HTTPTransportSession.h"
+#include "VUKWAcceptReviewFeedbackOperation.h"
 #include "VUKWCredential.h"
+#include "VUKWFetchAuthURLOperation.h"
+#include "VUKWFetchReviewFeedbackDetailsOperation.h"
+#include "VUKWFetchReviewFeedbacksOperation.h"
+#include "VUKWFetchUserCredentialOperation.h"
+#include "VUKWLogoutUserOperation.h"
 #include "VUKWOstrelWebServiceOperations.h"
 #include "VUKWOstrelWebServiceStubCreation.h"
 #include "VUKWServiceCall.h"
 #include "VUKWServiceContext.h"
+#include "VUKWServiceOperationQueue.h"
+#include "VUKWURLSession.h"
 #include "VUKWebServicesError.h"
 #include "axis2_stub_OstrelWebService.h"
 
@@ -17,7 +27,21 @@ VUKWOstrelWebServiceImpl::VUKWOstrelWebServiceImpl(QUrl serviceURL)
 {
 }
 
-VUKWOstrelWebServiceImpl::~VUKWOstrelWebServiceImpl() = default;
+VUKWOstrelWebServiceImpl::~VUKWOstrelWebServiceImpl()
+{
+    invalidate();
+    std::vector<std::shared_ptr<VUKWServiceOperationQueue>> queues;
+    std::vector<std::shared_ptr<VUKWURLSession>> sessions;
+    {
+        std::lock_guard lock(m_jsonMutex);
+        queues.swap(m_retiredQueues);
+        sessions.swap(m_retiredSessions);
+    }
+    // No operation may start, and no completion run, once the facade is gone.
+    queues.clear();
+    for (const std::shared_ptr<VUKWURLSession> &session : sessions)
+        session->waitUntilInvalidated();
+}
 
 void VUKWOstrelWebServiceImpl::setUserName(const QString &userName, const QString &password)
 {
@@ -283,4 +307,169 @@ std::optional<std::string> VUKWOstrelWebServiceImpl::soapActionForServiceStub(
     std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
 {
     return wsaActionForServiceStub(operation, stubCreation);
+}
+
+QUrl VUKWOstrelWebServiceImpl::apiServiceURL() const
+{
+    QUrl url;
+    url.setScheme(m_serviceURL.scheme());
+    url.setUserInfo(m_serviceURL.userInfo());
+    url.setHost(m_serviceURL.host());
+    url.setPort(m_serviceURL.port());
+    return url;
+}
+
+std::shared_ptr<VUKWServiceOperationQueue> VUKWOstrelWebServiceImpl::serviceQueue()
+{
+    std::lock_guard lock(m_jsonMutex);
+    if (!m_serviceQueue)
+        m_serviceQueue = std::make_shared<VUKWServiceOperationQueue>();
+    return m_serviceQueue;
+}
+
+std::shared_ptr<VUKWURLSession> VUKWOstrelWebServiceImpl::urlSession()
+{
+    std::lock_guard lock(m_jsonMutex);
+    if (!m_urlSession) {
+        VUKWURLSession::Configuration configuration;
+        configuration.certificateAuthorityFile
+            = VUKWAXIS2HTTPTransportSession::sharedSession().testCertificateAuthorityFile();
+        m_urlSession = VUKWURLSession::ephemeralSession(std::move(configuration));
+    }
+    return m_urlSession;
+}
+
+void VUKWOstrelWebServiceImpl::invalidate()
+{
+    std::shared_ptr<VUKWServiceOperationQueue> queue;
+    std::shared_ptr<VUKWURLSession> session;
+    {
+        std::lock_guard lock(m_jsonMutex);
+        queue = std::exchange(m_serviceQueue, nullptr);
+        session = std::exchange(m_urlSession, nullptr);
+        // Those invalidated before that have ended are let go now.
+        std::erase_if(m_retiredQueues, [](const auto &retired) { return retired->isIdle(); });
+        std::erase_if(m_retiredSessions, [](const auto &retired) { return retired->hasEnded(); });
+        if (queue)
+            m_retiredQueues.push_back(queue);
+        if (session)
+            m_retiredSessions.push_back(session);
+    }
+    if (session)
+        session->invalidateAndCancel();
+    if (queue)
+        queue->cancelAllOperations();
+}
+
+void VUKWOstrelWebServiceImpl::addOperation(const std::shared_ptr<VUKWServiceOperation> &operation)
+{
+    operation->setDelegate(this);
+    serviceQueue()->addOperation(operation);
+}
+
+QString VUKWOstrelWebServiceImpl::operationNeedAccessToken(const VUKWServiceOperation &operation)
+{
+    const std::shared_ptr<const VUKWCredential> credential = m_credential.load();
+    return credential && operation.isExecuting() ? credential->password() : QString();
+}
+
+std::shared_ptr<VUKWURLSessionTask> VUKWOstrelWebServiceImpl::operationDataTaskWithRequest(
+    VUKWServiceOperation &operation, VUKWURLRequest request)
+{
+    const std::shared_ptr<VUKWURLSession> session = urlSession();
+    if (!session)
+        return nullptr;
+    request.idleTimeoutSeconds = VUKWAXIS2HTTPRequest::idleTimeoutSeconds(m_timeoutMilliseconds.load());
+    return session->dataTaskWithRequest(std::move(request), operation.shared_from_this());
+}
+
+namespace {
+
+// Hands `completion` the result as its own type; a call without completion
+// still runs.
+template<class Result, class Completion>
+typename VUKWServiceResultOperation<Result>::Completion resultCompletion(Completion completion)
+{
+    return [completion = std::move(completion)](std::optional<Result> result, const VUKError &error) {
+        if (completion)
+            completion(result, error);
+    };
+}
+
+} // namespace
+
+void VUKWOstrelWebServiceImpl::fetchAuthorizationFormURLWithCompletion(FetchAuthorizationFormURLCompletion completion)
+{
+    const auto operation = VUKWFetchAuthURLOperation::create(apiServiceURL());
+    if (!operation) {
+        VUKWOstrelWebService::fetchAuthorizationFormURLWithCompletion(std::move(completion));
+        return;
+    }
+    operation->setCompletion(resultCompletion<VUKWAuthorizationForm>(std::move(completion)));
+    addOperation(operation);
+}
+
+void VUKWOstrelWebServiceImpl::fetchUserCredentialUsingAuthorizationCode(
+    const QString &authorizationCode, FetchUserCredentialCompletion completion)
+{
+    const auto operation = VUKWFetchUserCredentialOperation::create(apiServiceURL(), authorizationCode);
+    if (!operation) {
+        VUKWOstrelWebService::fetchUserCredentialUsingAuthorizationCode(authorizationCode, std::move(completion));
+        return;
+    }
+    operation->setCompletion(resultCompletion<VUKURLCredential>(std::move(completion)));
+    addOperation(operation);
+}
+
+void VUKWOstrelWebServiceImpl::logoutUserWithCompletion(LogoutCompletion completion)
+{
+    const auto operation = VUKWLogoutUserOperation::create(apiServiceURL());
+    if (!operation) {
+        VUKWOstrelWebService::logoutUserWithCompletion(std::move(completion));
+        return;
+    }
+    operation->setCompletion([completion = std::move(completion)](std::optional<QUrl> address, const VUKError &error) {
+        if (completion)
+            completion(address.value_or(QUrl()), error);
+    });
+    addOperation(operation);
+}
+
+void VUKWOstrelWebServiceImpl::getReviewFeedbackListWithCompletion(ReviewFeedbackListCompletion completion)
+{
+    const auto operation = VUKWFetchReviewFeedbacksOperation::create(apiServiceURL());
+    if (!operation) {
+        VUKWOstrelWebService::getReviewFeedbackListWithCompletion(std::move(completion));
+        return;
+    }
+    operation->setCompletion(resultCompletion<QList<VUKWReviewFeedback>>(std::move(completion)));
+    addOperation(operation);
+}
+
+void VUKWOstrelWebServiceImpl::receiveDetailsForReviewFeedback(
+    const VUKWReviewFeedback &feedback, ReviewFeedbackDetailsCompletion completion)
+{
+    const auto operation = VUKWFetchReviewFeedbackDetailsOperation::create(apiServiceURL(), feedback);
+    if (!operation) {
+        VUKWOstrelWebService::receiveDetailsForReviewFeedback(feedback, std::move(completion));
+        return;
+    }
+    operation->setCompletion(resultCompletion<VUKWReviewFeedback>(std::move(completion)));
+    addOperation(operation);
+}
+
+void VUKWOstrelWebServiceImpl::acceptReviewFeedback(
+    const VUKWReviewFeedback &feedback, AcceptReviewFeedbackCompletion completion)
+{
+    const auto operation = VUKWAcceptReviewFeedbackOperation::create(apiServiceURL(), feedback);
+    if (!operation) {
+        VUKWOstrelWebService::acceptReviewFeedback(feedback, std::move(completion));
+        return;
+    }
+    operation->setCompletion(
+        [completion = std::move(completion)](std::optional<std::monostate>, const VUKError &error) {
+            if (completion)
+                completion(error);
+        });
+    addOperation(operation);
 }

@@ -2,15 +2,21 @@
 
 #include "VUKWOstrelWebService.h"
 #include "VUKWReply.h"
+#include "VUKWServiceOperationDelegate.h"
 #include "VUKWServiceStubCreationDataProvider.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 class VUKSoapStub;
 class VUKWCredential;
+class VUKWServiceOperationQueue;
+class VUKWURLSession;
 
 // The keying facade the library makes. Each SOAP method runs one call of the
 // one call path (VUKWServiceCall) with the stub creation of the keying
@@ -20,7 +26,18 @@ class VUKWCredential;
 //
 // As the stubs' data provider it names the keying service's policy file and
 // action strings and makes the service's stub for its address.
-class VUKWOstrelWebServiceImpl : public VUKWOstrelWebService, public VUKWServiceStubCreationDataProvider {
+//
+// The JSON calls run as operations (VUKWServiceOperation) on a private queue,
+// their requests carried by a session of their own (VUKWURLSession, one
+// transfer thread) at `apiServiceURL`; the facade is the operations'
+// delegate: it hands out the token and makes their tasks. Queue and session
+// are made at the first JSON call, under a lock, and again after
+// `invalidate`. Destroying the facade invalidates it and waits for its
+// queues and transfer threads to end: never destroy it from one of its
+// completions.
+class VUKWOstrelWebServiceImpl : public VUKWOstrelWebService,
+                                 public VUKWServiceStubCreationDataProvider,
+                                 public VUKWServiceOperationDelegate {
 public:
     explicit VUKWOstrelWebServiceImpl(QUrl serviceURL);
     ~VUKWOstrelWebServiceImpl() override;
@@ -74,6 +91,29 @@ public:
     bool uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) override;
     bool uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) override;
 
+    void invalidate() override;
+    void fetchAuthorizationFormURLWithCompletion(FetchAuthorizationFormURLCompletion completion) override;
+    void fetchUserCredentialUsingAuthorizationCode(
+        const QString &authorizationCode, FetchUserCredentialCompletion completion) override;
+    void logoutUserWithCompletion(LogoutCompletion completion) override;
+    void getReviewFeedbackListWithCompletion(ReviewFeedbackListCompletion completion) override;
+    void receiveDetailsForReviewFeedback(
+        const VUKWReviewFeedback &feedback, ReviewFeedbackDetailsCompletion completion) override;
+    void acceptReviewFeedback(const VUKWReviewFeedback &feedback, AcceptReviewFeedbackCompletion completion) override;
+
+    // The address of the JSON API: the scheme, user information, host and
+    // port of `serviceURL`, without its path, query and fragment.
+    QUrl apiServiceURL() const;
+    // Runs `operation` on the facade's queue, the facade as its delegate.
+    void addOperation(const std::shared_ptr<VUKWServiceOperation> &operation);
+
+    // The operations' delegate: the signed-in user's token while the
+    // operation executes; a task of the facade's session with the facade's
+    // timeout.
+    QString operationNeedAccessToken(const VUKWServiceOperation &operation) override;
+    std::shared_ptr<VUKWURLSessionTask> operationDataTaskWithRequest(
+        VUKWServiceOperation &operation, VUKWURLRequest request) override;
+
     // The stubs' data provider.
     QString clientPolicyForServiceStub(const VUKWServiceStubCreation &stubCreation) const override;
     // A keying stub for the service's address; with an empty address, or one
@@ -97,7 +137,18 @@ private:
         const std::function<VUKError(VUKSoapStub &stub, VUKSoapEnvironment &env)> &send) const;
     bool refuseEmptyUpload(const char *operation, const QByteArray &data, VUKError *error) const;
 
+    std::shared_ptr<VUKWServiceOperationQueue> serviceQueue();
+    std::shared_ptr<VUKWURLSession> urlSession();
+
     const QUrl m_serviceURL;
     std::atomic<std::shared_ptr<const VUKWCredential>> m_credential;
     std::atomic<std::int64_t> m_timeoutMilliseconds;
+
+    // The JSON calls' members, under the lock.
+    mutable std::mutex m_jsonMutex;
+    std::shared_ptr<VUKWServiceOperationQueue> m_serviceQueue;
+    std::shared_ptr<VUKWURLSession> m_urlSession;
+    // Invalidated ones, kept until they have ended.
+    std::vector<std::shared_ptr<VUKWServiceOperationQueue>> m_retiredQueues;
+    std::vector<std::shared_ptr<VUKWURLSession>> m_retiredSessions;
 };

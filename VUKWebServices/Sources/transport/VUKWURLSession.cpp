@@ -84,6 +84,12 @@ void VUKWURLSession::waitUntilInvalidated()
         m_thread.join();
 }
 
+bool VUKWURLSession::hasEnded() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
 bool VUKWURLSession::isDelegateThread() const
 {
     return m_thread.get_id() == std::this_thread::get_id();

@@ -59,6 +59,8 @@ public:
     // Waits until the session's thread has ended; invalidate first. Does not
     // wait when called on that thread.
     void waitUntilInvalidated();
+    // Whether the session's thread has ended its work (after invalidation).
+    bool hasEnded() const;
     // Whether the caller runs on the session's thread (the thread of every
     // callback).
     bool isDelegateThread() const;

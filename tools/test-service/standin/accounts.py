@@ -1,5 +1,6 @@
-"""The accounts whose username tokens the keying service accepts: user name
-to access token. Tests change them through the control channel."""
+"""The accounts whose username tokens the keying service accepts, and whose
+tokens its JSON API accepts: user name to access token. Tests change them
+through the control channel."""
 import threading
 
 DEFAULT_ACCOUNTS = {"tester": "test-token"}
@@ -17,3 +18,13 @@ class Accounts:
     def accepts(self, user, token):
         with self._lock:
             return user is not None and self._accounts.get(user) == token
+
+    def accepts_token(self, token):
+        """Whether `token` is the token of an account (the JSON API's bare
+        Authorization value)."""
+        with self._lock:
+            return token is not None and token in self._accounts.values()
+
+    def token_of(self, user):
+        with self._lock:
+            return self._accounts.get(user)

@@ -1,5 +1,6 @@
 """Reading a request's body and writing replies, well-formed or broken on
 purpose: the scripted behaviours a test can ask for (see BEHAVIOURS)."""
+import base64
 import gzip
 import time
 import urllib.parse
@@ -19,6 +20,7 @@ class Exchange:
         self.path = url.path
         self.query = urllib.parse.parse_qs(url.query)
         self.headers = handler.headers
+        self.raw_query = url.query
         self.client_port = handler.client_address[1]
         self.body = b""
 
@@ -82,8 +84,8 @@ class Exchange:
 # Each takes the exchange, the script (its parameters) and the SOAP context of
 # the request (canned reply and envelope builders; see services/soap_service).
 
-def _reply(exchange, envelope, content_type=SOAP_CONTENT_TYPE):
-    exchange.send(200, envelope, content_type)
+def _reply(exchange, body, content_type):
+    exchange.send(200, body, content_type)
 
 
 def fault(exchange, script, soap):
@@ -115,7 +117,7 @@ def no_content_type(exchange, script, soap):
 def delay(exchange, script, soap):
     """The canned reply after "milliseconds" of silence."""
     time.sleep(script.get("milliseconds", 3000) / 1000.0)
-    _reply(exchange, soap.canned())
+    _reply(exchange, soap.canned(), soap.content_type)
 
 
 def trickle(exchange, script, soap):
@@ -123,7 +125,7 @@ def trickle(exchange, script, soap):
     body = soap.canned()
     pieces = max(1, script.get("pieces", 5))
     size = -(-len(body) // pieces)
-    exchange.send_head(200, [("Content-Type", SOAP_CONTENT_TYPE), ("Content-Length", str(len(body)))])
+    exchange.send_head(200, [("Content-Type", soap.content_type), ("Content-Length", str(len(body)))])
     for start in range(0, len(body), size):
         exchange.write(body[start:start + size])
         time.sleep(script.get("milliseconds", 400) / 1000.0)
@@ -132,14 +134,14 @@ def trickle(exchange, script, soap):
 def truncated(exchange, script, soap):
     """Announces the whole canned reply, sends half of it, hangs up."""
     body = soap.canned()
-    exchange.send_head(200, [("Content-Type", SOAP_CONTENT_TYPE), ("Content-Length", str(len(body)))])
+    exchange.send_head(200, [("Content-Type", soap.content_type), ("Content-Length", str(len(body)))])
     exchange.write(body[:len(body) // 2])
     exchange.close()
 
 
 def oversized_declared(exchange, script, soap):
     """Announces a body one byte over the client's cap."""
-    exchange.send_head(200, [("Content-Type", SOAP_CONTENT_TYPE),
+    exchange.send_head(200, [("Content-Type", soap.content_type),
                              ("Content-Length", str(script.get("bytes", CLIENT_REPLY_CAP + 1)))])
     exchange.write(b"<" * 1024)
     exchange.close()
@@ -147,7 +149,7 @@ def oversized_declared(exchange, script, soap):
 
 def oversized_streamed(exchange, script, soap):
     """Streams, chunked and so without a declared length, more than the cap."""
-    exchange.send_head(200, [("Content-Type", SOAP_CONTENT_TYPE), ("Transfer-Encoding", "chunked")])
+    exchange.send_head(200, [("Content-Type", soap.content_type), ("Transfer-Encoding", "chunked")])
     block = b" " * (1024 * 1024)
     remaining = script.get("bytes", CLIENT_REPLY_CAP + 1)
     try:
@@ -163,7 +165,7 @@ def oversized_streamed(exchange, script, soap):
 
 def chunked(exchange, script, soap):
     body = soap.canned()
-    exchange.send_head(200, [("Content-Type", SOAP_CONTENT_TYPE), ("Transfer-Encoding", "chunked")])
+    exchange.send_head(200, [("Content-Type", soap.content_type), ("Transfer-Encoding", "chunked")])
     third = -(-len(body) // 3)
     for start in range(0, len(body), third):
         exchange.write_chunk(body[start:start + third])
@@ -171,23 +173,27 @@ def chunked(exchange, script, soap):
 
 
 def gzipped(exchange, script, soap):
-    exchange.send(200, gzip.compress(soap.canned()), SOAP_CONTENT_TYPE, [("Content-Encoding", "gzip")])
+    exchange.send(200, gzip.compress(soap.canned()), soap.content_type, [("Content-Encoding", "gzip")])
 
 
 def result(exchange, script, soap):
     """The operation's response element holding "content" (XML text)."""
-    _reply(exchange, soap.response_envelope(script.get("content", "")))
+    _reply(exchange, soap.response_envelope(script.get("content", "")), SOAP_CONTENT_TYPE)
 
 
 def body(exchange, script, soap):
     """An envelope whose body holds "content" (XML text)."""
-    _reply(exchange, soap.body_envelope(script.get("content", "")))
+    _reply(exchange, soap.body_envelope(script.get("content", "")), SOAP_CONTENT_TYPE)
 
 
 def raw(exchange, script, soap):
-    """Exactly "status", "headers" (name to value) and "body" (text)."""
+    """Exactly "status", "headers" (name to value) and "body" (text), or
+    "bodyBase64" for bytes that are no text."""
     headers = list(script.get("headers", {}).items())
-    data = script.get("body", "").encode("utf-8")
+    if "bodyBase64" in script:
+        data = base64.b64decode(script["bodyBase64"])
+    else:
+        data = script.get("body", "").encode("utf-8")
     exchange.send_head(script.get("status", 200), headers + [("Content-Length", str(len(data)))])
     exchange.write(data)
 

@@ -13,6 +13,7 @@ from standin.journal import Journal
 from standin.policy import read_policy
 from standin.responses import Exchange
 from standin.scripts import ScriptBook
+from standin.services.json_api import JsonApiService
 from standin.services.keying import KeyingService
 from standin.services.statistics import StatisticsService
 
@@ -30,6 +31,7 @@ class StandInServer:
         self.services = [
             KeyingService(read_policy(os.path.join(policy_dir, "ostrel_policy.xml"))),
             StatisticsService(read_policy(os.path.join(policy_dir, "ostrelstats_policy.xml"))),
+            JsonApiService(),
         ]
         self._port = port
         self._certificates = TestCertificates(certificate_host) if tls else None
@@ -73,6 +75,9 @@ class StandInServer:
     def reset(self):
         self.journal.clear()
         self.scripts.clear()
+        for service in self.services:
+            if hasattr(service, "reset"):
+                service.reset()
 
 
 class _HttpServer(http.server.ThreadingHTTPServer):

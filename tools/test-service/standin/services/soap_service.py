@@ -11,6 +11,8 @@ class NoCannedReply(Exception):
 class SoapContext:
     """The replies a behaviour can send for one request of one operation."""
 
+    content_type = responses.SOAP_CONTENT_TYPE
+
     def __init__(self, service, operation):
         self._service = service
         self._operation = operation

@@ -1,0 +1,49 @@
+#include "VUKWServiceOperationQueue.h"
+
+#include "VUKWServiceOperation.h"
+
+#include <algorithm>
+
+VUKWServiceOperationQueue::VUKWServiceOperationQueue() = default;
+
+VUKWServiceOperationQueue::~VUKWServiceOperationQueue()
+{
+    cancelAllOperations();
+    m_pool.waitForDone();
+}
+
+void VUKWServiceOperationQueue::addOperation(std::shared_ptr<VUKWServiceOperation> operation)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        forgetFinishedOperations();
+        m_operations.push_back(operation);
+    }
+    m_pool.start([operation = std::move(operation)] { operation->start(); });
+}
+
+void VUKWServiceOperationQueue::cancelAllOperations()
+{
+    for (const std::shared_ptr<VUKWServiceOperation> &operation : operations())
+        operation->cancel();
+}
+
+std::vector<std::shared_ptr<VUKWServiceOperation>> VUKWServiceOperationQueue::operations() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<std::shared_ptr<VUKWServiceOperation>> unfinished;
+    std::copy_if(m_operations.begin(), m_operations.end(), std::back_inserter(unfinished),
+        [](const std::shared_ptr<VUKWServiceOperation> &operation) { return !operation->isFinished(); });
+    return unfinished;
+}
+
+bool VUKWServiceOperationQueue::isIdle() const
+{
+    return operations().empty() && m_pool.activeThreadCount() == 0;
+}
+
+void VUKWServiceOperationQueue::forgetFinishedOperations()
+{
+    std::erase_if(
+        m_operations, [](const std::shared_ptr<VUKWServiceOperation> &operation) { return operation->isFinished(); });
+}
