@@ -355,10 +355,13 @@ void VUKWOstrelWebServiceImpl::invalidate()
         if (session)
             m_retiredSessions.push_back(session);
     }
+    // The operations first: each ends cancelled, by its task's end when it
+    // has one. Only then the session, so that no operation of the old queue
+    // finds its session gone before it is cancelled.
+    if (queue)
+        queue->invalidate();
     if (session)
         session->invalidateAndCancel();
-    if (queue)
-        queue->cancelAllOperations();
 }
 
 void VUKWOstrelWebServiceImpl::addOperation(const std::shared_ptr<VUKWServiceOperation> &operation)

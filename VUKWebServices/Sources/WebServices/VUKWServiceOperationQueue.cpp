@@ -14,18 +14,35 @@ VUKWServiceOperationQueue::~VUKWServiceOperationQueue()
 
 void VUKWServiceOperationQueue::addOperation(std::shared_ptr<VUKWServiceOperation> operation)
 {
+    bool invalidated = false;
     {
         std::lock_guard lock(m_mutex);
         forgetFinishedOperations();
-        m_operations.push_back(operation);
+        invalidated = m_invalidated;
+        if (!invalidated)
+            m_operations.push_back(operation);
     }
-    m_pool.start([operation = std::move(operation)] { operation->start(); });
+    // One that comes as the queue is invalidated is cancelled as it would
+    // have been a moment earlier.
+    if (invalidated)
+        operation->cancel();
+    else
+        m_pool.start([operation = std::move(operation)] { operation->start(); });
 }
 
 void VUKWServiceOperationQueue::cancelAllOperations()
 {
     for (const std::shared_ptr<VUKWServiceOperation> &operation : operations())
         operation->cancel();
+}
+
+void VUKWServiceOperationQueue::invalidate()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_invalidated = true;
+    }
+    cancelAllOperations();
 }
 
 std::vector<std::shared_ptr<VUKWServiceOperation>> VUKWServiceOperationQueue::operations() const

@@ -21,10 +21,14 @@ public:
     VUKWServiceOperationQueue(const VUKWServiceOperationQueue &) = delete;
     VUKWServiceOperationQueue &operator=(const VUKWServiceOperationQueue &) = delete;
 
+    // Runs `operation`; on an invalidated queue it is cancelled at once, on
+    // the calling thread.
     void addOperation(std::shared_ptr<VUKWServiceOperation> operation);
     // Cancels every operation of the queue that has not finished, on the
     // calling thread (those without a task complete here).
     void cancelAllOperations();
+    // Cancels every operation, and every one added later.
+    void invalidate();
     // The operations that have not finished, in the order they were added.
     std::vector<std::shared_ptr<VUKWServiceOperation>> operations() const;
     // No operation left unfinished and no thread of the queue at work.
@@ -35,5 +39,6 @@ private:
 
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<VUKWServiceOperation>> m_operations;
+    bool m_invalidated = false;
     QThreadPool m_pool;
 };
