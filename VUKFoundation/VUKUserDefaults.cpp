@@ -122,3 +122,9 @@ void VUKUserDefaults::post(const QString &key)
 {
     VUKNotificationCenter::defaultCenter().postNotificationName(DidChangeNotification, this, {{KeyKey, key}});
 }
+
+QString VUKUserDefaults::fileName() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_settings->fileName();
+}

@@ -57,6 +57,9 @@ public:
     // Writes pending changes to the file; false when it cannot be written.
     bool synchronize();
 
+    // The settings file.
+    QString fileName() const;
+
 private:
     QVariant valueLocked(const QString &key) const;
     void post(const QString &key);

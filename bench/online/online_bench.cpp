@@ -124,8 +124,12 @@ void BM_DecryptDictionary(benchmark::State &state)
     Fixture &f = Fixture::shared();
     QByteArray plain;
     for (auto _ : state) {
+        // The dictionary reader hands over the file's bytes it has just read.
+        state.PauseTiming();
+        QByteArray read(f.encrypted.constData(), f.encrypted.size());
+        state.ResumeTiming();
         std::int64_t status = -1;
-        plain = VUKDictionaryKey::decryptBlock(f.encrypted, f.key, f.vector, &status);
+        plain = VUKDictionaryKey::decryptBlock(std::move(read), f.key, f.vector, &status);
         if (status != 0) {
             state.SkipWithError("decryption failed");
             return;

@@ -37,14 +37,14 @@ bool VUKDictionaryKey::writeFile(const QString &name, const QByteArray &bytes) c
     });
 }
 
-QByteArray VUKDictionaryKey::symKey()
+QByteArray VUKDictionaryKey::symKey() const
 {
     if (m_symKey.isEmpty())
         m_symKey = readFile(keyFileName());
     return m_symKey;
 }
 
-QByteArray VUKDictionaryKey::initialVector()
+QByteArray VUKDictionaryKey::initialVector() const
 {
     if (m_initialVector.isEmpty())
         m_initialVector = readFile(vectorFileName());
@@ -59,7 +59,7 @@ bool VUKDictionaryKey::writeFiles() const
 }
 
 QByteArray VUKDictionaryKey::decryptBlock(
-    const QByteArray &data, const QByteArray &key, const QByteArray &initVector, std::int64_t *status)
+    QByteArray data, const QByteArray &key, const QByteArray &initVector, std::int64_t *status)
 {
     const auto fail = [status]() {
         if (status)
@@ -70,28 +70,28 @@ QByteArray VUKDictionaryKey::decryptBlock(
         return fail();
     const QByteArray vector = initVector.isEmpty() ? QByteArray(KeyLength, '\0') : initVector.left(KeyLength);
     // Whole blocks only: without padding a partial block yields nothing.
-    const qsizetype length = data.size() - data.size() % KeyLength;
-    if (length > std::numeric_limits<int>::max())
+    data.truncate(data.size() - data.size() % KeyLength);
+    if (data.size() > std::numeric_limits<int>::max())
         return fail();
 
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    QByteArray out(length + KeyLength, Qt::Uninitialized);
     int produced = 0;
+    // Decrypted in place: CBC decryption may write over its own input.
+    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
     if (!context
         || EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
                reinterpret_cast<const unsigned char *>(key.constData()),
                reinterpret_cast<const unsigned char *>(vector.constData()))
             != 1
         || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1
-        || EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char *>(out.data()), &produced,
-               reinterpret_cast<const unsigned char *>(data.constData()), int(length))
-            != 1)
+        || EVP_DecryptUpdate(context.get(), bytes, &produced, bytes, int(data.size())) != 1)
         return fail();
-    int last = 0;
-    if (EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char *>(out.data()) + produced, &last) == 1)
-        produced += last;
-    out.truncate(produced);
+    data.truncate(produced);
+    unsigned char last[2 * KeyLength];
+    int lastLength = 0;
+    if (EVP_DecryptFinal_ex(context.get(), last, &lastLength) == 1 && lastLength > 0)
+        data.append(reinterpret_cast<const char *>(last), lastLength);
     if (status)
         *status = 0;
-    return out;
+    return data;
 }

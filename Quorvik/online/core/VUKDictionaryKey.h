@@ -26,8 +26,8 @@ public:
     void setFolder(const QString &folder) { m_folder = folder; }
 
     // The key, or empty when none is held or stored.
-    QByteArray symKey();
-    QByteArray initialVector();
+    QByteArray symKey() const;
+    QByteArray initialVector() const;
 
     // Replace the values held in memory (an empty one is read from its file
     // at the next use).
@@ -41,9 +41,10 @@ public:
     // bytes when the vector is empty) decrypt the data's whole 16-byte
     // blocks; a trailing partial block is dropped. Empty, with `status` -1,
     // for a key or a non-empty vector shorter than 16 bytes or a failure of
-    // the cipher; `status` 0 otherwise.
+    // the cipher; `status` 0 otherwise. Data handed over by moving is
+    // decrypted in its own buffer, so a large file needs no second one.
     static QByteArray decryptBlock(
-        const QByteArray &data, const QByteArray &key, const QByteArray &initVector, std::int64_t *status = nullptr);
+        QByteArray data, const QByteArray &key, const QByteArray &initVector, std::int64_t *status = nullptr);
 
     static QString keyFileName() { return QStringLiteral("k.bin"); }
     static QString vectorFileName() { return QStringLiteral("iv.bin"); }
@@ -53,6 +54,7 @@ private:
     bool writeFile(const QString &name, const QByteArray &bytes) const;
 
     QString m_folder;
-    QByteArray m_symKey;
-    QByteArray m_initialVector;
+    // Read from their files on first use.
+    mutable QByteArray m_symKey;
+    mutable QByteArray m_initialVector;
 };

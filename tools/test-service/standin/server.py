@@ -15,6 +15,7 @@ from standin.responses import Exchange
 from standin.scripts import ScriptBook
 from standin.services.json_api import JsonApiService
 from standin.services.keying import KeyingService
+from standin.services.sign_in_form import SignInFormService
 from standin.services.statistics import StatisticsService
 
 # Connections idle longer than this are closed, so no thread waits forever.
@@ -32,6 +33,7 @@ class StandInServer:
             KeyingService(read_policy(os.path.join(policy_dir, "ostrel_policy.xml"))),
             StatisticsService(read_policy(os.path.join(policy_dir, "ostrelstats_policy.xml"))),
             JsonApiService(),
+            SignInFormService(),
         ]
         self._port = port
         self._certificates = TestCertificates(certificate_host) if tls else None

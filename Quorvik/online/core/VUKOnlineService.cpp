@@ -1,0 +1,639 @@
+#include "VUKOnlineService.h"
+
+#include "VUKApplicationError.h"
+#include "VUKBundle.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFDefaultKeychain.h"
+#include "VUKFKeychain.h"
+#include "VUKFPathProvider.h"
+#include "VUKFPreferences.h"
+#include "VUKLoginSignature.h"
+#include "VUKMainThread.h"
+#include "VUKOnlineServiceDelegate.h"
+#include "VUKPropertyList.h"
+#include "VUKReachability.h"
+#include "VUKSafeSave.h"
+#include "VUKSignInPresenter.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QStandardPaths>
+
+#include <curl/curl.h>
+
+namespace {
+
+const QString LastLoginSignatureKey = QStringLiteral("LastLoginSignature");
+const QString LegacyUserNameKey = QStringLiteral("UserName");
+const QString LegacyPasswordKey = QStringLiteral("Password");
+const QString TermsLinkName = QStringLiteral("LinkTermConditions");
+const QString WikiLinkName = QStringLiteral("WikiURLLive");
+constexpr int MaximumAttempts = 3;
+constexpr std::int32_t ArbiterRole = 2;
+
+QString localized(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}
+
+// The sign-out page: fetched once with a short time limit, over http or
+// https only, without any credential, and its answer ignored.
+void fetchWithoutCredentials(const QUrl &address)
+{
+    const QByteArray url = address.toEncoded();
+    VUKMainThread::performInBackground([url] {
+        CURL *curl = curl_easy_init();
+        if (!curl)
+            return;
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(
+            curl, CURLOPT_WRITEFUNCTION, +[](char *, size_t size, size_t count, void *) { return size * count; });
+        curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+    });
+}
+
+bool isWebAddress(const QUrl &address)
+{
+    const QString scheme = address.scheme().toLower();
+    return address.isValid() && !address.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
+std::pair<QUrl, QUrl> VUKOnlineService::serviceURLs(
+    const QVariant &keyingFromBundle, const QVariant &statsFromBundle, bool enableStageService)
+{
+    if (enableStageService) {
+        const QString base = QStringLiteral("https://") + stagingHost();
+        return {QUrl(base + QStringLiteral("/ws/Ostrel")), QUrl(base + QStringLiteral("/ws/OstrelStats"))};
+    }
+    return {QUrl(QUrl::fromPercentEncoding(keyingFromBundle.toString().toUtf8())),
+        QUrl(QUrl::fromPercentEncoding(statsFromBundle.toString().toUtf8()))};
+}
+
+namespace {
+
+std::unique_ptr<VUKOnlineService> &sharedInstance()
+{
+    static std::unique_ptr<VUKOnlineService> instance;
+    return instance;
+}
+
+QMutex &sharedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+VUKOnlineService &VUKOnlineService::onlineService()
+{
+    QMutexLocker locker(&sharedMutex());
+    std::unique_ptr<VUKOnlineService> &instance = sharedInstance();
+    if (!instance) {
+        static VUKHostReachability reachability;
+        VUKBundle &bundle = VUKBundle::mainBundle();
+        VUKUserDefaults &preferences = VUKUserDefaults::standardUserDefaults();
+        const auto [keying, stats] = serviceURLs(bundle.objectForInfoDictionaryKey(QStringLiteral("OstrelServiceURL")),
+            bundle.objectForInfoDictionaryKey(QStringLiteral("OstrelStatsServiceURL")),
+            preferences.boolForKey(QStringLiteral("EnableStageService")));
+        Dependencies dependencies;
+        dependencies.server = VUKWOstrelWebService::newServiceWithURL(keying);
+        dependencies.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(stats);
+        dependencies.reachability = &reachability;
+        dependencies.defaultKeychain = &VUKFKeychain::defaultKeychain();
+        dependencies.preferences = &preferences;
+        dependencies.urlOpener = &VUKExternalURLOpener::desktopOpener();
+        dependencies.applicationFolder = VUKFPathProvider::applicationPath();
+        dependencies.bundleIdentifier = bundle.bundleIdentifier();
+        dependencies.cacheFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                                       .filePath(bundle.bundleIdentifier());
+        instance = std::make_unique<VUKOnlineService>(std::move(dependencies));
+    }
+    return *instance;
+}
+
+void VUKOnlineService::shutdown()
+{
+    QMutexLocker locker(&sharedMutex());
+    if (VUKOnlineService *service = sharedInstance().get()) {
+        service->setKeychain(nullptr, nullptr);
+        service->m_server->invalidate();
+    }
+}
+
+VUKOnlineService::VUKOnlineService(Dependencies dependencies)
+    : m_server(std::move(dependencies.server)),
+      m_statsServer(std::move(dependencies.statsServer)),
+      m_reachability(dependencies.reachability),
+      m_defaultKeychain(dependencies.defaultKeychain),
+      m_preferences(dependencies.preferences),
+      m_presenter(dependencies.presenter),
+      m_urlOpener(dependencies.urlOpener),
+      m_applicationFolder(std::move(dependencies.applicationFolder)),
+      m_bundleIdentifier(std::move(dependencies.bundleIdentifier)),
+      m_cacheFolder(std::move(dependencies.cacheFolder)),
+      m_addressFetcher(dependencies.addressFetcher ? std::move(dependencies.addressFetcher) : fetchWithoutCredentials),
+      m_dictionaryKey(m_applicationFolder)
+{
+    Q_ASSERT(m_server && m_statsServer && m_reachability && m_defaultKeychain && m_preferences && m_urlOpener);
+}
+
+VUKOnlineService::~VUKOnlineService() = default;
+
+QString VUKOnlineService::userId() const
+{
+    QMutexLocker locker(&m_sessionMutex);
+    return m_userId;
+}
+
+void VUKOnlineService::setUserId(const QString &userId)
+{
+    QMutexLocker locker(&m_sessionMutex);
+    m_userId = userId;
+}
+
+VUKError VUKOnlineService::error() const
+{
+    QMutexLocker locker(&m_sessionMutex);
+    return m_error;
+}
+
+void VUKOnlineService::setError(const VUKError &error)
+{
+    QMutexLocker locker(&m_sessionMutex);
+    m_error = error;
+}
+
+VUKFKeychain *VUKOnlineService::keychain() const
+{
+    QMutexLocker locker(&m_sessionMutex);
+    return m_keychain;
+}
+
+void VUKOnlineService::setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned)
+{
+    std::unique_ptr<VUKFKeychain> dropped;
+    QMutexLocker locker(&m_sessionMutex);
+    dropped = std::move(m_privateKeychain);
+    m_privateKeychain = std::move(owned);
+    m_keychain = keychain;
+}
+
+QString VUKOnlineService::userName() const
+{
+    return m_server->userName();
+}
+
+QString VUKOnlineService::serviceId() const
+{
+    return QStringLiteral("%1: %2").arg(m_bundleIdentifier, m_server->serviceURL().host());
+}
+
+bool VUKOnlineService::isConnectedToInternet()
+{
+    const bool connected = m_reachability->isHostReachable(m_server->serviceURL().host());
+    m_offline = !connected;
+    return connected;
+}
+
+QByteArray VUKOnlineService::loginSignature(const VUKURLCredential &credential)
+{
+    return VUKLoginSignature::of(credential);
+}
+
+// ---- Sign-in --------------------------------------------------------------
+
+bool VUKOnlineService::loginUserWithError(VUKError *error)
+{
+    int attempts = 1;
+    loginToApplication();
+    while (!m_loginResult) {
+        VUKError ending;
+        const VUKError last = this->error();
+        if (m_loginCanceled) {
+            ending = VUKApplicationError::make(VUKApplicationError::LoginCancelled);
+        } else if (last.is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted)) {
+            // Declined terms end the sign-in at once, whatever the count.
+            ending = last;
+        } else if (attempts >= MaximumAttempts) {
+            ending = VUKApplicationError::make(VUKApplicationError::TooManyLoginAttempts);
+        }
+        if (ending) {
+            m_loginCanceled = true;
+            VUKSetError(error, ending);
+            return false;
+        }
+        QString title = localized(QStringLiteral("LoginFailed"));
+        QString message = localized(QStringLiteral("LoginFailedMsg"));
+        if (last && last.domain() == VUKApplicationError::Domain) {
+            const VUKError shown = m_presenter ? m_presenter->willPresentError(last) : last;
+            setError(shown);
+            title = shown.localizedDescription();
+            message = shown.localizedRecoverySuggestion();
+        } else if (last) {
+            message = localized(QStringLiteral("WsErr"));
+        }
+        if (m_presenter)
+            m_presenter->showAlert(title, message);
+        ++attempts;
+        loginToApplication();
+    }
+    VUKSetError(error, VUKError());
+    return true;
+}
+
+void VUKOnlineService::loginToApplication()
+{
+    const auto storedCredentialPart = [this] {
+        m_loginCanceled = false;
+        m_loginResult = false;
+        setError(VUKError());
+        transferLegacyCredentialToKeychain(defaultKeychain());
+        const auto found = defaultKeychain().credentialsForService(
+            serviceId(), [](const VUKURLCredential &credential, qsizetype, bool &stop) {
+                stop = credential.hasPassword();
+                return stop;
+            });
+        if (found && !found->isEmpty()) {
+            VUKError error;
+            m_loginResult = loginUserWithCredential(found->first(), &error);
+            setError(error);
+        }
+    };
+    if (m_presenter)
+        m_presenter->runWithWaitWindow(localized(QStringLiteral("LoggingIn")), storedCredentialPart);
+    else
+        storedCredentialPart();
+
+    if (m_loginResult || error().is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted))
+        return;
+    if (!m_presenter) {
+        m_loginCanceled = true;
+        return;
+    }
+    const VUKSignInPresenter::DialogOutcome outcome = m_presenter->runSignInDialog(*this);
+    m_loginCanceled = !outcome.finished;
+    m_loginResult = outcome.loginSuccess;
+    setError(outcome.error);
+}
+
+bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credential, VUKError *error)
+{
+    VUKError failure;
+    if (onlineLoginWithCredential(credential, &failure))
+        m_offline = false;
+    if (failure.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection)) {
+        // Offline only when this computer signed in before: the keychain holds an item of the service.
+        const auto items
+            = defaultKeychain().credentialsForService(serviceId(), [](const VUKURLCredential &, qsizetype, bool &stop) {
+                  stop = true;
+                  return false;
+              });
+        if (items) {
+            failure = VUKError();
+            if (loginUserWithOfflineCredential(credential, &failure))
+                m_offline = true;
+        }
+    }
+    notifyDelegate();
+    if (failure) {
+        m_server->setUserName(QString(), QString());
+        VUKSetError(error, failure);
+        return false;
+    }
+    keepCredential(credential);
+    VUKSetError(error, VUKError());
+    return true;
+}
+
+void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
+{
+    defaultKeychain().removeCredentialsForService(serviceId());
+    m_preferences->removeObjectForKey(LastLoginSignatureKey);
+    QByteArray signature;
+    if (credential.persistence() == VUKURLCredential::Persistence::Permanent) {
+        setKeychain(&defaultKeychain(), nullptr);
+        signature = loginSignature(credential);
+    } else {
+        // Neither path nor password: a unique temporary file whose password is made at random.
+        std::unique_ptr<VUKFKeychain> privateKeychain = VUKFKeychain::keychainAtPath(QString(), QString());
+        VUKFKeychain *raw = privateKeychain.get();
+        setKeychain(raw, std::move(privateKeychain));
+    }
+    if (VUKFKeychain *kept = keychain(); kept && kept->setCredential(credential, serviceId()))
+        storeSignature(signature);
+    else
+        storeSignature({});
+}
+
+void VUKOnlineService::storeSignature(const QByteArray &signature)
+{
+    if (signature.isEmpty())
+        m_preferences->removeObjectForKey(LastLoginSignatureKey);
+    else
+        m_preferences->setObject(LastLoginSignatureKey, signature);
+    m_preferences->synchronize();
+    // The signature allows guessing the password offline: only its owner reads the file.
+    QFile::setPermissions(m_preferences->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void VUKOnlineService::notifyDelegate()
+{
+    // Queued: this object may be gone when the main thread comes to it.
+    VUKMainThread::async([this, alive = std::weak_ptr<int>(m_lifetime)] {
+        if (alive.lock() && m_delegate)
+            m_delegate->credentialsChanged();
+    });
+}
+
+bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error)
+{
+    if (!isConnectedToInternet()) {
+        VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
+        return false;
+    }
+    setUserId(QString());
+    if (credential.hasPassword())
+        m_server->setUserName(credential.user(), credential.password());
+
+    VUKError failure;
+    const QString guid = m_server->userGuidWithError(&failure);
+    if (failure) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    setUserId(guid);
+
+    const std::int32_t role = m_server->userRoleWithId(guid, &failure);
+    if (failure) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    m_isArbiter = role == ArbiterRole;
+
+    const QByteArray key = m_server->symKeyWithError(&failure);
+    m_dictionaryKey.setSymKey(failure ? QByteArray() : key);
+    if (failure) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    const QByteArray vector = m_server->initialVectorWithError(&failure);
+    m_dictionaryKey.setInitialVector(failure ? QByteArray() : vector);
+    if (failure) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    m_dictionaryKey.writeFiles();
+
+    if (!acceptsTermsAndConditionsWithError(&failure)) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    const QString country = m_server->countryCodeWithError(&failure);
+    if (failure) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    if (!m_server->setCountryCode(country.isEmpty() ? QStringLiteral("en") : country, &failure)) {
+        VUKSetError(error, failure);
+        return false;
+    }
+    VUKSetError(error, VUKError());
+    return !guid.isEmpty();
+}
+
+bool VUKOnlineService::acceptsTermsAndConditionsWithError(VUKError *error)
+{
+    if (m_server->isTCAcceptedWithError(nullptr)) {
+        VUKSetError(error, VUKError());
+        return true;
+    }
+    const QString link = linkURLForString(TermsLinkName);
+    const QList<VUKWLocalizedStrings> answers
+        = m_statsServer
+              ->localizedStringsWithLocalizedCode(
+                  QStringLiteral("en"), QStringLiteral("Korzel Quorvik"), QStringLiteral("Signup Source"))
+              .value_or(QList<VUKWLocalizedStrings>());
+    VUKSignInPresenter::TermsOutcome outcome;
+    VUKMainThread::perform(
+        [&] {
+            if (m_presenter)
+                outcome = m_presenter->runTermsWindow(link.isEmpty() ? QUrl() : QUrl(link), answers);
+        },
+        true);
+    if (!outcome.accepted) {
+        VUKSetError(error, VUKApplicationError::make(VUKApplicationError::TermsNotAccepted));
+        return false;
+    }
+    VUKError failure;
+    const qint64 answerId = outcome.decisionAnswer ? outcome.decisionAnswer->stringId() : 0;
+    const QString answerText = outcome.decisionAnswer ? outcome.decisionAnswer->text() : QString();
+    m_server->setTCAcceptedDate3(answerId, answerText, outcome.countryCode, &failure);
+    VUKSetError(error, failure);
+    return !failure;
+}
+
+bool VUKOnlineService::loginUserWithOfflineCredential(const VUKURLCredential &credential, VUKError *error)
+{
+    if (!VUKLoginSignature::matches(credential, m_preferences->dataForKey(LastLoginSignatureKey))) {
+        VUKSetError(error, VUKApplicationError::make(VUKApplicationError::OfflineCredentialMismatch));
+        return false;
+    }
+    m_server->setUserName(credential.user(), credential.password());
+    VUKSetError(error, VUKError());
+    return true;
+}
+
+void VUKOnlineService::ensureUserOnline()
+{
+    if (!userId().isEmpty())
+        return;
+    const QString user = m_server->userName();
+    if (VUKFKeychain *current = keychain(); current && !user.isNull()) {
+        const auto found = current->credentialsForService(
+            serviceId(), [&user](const VUKURLCredential &credential, qsizetype, bool &stop) {
+                stop = credential.hasPassword() && credential.user() == user;
+                return stop;
+            });
+        if (found && !found->isEmpty() && loginUserWithCredential(found->first()))
+            return;
+    }
+    if (m_presenter)
+        m_presenter->showAlert(localized(QStringLiteral("LoginFailed")), localized(QStringLiteral("LoginFailedMsg")));
+    loginToApplication();
+}
+
+void VUKOnlineService::logoutUser()
+{
+    defaultKeychain().removeCredentialsForService(serviceId());
+    if (!m_logoutPending->exchange(true)) {
+        // The request takes the access token now, before the credential is
+        // cleared below. Its completion runs on another thread, maybe after
+        // this object is gone: it holds only what it needs.
+        m_server->logoutUserWithCompletion(
+            [fetch = m_addressFetcher, pending = m_logoutPending](const QUrl &address, const VUKError &) {
+                if (isWebAddress(address))
+                    fetch(address);
+                *pending = false;
+            });
+    }
+    m_preferences->removeObjectForKey(LastLoginSignatureKey);
+    m_preferences->synchronize();
+    setKeychain(nullptr, nullptr);
+    setUserId(QString());
+    m_server->setUserName(QString(), QString());
+}
+
+void VUKOnlineService::transferLegacyCredentialToKeychain(VUKFKeychain &keychain)
+{
+    const QString user = m_preferences->stringForKey(LegacyUserNameKey);
+    const QString password = m_preferences->stringForKey(LegacyPasswordKey);
+    if (!user.isEmpty() && !password.isEmpty()) {
+        const VUKURLCredential credential(user, password, VUKURLCredential::Persistence::Permanent);
+        if (keychain.setCredential(credential, serviceId()))
+            storeSignature(loginSignature(credential));
+    }
+    m_preferences->removeObjectForKey(LegacyUserNameKey);
+    m_preferences->removeObjectForKey(LegacyPasswordKey);
+    m_preferences->synchronize();
+    if (!m_cacheFolder.isEmpty())
+        QFile::remove(QDir(m_cacheFolder).filePath(QStringLiteral("Userdictionary.cache")));
+}
+
+// ---- Help links -------------------------------------------------------------
+
+QString VUKOnlineService::wikiLinksLocation() const
+{
+    return m_applicationFolder.isEmpty() ? QString()
+                                         : QDir(m_applicationFolder).filePath(QStringLiteral("linkURLs.bin"));
+}
+
+std::optional<VUKOnlineService::LinkTable> VUKOnlineService::readWikiLinksFromURL(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    const std::optional<QVariant> list = VUKPropertyList::fromFile(path);
+    if (!list || list->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    LinkTable table;
+    for (const QVariant &element : list->toList())
+        if (const auto link = VUKWQuorvikLinkURL::linkWithPropertyList(element))
+            table.insert(link->name(), *link);
+    return table;
+}
+
+bool VUKOnlineService::writeWikiLinks(const LinkTable &links, const QString &path)
+{
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo::exists(folder)) {
+        if (links.isEmpty())
+            return true;
+        if (!QDir().mkpath(folder))
+            return false;
+    }
+    QVariantList list;
+    for (const VUKWQuorvikLinkURL &link : links)
+        list.append(link.propertyListRepresentation());
+    const QByteArray data = VUKPropertyList::toData(list, VUKPropertyList::Format::Binary);
+    return !data.isEmpty() && VUKSafeSave::write(path, data);
+}
+
+VUKOnlineService::LinkTable VUKOnlineService::wikiLinks()
+{
+    QMutexLocker locker(&m_linksMutex);
+    if (m_wikiLinks.isEmpty())
+        m_wikiLinks = readWikiLinksFromURL(wikiLinksLocation()).value_or(LinkTable());
+    return m_wikiLinks;
+}
+
+void VUKOnlineService::setWikiLinks(const LinkTable &links)
+{
+    QMutexLocker locker(&m_linksMutex);
+    m_wikiLinks = links;
+}
+
+void VUKOnlineService::updateLinkURLs()
+{
+    const std::optional<QList<VUKWQuorvikLinkURL>> fetched = m_statsServer->quorvikLinkURLs();
+    if (!fetched)
+        return;
+    LinkTable table = wikiLinks();
+    for (const VUKWQuorvikLinkURL &link : *fetched)
+        if (!link.name().isEmpty())
+            table.insert(link.name(), link);
+    if (const QString location = wikiLinksLocation(); !location.isEmpty())
+        writeWikiLinks(table, location);
+    setWikiLinks(table);
+}
+
+QString VUKOnlineService::linkURLForLanguage(const VUKWQuorvikLinkURL &link, const QString &language)
+{
+    const std::pair<const char *, QString> choices[] = {
+        {"en", link.linkURLEnglish()},
+        {"de", link.linkURLGerman()},
+        {"fr", link.linkURLFrench()},
+        {"it", link.linkURLItalian()},
+        {"es", link.linkURLSpanish()},
+        {"sv", link.linkURLSwedish()},
+    };
+    for (const auto &[code, address] : choices)
+        if (language.compare(QLatin1String(code), Qt::CaseInsensitive) == 0)
+            return address.isEmpty() ? link.linkURLEnglish() : address;
+    return link.linkURLEnglish();
+}
+
+QString VUKOnlineService::linkURLForString(const QString &linkName)
+{
+    const LinkTable table = wikiLinks();
+    const auto found = table.constFind(linkName);
+    if (found == table.cend())
+        return QString();
+    return linkURLForLanguage(*found, VUKFPreferences::systemLanguage());
+}
+
+bool VUKOnlineService::launchLinkURLWithString(const QString &linkName)
+{
+    if (!isConnectedToInternet()) {
+        if (m_presenter)
+            m_presenter->presentError(VUKApplicationError::make(VUKApplicationError::LinkNeedsInternet));
+        return false;
+    }
+    const QString address = linkURLForString(linkName);
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid() || !m_urlOpener->openURL(url)) {
+        if (m_presenter)
+            m_presenter->beep();
+        return false;
+    }
+    return true;
+}
+
+QString VUKOnlineService::wikiURLForProjectName(
+    const QString &projectName, const QString &docName, const QString &langCode)
+{
+    Q_UNUSED(langCode);
+    QString address = linkURLForString(WikiLinkName);
+    if (address.isEmpty())
+        return QString(QLatin1String(""));
+    if (!projectName.isNull())
+        address += QString(projectName).replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (!docName.isEmpty())
+        address += QStringLiteral("#%1").arg(QString(docName).replace(QLatin1Char(' '), QLatin1Char('_')));
+    return address;
+}

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "VUKDictionaryKey.h"
+#include "VUKError.h"
+#include "VUKOnlineServiceLinks.h"
+#include "VUKURLCredential.h"
+#include "VUKWQuorvikLinkURL.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class VUKExternalURLOpener;
+class VUKFKeychain;
+class VUKOnlineServiceDelegate;
+class VUKReachability;
+class VUKSignInPresenter;
+class VUKUserDefaults;
+class VUKWOstrelStatsWebService;
+class VUKWOstrelWebService;
+
+// The application's one bridge to the keying and statistics services and the
+// holder of the signed-in session.
+//
+// Sign-in: a stored credential first (the default keychain's item of
+// serviceId()), else the sign-in dialog, at most three attempts
+// (loginUserWithError). A credential signs in online -- user GUID, role,
+// dictionary key and vector, terms and conditions, country, in this order --
+// or, when the keying service's host cannot be reached and the keychain holds
+// an item of the service, offline against the stored login signature. A
+// credential that signed in is kept: a permanent one in the default keychain
+// with its signature in the preferences ("LastLoginSignature"), any other in
+// a private keychain that goes with this object.
+//
+// Sessions: signed out -> signed in online (userId set) or offline (userId
+// empty) -> signed out by logoutUser. ensureUserOnline turns an offline
+// session into an online one.
+//
+// Also: the help-link table ("linkURLs.bin", refreshed from the statistics
+// service), the dictionary key and vector ("k.bin", "iv.bin") and opening
+// help links in the desktop's browser.
+//
+// Everything outside goes through seams given at construction, so that
+// tests run the whole sign-in against the local test service with scripted
+// windows and an in-memory keychain. Sign-in and sign-out are called on the
+// main thread, one at a time; loginUserWithCredential may run on a worker
+// thread (the sign-in dialog's credential step); the help-link table may be
+// read from any thread.
+class VUKOnlineService : public VUKOnlineServiceLinks {
+public:
+    // Fetches an address once, ignoring the answer (the sign-out page).
+    using AddressFetcher = std::function<void(const QUrl &address)>;
+
+    struct Dependencies {
+        std::unique_ptr<VUKWOstrelWebService> server;
+        std::unique_ptr<VUKWOstrelStatsWebService> statsServer;
+        VUKReachability *reachability = nullptr; // lent
+        VUKFKeychain *defaultKeychain = nullptr; // lent
+        VUKUserDefaults *preferences = nullptr; // lent
+        VUKSignInPresenter *presenter = nullptr; // lent; none: no windows (every window is cancelled)
+        VUKExternalURLOpener *urlOpener = nullptr; // lent
+        // Where "k.bin", "iv.bin" and "linkURLs.bin" are kept; empty: nowhere.
+        QString applicationFolder;
+        // The application's bundle identifier, the first half of serviceId().
+        QString bundleIdentifier;
+        // The folder whose "Userdictionary.cache" every stored-credential attempt deletes.
+        QString cacheFolder;
+        // None: a plain HTTP(S) fetch without credentials.
+        AddressFetcher addressFetcher;
+    };
+
+    // The staging service host, used when the preference "EnableStageService" is set.
+    static QString stagingHost() { return QStringLiteral("keying-staging.quorvik.org"); }
+
+    // The keying and statistics service addresses: the bundle's
+    // "OstrelServiceURL" and "OstrelStatsServiceURL" (percent-decoded), or
+    // the staging host's "/ws/Ostrel" and "/ws/OstrelStats" when
+    // "EnableStageService" is set.
+    static std::pair<QUrl, QUrl> serviceURLs(
+        const QVariant &keyingFromBundle, const QVariant &statsFromBundle, bool enableStageService);
+
+    // The application's instance, made on first use from the bundle, the
+    // preferences, the desktop's keychain and browser; the application gives
+    // it its presenter. Never destroyed before shutdown().
+    static VUKOnlineService &onlineService();
+    // The exit routine: drops the private keychain and invalidates the keying service object.
+    static void shutdown();
+
+    explicit VUKOnlineService(Dependencies dependencies);
+    ~VUKOnlineService() override;
+    VUKOnlineService(const VUKOnlineService &) = delete;
+    VUKOnlineService &operator=(const VUKOnlineService &) = delete;
+
+    VUKWOstrelWebService &server() const { return *m_server; }
+    VUKWOstrelStatsWebService &statsServer() const { return *m_statsServer; }
+
+    void setPresenter(VUKSignInPresenter *presenter) { m_presenter = presenter; }
+    // Not owned; told credentialsChanged on the main thread.
+    void setDelegate(VUKOnlineServiceDelegate *delegate) { m_delegate = delegate; }
+    VUKOnlineServiceDelegate *delegate() const { return m_delegate; }
+
+    bool isArbiter() const { return m_isArbiter; }
+    bool isOffline() const { return m_offline; }
+    QString userId() const;
+    // The user name of the credential the keying service holds.
+    QString userName() const override;
+    // "<bundle identifier>: <keying service host>".
+    QString serviceId() const;
+    // The keychain holding the current credential; none when signed out.
+    VUKFKeychain *keychain() const;
+    // The error of the last sign-in attempt.
+    VUKError error() const;
+
+    // Whether the keying service's host can be reached; rewrites isOffline().
+    bool isConnectedToInternet();
+
+    // ---- Sign-in -----------------------------------------------------------
+
+    // The whole sign-in: up to three attempts, an alert between them. Ends
+    // with 'clgi' when the user cancels, '!T&C' when the terms are declined,
+    // 'tmla' after the third failure.
+    bool loginUserWithError(VUKError *error = nullptr);
+    // One attempt: the stored credential under the wait window, else the sign-in dialog.
+    void loginToApplication();
+    // Signs in with the credential, online or else offline, and keeps it.
+    bool loginUserWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
+    bool onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
+    bool loginUserWithOfflineCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
+    bool acceptsTermsAndConditionsWithError(VUKError *error = nullptr);
+    // Makes an offline session online with the stored credential of the
+    // current user, else tells the user and runs another attempt.
+    void ensureUserOnline();
+    // Signs out: the keychain item and the signature go, the service is told,
+    // and the sign-out address it names is fetched (http and https only,
+    // without credentials). One sign-out request is pending at a time.
+    void logoutUser();
+    // Moves a credential kept in the preferences ("UserName", "Password")
+    // into the keychain.
+    void transferLegacyCredentialToKeychain(VUKFKeychain &keychain);
+    // SHA-256 of user name and password together; empty without a password.
+    static QByteArray loginSignature(const VUKURLCredential &credential);
+
+    // ---- Dictionary key ----------------------------------------------------
+
+    QByteArray symKey() const { return m_dictionaryKey.symKey(); }
+    QByteArray initialVector() const { return m_dictionaryKey.initialVector(); }
+    static QByteArray decryptBlock(
+        QByteArray data, const QByteArray &key, const QByteArray &initVector, std::int64_t *status = nullptr)
+    {
+        return VUKDictionaryKey::decryptBlock(std::move(data), key, initVector, status);
+    }
+
+    // ---- Help links --------------------------------------------------------
+
+    using LinkTable = QHash<QString, VUKWQuorvikLinkURL>;
+
+    // The table, read from "linkURLs.bin" on first use.
+    LinkTable wikiLinks();
+    void setWikiLinks(const LinkTable &links);
+    // "linkURLs.bin" in the application folder; empty without one.
+    QString wikiLinksLocation() const;
+    // None for a missing or unreadable file or one that holds no array.
+    static std::optional<LinkTable> readWikiLinksFromURL(const QString &path);
+    static bool writeWikiLinks(const LinkTable &links, const QString &path);
+    // Merges the statistics service's links into the table (by name; links it
+    // does not list are kept) and writes the file; no answer changes nothing.
+    void updateLinkURLs();
+    // The link's address in the system language (en, de, fr, it, es, sv),
+    // else in English; null for an unknown name.
+    QString linkURLForString(const QString &linkName);
+    static QString linkURLForLanguage(const VUKWQuorvikLinkURL &link, const QString &language);
+    // Opens the link in the desktop's browser: 'onlr' is presented when
+    // offline; an unknown name, a bad address or a failure beeps.
+    bool launchLinkURLWithString(const QString &linkName) override;
+    // The "WikiURLLive" address followed by the project name and "#" and the
+    // document name (spaces as "_"); empty without the link.
+    QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode);
+
+private:
+    VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
+    void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
+    void setError(const VUKError &error);
+    void setUserId(const QString &userId);
+    void keepCredential(const VUKURLCredential &credential);
+    void storeSignature(const QByteArray &signature);
+    void notifyDelegate();
+    void fetchAddress(const QUrl &address);
+
+    std::unique_ptr<VUKWOstrelWebService> m_server;
+    std::unique_ptr<VUKWOstrelStatsWebService> m_statsServer;
+    VUKReachability *m_reachability;
+    VUKFKeychain *m_defaultKeychain;
+    VUKUserDefaults *m_preferences;
+    VUKSignInPresenter *m_presenter;
+    VUKExternalURLOpener *m_urlOpener;
+    QString m_applicationFolder;
+    QString m_bundleIdentifier;
+    QString m_cacheFolder;
+    AddressFetcher m_addressFetcher;
+    VUKOnlineServiceDelegate *m_delegate = nullptr;
+
+    std::atomic<bool> m_isArbiter{false};
+    std::atomic<bool> m_offline{true};
+    std::shared_ptr<std::atomic<bool>> m_logoutPending = std::make_shared<std::atomic<bool>>(false);
+    // Expires with this object, for work queued to the main thread.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+    mutable QMutex m_sessionMutex; // guards the three below
+    QString m_userId;
+    VUKError m_error;
+    VUKFKeychain *m_keychain = nullptr;
+    std::unique_ptr<VUKFKeychain> m_privateKeychain;
+    // The state of the sign-in loop.
+    bool m_loginResult = false;
+    bool m_loginCanceled = false;
+
+    VUKDictionaryKey m_dictionaryKey;
+    QMutex m_linksMutex;
+    LinkTable m_wikiLinks;
+};

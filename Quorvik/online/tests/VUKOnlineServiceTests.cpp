@@ -1,0 +1,543 @@
+#include "VUKApplicationError.h"
+#include "VUKBundle.h"
+#include "VUKFDefaultKeychain.h"
+#include "VUKFKeychain.h"
+#include "VUKLoginSignature.h"
+#include "VUKMemoryKeychainStore.h"
+#include "VUKOnlineService.h"
+#include "VUKOnlineServiceDelegate.h"
+#include "VUKReachability.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKSignInPresenter.h"
+#include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
+#include "VUKTestService.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebService.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+const QString BundleId = QStringLiteral("org.quorvik.Quorvik");
+const QString Guid = QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301");
+using Persistence = VUKURLCredential::Persistence;
+
+// Runs `work` on a worker thread while the main thread serves events, the way
+// a modal window does.
+template<typename Work> void runServingEvents(Work work)
+{
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    worker.join();
+}
+
+// Posts the stand-in's sign-in form as `user` would, and answers the
+// authorization code of the redirect (empty when there is none).
+QString codeFromForm(const VUKWAuthorizationForm &form, const QString &user)
+{
+    const QUrlQuery query(form.url());
+    QUrl post = form.url();
+    post.setQuery(QString());
+    QUrlQuery fields;
+    fields.addQueryItem("user", user);
+    fields.addQueryItem("state", query.queryItemValue("state", QUrl::FullyDecoded));
+    fields.addQueryItem("redirect_uri", query.queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    const QByteArray body = fields.query(QUrl::FullyEncoded).toUtf8();
+    const QByteArray address = post.toEncoded();
+
+    CURL *curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.constData());
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char *, size_t size, size_t count, void *) { return size * count; });
+    QString code;
+    if (curl_easy_perform(curl) == CURLE_OK) {
+        char *location = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+        if (location) {
+            const QUrl redirect(QString::fromUtf8(location));
+            if (form.acceptsRedirect(redirect))
+                code = QUrlQuery(redirect).queryItemValue("code", QUrl::FullyDecoded);
+        }
+    }
+    curl_easy_cleanup(curl);
+    return code;
+}
+
+// The windows of the sign-in, scripted.
+class ScriptedPresenter : public VUKSignInPresenter {
+public:
+    enum class Dialog { SignInThroughForm, Cancel, Fail };
+    Dialog dialog = Dialog::Cancel;
+    bool acceptTerms = true;
+
+    int dialogs = 0;
+    int termsWindows = 0;
+    bool termsOnMainThread = true;
+    QStringList waitTitles;
+    QList<std::pair<QString, QString>> alerts;
+    QList<VUKError> presented;
+    int beeps = 0;
+
+    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override
+    {
+        waitTitles.append(title);
+        runServingEvents(work);
+    }
+
+    DialogOutcome runSignInDialog(VUKOnlineService &service) override
+    {
+        ++dialogs;
+        DialogOutcome outcome;
+        switch (dialog) {
+        case Dialog::Cancel: return outcome;
+        case Dialog::Fail: outcome.finished = true; return outcome;
+        case Dialog::SignInThroughForm: break;
+        }
+        outcome.finished = true;
+        std::promise<std::optional<VUKWAuthorizationForm>> formPromise;
+        service.server().fetchAuthorizationFormURLWithCompletion(
+            [&](const std::optional<VUKWAuthorizationForm> &form, const VUKError &) { formPromise.set_value(form); });
+        const auto form = formPromise.get_future().get();
+        if (!form)
+            return outcome;
+        const QString code = codeFromForm(*form, QStringLiteral("tester"));
+        std::promise<std::optional<VUKURLCredential>> credentialPromise;
+        service.server().fetchUserCredentialUsingAuthorizationCode(
+            code, [&](const std::optional<VUKURLCredential> &credential, const VUKError &) {
+                credentialPromise.set_value(credential);
+            });
+        const auto credential = credentialPromise.get_future().get();
+        if (!credential)
+            return outcome;
+        // The dialog keeps what the form gave as a permanent credential.
+        const VUKURLCredential permanent(credential->user(), credential->password(), Persistence::Permanent);
+        runServingEvents([&] { outcome.loginSuccess = service.loginUserWithCredential(permanent, &outcome.error); });
+        return outcome;
+    }
+
+    TermsOutcome runTermsWindow(const QUrl &, const QList<VUKWLocalizedStrings> &answers) override
+    {
+        ++termsWindows;
+        termsOnMainThread = termsOnMainThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        TermsOutcome outcome;
+        outcome.accepted = acceptTerms;
+        outcome.countryCode = QStringLiteral("SE");
+        outcome.decisionAnswer
+            = answers.isEmpty() ? VUKWLocalizedStrings(7, "signup.other", "A friend") : answers.first();
+        return outcome;
+    }
+
+    void showAlert(const QString &title, const QString &message) override { alerts.append({title, message}); }
+    void presentError(const VUKError &error) override { presented.append(error); }
+    void beep() override { ++beeps; }
+};
+
+class CountingDelegate : public VUKOnlineServiceDelegate {
+public:
+    int changes = 0;
+    void credentialsChanged() override { ++changes; }
+};
+
+class VUKOnlineServiceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        m_service = VUKTestService::start(&problem);
+        ASSERT_TRUE(m_service) << problem.toStdString();
+        m_preferences = std::make_unique<VUKUserDefaults>(home("preferences.ini"));
+        auto store = std::make_unique<VUKMemoryKeychainStore>();
+        m_store = store.get();
+        // The default keychain's kind over memory: its credentials come back permanent.
+        m_keychain = std::make_unique<VUKFDefaultKeychain>(std::move(store));
+    }
+
+    void TearDown() override
+    {
+        if (m_service) {
+            EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join("\n").toStdString();
+        }
+    }
+
+    QString home(const QString &name) const { return QDir(VUKTestEnvironment::homePath()).filePath(name); }
+    QString applicationFolder() const { return home("Application Support/Quorvik"); }
+
+    std::unique_ptr<VUKOnlineService> makeOnline(const QString &keyingURL = {})
+    {
+        VUKOnlineService::Dependencies d;
+        d.server = VUKWOstrelWebService::newServiceWithURL(
+            QUrl(keyingURL.isEmpty() ? m_service->keyingServiceUrl() : keyingURL));
+        d.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(m_service->statisticsServiceUrl()));
+        d.reachability = &m_reachability;
+        d.defaultKeychain = m_keychain.get();
+        d.preferences = m_preferences.get();
+        d.presenter = &m_presenter;
+        d.urlOpener = &m_opener;
+        d.applicationFolder = applicationFolder();
+        d.bundleIdentifier = BundleId;
+        d.cacheFolder = home("cache");
+        auto online = std::make_unique<VUKOnlineService>(std::move(d));
+        online->setDelegate(&m_delegate);
+        return online;
+    }
+
+    // The operations and JSON calls the service received, in order.
+    QStringList calls()
+    {
+        QStringList names;
+        for (const QJsonValue &value : m_service->requests()) {
+            const QJsonObject request = value.toObject();
+            const QString path = request.value("path").toString();
+            if (path.startsWith("/api/") || path.startsWith("/oauth/") || path == "/logged-out") {
+                names.append(request.value("method").toString() + " " + path);
+                continue;
+            }
+            // The first element inside the SOAP body names the operation.
+            static const QRegularExpression operation(R"(<(?:[\w.-]+:)?Body\b[^>]*>\s*<(?:[\w.-]+:)?([\w.-]+))");
+            names.append(operation.match(request.value("body").toString()).captured(1));
+        }
+        return names;
+    }
+
+    QList<VUKFKeychainStore::Item> items() const { return m_store->items(); }
+
+    void storeCredential(const QString &host, const QString &user, const QString &password)
+    {
+        ASSERT_TRUE(m_keychain->setCredential(
+            VUKURLCredential(user, password, Persistence::Permanent), BundleId + ": " + host));
+    }
+
+    std::unique_ptr<VUKTestService> m_service;
+    std::unique_ptr<VUKUserDefaults> m_preferences;
+    VUKMemoryKeychainStore *m_store = nullptr;
+    std::unique_ptr<VUKFKeychain> m_keychain;
+    VUKHostReachability m_reachability{std::chrono::seconds(2)};
+    ScriptedPresenter m_presenter;
+    VUKRecordingURLOpener m_opener;
+    CountingDelegate m_delegate;
+};
+
+const QStringList FirstSignInCalls{"GET /api/oauthurl", "POST /oauth/authorize", "POST /api/exchangeocode",
+    "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetLocalizedStrings",
+    "SetTCAcceptedDate3", "GetCountryCode", "SetCountryCode"};
+
+TEST_F(VUKOnlineServiceTest, AFirstSignInGoesThroughTheFormAndTheTermsAndKeepsTheCredential)
+{
+    m_presenter.dialog = ScriptedPresenter::Dialog::SignInThroughForm;
+    ASSERT_TRUE(
+        m_service->script({{"behaviour", "result"}, {"operation", "TCAccepted"}, {"times", 1}, {"content", "false"}}));
+    auto online = makeOnline();
+
+    VUKError error;
+    EXPECT_TRUE(online->loginUserWithError(&error));
+    EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+
+    EXPECT_EQ(calls(), FirstSignInCalls);
+    EXPECT_EQ(m_presenter.dialogs, 1);
+    EXPECT_EQ(m_presenter.termsWindows, 1);
+    EXPECT_TRUE(m_presenter.termsOnMainThread);
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+    EXPECT_EQ(online->userId(), Guid);
+    EXPECT_EQ(online->userName(), "tester");
+    EXPECT_FALSE(online->isOffline());
+    EXPECT_FALSE(online->isArbiter());
+    EXPECT_EQ(online->keychain(), m_keychain.get());
+
+    const QString serviceId = BundleId + ": 127.0.0.1";
+    EXPECT_EQ(online->serviceId(), serviceId);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(items().first().service, serviceId);
+    EXPECT_EQ(items().first().account, "tester");
+    EXPECT_EQ(items().first().secret, QByteArray("test-token"));
+    EXPECT_EQ(m_preferences->dataForKey("LastLoginSignature"),
+        VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+    const QFileDevice::Permissions others
+        = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile(home("preferences.ini")).permissions() & others, QFileDevice::Permissions());
+
+    QByteArray key, vector;
+    for (char i = 0; i < 16; ++i) {
+        key.append(i);
+        vector.append(char(16 + i));
+    }
+    EXPECT_EQ(VUKTestFiles::contentsOf(QDir(applicationFolder()).filePath("k.bin")), key);
+    EXPECT_EQ(VUKTestFiles::contentsOf(QDir(applicationFolder()).filePath("iv.bin")), vector);
+    EXPECT_EQ(online->symKey(), key);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_delegate.changes, 1);
+}
+
+TEST_F(VUKOnlineServiceTest, TheNextStartUsesTheStoredCredential)
+{
+    storeCredential("127.0.0.1", "tester", "test-token");
+    auto online = makeOnline();
+    EXPECT_TRUE(online->loginUserWithError());
+    EXPECT_EQ(m_presenter.dialogs, 0);
+    EXPECT_EQ(m_presenter.termsWindows, 0);
+    EXPECT_EQ(m_presenter.waitTitles.size(), 1);
+    EXPECT_EQ(calls(),
+        (QStringList{"GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetCountryCode",
+            "SetCountryCode"}));
+    EXPECT_EQ(online->userId(), Guid);
+}
+
+TEST_F(VUKOnlineServiceTest, AStoredCredentialTheServiceRefusesFallsBackToTheDialog)
+{
+    storeCredential("127.0.0.1", "tester", "expired-token");
+    m_presenter.dialog = ScriptedPresenter::Dialog::SignInThroughForm;
+    auto online = makeOnline();
+    EXPECT_TRUE(online->loginUserWithError());
+    EXPECT_EQ(m_presenter.dialogs, 1);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(items().first().secret, QByteArray("test-token"));
+}
+
+TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
+{
+    const QString offlineURL = QStringLiteral("http://keying.example.invalid/ws/Ostrel");
+    storeCredential("keying.example.invalid", "tester", "test-token");
+    m_preferences->setObject(
+        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+
+    auto online = makeOnline(offlineURL);
+    EXPECT_TRUE(online->loginUserWithError());
+    EXPECT_TRUE(online->isOffline());
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_EQ(online->userName(), "tester");
+    EXPECT_EQ(m_presenter.dialogs, 0);
+    EXPECT_TRUE(calls().isEmpty());
+
+    // The password in the keychain changed since the signature was kept.
+    VUKError error;
+    auto again = makeOnline(offlineURL);
+    EXPECT_FALSE(
+        again->loginUserWithCredential(VUKURLCredential("tester", "changed-token", Persistence::Permanent), &error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::OfflineCredentialMismatch));
+    EXPECT_TRUE(again->userName().isNull());
+}
+
+TEST_F(VUKOnlineServiceTest, AFirstStartWithoutNetworkEndsInTheDialog)
+{
+    auto online = makeOnline("http://keying.example.invalid/ws/Ostrel");
+    VUKError error;
+    EXPECT_FALSE(
+        online->loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent), &error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection));
+    EXPECT_TRUE(items().isEmpty());
+}
+
+TEST_F(VUKOnlineServiceTest, ASessionCredentialGoesIntoAPrivateKeychainWithoutSignature)
+{
+    storeCredential("127.0.0.1", "someone", "earlier-token");
+    auto online = makeOnline();
+    ASSERT_TRUE(online->loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::None)));
+    VUKFKeychain *kept = online->keychain();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, m_keychain.get());
+    EXPECT_TRUE(items().isEmpty()); // the default keychain's earlier item is gone
+    EXPECT_TRUE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
+    const auto found = kept->credentialsForService(online->serviceId(), {});
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first().user(), "tester");
+}
+
+TEST_F(VUKOnlineServiceTest, ThreeFailedAttemptsEndAfterTwoAlerts)
+{
+    m_presenter.dialog = ScriptedPresenter::Dialog::Fail;
+    auto online = makeOnline();
+    VUKError error;
+    EXPECT_FALSE(online->loginUserWithError(&error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::TooManyLoginAttempts));
+    EXPECT_EQ(m_presenter.dialogs, 3);
+    ASSERT_EQ(m_presenter.alerts.size(), 2);
+    EXPECT_EQ(m_presenter.alerts.first().first,
+        VUKBundle::mainBundle().localizedString("LoginFailed", {}, VUKBundle::MissingKey::Key));
+    EXPECT_EQ(m_presenter.alerts.first().second,
+        VUKBundle::mainBundle().localizedString("LoginFailedMsg", {}, VUKBundle::MissingKey::Key));
+}
+
+TEST_F(VUKOnlineServiceTest, CancellingTheDialogEndsAtOnce)
+{
+    m_presenter.dialog = ScriptedPresenter::Dialog::Cancel;
+    auto online = makeOnline();
+    VUKError error;
+    EXPECT_FALSE(online->loginUserWithError(&error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::LoginCancelled));
+    EXPECT_EQ(m_presenter.dialogs, 1);
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+}
+
+TEST_F(VUKOnlineServiceTest, DecliningTheTermsEndsTheSignIn)
+{
+    storeCredential("127.0.0.1", "tester", "test-token");
+    m_presenter.acceptTerms = false;
+    ASSERT_TRUE(
+        m_service->script({{"behaviour", "result"}, {"operation", "TCAccepted"}, {"times", 1}, {"content", "false"}}));
+    auto online = makeOnline();
+    VUKError error;
+    EXPECT_FALSE(online->loginUserWithError(&error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted));
+    EXPECT_EQ(m_presenter.termsWindows, 1);
+    EXPECT_EQ(m_presenter.dialogs, 0);
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+    EXPECT_FALSE(calls().contains("SetTCAcceptedDate3"));
+    EXPECT_TRUE(online->userName().isNull());
+}
+
+TEST_F(VUKOnlineServiceTest, SigningOutRemovesTheCredentialAndVisitsTheLogoutAddress)
+{
+    storeCredential("127.0.0.1", "tester", "test-token");
+    auto online = makeOnline();
+    ASSERT_TRUE(online->loginUserWithError());
+    ASSERT_FALSE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
+    m_service->reset();
+    ASSERT_TRUE(m_service->script({{"behaviour", "raw"}, {"operation", "logout"}, {"times", 1}, {"status", 200},
+        {"body", m_service->baseUrl() + "/logged-out"}}));
+
+    online->logoutUser();
+
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
+    EXPECT_EQ(online->keychain(), nullptr);
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_TRUE(online->userName().isNull());
+
+    QDeadlineTimer deadline(10000);
+    while (!calls().contains("GET /logged-out") && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(calls(), (QStringList{"GET /api/logout", "GET /logged-out"}));
+    const QJsonArray requests = m_service->requests();
+    const QJsonArray logoutHeaders = requests.at(0).toObject().value("headers").toArray();
+    const QJsonArray pageHeaders = requests.at(1).toObject().value("headers").toArray();
+    const auto hasAuthorization = [](const QJsonArray &headers) {
+        for (const QJsonValue &header : headers)
+            if (header.toArray().at(0).toString().compare("Authorization", Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasAuthorization(logoutHeaders));
+    EXPECT_FALSE(hasAuthorization(pageHeaders));
+}
+
+TEST_F(VUKOnlineServiceTest, AnotherSchemeInTheLogoutAnswerIsNotVisited)
+{
+    auto online = makeOnline();
+    storeCredential("127.0.0.1", "tester", "test-token");
+    ASSERT_TRUE(online->loginUserWithError());
+    m_service->reset();
+    ASSERT_TRUE(m_service->script({{"behaviour", "raw"}, {"operation", "logout"}, {"times", 1}, {"status", 200},
+        {"body", "file:///etc/passwd"}}));
+    online->logoutUser();
+    QDeadlineTimer deadline(3000);
+    while (calls().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(20);
+    QThread::msleep(200);
+    EXPECT_EQ(calls(), QStringList{"GET /api/logout"});
+}
+
+TEST_F(VUKOnlineServiceTest, ALegacyCredentialMovesIntoTheKeychain)
+{
+    m_preferences->setObject("UserName", "tester");
+    m_preferences->setObject("Password", "test-token");
+    ASSERT_TRUE(VUKTestFiles::writeFile(home("cache/Userdictionary.cache"), "old words"));
+    auto online = makeOnline();
+    online->transferLegacyCredentialToKeychain(*m_keychain);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(items().first().account, "tester");
+    EXPECT_TRUE(m_preferences->stringForKey("UserName").isNull());
+    EXPECT_TRUE(m_preferences->stringForKey("Password").isNull());
+    EXPECT_FALSE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
+    EXPECT_FALSE(QFile::exists(home("cache/Userdictionary.cache")));
+}
+
+TEST_F(VUKOnlineServiceTest, AnOfflineLinkRequestIsPresentedAndOnlineLinksOpen)
+{
+    VUKOnlineService::LinkTable table;
+    table.insert("LinkOnlineHelp",
+        *VUKWQuorvikLinkURL::linkWithName("LinkOnlineHelp", {{"en", "https://help.example.org/en"}}, {}));
+    table.insert("LinkBad", *VUKWQuorvikLinkURL::linkWithName("LinkBad", {{"en", "file:///etc/passwd"}}, {}));
+
+    auto offline = makeOnline("http://keying.example.invalid/ws/Ostrel");
+    offline->setWikiLinks(table);
+    EXPECT_FALSE(offline->launchLinkURLWithString("LinkOnlineHelp"));
+    ASSERT_EQ(m_presenter.presented.size(), 1);
+    EXPECT_TRUE(m_presenter.presented.first().is(VUKApplicationError::Domain, VUKApplicationError::LinkNeedsInternet));
+
+    auto online = makeOnline();
+    online->setWikiLinks(table);
+    EXPECT_TRUE(online->launchLinkURLWithString("LinkOnlineHelp"));
+    EXPECT_FALSE(online->launchLinkURLWithString("LinkBad"));
+    EXPECT_FALSE(online->launchLinkURLWithString("NoSuchLink"));
+    EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://help.example.org/en")});
+    EXPECT_EQ(m_presenter.beeps, 2);
+}
+
+TEST(VUKOnlineServiceAddresses, TheStagingSwitchWinsOverTheBundle)
+{
+    const auto [keying, stats] = VUKOnlineService::serviceURLs(
+        "https://keying.quorvik.org/ostrelwebservice/ostrelwebservice.asmx", "https://keying.quorvik.org/stats", true);
+    EXPECT_EQ(keying.path(), "/ws/Ostrel");
+    EXPECT_EQ(stats.path(), "/ws/OstrelStats");
+    EXPECT_EQ(keying.host(), VUKOnlineService::stagingHost());
+    EXPECT_EQ(keying.scheme(), "https");
+    const auto [bundleKeying, bundleStats]
+        = VUKOnlineService::serviceURLs("https://keying.quorvik.org/a%20b/x.asmx", "https://s.quorvik.org/y", false);
+    EXPECT_EQ(bundleKeying.path(), "/a b/x.asmx");
+    EXPECT_EQ(bundleStats.host(), "s.quorvik.org");
+}
+
+// The one test against the desktop's keyring (scripts/test-session gives it
+// a private one); skipped where no Secret Service answers.
+TEST_F(VUKOnlineServiceTest, ASignInKeepsItsCredentialInTheRealKeyring)
+{
+    VUKFKeychain &real = VUKFKeychain::defaultKeychain();
+    const QString serviceId = BundleId + ": 127.0.0.1";
+    real.removeCredentialsForService(serviceId);
+    if (!real.setCredential(VUKURLCredential("probe", "probe", Persistence::Permanent), serviceId))
+        GTEST_SKIP() << "no Secret Service here; run through scripts/test-session";
+    real.removeCredentialsForService(serviceId);
+
+    VUKOnlineService::Dependencies d;
+    d.server = VUKWOstrelWebService::newServiceWithURL(QUrl(m_service->keyingServiceUrl()));
+    d.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(m_service->statisticsServiceUrl()));
+    d.reachability = &m_reachability;
+    d.defaultKeychain = &real;
+    d.preferences = m_preferences.get();
+    d.presenter = &m_presenter;
+    d.urlOpener = &m_opener;
+    d.bundleIdentifier = BundleId;
+    VUKOnlineService online(std::move(d));
+    ASSERT_TRUE(online.loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+    const auto found = real.credentialsForService(serviceId, {});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1);
+    EXPECT_EQ(found->first().password(), "test-token");
+    online.logoutUser();
+    EXPECT_FALSE(real.credentialsForService(serviceId, {}));
+}
+
+} // namespace
