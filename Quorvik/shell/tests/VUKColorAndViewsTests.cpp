@@ -9,8 +9,8 @@
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,8 +46,9 @@ TEST(NSColorVUKExtensions, BrightnessComponentIsMeanOfExtremes)
 
 TEST(VUKHighlightColor, ReadsColourNamesAndFallsBackToRed)
 {
-    VUKUserDefaults defaults(
-        QDir::temp().filePath(QStringLiteral("highlight-%1.ini").arg(QCoreApplication::applicationPid())));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    VUKUserDefaults defaults(folder.filePath(QStringLiteral("highlight.ini")));
     struct Case {
         QVariant stored;
         QColor expected;
