@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
@@ -86,8 +87,8 @@ void setFileCounters(benchmark::State &state)
 std::unique_ptr<VUKDataManager> openedBatch(benchmark::State &state)
 {
     auto manager = std::make_unique<VUKDataManager>(GeneratedBatch::shared().path());
-    if (manager->lastReadFailed() || manager->countOfDocumentsInBatch() != kDocuments)
-        state.SkipWithError("the generated batch did not open");
+    VUKBenchmarkCheck(state, !manager->lastReadFailed() && manager->countOfDocumentsInBatch() == kDocuments,
+        "the generated batch did not open");
     return manager;
 }
 
@@ -96,8 +97,8 @@ void BM_Libxml2Parse(benchmark::State &state)
     const std::string path = GeneratedBatch::shared().path().toStdString();
     for (auto _ : state) {
         xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-        if (!document)
-            state.SkipWithError("libxml2 could not parse the batch");
+        if (!VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the batch"))
+            break;
         state.PauseTiming();
         xmlFreeDoc(document);
         state.ResumeTiming();
@@ -114,8 +115,9 @@ void BM_OpenBatch(benchmark::State &state)
     for (auto _ : state) {
         manager.setBatchFileName(path);
         state.PauseTiming();
-        if (manager.countOfDocumentsInBatch() != kDocuments)
-            state.SkipWithError("the generated batch did not open");
+        if (!VUKBenchmarkCheck(state, !manager.lastReadFailed() && manager.countOfDocumentsInBatch() == kDocuments,
+                "the generated batch did not open"))
+            break;
         manager.setBatchFileName(QString());
         state.ResumeTiming();
     }
@@ -126,10 +128,12 @@ void BM_Libxml2Save(benchmark::State &state)
 {
     const GeneratedBatch &batch = GeneratedBatch::shared();
     xmlDocPtr document = xmlReadFile(batch.path().toStdString().c_str(), nullptr, XML_PARSE_NONET);
+    VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the batch");
     const std::string path = batch.outputPath("libxml2-saved.xml").toStdString();
     for (auto _ : state) {
-        if (!document || xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) < 0)
-            state.SkipWithError("libxml2 could not save the batch");
+        if (!VUKBenchmarkCheck(state, xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) >= 0,
+                "libxml2 could not save the batch"))
+            break;
     }
     xmlFreeDoc(document);
     setFileCounters(state);
@@ -140,8 +144,8 @@ void BM_SaveBatch(benchmark::State &state)
     const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
     const QString path = GeneratedBatch::shared().outputPath("saved.xml");
     for (auto _ : state) {
-        if (!manager->saveBatchToFile(path))
-            state.SkipWithError("the batch could not be saved");
+        if (!VUKBenchmarkCheck(state, manager->saveBatchToFile(path), "the batch could not be saved"))
+            break;
     }
     setFileCounters(state);
 }
@@ -156,8 +160,9 @@ void BM_DisplayListDetails(benchmark::State &state)
         qint64 tableId = 0;
         const QList<VUKLineData> rows
             = manager->displayListForDocIndex(document % kDocuments + 1, 1, 0, false, &tableId);
-        if (rows.size() != kRecords || rows.constFirst().fields().size() != kColumns)
-            state.SkipWithError("the display list is not 50 x 40");
+        if (!VUKBenchmarkCheck(state, rows.size() == kRecords && rows.constFirst().fields().size() == kColumns,
+                "the display list is not 50 x 40"))
+            break;
         benchmark::DoNotOptimize(rows);
         ++document;
     }
@@ -171,10 +176,15 @@ void BM_BatchCounts(benchmark::State &state)
     const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
     qint64 total = 0;
     for (auto _ : state) {
-        total = manager->totalRecordsCount() + manager->totalCharsCount() + manager->fieldsCountUsingBlanks(false)
-            + manager->fieldsCountWithArbA() + manager->fieldsCountWithArbB() + manager->fieldsCountWithArbC()
-            + manager->arbitrateRecordCount() + manager->reviewDifferencesCount();
+        const qint64 records = manager->totalRecordsCount();
+        const qint64 characters = manager->totalCharsCount();
+        total = records + characters + manager->fieldsCountUsingBlanks(false) + manager->fieldsCountWithArbA()
+            + manager->fieldsCountWithArbB() + manager->fieldsCountWithArbC() + manager->arbitrateRecordCount()
+            + manager->reviewDifferencesCount();
         benchmark::DoNotOptimize(total);
+        // Every detail record is keyed: counts of nothing would time an empty batch.
+        if (!VUKBenchmarkCheck(state, records >= kDocuments * kRecords && characters > 0, "the batch counts nothing"))
+            break;
     }
     state.counters["records"] = double(manager->totalRecordsCount());
     state.counters["fields"] = double(manager->allFields().size());
@@ -189,6 +199,8 @@ void BM_FieldWalk(benchmark::State &state)
         for (const VUKFieldPtr &field : manager->allFields())
             characters += field->value().size();
         benchmark::DoNotOptimize(characters);
+        if (!VUKBenchmarkCheck(state, characters > 0, "the walk read no values"))
+            break;
     }
 }
 

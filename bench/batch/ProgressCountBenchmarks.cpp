@@ -6,6 +6,8 @@
 #include "VUKConfigContext.h"
 #include "VUKTestBatchFile.h"
 
+#include "VUKBenchmarkCheck.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kFiles = 20;
 constexpr int kDocuments = 38;
+constexpr int kDetailLines = 40;
+// Every document is of the form type it is keyed in, so each detail line counts.
+constexpr int kRecordsKeyed = kDocuments * kDetailLines;
 
 // Twenty batch files of about 4 MB: per document a header of 20 fields and a
 // detail table of 40 records of 12 fields, each field with its rectangle.
@@ -41,14 +46,15 @@ private:
             file.document(QStringLiteral("Births"), QStringLiteral("true"))
                 .documentType(QStringLiteral("Births"))
                 .table(QStringLiteral("single"), 20, 2)
-                .table(QStringLiteral("table"), 40, 12);
+                .table(QStringLiteral("table"), kDetailLines, 12);
         }
         const QByteArray text = file.text();
         for (int index = 0; index < kFiles; ++index) {
             const QString folder = m_folder.filePath(QString::number(index));
             QDir().mkpath(folder);
             m_paths.append(folder + QStringLiteral("/Batch.xml"));
-            VUKTestBatchFile::write(m_paths.last(), text);
+            if (!VUKTestBatchFile::write(m_paths.last(), text))
+                qFatal("cannot write the generated batch files");
             m_totalBytes += text.size();
         }
         m_context = VUKConfigContext::initToolConfigContext();
@@ -78,10 +84,11 @@ void BM_Libxml2SaxParse(benchmark::State &state)
     handler.startElementNs = countStart;
     qint64 elements = 0;
     for (auto _ : state) {
-        for (const QString &path : files.paths()) {
-            if (xmlSAXUserParseFile(&handler, &elements, QFile::encodeName(path).constData()) != 0)
-                state.SkipWithError("a batch file could not be parsed");
-        }
+        bool parsed = true;
+        for (const QString &path : files.paths())
+            parsed = xmlSAXUserParseFile(&handler, &elements, QFile::encodeName(path).constData()) == 0 && parsed;
+        if (!VUKBenchmarkCheck(state, parsed && elements > 0, "a batch file could not be parsed"))
+            break;
     }
     benchmark::DoNotOptimize(elements);
     state.SetBytesProcessed(state.iterations() * files.totalBytes());
@@ -91,14 +98,23 @@ void BM_Libxml2SaxParse(benchmark::State &state)
 void BM_ProgressCount(benchmark::State &state)
 {
     const BatchFiles &files = BatchFiles::shared();
-    QString progress;
+    // Every file holds the same keyed records, so every count must give the
+    // text a first count (not timed) gave: records keyed, not the text of a
+    // set without a file.
+    const QString expected = VUKBatchProgressCounter::progressForBatchFile(files.paths().constFirst(), files.row());
+    const QString withoutFile = VUKBatchProgressCounter::progressForBatchFile(
+        files.paths().constFirst() + QStringLiteral(".missing"), files.row());
+    VUKBenchmarkCheck(state,
+        !expected.isEmpty() && expected != withoutFile && expected.contains(QString::number(kRecordsKeyed)),
+        "the first count did not count the records: " + expected.toStdString());
     for (auto _ : state) {
+        bool counted = true;
         for (const QString &path : files.paths())
-            progress = VUKBatchProgressCounter::progressForBatchFile(path, files.row());
+            counted = VUKBatchProgressCounter::progressForBatchFile(path, files.row()) == expected && counted;
+        if (!VUKBenchmarkCheck(state, counted, "a count gave another text than " + expected.toStdString()))
+            break;
     }
-    if (progress.isEmpty())
-        state.SkipWithError("no progress text");
-    state.SetLabel(progress.toStdString());
+    state.SetLabel(expected.toStdString());
     state.SetBytesProcessed(state.iterations() * files.totalBytes());
     state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
 }

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -65,11 +67,25 @@ private:
     std::unique_ptr<VUKCConfigManager> m_manager;
 };
 
-// Every query of one section's layout; answers the number of rows laid out.
-qint64 layOutSection(VUKCConfigManager &config, const QString &formType)
+// What laying out a section gave: the rows laid out (all of the section's,
+// or the case measured a look-up that found nothing) and a checksum of the
+// answers, which keeps the compiler from dropping any query.
+struct LaidOut {
+    qint64 rows = 0;
+    qint64 checksum = 0;
+};
+
+bool laidOutWholeSection(benchmark::State &state, const LaidOut &laidOut)
+{
+    return VUKBenchmarkCheck(state, laidOut.rows == kRowsPerSection && laidOut.checksum > 0,
+        "laid out " + std::to_string(laidOut.rows) + " rows, not " + std::to_string(kRowsPerSection));
+}
+
+// Every query of one section's layout.
+LaidOut layOutSection(VUKCConfigManager &config, const QString &formType)
 {
     if (config.hasNoEntryFieldsForDocType(formType))
-        return 0;
+        return {};
     const VUKCConfigRowList rows = config.configRowsForDocType(formType, kTable, kColumn).value_or(VUKCConfigRowList());
     qint64 checksum = 0;
     for (qint64 column = 0; column < rows.size(); ++column) {
@@ -95,15 +111,22 @@ qint64 layOutSection(VUKCConfigManager &config, const QString &formType)
         checksum += config.integerConfigRowAttributeWithConfigRowId(rowId, QStringLiteral("order"), 1);
         checksum += config.boolConfigRowAttributeWithConfigRowId(rowId, QStringLiteral("audit"), false);
     }
-    return checksum;
+    return {rows.size(), checksum};
 }
 
 void BM_SectionLayoutQueries(benchmark::State &state)
 {
     VUKCConfigManager &config = LoadedConfiguration::shared().manager();
+    // The store builds the indexes the queries use on first use, once per
+    // configuration: one layout before the timing builds them, so that the
+    // figure is a layout's on an open configuration whatever ran before.
+    laidOutWholeSection(state, layOutSection(config, ConfigurationGenerator::formTypeName(0)));
     int form = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(layOutSection(config, ConfigurationGenerator::formTypeName(form)));
+        const LaidOut laidOut = layOutSection(config, ConfigurationGenerator::formTypeName(form));
+        benchmark::DoNotOptimize(laidOut);
+        if (!laidOutWholeSection(state, laidOut))
+            break;
         form = (form + 1) % kFormTypes;
     }
     state.counters["rows"] = kRowsPerSection;
@@ -118,7 +141,7 @@ VUKDDataObjectPtr firstWhere(const VUKDDataManager *manager, const VUKDDataManag
     return manager->singleObjectUsingFilter(filter);
 }
 
-qint64 layOutSectionByTableScans(VUKCDataContext &context, const QString &formType)
+LaidOut layOutSectionByTableScans(VUKCDataContext &context, const QString &formType)
 {
     const auto typeIs = [](const VUKDDataObject &record, const char *type) {
         return VUKCTextValues::equalsIgnoringCase(
@@ -127,10 +150,14 @@ qint64 layOutSectionByTableScans(VUKCDataContext &context, const QString &formTy
     const VUKDDataObjectPtr form = firstWhere(context.documentType(), [&](const VUKDDataObject &record) {
         return VUKCTextValues::equalsIgnoringCase(record.valueForKey(QStringLiteral("name")).toString(), formType);
     });
+    if (!form)
+        return {};
     const QVariant formId = form->valueForKey(QStringLiteral("documentTypeId"));
     const VUKDDataObjectPtr section = firstWhere(context.configTable(), [&](const VUKDDataObject &record) {
         return record.valueForKey(QStringLiteral("documentTypeId")) == formId && typeIs(record, "table");
     });
+    if (!section)
+        return {};
     const QVariant sectionId = section->valueForKey(QStringLiteral("configTableId"));
     // The property names layOutSection() asks each row for.
     QStringList propertyNames = {QStringLiteral("dataType"), QStringLiteral("casing")};
@@ -139,12 +166,15 @@ qint64 layOutSectionByTableScans(VUKCDataContext &context, const QString &formTy
         for (const char *name : names)
             propertyNames.append(QLatin1String(name));
     }
-    qint64 checksum = 0;
+    LaidOut laidOut;
     for (qint64 column = 0; column < kRowsPerSection; ++column) {
         const VUKDDataObjectPtr row = firstWhere(context.configRow(), [&](const VUKDDataObject &record) {
             return record.valueForKey(QStringLiteral("configTableId")) == sectionId
                 && record.valueForKey(QStringLiteral("order")).toLongLong() == column && typeIs(record, "column");
         });
+        if (!row)
+            continue;
+        ++laidOut.rows;
         const QVariant rowKey = row->valueForKey(QStringLiteral("configRowId"));
         for (const QString &name : propertyNames) {
             const VUKDDataObjectPtr property = firstWhere(context.property(), [&](const VUKDDataObject &record) {
@@ -154,17 +184,17 @@ qint64 layOutSectionByTableScans(VUKCDataContext &context, const QString &formTy
             if (!property)
                 continue;
             const QVariant propertyId = property->valueForKey(QStringLiteral("propertyId"));
-            checksum += qint64(context.value()
-                                   ->allObjectsUsingFilter([&](const VUKDDataObject &record) {
-                                       return record.valueForKey(QStringLiteral("propertyId")) == propertyId;
-                                   })
-                                   .size());
+            laidOut.checksum += qint64(context.value()
+                                           ->allObjectsUsingFilter([&](const VUKDDataObject &record) {
+                                               return record.valueForKey(QStringLiteral("propertyId")) == propertyId;
+                                           })
+                                           .size());
         }
-        checksum += firstWhere(context.rectangleSize(), [&](const VUKDDataObject &record) {
+        laidOut.checksum += firstWhere(context.rectangleSize(), [&](const VUKDDataObject &record) {
             return record.valueForKey(QStringLiteral("configRowId")) == rowKey;
         }) != nullptr;
     }
-    return checksum;
+    return laidOut;
 }
 
 void BM_SectionLayoutByTableScans(benchmark::State &state)
@@ -172,7 +202,10 @@ void BM_SectionLayoutByTableScans(benchmark::State &state)
     VUKCDataContext &context = *LoadedConfiguration::shared().manager().configDataContext();
     int form = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(layOutSectionByTableScans(context, ConfigurationGenerator::formTypeName(form)));
+        const LaidOut laidOut = layOutSectionByTableScans(context, ConfigurationGenerator::formTypeName(form));
+        benchmark::DoNotOptimize(laidOut);
+        if (!laidOutWholeSection(state, laidOut))
+            break;
         form = (form + 1) % kFormTypes;
     }
     state.counters["rows"] = kRowsPerSection;

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int kLines = 50;
-constexpr int kColumns = 40;
+constexpr int kLines = BatchDocumentGenerator::LinesPerDocument;
+constexpr int kColumns = BatchDocumentGenerator::FieldsPerLine;
 
 QVariantMap table(const QString &name, const QVariantList &columns, const QVariantMap &navigations = {})
 {

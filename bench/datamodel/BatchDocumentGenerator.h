@@ -9,6 +9,9 @@
 // 4,000 records (400 kB) per document.
 class BatchDocumentGenerator {
 public:
+    static constexpr int LinesPerDocument = 50;
+    static constexpr int FieldsPerLine = 40;
+
     // The schema of the document, in property-list form.
     static QVariantMap schema();
     static QStringList tableNames();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -60,8 +62,8 @@ private:
         for (int size = 0; size < 2; ++size) {
             m_bytes[size] = BatchDocumentGenerator::document(kDocumentsPerSize[size]);
             QFile file(documentPath(size));
-            if (file.open(QIODevice::WriteOnly))
-                file.write(m_bytes[size]);
+            if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes[size]) != m_bytes[size].size())
+                qFatal("cannot write the generated document");
         }
     }
 
@@ -82,8 +84,9 @@ long long processMemory(const char *field)
     return 0;
 }
 
-// The peak memory that one read adds to the process, in multiples of the file size.
-double peakMemoryOfOneRead(int size)
+// The peak memory that one read adds to the process, in multiples of the
+// file size; nothing when the read failed.
+std::optional<double> peakMemoryOfOneRead(int size)
 {
     const Fixture &fixture = Fixture::shared();
     malloc_trim(0);
@@ -91,7 +94,18 @@ double peakMemoryOfOneRead(int size)
     const long long before = processMemory("VmRSS:");
     auto context = fixture.readContext(size);
     const long long peak = processMemory("VmHWM:");
+    if (!context)
+        return std::nullopt;
     return double(peak - before) / double(fixture.bytes(size).size());
+}
+
+// The records a context read from the document holds: every field and its
+// rectangle.
+double fieldAndRectangleCount(VUKDTestContext &context)
+{
+    VUKDDataManager *fields = context.managerForTable(QStringLiteral("Field"));
+    VUKDDataManager *rectangles = context.managerForTable(QStringLiteral("Coords"));
+    return fields && rectangles ? double(fields->allObjectsCount() + rectangles->allObjectsCount()) : 0;
 }
 
 void setCommonCounters(benchmark::State &state, int size)
@@ -106,9 +120,9 @@ void BM_Libxml2Parse(benchmark::State &state)
     const QByteArray &bytes = Fixture::shared().bytes(size);
     for (auto _ : state) {
         xmlDocPtr document = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (!VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the document"))
+            break;
         state.PauseTiming();
-        if (!document)
-            state.SkipWithError("libxml2 could not parse the document");
         xmlFreeDoc(document);
         state.ResumeTiming();
     }
@@ -119,17 +133,26 @@ void BM_ObjectStoreRead(benchmark::State &state)
 {
     const int size = int(state.range(0));
     const Fixture &fixture = Fixture::shared();
-    state.counters["peak_x_file"] = peakMemoryOfOneRead(size);
+    const std::optional<double> peak = peakMemoryOfOneRead(size);
+    if (!VUKBenchmarkCheck(state, peak.has_value(), "the document could not be read"))
+        return;
+    state.counters["peak_x_file"] = *peak;
+    // Every field of every line, each with its rectangle.
+    const double expectedRecords = 2.0 * kDocumentsPerSize[size] * BatchDocumentGenerator::LinesPerDocument
+        * BatchDocumentGenerator::FieldsPerLine;
     for (auto _ : state) {
         state.PauseTiming();
         auto context = fixture.makeContext();
         state.ResumeTiming();
-        if (!context->readFromURL(QUrl::fromLocalFile(fixture.documentPath(size))))
-            state.SkipWithError("the document could not be read");
+        const bool read = context->readFromURL(QUrl::fromLocalFile(fixture.documentPath(size)));
+        if (!VUKBenchmarkCheck(state, read, "the document could not be read"))
+            break;
         state.PauseTiming();
-        state.counters["records"] = double(context->managerForTable(QStringLiteral("Field"))->allObjectsCount()
-            + context->managerForTable(QStringLiteral("Coords"))->allObjectsCount());
+        const double records = fieldAndRectangleCount(*context);
+        state.counters["records"] = records;
         context.reset();
+        if (!VUKBenchmarkCheck(state, records == expectedRecords, "the context holds the wrong number of records"))
+            break;
         state.ResumeTiming();
     }
     setCommonCounters(state, size);
@@ -141,10 +164,12 @@ void BM_Libxml2Save(benchmark::State &state)
     const Fixture &fixture = Fixture::shared();
     const QByteArray &bytes = fixture.bytes(size);
     xmlDocPtr document = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
+    VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the document");
     const std::string path = fixture.outputPath("libxml2-saved.xml").toStdString();
     for (auto _ : state) {
-        if (xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) < 0)
-            state.SkipWithError("libxml2 could not save the document");
+        if (!VUKBenchmarkCheck(
+                state, xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) >= 0, "libxml2 could not save"))
+            break;
     }
     xmlFreeDoc(document);
     setCommonCounters(state, size);
@@ -155,10 +180,11 @@ void BM_ObjectStoreWrite(benchmark::State &state)
     const int size = int(state.range(0));
     const Fixture &fixture = Fixture::shared();
     const auto context = fixture.readContext(size);
+    VUKBenchmarkCheck(state, context != nullptr, "the document could not be read");
     const QUrl url = QUrl::fromLocalFile(fixture.outputPath("store-saved.xml"));
     for (auto _ : state) {
-        if (!context || !context->writeToURL(url, true))
-            state.SkipWithError("the context could not be written");
+        if (!VUKBenchmarkCheck(state, context->writeToURL(url, true), "the context could not be written"))
+            break;
     }
     setCommonCounters(state, size);
 }
@@ -170,12 +196,16 @@ void BM_ObjectStoreCleanup(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto context = fixture.readContext(size);
-        if (!context)
-            state.SkipWithError("the document could not be read");
+        if (!VUKBenchmarkCheck(
+                state, context && fieldAndRectangleCount(*context) > 0, "the document could not be read"))
+            break;
         state.ResumeTiming();
         context->cleanup();
         state.PauseTiming();
+        const bool emptied = fieldAndRectangleCount(*context) == 0;
         context.reset();
+        if (!VUKBenchmarkCheck(state, emptied, "cleanup left records behind"))
+            break;
         state.ResumeTiming();
     }
     state.counters["file_MB"] = double(fixture.bytes(size).size()) / 1e6;

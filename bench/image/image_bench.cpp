@@ -22,12 +22,14 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -88,6 +90,15 @@ void resetPeakResident()
     clear << "5";
 }
 
+// The page decoded by the pane's reader; a null page stops the case with an error.
+VUKPageImage readPage(benchmark::State &state, const QString &path)
+{
+    std::optional<VUKPageImage> page = VUKPageImageReader::read(path);
+    if (!VUKBenchmarkCheck(state, page && !page->isNull(), "the page could not be read"))
+        return {};
+    return std::move(*page);
+}
+
 // A page view in a scroll area showing 1600 x 1000 points.
 struct Pane {
     Pane()
@@ -101,21 +112,31 @@ struct Pane {
     }
 
     void paint(QImage &target) { area.viewport()->render(&target); }
+    // Opens the colour page; false when the view shows nothing.
+    bool open(std::int32_t zoomMode)
+    {
+        view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
+        view->setZoomMode(zoomMode);
+        return !view->displayedImage().isNull();
+    }
 
     QScrollArea area;
     VUKMediaImageView *view;
 };
 
+// Whatever ran before gives its freed memory back first, so that the growth
+// is this page's alone whichever cases ran earlier.
 void BM_PeakMemory(benchmark::State &state)
 {
     for (auto _ : state) {
+        malloc_trim(0);
         const std::int64_t before = residentKiB("VmRSS:");
         resetPeakResident();
         std::int64_t pageBytes = 0;
         {
             Pane pane;
-            pane.view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
-            pane.view->setZoomMode(0);
+            if (!VUKBenchmarkCheck(state, pane.open(0), "the pane shows no page"))
+                break;
             pageBytes = pane.view->displayedImage().sizeInBytes();
             QImage target(Viewport, QImage::Format_RGB32);
             pane.paint(target);
@@ -136,13 +157,21 @@ void BM_PeakMemory(benchmark::State &state)
     }
 }
 
+// Qt's decoder alone, under the same allocation limit as the pane's reader
+// (Qt's default refuses a 48-megapixel colour page).
 void BM_DecodeOnly(benchmark::State &state)
 {
+    const int previousLimit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(int(VUKPageImageReader::AllocationLimitBytes >> 20));
     for (auto _ : state) {
         QImageReader reader(pages->colourJpeg);
-        QImage image = reader.read();
+        const QImage image = reader.read();
+        if (!VUKBenchmarkCheck(state, image.size() == QSize(PageWidth, PageHeight),
+                "the page was not decoded: " + reader.errorString().toStdString()))
+            break;
         benchmark::DoNotOptimize(image.constBits());
     }
+    QImageReader::setAllocationLimit(previousLimit);
 }
 
 void BM_OpenAndFirstPaint(benchmark::State &state)
@@ -150,56 +179,82 @@ void BM_OpenAndFirstPaint(benchmark::State &state)
     QImage target(Viewport, QImage::Format_RGB32);
     for (auto _ : state) {
         Pane pane;
-        pane.view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
-        pane.view->setZoomMode(0);
+        if (!VUKBenchmarkCheck(state, pane.open(0), "the pane shows no page"))
+            break;
         pane.paint(target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
 
+// The high-contrast tables of the page and the page mapped through them,
+// into a picture that exists already (as the pane keeps one).
+bool showHighContrast(const VUKPageImage &page, QImage &shown)
+{
+    const std::optional<VUKChannelLookupTables> tables = VUKImageFilters::highContrastTables(page.pixels());
+    if (!tables)
+        return false;
+    tables->applyInto(page.pixels(), shown);
+    return shown.size() == page.pixels().size();
+}
+
 void BM_HighContrast(benchmark::State &state)
 {
     const bool colour = state.range(0) == 1;
-    const std::optional<VUKPageImage> page = VUKPageImageReader::read(colour ? pages->colourJpeg : pages->greyJpeg);
+    state.SetLabel(colour ? "colour" : "grey");
+    const VUKPageImage page = readPage(state, colour ? pages->colourJpeg : pages->greyJpeg);
     QImage shown;
+    // The first picture is made outside the timing, as the pane keeps one.
+    VUKBenchmarkCheck(state, !page.isNull() && showHighContrast(page, shown), "no high-contrast picture was made");
     for (auto _ : state) {
-        const VUKChannelLookupTables tables = *VUKImageFilters::highContrastTables(page->pixels());
-        tables.applyInto(page->pixels(), shown);
+        if (!VUKBenchmarkCheck(state, showHighContrast(page, shown), "no high-contrast picture was made"))
+            break;
         benchmark::DoNotOptimize(shown.constBits());
     }
-    state.SetLabel(colour ? "colour" : "grey");
 }
 
+// One step of the slider once the pane shows a derived picture.
 void BM_BrightnessContrastTick(benchmark::State &state)
 {
     VUKFilteredPage filtered;
-    filtered.setPage(*VUKPageImageReader::read(pages->colourJpeg));
+    filtered.setPage(readPage(state, pages->colourJpeg));
+    filtered.setBrightness(-1);
+    VUKBenchmarkCheck(state, !filtered.displayImage().isNull(), "no picture to adjust");
     std::int64_t brightness = 0;
     for (auto _ : state) {
         brightness = brightness >= 100 ? -100 : brightness + 1;
         filtered.setBrightness(brightness == 0 ? 1 : brightness);
+        if (!VUKBenchmarkCheck(state, !filtered.displayImage().isNull(), "the adjusted picture is null"))
+            break;
         benchmark::DoNotOptimize(filtered.displayImage().constBits());
     }
 }
 
+// One copy of the page's pixels into a picture whose memory is already
+// mapped: the copy alone, not the first touch of 183 MiB of fresh pages.
 void BM_BaselineCopyPage(benchmark::State &state)
 {
-    const std::optional<VUKPageImage> page = VUKPageImageReader::read(pages->colourJpeg);
-    QImage copy(page->pixels().size(), page->pixels().format());
+    const VUKPageImage page = readPage(state, pages->colourJpeg);
+    QImage copy(page.pixels().size(), page.pixels().format());
+    copy.fill(0);
+    const std::size_t bytes = std::size_t(page.pixels().sizeInBytes());
     for (auto _ : state) {
-        std::memcpy(copy.bits(), page->pixels().constBits(), std::size_t(page->pixels().sizeInBytes()));
+        std::memcpy(copy.bits(), page.pixels().constBits(), bytes);
         benchmark::DoNotOptimize(copy.constBits());
     }
+    VUKBenchmarkCheck(
+        state, std::memcmp(copy.constBits(), page.pixels().constBits(), bytes) == 0, "the copy differs from the page");
+    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
 }
 
 // Arguments: angle in degrees, 1 while panning (interpolation off), 0 at rest.
 void BM_RepaintViewport(benchmark::State &state)
 {
-    Pane pane;
-    pane.view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
-    pane.view->setZoomMode(6); // 100 %
-    pane.view->setRotationAngle(double(state.range(0)));
     const bool panning = state.range(1) == 1;
+    state.SetLabel(panning ? "panning" : "at rest");
+    Pane pane;
+    if (!VUKBenchmarkCheck(state, pane.open(6), "the pane shows no page")) // 100 %
+        return;
+    pane.view->setRotationAngle(double(state.range(0)));
     if (panning) {
         QMouseEvent press(
             QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -207,6 +262,10 @@ void BM_RepaintViewport(benchmark::State &state)
     }
     QScrollBar *horizontal = pane.area.horizontalScrollBar();
     QScrollBar *vertical = pane.area.verticalScrollBar();
+    // The view must reach every position the case pans to, or it repaints one spot.
+    if (!VUKBenchmarkCheck(state, horizontal->maximum() >= 3000 && vertical->maximum() >= 5000,
+            "the page does not scroll as far as the case pans"))
+        return;
     QImage target(Viewport, QImage::Format_RGB32);
     int step = 0;
     for (auto _ : state) {
@@ -216,19 +275,18 @@ void BM_RepaintViewport(benchmark::State &state)
         pane.paint(target);
         benchmark::DoNotOptimize(target.constBits());
     }
-    state.SetLabel(panning ? "panning" : "at rest");
 }
 
 void BM_BaselineDrawRegion(benchmark::State &state)
 {
-    const std::optional<VUKPageImage> page = VUKPageImageReader::read(pages->colourJpeg);
+    const VUKPageImage page = readPage(state, pages->colourJpeg);
     QImage target(Viewport, QImage::Format_RGB32);
     int step = 0;
     for (auto _ : state) {
         ++step;
         QPainter painter(&target);
-        painter.drawImage(QPoint(0, 0), page->pixels(),
-            QRect(QPoint(1000 + (step * 37) % 2000, 2000 + (step * 53) % 3000), Viewport));
+        painter.drawImage(
+            QPoint(0, 0), page.pixels(), QRect(QPoint(1000 + (step * 37) % 2000, 2000 + (step * 53) % 3000), Viewport));
         painter.end();
         benchmark::DoNotOptimize(target.constBits());
     }
@@ -236,7 +294,8 @@ void BM_BaselineDrawRegion(benchmark::State &state)
 
 } // namespace
 
-// Memory first, before other benchmarks have touched the allocator.
+// Every case sets up what it needs, so any one can run alone
+// (--benchmark_filter); memory is measured first all the same.
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
@@ -26,15 +27,19 @@ namespace {
 const QString posixPattern = QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{4}$");
 const QString perlPattern = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$");
 
-// Dates, names with non-ASCII letters and numbers, in a fixed mix.
+// Dates, names with non-ASCII letters and numbers, in a fixed mix: half of
+// them dates, which both patterns match, and nothing else matches.
+constexpr int kSubjects = 10000;
+constexpr int kMatching = kSubjects / 2;
+
 const std::vector<QString> &subjects()
 {
     static const std::vector<QString> values = [] {
         std::vector<QString> made;
-        made.reserve(10000);
+        made.reserve(kSubjects);
         const QString names[] = {QString::fromUtf8("M\xC3\xBCller"), QStringLiteral("Smith"),
             QString::fromUtf8("\xC3\x85str\xC3\xB6m"), QStringLiteral("O'Brien")};
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < kSubjects; ++i) {
             switch (i % 4) {
             case 0:
             case 1:
@@ -57,6 +62,13 @@ std::vector<std::string> utf8Subjects()
     return bytes;
 }
 
+// Every round must find exactly the dates, or it measured a failure path.
+bool matchedAsExpected(benchmark::State &state, int matched)
+{
+    return VUKBenchmarkCheck(state, matched == kMatching,
+        "matched " + std::to_string(matched) + " values, not " + std::to_string(kMatching));
+}
+
 void BM_CachedPosixMatch(benchmark::State &state)
 {
     const std::vector<QString> &values = subjects();
@@ -65,6 +77,8 @@ void BM_CachedPosixMatch(benchmark::State &state)
         for (const QString &value : values)
             matched += VUKStringRegExp::matchesPattern(value, posixPattern);
         benchmark::DoNotOptimize(matched);
+        if (!matchedAsExpected(state, matched))
+            break;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
@@ -83,6 +97,8 @@ void BM_RawRegexec(benchmark::State &state)
         for (const std::string &value : values)
             matched += regexec(&expression, value.c_str(), 0, nullptr, 0) == 0;
         benchmark::DoNotOptimize(matched);
+        if (!matchedAsExpected(state, matched))
+            break;
     }
     regfree(&expression);
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
@@ -91,11 +107,17 @@ void BM_RawRegexec(benchmark::State &state)
 void BM_CachedPcreMatch(benchmark::State &state)
 {
     const std::vector<QString> &values = subjects();
+    if (!VUKFRegExpCache::sharedCache().perlExpression(perlPattern)) {
+        state.SkipWithError("pattern does not compile");
+        return;
+    }
     for (auto _ : state) {
         int matched = 0;
         for (const QString &value : values)
             matched += VUKFRegExpCache::sharedCache().perlExpression(perlPattern)->matchesString(value);
         benchmark::DoNotOptimize(matched);
+        if (!matchedAsExpected(state, matched))
+            break;
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
 }
@@ -124,6 +146,8 @@ void rawPcre2Match(benchmark::State &state, bool machineCode)
             matched
                 += pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(value.data()), value.size(), 0, 0, data, nullptr) > 0;
         benchmark::DoNotOptimize(matched);
+        if (!matchedAsExpected(state, matched))
+            break;
     }
     pcre2_match_data_free(data);
     pcre2_code_free(code);

@@ -3,8 +3,10 @@
 // into its own tree is the yardstick), and a 20 MB batch file written into an
 // upload request, against base64-encoding the same bytes with OpenSSL alone.
 // Counter peak_x_payload: the peak heap held during one operation, the file's
-// own bytes included, divided by the file's size.
+// own bytes included, divided by the file's size. What an operation made is
+// freed outside the timing.
 #include "OstrelWebServiceMessageTypes.h"
+#include "VUKBenchmarkCheck.h"
 #include "VUKCountingAllocator.h"
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapByteChunks.h"
@@ -22,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -69,10 +72,13 @@ void BM_SerializeBatchRecords(benchmark::State &state)
     const auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
     adb_GetCancelledBatchesResponse_t *response = cancelledBatches(env.get());
     for (auto _ : state) {
-        const std::unique_ptr<VUKSoapNode> message(serialize(response, env.get()));
-        if (!message)
-            state.SkipWithError("the list was not written");
+        std::unique_ptr<VUKSoapNode> message(serialize(response, env.get()));
+        if (!VUKBenchmarkCheck(state, message != nullptr, "the list was not written"))
+            break;
         benchmark::DoNotOptimize(message.get());
+        state.PauseTiming();
+        message.reset();
+        state.ResumeTiming();
     }
     adb_GetCancelledBatchesResponse_free(response, env.get());
     state.SetItemsProcessed(state.iterations() * kRecordCount);
@@ -83,13 +89,20 @@ void BM_DeserializeBatchRecords(benchmark::State &state)
 {
     const auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
     const auto envelope = VUKSoapEnvelope::parse(cancelledBatchesReply(), *env);
+    VUKBenchmarkCheck(state, envelope && envelope->bodyFirstElement(), "the reply was not parsed");
     for (auto _ : state) {
         VUKSoapNode *node = envelope->bodyFirstElement();
         adb_GetCancelledBatchesResponse_t *response = adb_GetCancelledBatchesResponse_create(env.get());
-        if (adb_GetCancelledBatchesResponse_deserialize(response, env.get(), &node, nullptr, false)
-            != VUKSoapStatus::Success)
-            state.SkipWithError("the list was not read");
+        const bool read = adb_GetCancelledBatchesResponse_deserialize(response, env.get(), &node, nullptr, false)
+                == VUKSoapStatus::Success
+            && adb_ArrayOfCancelBatchRecord_sizeof_CancelBatchRecord(
+                   adb_GetCancelledBatchesResponse_get_GetCancelledBatchesResult(response, env.get()), env.get())
+                == kRecordCount;
+        state.PauseTiming();
         adb_GetCancelledBatchesResponse_free(response, env.get());
+        if (!VUKBenchmarkCheck(state, read, "the list was not read whole"))
+            break;
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecordCount);
 }
@@ -101,8 +114,11 @@ void BM_Libxml2ParseBatchRecords(benchmark::State &state)
     for (auto _ : state) {
         xmlDocPtr document = xmlReadMemory(
             reply.data(), static_cast<int>(reply.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-        benchmark::DoNotOptimize(document);
+        if (!VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the reply"))
+            break;
+        state.PauseTiming();
         xmlFreeDoc(document);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRecordCount);
 }
@@ -120,9 +136,16 @@ const std::string &batchFile()
     return bytes;
 }
 
+// What an upload operation wrote: the size of its text, and what holds it.
+struct Written {
+    std::shared_ptr<void> held;
+    std::size_t size = 0;
+};
+
 // Times `operation` on a fresh copy of the batch file each round (the copy
-// is made outside the timing, as the file is read before the upload) and
-// keeps the largest heap peak seen.
+// is made outside the timing, as the file is read before the upload), checks
+// that it wrote at least the file's base64 text, frees what it made outside
+// the timing, and keeps the largest heap peak seen.
 template<class Operation> void measureUpload(benchmark::State &state, Operation operation)
 {
     std::size_t worstPeak = 0;
@@ -132,9 +155,13 @@ template<class Operation> void measureUpload(benchmark::State &state, Operation 
         const std::size_t before = VUKCountingAllocator::current() - bytes.capacity();
         VUKCountingAllocator::resetPeak();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(operation(std::move(bytes)));
+        Written written = operation(std::move(bytes));
         state.PauseTiming();
         worstPeak = std::max(worstPeak, VUKCountingAllocator::peak() - before);
+        const bool complete = written.size >= VUKSoapBase64Binary::encodedLength(kUploadSize);
+        written = {};
+        if (!VUKBenchmarkCheck(state, complete, "the upload's text is incomplete"))
+            break;
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kUploadSize));
@@ -144,29 +171,46 @@ template<class Operation> void measureUpload(benchmark::State &state, Operation 
 void BM_SerializeUpload(benchmark::State &state)
 {
     const auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
+    // The request, its message tree and its text, freed together.
+    struct Upload {
+        VUKSoapEnvironment *env;
+        adb_UploadBatchData_t *request;
+        std::unique_ptr<VUKSoapNode> message;
+        VUKSoapByteChunks text;
+        ~Upload()
+        {
+            message.reset();
+            adb_UploadBatchData_free(request, env);
+        }
+    };
     measureUpload(state, [&env](std::string bytes) {
         auto data = std::make_unique<VUKSoapBase64Binary>(VUKSoapBase64Binary::fromPlain(std::move(bytes)));
-        adb_UploadBatchData_t *request = adb_UploadBatchData_create_with_values(env.get(), 4711, data.release());
-        const std::unique_ptr<VUKSoapNode> message(
-            adb_UploadBatchData_serialize(request, env.get(), nullptr, nullptr, true, nullptr, nullptr));
+        auto upload = std::make_shared<Upload>();
+        upload->env = env.get();
+        upload->request = adb_UploadBatchData_create_with_values(env.get(), 4711, data.release());
+        upload->message.reset(
+            adb_UploadBatchData_serialize(upload->request, env.get(), nullptr, nullptr, true, nullptr, nullptr));
+        if (!upload->message)
+            return Written{};
         // The request text as the transport streams it: the encoded file is
         // referenced, not copied.
-        VUKSoapByteChunks text;
-        VUKSoapXmlWriter::write(*message, text);
-        const std::size_t size = text.size();
-        adb_UploadBatchData_free(request, env.get());
-        return size;
+        VUKSoapXmlWriter::write(*upload->message, upload->text);
+        const std::size_t size = upload->text.size();
+        return Written{std::move(upload), size};
     });
 }
 BENCHMARK(BM_SerializeUpload)->Unit(benchmark::kMillisecond);
 
 void BM_Base64EncodeOnly(benchmark::State &state)
 {
+    // The file and its encoded text, freed together (as the upload's request holds both).
     measureUpload(state, [](std::string bytes) {
-        std::string encoded(VUKSoapBase64Binary::encodedLength(bytes.size()) + 1, '\0');
-        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()),
-            reinterpret_cast<const unsigned char *>(bytes.data()), static_cast<int>(bytes.size()));
-        return static_cast<std::size_t>(length);
+        const std::size_t encodedLength = VUKSoapBase64Binary::encodedLength(bytes.size());
+        auto made = std::make_shared<std::pair<std::string, std::string>>(
+            std::move(bytes), std::string(encodedLength + 1, '\0'));
+        const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(made->second.data()),
+            reinterpret_cast<const unsigned char *>(made->first.data()), static_cast<int>(made->first.size()));
+        return Written{std::move(made), static_cast<std::size_t>(std::max(length, 0))};
     });
 }
 BENCHMARK(BM_Base64EncodeOnly)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "VUKSoapEnvelope.h"
 #include "VUKSoapEnvironment.h"
 
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -40,7 +43,18 @@ const std::string &largeReply()
     return reply;
 }
 
-// Runs one measured operation and keeps the largest peak seen.
+constexpr std::size_t kPlainLength = kBase64Length / 4 * 3;
+
+// What one read of the reply made: the decoded result and whatever holds the
+// parsed reply. It is freed outside the timing: the cases time reading and
+// decoding, not giving the memory back.
+struct Decoded {
+    std::shared_ptr<void> parsed;
+    std::string plain;
+};
+
+// Times one operation per iteration, checks that it decoded the whole
+// result, and keeps the largest heap peak seen.
 template<class Operation> void measure(benchmark::State &state, Operation operation)
 {
     const std::string &reply = largeReply();
@@ -48,8 +62,14 @@ template<class Operation> void measure(benchmark::State &state, Operation operat
     for (auto _ : state) {
         const std::size_t before = VUKCountingAllocator::current();
         VUKCountingAllocator::resetPeak();
-        benchmark::DoNotOptimize(operation(reply));
+        std::optional<Decoded> decoded = operation(reply);
         worstPeak = std::max(worstPeak, VUKCountingAllocator::peak() - before);
+        if (!VUKBenchmarkCheck(
+                state, decoded && decoded->plain.size() == kPlainLength, "the reply's result was not decoded"))
+            break;
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
     state.counters["peak_x_reply"] = static_cast<double>(reply.size() + worstPeak) / static_cast<double>(reply.size());
@@ -58,33 +78,42 @@ template<class Operation> void measure(benchmark::State &state, Operation operat
 void BM_ParseLargeReply(benchmark::State &state)
 {
     const auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
-    measure(state, [&env](const std::string &reply) {
-        const auto envelope = VUKSoapEnvelope::parse(reply, *env);
-        const VUKSoapElement *result = envelope->bodyFirstElement()->firstChildElement();
+    measure(state, [&env](const std::string &reply) -> std::optional<Decoded> {
+        std::shared_ptr<VUKSoapEnvelope> envelope = VUKSoapEnvelope::parse(reply, *env);
+        const VUKSoapElement *body = envelope ? envelope->bodyFirstElement() : nullptr;
+        const VUKSoapElement *result = body ? body->firstChildElement() : nullptr;
+        if (!result)
+            return std::nullopt;
+        Decoded decoded{envelope, {}};
         std::string scratch;
-        std::string plain;
-        if (!VUKSoapBase64Binary::decode(result->text(scratch), plain))
-            std::abort();
-        return plain.size();
+        if (!VUKSoapBase64Binary::decode(result->text(scratch), decoded.plain))
+            return std::nullopt;
+        return decoded;
     });
 }
 BENCHMARK(BM_ParseLargeReply)->Unit(benchmark::kMillisecond);
 
 void BM_Libxml2ParseAndDecode(benchmark::State &state)
 {
-    measure(state, [](const std::string &reply) {
-        xmlDocPtr document = xmlReadMemory(
-            reply.data(), static_cast<int>(reply.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_HUGE);
-        const xmlNode *body = xmlFirstElementChild(xmlDocGetRootElement(document));
-        const xmlNode *result = xmlFirstElementChild(xmlFirstElementChild(const_cast<xmlNode *>(body)));
+    measure(state, [](const std::string &reply) -> std::optional<Decoded> {
+        const std::shared_ptr<xmlDoc> document(xmlReadMemory(reply.data(), static_cast<int>(reply.size()), nullptr,
+                                                   nullptr, XML_PARSE_NONET | XML_PARSE_HUGE),
+            xmlFreeDoc);
+        const xmlNode *body = document ? xmlFirstElementChild(xmlDocGetRootElement(document.get())) : nullptr;
+        const xmlNode *response = body ? xmlFirstElementChild(const_cast<xmlNode *>(body)) : nullptr;
+        const xmlNode *result = response ? xmlFirstElementChild(const_cast<xmlNode *>(response)) : nullptr;
+        if (!result || !result->children || !result->children->content)
+            return std::nullopt;
         const auto *text = reinterpret_cast<const unsigned char *>(result->children->content);
         const int length = static_cast<int>(std::char_traits<char>::length(reinterpret_cast<const char *>(text)));
-        std::string plain(static_cast<std::size_t>(length) / 4 * 3, '\0');
-        const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(plain.data()), text, length);
-        xmlFreeDoc(document);
-        if (decoded < 0)
-            std::abort();
-        return plain.size();
+        Decoded decoded{document, std::string(static_cast<std::size_t>(length) / 4 * 3, '\0')};
+        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(decoded.plain.data()), text, length);
+        if (written < 0)
+            return std::nullopt;
+        // The decoder counts the padding's bytes too.
+        const std::size_t padding = length >= 2 ? (text[length - 1] == '=') + (text[length - 2] == '=') : 0;
+        decoded.plain.resize(static_cast<std::size_t>(written) - padding);
+        return decoded;
     });
 }
 BENCHMARK(BM_Libxml2ParseAndDecode)->Unit(benchmark::kMillisecond);
