@@ -31,6 +31,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -48,9 +49,14 @@ struct Pages {
 Pages *pages = nullptr;
 
 // A scan-like page: paper shading with rows of dark handwriting-like strokes.
+// It records 72 dpi, so that at 100 % a point is a pixel and the baseline
+// draws the very region the pane shows.
 QImage makePage(QImage::Format format)
 {
     QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+    constexpr int DotsPerMeterAt72Dpi = 2835;
+    image.setDotsPerMeterX(DotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(DotsPerMeterAt72Dpi);
     for (int y = 0; y < PageHeight; ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < PageWidth; ++x) {
@@ -99,7 +105,10 @@ VUKPageImage readPage(benchmark::State &state, const QString &path)
     return std::move(*page);
 }
 
-// A page view in a scroll area showing 1600 x 1000 points.
+// A page view in a scroll area showing 1600 x 1000 points. The area is shown
+// (on the offscreen platform), as the pane is in the program: a hidden one
+// lays out neither its viewport nor its scroll bars, so it would fit the page
+// to a viewport of its default size and never scroll.
 struct Pane {
     Pane()
     {
@@ -109,15 +118,17 @@ struct Pane {
         area.resize(Viewport);
         view = new VUKMediaImageView;
         area.setWidget(view);
+        area.show();
     }
 
     void paint(QImage &target) { area.viewport()->render(&target); }
-    // Opens the colour page; false when the view shows nothing.
+    // Opens the colour page; false when the view shows nothing or not in a
+    // viewport of the size the cases assume.
     bool open(std::int32_t zoomMode)
     {
         view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
         view->setZoomMode(zoomMode);
-        return !view->displayedImage().isNull();
+        return !view->displayedImage().isNull() && area.viewport()->size() == Viewport;
     }
 
     QScrollArea area;
@@ -174,14 +185,20 @@ void BM_DecodeOnly(benchmark::State &state)
     QImageReader::setAllocationLimit(previousLimit);
 }
 
+// Opening the page in a pane that is already on screen, and its first
+// paint; making the pane and closing the page are not counted.
 void BM_OpenAndFirstPaint(benchmark::State &state)
 {
     QImage target(Viewport, QImage::Format_RGB32);
+    std::optional<Pane> pane;
     for (auto _ : state) {
-        Pane pane;
-        if (!VUKBenchmarkCheck(state, pane.open(0), "the pane shows no page"))
+        state.PauseTiming();
+        pane.reset();
+        pane.emplace();
+        state.ResumeTiming();
+        if (!VUKBenchmarkCheck(state, pane->open(0), "the pane shows no page"))
             break;
-        pane.paint(target);
+        pane->paint(target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
@@ -264,7 +281,8 @@ void BM_RepaintViewport(benchmark::State &state)
     QScrollBar *vertical = pane.area.verticalScrollBar();
     // The view must reach every position the case pans to, or it repaints one spot.
     if (!VUKBenchmarkCheck(state, horizontal->maximum() >= 3000 && vertical->maximum() >= 5000,
-            "the page does not scroll as far as the case pans"))
+            "the page scrolls only to " + std::to_string(horizontal->maximum()) + ", "
+                + std::to_string(vertical->maximum())))
         return;
     QImage target(Viewport, QImage::Format_RGB32);
     int step = 0;
