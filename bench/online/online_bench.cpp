@@ -98,7 +98,9 @@ void BM_Gunzip(benchmark::State &state)
 void BM_ZlibInflateOnly(benchmark::State &state)
 {
     Fixture &f = Fixture::shared();
-    QByteArray out(f.dictionary.size(), Qt::Uninitialized);
+    // Filled before the timing: the baseline times inflating, not the first
+    // touch of 50 MB of fresh pages.
+    QByteArray out(f.dictionary.size(), '\0');
     for (auto _ : state) {
         z_stream stream{};
         inflateInit2(&stream, 16 + MAX_WBITS);
@@ -108,7 +110,7 @@ void BM_ZlibInflateOnly(benchmark::State &state)
         stream.avail_out = uInt(out.size());
         const int result = inflate(&stream, Z_FINISH);
         inflateEnd(&stream);
-        if (result != Z_STREAM_END) {
+        if (result != Z_STREAM_END || stream.total_out != uLong(out.size())) {
             state.SkipWithError("inflate failed");
             return;
         }
@@ -144,7 +146,8 @@ void BM_DecryptDictionary(benchmark::State &state)
 void BM_EvpDecryptOnly(benchmark::State &state)
 {
     Fixture &f = Fixture::shared();
-    QByteArray out(f.encrypted.size() + 16, Qt::Uninitialized);
+    // Filled before the timing, as above.
+    QByteArray out(f.encrypted.size() + 16, '\0');
     for (auto _ : state) {
         EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
         int produced = 0;
