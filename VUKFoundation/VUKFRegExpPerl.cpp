@@ -62,7 +62,8 @@ std::unique_ptr<VUKFRegExpPerl> VUKFRegExpPerl::regExpWithPattern(const QString 
     return std::make_unique<VUKFRegExpPerl>(Key(), pattern, flags, code);
 }
 
-bool VUKFRegExpPerl::search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count) const
+bool VUKFRegExpPerl::search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count,
+    pcre2_match_context *context, bool *limitReached) const
 {
     if (size > std::numeric_limits<std::int32_t>::max())
         return false;
@@ -71,11 +72,16 @@ bool VUKFRegExpPerl::search(const char *data, qsizetype size, qsizetype pos, Ran
         return false;
     const auto match = [&](std::uint32_t options) {
         return pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(data), static_cast<PCRE2_SIZE>(size),
-            static_cast<PCRE2_SIZE>(pos), options, matchData, nullptr);
+            static_cast<PCRE2_SIZE>(pos), options, matchData, context);
     };
     int result = match(0);
     if (result == PCRE2_ERROR_JIT_STACKLIMIT)
         result = match(PCRE2_NO_JIT);
+    if (limitReached) {
+        *limitReached = result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT
+            || result == PCRE2_ERROR_HEAPLIMIT || result == PCRE2_ERROR_JIT_STACKLIMIT
+            || result == PCRE2_ERROR_NOMEMORY;
+    }
     if (result <= 0)
         return false;
     // Pairs past the count answered, and past this pattern's groups, may hold
@@ -108,6 +114,24 @@ bool VUKFRegExpPerl::matchesString(const QString &subject) const
 {
     Range match;
     return firstMatch(subject, match);
+}
+
+VUKFRegExpPerl::LimitedMatch VUKFRegExpPerl::matchesStringWithinLimits(const QString &subject, MatchLimits limits) const
+{
+    struct MatchContextFree {
+        void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
+    };
+    const std::unique_ptr<pcre2_match_context, MatchContextFree> context(pcre2_match_context_create(nullptr));
+    if (!context)
+        return LimitedMatch::LimitReached;
+    pcre2_set_match_limit(context.get(), limits.match);
+    pcre2_set_depth_limit(context.get(), limits.depth);
+    const VUKFUtf8Text bytes(subject);
+    Range match;
+    bool limitReached = false;
+    if (search(bytes.data(), bytes.size(), 0, &match, 1, context.get(), &limitReached))
+        return LimitedMatch::Match;
+    return limitReached ? LimitedMatch::LimitReached : LimitedMatch::NoMatch;
 }
 
 bool VUKFRegExpPerl::matchesFullString(const QString &subject) const

@@ -12,6 +12,7 @@
 #include <optional>
 
 struct pcre2_real_code_8;
+struct pcre2_real_match_context_8;
 
 // A match of a VUKFRegExpPerl; the same shape as a POSIX match.
 using VUKFRegExpPerlMatch = VUKFRegExpMatch;
@@ -57,6 +58,18 @@ public:
     // Whether the first match found spans the whole subject.
     bool matchesFullString(const QString &subject) const;
 
+    // Bounds on one search of a pattern that comes from outside, so that a
+    // pattern that backtracks without end cannot hang the caller: how often
+    // the matcher may try a path and how deep it may nest.
+    struct MatchLimits {
+        std::uint32_t match = 1000000;
+        std::uint32_t depth = 10000;
+    };
+    enum class LimitedMatch { NoMatch, Match, LimitReached };
+    // matchesString() within the limits: LimitReached when the search was
+    // given up (the subject then neither matches nor fails to).
+    LimitedMatch matchesStringWithinLimits(const QString &subject, MatchLimits limits) const;
+
     // Every match replaced by `replacement`, taken literally ("\1" stays "\1").
     QString replaceAllMatches(const QString &subject, const QString &replacement) const;
     QString removeAllMatches(const QString &subject) const;
@@ -78,7 +91,10 @@ private:
     // The first match at or after byte `pos` of `size` bytes at `data`; the
     // first `count` groups (at most numberOfGroups() + 1) receive -1, -1 for a
     // group that took no part.
-    bool search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count) const;
+    // With `context`, a search that hits its limits answers false and sets
+    // `limitReached`.
+    bool search(const char *data, qsizetype size, qsizetype pos, Range *groups, std::size_t count,
+        pcre2_real_match_context_8 *context = nullptr, bool *limitReached = nullptr) const;
     // The walks' search: every group.
     bool searchFrom(const QByteArray &bytes, qsizetype pos, std::vector<Range> &groups) const;
     // The whole first match.
