@@ -21,7 +21,7 @@ const unsigned char *bytesOf(const QByteArray &data)
 } // namespace
 
 std::optional<QByteArray> VUKBlockCipher::decryptAes128Cbc(
-    const QByteArray &data, const QByteArray &key, const QByteArray &initialVector, VUKError *error)
+    QByteArray data, const QByteArray &key, const QByteArray &initialVector, VUKError *error)
 {
     if (key.size() != KeyLength || initialVector.size() != BlockLength) {
         VUKSetError(error,
@@ -45,19 +45,20 @@ std::optional<QByteArray> VUKBlockCipher::decryptAes128Cbc(
             VUKError::withDescription(ErrorDomain, CipherFailed, QStringLiteral("The data could not be decrypted.")));
         return std::nullopt;
     };
-    if (data.size() > std::numeric_limits<int>::max() - BlockLength)
+    if (data.size() > std::numeric_limits<int>::max())
         return failed();
 
+    // Without padding every block decrypts to one block: in place, in the
+    // data's own buffer.
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> context(EVP_CIPHER_CTX_new());
-    QByteArray plain(data.size() + BlockLength, Qt::Uninitialized);
+    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
     int written = 0, finalWritten = 0;
-    auto *out = reinterpret_cast<unsigned char *>(plain.data());
     if (!context
         || EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, bytesOf(key), bytesOf(initialVector)) != 1
         || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1
-        || EVP_DecryptUpdate(context.get(), out, &written, bytesOf(data), int(data.size())) != 1
-        || EVP_DecryptFinal_ex(context.get(), out + written, &finalWritten) != 1)
+        || EVP_DecryptUpdate(context.get(), bytes, &written, bytes, int(data.size())) != 1
+        || EVP_DecryptFinal_ex(context.get(), bytes + written, &finalWritten) != 1
+        || written + finalWritten != data.size())
         return failed();
-    plain.truncate(written + finalWritten);
-    return plain;
+    return data;
 }

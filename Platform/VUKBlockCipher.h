@@ -26,7 +26,8 @@ public:
     // or initial vector of the wrong length, data whose length is not a
     // multiple of 16, or a failure of the library. No padding is removed: a
     // wrong key gives bytes of the right length that make no sense, so the
-    // caller checks what it reads.
+    // caller checks what it reads. Data handed over by moving is decrypted in
+    // its own buffer, so a large file needs no second one.
     static std::optional<QByteArray> decryptAes128Cbc(
-        const QByteArray &data, const QByteArray &key, const QByteArray &initialVector, VUKError *error = nullptr);
+        QByteArray data, const QByteArray &key, const QByteArray &initialVector, VUKError *error = nullptr);
 };
