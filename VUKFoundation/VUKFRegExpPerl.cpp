@@ -116,6 +116,12 @@ bool VUKFRegExpPerl::matchesString(const QString &subject) const
     return firstMatch(subject, match);
 }
 
+bool VUKFRegExpPerl::matchesUtf8(QByteArrayView subject) const
+{
+    Range match;
+    return search(subject.data(), subject.size(), 0, &match, 1);
+}
+
 VUKFRegExpPerl::LimitedMatch VUKFRegExpPerl::matchesStringWithinLimits(const QString &subject, MatchLimits limits) const
 {
     struct MatchContextFree {

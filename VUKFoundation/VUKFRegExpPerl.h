@@ -2,6 +2,7 @@
 
 #include "VUKFRegExpMatch.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     std::size_t numberOfGroups() const { return m_groups; }
 
     bool matchesString(const QString &subject) const;
+    // matchesString() of a subject already in UTF-8, as many stored texts
+    // are: no conversion per subject. Invalid UTF-8 matches nothing.
+    bool matchesUtf8(QByteArrayView subject) const;
     // Whether the first match found spans the whole subject.
     bool matchesFullString(const QString &subject) const;
 
