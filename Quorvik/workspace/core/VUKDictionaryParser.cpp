@@ -3,8 +3,8 @@
 #include <QFile>
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -18,6 +18,17 @@ constexpr int kFieldsPerAttribute = 5;
 std::string_view viewOf(const xmlChar *text)
 {
     return text ? std::string_view(reinterpret_cast<const char *>(text)) : std::string_view();
+}
+
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A byte of a character outside ASCII, which may be white space of another kind.
+bool isNonAscii(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool isNamed(const xmlChar *prefix, const xmlChar *localName, std::string_view name)
@@ -60,23 +71,53 @@ struct Session {
     {
         if (text.empty())
             return;
-        const QString word = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        text.clear();
         if (handlingRelationDict) {
-            contents.words.append(word);
+            contents.words.append(text);
         } else {
             // Line breaks around a word are white space too: a word spread
             // over lines in an indented file is still the word.
-            const QString trimmed = word.trimmed();
-            if (!trimmed.isEmpty())
-                contents.words.append(trimmed);
+            std::string_view word(text);
+            while (!word.empty() && isAsciiSpace(word.front()))
+                word.remove_prefix(1);
+            while (!word.empty() && isAsciiSpace(word.back()))
+                word.remove_suffix(1);
+            if (!word.empty() && (isNonAscii(word.front()) || isNonAscii(word.back()))) {
+                const QString trimmed = QString::fromUtf8(word.data(), qsizetype(word.size())).trimmed();
+                if (!trimmed.isEmpty())
+                    contents.words.append(trimmed);
+            } else if (!word.empty()) {
+                contents.words.append(word);
+            }
         }
+        text.clear();
     }
 };
 
 Session &sessionOf(void *context)
 {
-    return *static_cast<Session *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    return *static_cast<Session *>(context);
+}
+
+// The bytes handed to libxml2 a block at a time, so that it never copies the
+// whole file.
+struct MemoryReader {
+    const char *data;
+    qsizetype size;
+    qsizetype position = 0;
+};
+
+int readMemory(void *context, char *buffer, int length)
+{
+    auto *reader = static_cast<MemoryReader *>(context);
+    const qsizetype count = std::min<qsizetype>(length, reader->size - reader->position);
+    std::memcpy(buffer, reader->data + reader->position, std::size_t(count));
+    reader->position += count;
+    return int(count);
+}
+
+int closeMemory(void *)
+{
+    return 0;
 }
 
 VUKError makeError(VUKDictionaryParser::ErrorCode code, const QString &description)
@@ -267,17 +308,18 @@ std::optional<VUKDictionaryContents> VUKDictionaryParser::parseData(const QByteA
     handler.internalSubset = refuseDocumentType;
     handler.serror = recordError;
 
-    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(data.constData(), int(length));
+    Session session;
+    MemoryReader reader{data.constData(), length};
+    xmlParserCtxtPtr parser
+        = xmlCreateIOParserCtxt(&handler, &session, readMemory, closeMemory, &reader, XML_CHAR_ENCODING_NONE);
     if (!parser) {
         VUKSetError(error, makeError(Malformed, QStringLiteral("The dictionary could not be parsed.")));
         return std::nullopt;
     }
-    Session session;
     session.parser = parser;
-    *parser->sax = handler;
-    parser->_private = &session;
-    parser->userData = parser;
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_NOCDATA);
+    // The words take less room than the file: no growing as they come.
+    session.contents.words.reserve(length);
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET);
     xmlParseDocument(parser);
     const bool wellFormed = parser->wellFormed != 0;
     if (parser->myDoc)

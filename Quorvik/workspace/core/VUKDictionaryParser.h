@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKError.h"
+#include "VUKWordList.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,7 +20,8 @@ struct VUKDictionaryContents {
     // white space and line breaks around it (the part of an element's text
     // after a child element ends is not read, and empty words are left out). Relation list: the non-empty texts of the
     // "A" elements, untrimmed.
-    QStringList words;
+    // Its index is not built yet.
+    VUKWordList words;
     // The (A, B) texts of every "Rel" element in document order: its first
     // "A" child and the first "B" child after it, an element child of another
     // name starting the search for "A" again; one pair per "Rel". The pairs

@@ -13,13 +13,6 @@ Q_LOGGING_CATEGORY(vukDictionaryLog, "vuk.keying.dictionaries")
 
 const QString VUKDictionaryStore::ErrorDomain = QStringLiteral("VUKDictionaryStoreErrorDomain");
 
-VUKWordList::VUKWordList(QStringList words) : m_words(std::move(words))
-{
-    m_foldedWords.reserve(m_words.size());
-    for (const QString &word : std::as_const(m_words))
-        m_foldedWords.insert(word.toCaseFolded());
-}
-
 QString VUKDictionaryStore::userDictionaryPath() const
 {
     return m_userDictionaryPath.isNull() ? VUKFPathProvider::userDictionaryPath() : m_userDictionaryPath;
@@ -77,7 +70,7 @@ std::optional<VUKDictionaryContents> VUKDictionaryStore::loadContents(
     const QByteArray key = chosen->shipped && m_keyProvider ? m_keyProvider->symKey() : QByteArray();
     if (!key.isEmpty()) {
         VUKError cipherError;
-        data = VUKBlockCipher::decryptAes128Cbc(*data, key, m_keyProvider->initialVector(), &cipherError);
+        data = VUKBlockCipher::decryptAes128Cbc(std::move(*data), key, m_keyProvider->initialVector(), &cipherError);
         if (!data) {
             VUKSetError(error,
                 VUKError::withDescription(ErrorDomain, DecryptionFailed,
@@ -122,7 +115,8 @@ void VUKDictionaryStore::loadWordList(const QString &name, bool forceReload)
         m_wordLists.insert(key, VUKWordList());
         return;
     }
-    m_wordLists.insert(key, VUKWordList(std::move(contents->words)));
+    contents->words.buildIndex();
+    m_wordLists.insert(key, std::move(contents->words));
 }
 
 const VUKWordList *VUKDictionaryStore::wordList(const QString &name)

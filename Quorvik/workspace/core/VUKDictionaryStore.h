@@ -2,6 +2,7 @@
 
 #include "VUKDictionaryParser.h"
 #include "VUKError.h"
+#include "VUKWordList.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,24 +12,6 @@
 #include <optional>
 
 class VUKDictionaryKeyProvider;
-
-// A loaded word list, with an index of its words in case-folded form so that
-// asking whether a value is a word, ignoring case, takes one look-up rather
-// than a scan.
-class VUKWordList {
-public:
-    VUKWordList() = default;
-    explicit VUKWordList(QStringList words);
-
-    const QStringList &words() const { return m_words; }
-    // Whether some word equals `value` ignoring case (the comparison of
-    // QString::compare with Qt::CaseInsensitive).
-    bool containsWord(const QString &value) const { return m_foldedWords.contains(value.toCaseFolded()); }
-
-private:
-    QStringList m_words;
-    QSet<QString> m_foldedWords;
-};
 
 // A loaded relation list: which B values it knows, and the B values paired
 // with each A value.

@@ -2,6 +2,7 @@
 
 #include "VUKFRegExpCache.h"
 #include "VUKStringExtensions.h"
+#include "VUKWordList.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ QString VUKPickListMatcher::patternForTypedText(const QString &typed, bool ancho
     return pattern;
 }
 
-QStringList VUKPickListMatcher::matchingWords(const QStringList &words, const QString &typed,
+QStringList VUKPickListMatcher::matchingWords(const VUKWordList &words, const QString &typed,
     std::int64_t maxAllowedMatches, bool anchorEndOfWord, bool forceUppercase)
 {
     const QString pattern
@@ -37,10 +38,10 @@ QStringList VUKPickListMatcher::matchingWords(const QStringList &words, const QS
     if (!expression)
         return matches;
     const std::int64_t limit = std::max<std::int64_t>(maxAllowedMatches, 1);
-    for (const QString &word : words) {
-        if (!expression->matchesString(word))
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!expression->matchesUtf8(words.utf8Word(i)))
             continue;
-        const QString trimmed = VUKStringExtensions::trim(word);
+        const QString trimmed = VUKStringExtensions::trim(words.word(i));
         matches.append(forceUppercase ? trimmed.toUpper() : trimmed);
         if (matches.size() >= limit)
             break;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class VUKWordList;
+
 // How typed text picks words for a pick list: "?" stands for any one
 // character and "*" for any run of characters (as few as possible); every
 // other character, pattern characters such as ".", "+", "(" or "\" included,
@@ -20,7 +22,7 @@ QString patternForTypedText(const QString &typed, bool anchorEndOfWord);
 // The words of `words` that the typed text matches, in list order, trimmed,
 // at most `maxAllowedMatches` of them (at least one when any matches),
 // upper-cased when `forceUppercase`.
-QStringList matchingWords(const QStringList &words, const QString &typed, std::int64_t maxAllowedMatches,
+QStringList matchingWords(const VUKWordList &words, const QString &typed, std::int64_t maxAllowedMatches,
     bool anchorEndOfWord, bool forceUppercase);
 
 // The merged pick list: the dictionary matches that are none of the recent

@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <regex.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(vukRecentWordsLog, "vuk.keying.recentwords")
 
@@ -32,6 +36,27 @@ QStringList textsOf(const QVariant &value)
             texts.append(item.toString());
     }
     return texts;
+}
+
+// Replaces the file whole: the new contents go to a temporary file beside it,
+// which then takes its name, so that a reader meets the old file or the new
+// one, never a part. It is not forced to the disk first, as the files of the
+// user's work are: this is a cache, and a file lost with the power is read
+// as empty.
+bool replaceFile(const QString &path, const QByteArray &data, QString &failure)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open() || file.write(data) != data.size() || !file.flush()) {
+        failure = file.errorString();
+        return false;
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        failure = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -105,11 +130,15 @@ void VUKRecentlyUsedWords::addRecentlyUsedWord(const QString &word, const QStrin
 
     VUKError error;
     const QByteArray data = VUKPropertyList::toData(contents, VUKPropertyList::Format::Xml, &error);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        qCWarning(vukRecentWordsLog).noquote() << "The recently used words cannot be written to" << m_path << ":"
-                                               << (data.isEmpty() ? error.localizedDescription() : file.errorString());
+    if (data.isEmpty()) {
+        qCWarning(vukRecentWordsLog).noquote()
+            << "The recently used words cannot be written:" << error.localizedDescription();
+        return;
+    }
+    QString failure;
+    if (!replaceFile(m_path, data, failure)) {
+        qCWarning(vukRecentWordsLog).noquote()
+            << "The recently used words cannot be written to" << m_path << ":" << failure;
     }
 }
 

@@ -325,7 +325,7 @@ QStringList VUKValidator::matchesForPattern(const QString &typed, const QString 
     const VUKWordList *words = m_dictionaries.wordList(dictionary);
     if (!words)
         return {};
-    return VUKPickListMatcher::matchingWords(words->words(), typed, maxAllowedMatches, anchorEndOfWord, forceUppercase);
+    return VUKPickListMatcher::matchingWords(*words, typed, maxAllowedMatches, anchorEndOfWord, forceUppercase);
 }
 
 QStringList VUKValidator::mostRecentStringsForPattern(

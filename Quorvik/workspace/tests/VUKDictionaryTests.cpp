@@ -61,7 +61,8 @@ TEST(VUKDictionaryParser, PlainListsYieldTrimmedWords)
                                 "<group>\n  <w>Nested</w>\n</group><w>\t</w><w>\n  Ünal\n</w></Dictionary>");
     ASSERT_TRUE(contents);
     EXPECT_FALSE(contents->isRelationList);
-    EXPECT_EQ(contents->words, QStringList({"Smith", "O'Brien", "Mc&Kay", "Nested", QString::fromUtf8("Ünal")}));
+    EXPECT_EQ(contents->words.toStringList(),
+        QStringList({"Smith", "O'Brien", "Mc&Kay", "Nested", QString::fromUtf8("Ünal")}));
     EXPECT_TRUE(contents->relationPairs.isEmpty());
 }
 
@@ -76,7 +77,7 @@ TEST(VUKDictionaryParser, RelationListsYieldTheirAValuesAndPairs)
                                 "</Dictionary>");
     ASSERT_TRUE(contents);
     EXPECT_TRUE(contents->isRelationList);
-    EXPECT_EQ(contents->words, QStringList({" Boston ", "Salem", "Lynn", "Reset"}));
+    EXPECT_EQ(contents->words.toStringList(), QStringList({" Boston ", "Salem", "Lynn", "Reset"}));
     const QList<std::pair<QString, QString>> pairs{{" Boston ", "Suffolk"}, {"Salem", " Essex "}, {"", "NoA"}};
     EXPECT_EQ(contents->relationPairs, pairs);
 
@@ -84,7 +85,7 @@ TEST(VUKDictionaryParser, RelationListsYieldTheirAValuesAndPairs)
     const auto upper = parse("<Dictionary type=\"REL\"><Rel><A>x</A><B>y</B></Rel></Dictionary>");
     ASSERT_TRUE(upper);
     EXPECT_TRUE(upper->isRelationList);
-    EXPECT_EQ(upper->words, QStringList({"x"}));
+    EXPECT_EQ(upper->words.toStringList(), QStringList({"x"}));
     EXPECT_TRUE(upper->relationPairs.isEmpty());
 }
 
@@ -95,7 +96,7 @@ TEST(VUKDictionaryParser, PaddingLeftByDecryptionIsIgnored)
              QByteArray(16, '\x10'), QByteArray(3, '\x03') + QByteArray(2, '\0')}) {
         const auto contents = parse(xml + tail);
         ASSERT_TRUE(contents) << tail.toHex().toStdString();
-        EXPECT_EQ(contents->words, QStringList({"Smith"}));
+        EXPECT_EQ(contents->words.toStringList(), QStringList({"Smith"}));
     }
 }
 
@@ -244,7 +245,7 @@ TEST_F(VUKDictionaryStoreTest, AMissingOrBrokenDictionaryIsEmptyAndSaysWhy)
     writeFile(shipped() + "/broken.dic", plainList({"Smith", "Jones"}).left(40));
     EXPECT_FALSE(validator.isDictionaryNamed("broken", "Smith"));
     EXPECT_EQ(validator.dictionaries().loadError("broken")->code(), VUKDictionaryParser::Malformed);
-    EXPECT_TRUE(validator.dictionaries().wordList("broken")->words().isEmpty());
+    EXPECT_TRUE(validator.dictionaries().wordList("broken")->isEmpty());
 
     // Without a shipped folder nothing loads, and nothing is kept.
     VUKValidator unset;
