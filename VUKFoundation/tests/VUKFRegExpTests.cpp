@@ -325,6 +325,28 @@ TEST(VUKFRegExpTest, DeepPerlSearchesStillAnswer)
     EXPECT_EQ(expression->replaceAllMatches(subject, QStringLiteral("x")), QStringLiteral("x"));
 }
 
+// A pattern from outside that backtracks without end is given up within
+// its limits; the same search without them would not end in a test's time.
+TEST(VUKFRegExpTest, PerlSearchesWithinLimitsAreGivenUpNotWaitedFor)
+{
+    using Result = VUKFRegExpPerl::LimitedMatch;
+    const auto expression = perl("^(a+)+$");
+    const QString runaway = QString(40, u'a') + u'!';
+    EXPECT_EQ(expression->matchesStringWithinLimits(runaway, {}), Result::LimitReached);
+    EXPECT_EQ(expression->matchesStringWithinLimits(QString(40, u'a'), {}), Result::Match);
+    EXPECT_EQ(expression->matchesStringWithinLimits("b", {}), Result::NoMatch);
+}
+
+TEST(VUKFRegExpTest, PerlMatchesUtf8SubjectsAsTheirText)
+{
+    const auto expression = perl("^\\p{Lu}\\w+$", VUKFRegExpPerl::Caseless);
+    for (const char *subject : {"M\xC3\xBCller", "\xC3\x85str\xC3\xB6m", "ab1", "a b"}) {
+        const QString text = QString::fromUtf8(subject);
+        EXPECT_EQ(expression->matchesUtf8(QByteArrayView(subject)), expression->matchesString(text)) << subject;
+    }
+    EXPECT_FALSE(expression->matchesUtf8(QByteArrayView("Ab\xff")));
+}
+
 TEST(VUKFRegExpTest, PosixMatchingReadsUtf8WhateverTheProcessLocale)
 {
     const ProcessLocale restore;
