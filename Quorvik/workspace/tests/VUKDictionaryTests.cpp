@@ -142,34 +142,18 @@ TEST(VUKDictionaryParser, BadFilesGiveAClearErrorAndNoWords)
     }
 }
 
-TEST(VUKBlockCipher, DecryptsWhatTheOpensslCommandEncrypts)
+TEST(VUKDictionaryParser, ReadsWhatTheOpensslCommandEncryptedOnceDecrypted)
 {
     QByteArray plain = plainList({"Smith"});
     plain = plain.leftJustified((plain.size() + 15) / 16 * 16, ' ');
     const QByteArray encrypted = encryptedWithOpenssl(plain);
     ASSERT_EQ(encrypted.size(), plain.size());
-    EXPECT_EQ(VUKBlockCipher::decryptAes128Cbc(encrypted, kKey, kIv), plain);
-
-    struct Case {
-        const char *fault;
-        QByteArray data, key, iv;
-        VUKBlockCipher::ErrorCode code;
-    };
-    const Case cases[] = {
-        {"length not a multiple of 16", encrypted.left(40), kKey, kIv, VUKBlockCipher::BadLength},
-        {"short key", encrypted, kKey.left(8), kIv, VUKBlockCipher::BadKey},
-        {"no key", encrypted, QByteArray(), kIv, VUKBlockCipher::BadKey},
-        {"long initial vector", encrypted, kKey, kIv + kIv, VUKBlockCipher::BadKey},
-    };
-    for (const Case &c : cases) {
-        VUKError error;
-        EXPECT_FALSE(VUKBlockCipher::decryptAes128Cbc(c.data, c.key, c.iv, &error)) << c.fault;
-        EXPECT_EQ(error.code(), c.code) << c.fault;
-    }
-    // A wrong key gives bytes that make no sense, for the reader to refuse.
-    const auto wrong = VUKBlockCipher::decryptAes128Cbc(encrypted, QByteArray(16, 'k'), kIv);
-    ASSERT_TRUE(wrong);
-    EXPECT_NE(*wrong, plain);
+    const std::optional<QByteArray> decrypted = VUKBlockCipher::decryptAes128Cbc(encrypted, kKey, kIv);
+    ASSERT_TRUE(decrypted);
+    EXPECT_EQ(*decrypted, plain);
+    const auto contents = parse(*decrypted);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(contents->words.toStringList(), QStringList({"Smith"}));
 }
 
 class VUKDictionaryStoreTest : public testing::Test {

@@ -145,6 +145,20 @@ TEST_F(VUKFieldValidationTest, RulesThatCannotFailOrAreUnknownLeaveTheValueValid
     EXPECT_EQ(validated(plain, "anything").validationState(), VUKFieldEntry::Valid);
 }
 
+// A configured pattern that does not compile or backtracks without end
+// cannot judge: the value passes (and the cause is logged), at once.
+TEST_F(VUKFieldValidationTest, APatternThatCannotJudgeLetsTheValuePass)
+{
+    const qint64 invalid = column({"regexmatch"}, {{"regexmatch", "pattern", "([A-Z"}});
+    const qint64 catastrophic = column({"regexmatch"}, {{"regexmatch", "pattern", "^(a+)+$"}});
+    const qint64 missing = column({"regexmatch"});
+    EXPECT_EQ(validated(invalid, "A1").validationState(), VUKFieldEntry::Valid);
+    EXPECT_EQ(validated(catastrophic, QString(40, u'a') + u'!').validationState(), VUKFieldEntry::Valid);
+    EXPECT_EQ(validated(catastrophic, QString(40, u'a')).validationState(), VUKFieldEntry::Valid);
+    EXPECT_EQ(validated(catastrophic, "b").validationState(), VUKFieldEntry::Invalid);
+    EXPECT_EQ(validated(missing, "anything").validationState(), VUKFieldEntry::Valid);
+}
+
 // A value that is not wholly a whole number is out of every range, the
 // range holding 0 included.
 TEST_F(VUKFieldValidationTest, NumericRangesRefuseWhatIsNoWholeNumber)

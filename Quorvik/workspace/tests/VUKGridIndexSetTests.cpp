@@ -1,3 +1,4 @@
+#include "VUKAutoIncrement.h"
 #include "VUKFieldEntry.h"
 #include "VUKGridIndexSet.h"
 
@@ -169,6 +170,31 @@ TEST(VUKFieldEntry, ItsCopyTakesOnlyStatesRectangleAndColumn)
 
     entry.setValidationState(5);
     EXPECT_EQ(entry.validationState(), 5);
+}
+
+// The previous document's value, one further on; none where there is no
+// sensible next value.
+TEST(VUKAutoIncrement, NextValues)
+{
+    const std::pair<const char *, QString> cases[] = {
+        {"41", "42"},
+        {"-1", "0"},
+        {" 41", "42"}, // white space before a number is read over
+        {"41abc", QString()},
+        {"9223372036854775806", "9223372036854775807"},
+        {"9223372036854775807", QString()}, // no 64-bit successor
+        {"9223372036854775808", QString()}, // not a 64-bit number, no numeral
+        {"xiv", "XV"},
+        {"MMMMCMXCIX", "MMMMM"},
+        {"MMMMM", QString()},
+        {"Smith", QString()}, // never "I"
+        {"IIII", QString()},
+    };
+    for (const auto &[previous, next] : cases) {
+        const QString value = VUKAutoIncrement::nextValue(previous);
+        EXPECT_EQ(value, next) << previous;
+        EXPECT_EQ(value.isNull(), next.isNull()) << previous;
+    }
 }
 
 } // namespace
