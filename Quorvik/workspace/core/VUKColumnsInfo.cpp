@@ -64,9 +64,8 @@ VUKError makeError(VUKColumnsInfo::ErrorCode code, const QString &description, c
 
 VUKColumnsInfo &VUKColumnsInfo::sharedInfo()
 {
-    static VUKColumnsInfo *info
-        = new VUKColumnsInfo(VUKFPathProvider::applicationPath() + QStringLiteral("/gridinfo.info"));
-    return *info;
+    static VUKColumnsInfo info(VUKFPathProvider::applicationPath() + QStringLiteral("/gridinfo.info"));
+    return info;
 }
 
 VUKColumnsInfo::VUKColumnsInfo(QString path) : m_path(std::move(path))

@@ -55,12 +55,15 @@ std::optional<VUKDictionaryContents> VUKDictionaryStore::loadContents(
         }
     }
     if (!chosen) {
+        QStringList folders;
+        for (const Candidate &candidate : candidates) {
+            if (!folders.contains(candidate.folder))
+                folders.append(candidate.folder);
+        }
         VUKSetError(error,
             VUKError::withDescription(ErrorDomain, NotFound,
-                QStringLiteral("No dictionary \u201c%1\u201d is found in \u201c%2\u201d%3.")
-                    .arg(name, m_dictionaryPath,
-                        candidates.size() > 3 ? QStringLiteral(" or \u201c%1\u201d").arg(userDictionaryPath())
-                                              : QString())));
+                QStringLiteral("No dictionary \u201c%1\u201d is found in \u201c%2\u201d.")
+                    .arg(name, folders.join(QStringLiteral("\u201d or \u201c")))));
         return std::nullopt;
     }
 

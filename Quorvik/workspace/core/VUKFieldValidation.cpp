@@ -13,6 +13,8 @@
 #include <QHash>
 
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -125,6 +127,33 @@ bool isInternationalDateTime(const QString &text)
     return VUKValidator::readInternationalDateTime(text).has_value();
 }
 
+// A rule comparing the value with one parameter, the limit (in the culture
+// where the check takes one); its message shows the value and the limit.
+template<typename Check>
+std::pair<QString, Rule> limitRule(const QString &name, const QString &parameter, Check check, const QString &key)
+{
+    return {name, [=](const RuleInput &in) {
+                const QString limit = in.row.parameter(name, parameter);
+                bool passes = false;
+                if constexpr (std::is_invocable_v<Check, VUKValidator &, QString, QString, QString>)
+                    passes = std::invoke(check, in.validator, in.value, limit, kCulture);
+                else
+                    passes = std::invoke(check, in.validator, in.value, limit);
+                return failIf(!passes, key, {in.value, limit});
+            }};
+}
+
+// A rule asking for the value between two parameters, both ends included.
+template<typename Check>
+std::pair<QString, Rule> betweenRule(
+    const QString &name, const QString &first, const QString &last, Check check, const QString &key)
+{
+    return {name, [=](const RuleInput &in) {
+                const QString low = in.row.parameter(name, first), high = in.row.parameter(name, last);
+                return failIf(!std::invoke(check, in.validator, in.value, low, high), key, {in.value, low, high});
+            }};
+}
+
 // The rules that need only the cell's own value, by lower-cased name.
 const QHash<QString, Rule> &perFieldRules()
 {
@@ -175,61 +204,27 @@ const QHash<QString, Rule> &perFieldRules()
                     : QStringLiteral("yyyy");
                 return failIf(!in.validator.isValidYear(in.value, format), QStringLiteral("BadYear"), {in.value});
             }},
-        {QStringLiteral("yearbetween"),
-            [](const RuleInput &in) {
-                const QString year1 = in.row.parameter(QStringLiteral("yearbetween"), QStringLiteral("year1"));
-                const QString year2 = in.row.parameter(QStringLiteral("yearbetween"), QStringLiteral("year2"));
-                return failIf(!in.validator.isYear(in.value, year1, year2), QStringLiteral("BadYearBetween"),
-                    {in.value, year1, year2});
-            }},
-        {QStringLiteral("datebetween"),
-            [](const RuleInput &in) {
-                const QString date1 = in.row.parameter(QStringLiteral("datebetween"), QStringLiteral("date1"));
-                const QString date2 = in.row.parameter(QStringLiteral("datebetween"), QStringLiteral("date2"));
-                return failIf(!in.validator.isDate(in.value, date1, date2), QStringLiteral("BadDateBetween"),
-                    {in.value, date1, date2});
-            }},
-        {QStringLiteral("yearbefore"),
-            [](const RuleInput &in) {
-                const QString year = in.row.parameter(QStringLiteral("yearbefore"), QStringLiteral("year"));
-                return failIf(
-                    !in.validator.isYearBeforeYear(in.value, year), QStringLiteral("BadYearBefore"), {in.value, year});
-            }},
-        {QStringLiteral("yearafter"),
-            [](const RuleInput &in) {
-                const QString year = in.row.parameter(QStringLiteral("yearafter"), QStringLiteral("year"));
-                return failIf(
-                    !in.validator.isYearAfterYear(in.value, year), QStringLiteral("BadYearAfter"), {in.value, year});
-            }},
-        {QStringLiteral("datebefore"),
-            [](const RuleInput &in) {
-                const QString date = in.row.parameter(QStringLiteral("datebefore"), QStringLiteral("date"));
-                return failIf(
-                    !in.validator.isDateBeforeDate(in.value, date), QStringLiteral("BadDateBefore"), {in.value, date});
-            }},
-        {QStringLiteral("dateafter"),
-            [](const RuleInput &in) {
-                const QString date = in.row.parameter(QStringLiteral("dateafter"), QStringLiteral("date"));
-                return failIf(
-                    !in.validator.isDateAfterDate(in.value, date), QStringLiteral("BadDateAfter"), {in.value, date});
-            }},
+        betweenRule(QStringLiteral("yearbetween"), QStringLiteral("year1"), QStringLiteral("year2"),
+            &VUKValidator::isYear, QStringLiteral("BadYearBetween")),
+        betweenRule(QStringLiteral("datebetween"), QStringLiteral("date1"), QStringLiteral("date2"),
+            &VUKValidator::isDate, QStringLiteral("BadDateBetween")),
+        limitRule(QStringLiteral("yearbefore"), QStringLiteral("year"), &VUKValidator::isYearBeforeYear,
+            QStringLiteral("BadYearBefore")),
+        limitRule(QStringLiteral("yearafter"), QStringLiteral("year"), &VUKValidator::isYearAfterYear,
+            QStringLiteral("BadYearAfter")),
+        limitRule(QStringLiteral("datebefore"), QStringLiteral("date"), &VUKValidator::isDateBeforeDate,
+            QStringLiteral("BadDateBefore")),
+        limitRule(QStringLiteral("dateafter"), QStringLiteral("date"), &VUKValidator::isDateAfterDate,
+            QStringLiteral("BadDateAfter")),
+        limitRule(QStringLiteral("ageless"), QStringLiteral("age"), &VUKValidator::isAgeLessThanAge,
+            QStringLiteral("BadAgeLess")),
+        limitRule(QStringLiteral("agegreater"), QStringLiteral("age"), &VUKValidator::isAgeGreaterThanAge,
+            QStringLiteral("BadAgeGreater")),
         {QStringLiteral("regexmatch"),
             [](const RuleInput &in) {
                 const QString pattern = in.row.parameter(QStringLiteral("regexmatch"), QStringLiteral("pattern"));
                 return failIf(
                     !in.validator.isStringMatchRegex(in.value, pattern), QStringLiteral("BadPattern"), {in.value});
-            }},
-        {QStringLiteral("ageless"),
-            [](const RuleInput &in) {
-                const QString age = in.row.parameter(QStringLiteral("ageless"), QStringLiteral("age"));
-                return failIf(!in.validator.isAgeLessThanAge(in.value, age, kCulture), QStringLiteral("BadAgeLess"),
-                    {in.value, age});
-            }},
-        {QStringLiteral("agegreater"),
-            [](const RuleInput &in) {
-                const QString age = in.row.parameter(QStringLiteral("agegreater"), QStringLiteral("age"));
-                return failIf(!in.validator.isAgeGreaterThanAge(in.value, age, kCulture),
-                    QStringLiteral("BadAgeGreater"), {in.value, age});
             }},
         {QStringLiteral("datatype"),
             [](const RuleInput &in) -> std::optional<Message> {
@@ -371,12 +366,34 @@ const QHash<QString, CrossRule> &crossFieldRules()
     return rules;
 }
 
-void applyFailure(VUKFieldEntry &entry, const std::optional<Message> &failure)
+// Clears the entry's verdict; false, with its state put back, for a cell
+// that is never judged (overridden, or marked blank or illegible).
+bool clearVerdict(VUKFieldEntry &entry)
 {
-    if (!failure)
-        return;
-    entry.setValidationState(VUKFieldEntry::Invalid);
-    entry.setToolTip(VUKFieldValidation::messageText(*failure));
+    const std::int32_t validationState = entry.validationState();
+    entry.setValidationState(VUKFieldEntry::Valid);
+    entry.setToolTip(QStringLiteral(""));
+    if (validationState == VUKFieldEntry::Overridden || entry.markedState() != VUKFieldEntry::NotMarked) {
+        entry.setValidationState(validationState);
+        return false;
+    }
+    return true;
+}
+
+// Runs the named rules of the table in order; each failure replaces the
+// message of the one before.
+template<typename Rules, typename Input>
+void applyRules(VUKFieldEntry &entry, const QStringList &names, const Rules &rules, const Input &input)
+{
+    for (const QString &name : names) {
+        const auto rule = rules.constFind(name.toLower());
+        if (rule == rules.cend())
+            continue;
+        if (const std::optional<Message> failure = (*rule)(input)) {
+            entry.setValidationState(VUKFieldEntry::Invalid);
+            entry.setToolTip(VUKFieldValidation::messageText(*failure));
+        }
+    }
 }
 
 } // namespace
@@ -394,14 +411,7 @@ QString VUKFieldValidation::messageText(const Message &message)
 
 void VUKFieldValidation::validateFieldEntry(VUKFieldEntry &entry, Grid grid, const QString &docType) const
 {
-    const std::int32_t validationState = entry.validationState();
-    const std::int32_t markedState = entry.markedState();
-    entry.setValidationState(VUKFieldEntry::Valid);
-    entry.setToolTip(QStringLiteral(""));
-
-    if (validationState == VUKFieldEntry::Overridden || markedState != VUKFieldEntry::NotMarked) {
-        entry.setValidationState(validationState);
-    } else {
+    if (clearVerdict(entry)) {
         if (m_configManager.hasNoEntryFieldsForDocType(docType))
             return;
         const FieldRow row(m_configManager, docType, grid, entry.imageColumn());
@@ -418,12 +428,7 @@ void VUKFieldValidation::validateFieldEntry(VUKFieldEntry &entry, Grid grid, con
         }
         if (value.isEmpty())
             return;
-        const RuleInput input{value, row, m_validator};
-        for (const QString &name : *rules) {
-            const auto rule = perFieldRules().constFind(name.toLower());
-            if (rule != perFieldRules().cend())
-                applyFailure(entry, (*rule)(input));
-        }
+        applyRules(entry, *rules, perFieldRules(), RuleInput{value, row, m_validator});
     }
 
     const QString original = entry.originalValue();
@@ -440,26 +445,13 @@ void VUKFieldValidation::validateEntryUsingOthers(
     VUKFieldEntry &entry, Grid grid, std::int64_t row, const QString &docType, const Fields &fields) const
 {
     const QString value = entry.value();
-    if (value.isEmpty())
+    if (value.isEmpty() || !clearVerdict(entry))
         return;
-    const std::int32_t validationState = entry.validationState();
-    const std::int32_t markedState = entry.markedState();
-    entry.setValidationState(VUKFieldEntry::Valid);
-    entry.setToolTip(QStringLiteral(""));
-    if (validationState == VUKFieldEntry::Overridden || markedState != VUKFieldEntry::NotMarked) {
-        entry.setValidationState(validationState);
-        return;
-    }
     const FieldRow fieldRow(m_configManager, docType, grid, entry.imageColumn());
     const std::optional<QStringList> rules = fieldRow.ruleNames();
     if (!rules)
         return;
     entry.setUseValidationTextCue(fieldRow.flag(QStringLiteral("useTextCue")));
     const NamedFields named(fields, row);
-    const CrossInput input{value, fieldRow, m_validator, named};
-    for (const QString &name : *rules) {
-        const auto rule = crossFieldRules().constFind(name.toLower());
-        if (rule != crossFieldRules().cend())
-            applyFailure(entry, (*rule)(input));
-    }
+    applyRules(entry, *rules, crossFieldRules(), CrossInput{value, fieldRow, m_validator, named});
 }

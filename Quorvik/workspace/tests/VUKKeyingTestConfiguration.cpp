@@ -14,17 +14,19 @@ VUKKeyingTestConfiguration::VUKKeyingTestConfiguration()
 
 qint64 VUKKeyingTestConfiguration::addHeaderField(const QString &header, const QRectF &rect)
 {
-    const qint64 id = m_manager.addConfigRowWithDocType(
-        DocType, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine, false, header, QString(), QString(), QString(), 0);
-    if (!rect.isNull())
-        m_manager.setLineCoordByConfigRowId(id, rect.toRect());
-    return id;
+    return addRow(VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine, header, rect);
 }
 
 qint64 VUKKeyingTestConfiguration::addColumn(const QString &header, const QRectF &rect)
 {
-    const qint64 id = m_manager.addConfigRowWithDocType(
-        DocType, VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn, false, header, QString(), QString(), QString(), 0);
+    return addRow(VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn, header, rect);
+}
+
+qint64 VUKKeyingTestConfiguration::addRow(
+    VUKCConfigTableTypes table, VUKCConfigRowTypes rowType, const QString &header, const QRectF &rect)
+{
+    const qint64 id
+        = m_manager.addConfigRowWithDocType(DocType, table, rowType, false, header, QString(), QString(), QString(), 0);
     if (!rect.isNull())
         m_manager.setLineCoordByConfigRowId(id, rect.toRect());
     return id;

@@ -30,5 +30,7 @@ public:
     void setParameter(qint64 rowId, const QString &property, const QString &name, const QString &value);
 
 private:
+    qint64 addRow(VUKCConfigTableTypes table, VUKCConfigRowTypes rowType, const QString &header, const QRectF &rect);
+
     VUKCConfigManager m_manager;
 };
