@@ -1,8 +1,11 @@
 #include "VUKSafeSave.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -54,5 +57,24 @@ bool VUKSafeSave::write(const QString &path, const Writer &writer, VUKError *err
         VUKSetError(error, saveError(CommitFailed, path, file.errorString()));
         return false;
     }
+    return true;
+}
+
+bool VUKSafeSave::writeCache(const QString &path, const QByteArray &contents, VUKError *error)
+{
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open()) {
+        VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
+        return false;
+    }
+    if (file.write(contents) != contents.size() || !file.flush()) {
+        VUKSetError(error, saveError(WriteFailed, path, file.errorString()));
+        return false;
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        VUKSetError(error, saveError(CommitFailed, path, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    file.setAutoRemove(false);
     return true;
 }

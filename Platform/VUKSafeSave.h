@@ -37,4 +37,11 @@ public:
     // a writer that answers false abandons the save.
     using Writer = std::function<bool(QIODevice &device)>;
     static bool write(const QString &path, const Writer &writer, VUKError *error = nullptr);
+
+    // A cache file (the recently used pick-list words): replaced whole like
+    // any other, so that a reader meets the old file or the new one, but not
+    // forced to the disk before the rename. A power cut may lose the latest
+    // contents, which a cache reads as fewer entries; forcing them would cost
+    // every recorded word milliseconds.
+    static bool writeCache(const QString &path, const QByteArray &contents, VUKError *error = nullptr);
 };

@@ -144,3 +144,25 @@ TEST(VUKSafeSaveTest, AFailedSaveLeavesThePreviousFileAsItWas)
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
     EXPECT_FALSE(QFile::exists(nowhere));
 }
+
+TEST(VUKSafeSaveTest, ACacheFileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)
+{
+    const QString path = inHome(QStringLiteral("vcmru.bin"));
+    const auto listing = [] { return entriesOf(VUKTestEnvironment::homePath()).filter(QStringLiteral("vcmru")); };
+    ASSERT_TRUE(VUKSafeSave::writeCache(path, "first"));
+    ASSERT_TRUE(VUKSafeSave::writeCache(path, "second, longer"));
+    EXPECT_EQ(contentsOf(path), "second, longer");
+    EXPECT_EQ(listing(), QStringList{QStringLiteral("vcmru.bin")});
+
+    VUKError error;
+    {
+        const VUKTestFiles::FileSizeLimit limit(64);
+        EXPECT_FALSE(VUKSafeSave::writeCache(path, QByteArray(4096, 'x'), &error));
+    }
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
+    EXPECT_EQ(contentsOf(path), "second, longer");
+    EXPECT_EQ(listing(), QStringList{QStringLiteral("vcmru.bin")});
+
+    EXPECT_FALSE(VUKSafeSave::writeCache(inHome(QStringLiteral("no/such/vcmru.bin")), "x", &error));
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
+}

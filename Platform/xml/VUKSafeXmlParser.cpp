@@ -79,19 +79,9 @@ VUKSafeXmlParser::~VUKSafeXmlParser()
     xmlFreeParserCtxt(m_context);
 }
 
-VUKSafeXmlParser &VUKSafeXmlParser::of(void *context)
-{
-    return *static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private);
-}
-
 VUKSafeXmlParser *VUKSafeXmlParser::find(void *context)
 {
     return context ? static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private) : nullptr;
-}
-
-void *VUKSafeXmlParser::state(void *context)
-{
-    return of(context).m_state;
 }
 
 void VUKSafeXmlParser::stop(void *context)

@@ -84,7 +84,8 @@ public:
 
     // From inside a callback (its user data): the reader's state, and
     // stopping the parse.
-    static void *state(void *context);
+    // (Inline: callbacks ask for it at every element and every text.)
+    static void *state(void *context) { return of(context).m_state; }
     static void stop(void *context);
 
     // An attribute value as the element callback receives it (from its value
@@ -100,7 +101,10 @@ public:
         std::string *errorMessage = nullptr, int *errorLine = nullptr);
 
 private:
-    static VUKSafeXmlParser &of(void *context);
+    static VUKSafeXmlParser &of(void *context)
+    {
+        return *static_cast<VUKSafeXmlParser *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    }
     static VUKSafeXmlParser *find(void *context);
     static void startElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
         int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaultedCount,
