@@ -2,19 +2,18 @@
 
 #include "VUKFConstants.h"
 #include "VUKFPathProvider.h"
+#include "VUKKeepAside.h"
 #include "VUKNotificationCenter.h"
 #include "VUKPropertyList.h"
+#include "VUKSafeSave.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 Q_LOGGING_CATEGORY(vukColumnsInfoLog, "vuk.keying.columns")
 
-const QString VUKColumnsInfo::ErrorDomain = QStringLiteral("VUKColumnsInfoErrorDomain");
 const QString VUKColumnsInfo::KeyValueSeparator = QString(QChar(0x1F));
 
 namespace {
@@ -52,12 +51,6 @@ QVariant valueFrom(const QList<VUKColumnLayout> &columns)
     for (const VUKColumnLayout &column : columns)
         list.append(QVariantMap{{kIdentifierKey, column.columnIdentifier}, {kWidthKey, double(column.columnWidth)}});
     return list;
-}
-
-VUKError makeError(VUKColumnsInfo::ErrorCode code, const QString &description, const QString &path)
-{
-    return VUKError::withDescription(VUKColumnsInfo::ErrorDomain, code, description)
-        .setUserInfoValue(VUKError::FilePathKey, path);
 }
 
 } // namespace
@@ -127,37 +120,15 @@ bool VUKColumnsInfo::keepDamagedFileAside(VUKError *error)
 {
     if (!m_damaged)
         return true;
-    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()) {
-        m_damaged = false;
-        return true;
-    }
-    const QString base = m_path + QLatin1Char('.')
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".unreadable");
-    for (int attempt = 1; attempt <= 100; ++attempt) {
-        const QString candidate = attempt == 1 ? base : base + QLatin1Char('-') + QString::number(attempt);
-        if (QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink())
-            continue;
-        QFile file(m_path);
-        if (!file.rename(candidate)) {
-            VUKSetError(error,
-                makeError(KeepAsideFailed,
-                    QStringLiteral("The unreadable column layouts file \u201c%1\u201d cannot be kept aside: %2")
-                        .arg(m_path, file.errorString()),
-                    m_path));
+    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink()) {
+        const std::optional<QString> kept = VUKKeepAside::keepAside(m_path, error);
+        if (!kept)
             return false;
-        }
-        m_keptAsidePath = candidate;
-        m_damaged = false;
-        qCWarning(vukColumnsInfoLog).noquote() << "The unreadable column layouts file was kept aside as" << candidate;
-        return true;
+        m_keptAsidePath = *kept;
+        qCWarning(vukColumnsInfoLog).noquote() << "The unreadable column layouts file was kept aside as" << *kept;
     }
-    VUKSetError(error,
-        makeError(KeepAsideFailed,
-            QStringLiteral(
-                "The unreadable column layouts file \u201c%1\u201d cannot be kept aside: every name is taken.")
-                .arg(m_path),
-            m_path));
-    return false;
+    m_damaged = false;
+    return true;
 }
 
 bool VUKColumnsInfo::saveColumnsInfo(VUKError *error)
@@ -165,19 +136,11 @@ bool VUKColumnsInfo::saveColumnsInfo(VUKError *error)
     readIfNeeded();
     if (!keepDamagedFileAside(error))
         return false;
-    VUKError encodeError;
-    const QByteArray data = VUKPropertyList::toData(m_cache, VUKPropertyList::Format::Binary, &encodeError);
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (data.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        VUKSetError(error,
-            makeError(WriteFailed,
-                QStringLiteral("The column layouts cannot be written to \u201c%1\u201d: %2")
-                    .arg(m_path, data.isEmpty() ? encodeError.localizedDescription() : file.errorString()),
-                m_path));
+    const QByteArray data = VUKPropertyList::toData(m_cache, VUKPropertyList::Format::Binary, error);
+    if (data.isEmpty())
         return false;
-    }
-    return true;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    return VUKSafeSave::write(m_path, data, error);
 }
 
 void VUKColumnsInfo::clearColumnsInfo()

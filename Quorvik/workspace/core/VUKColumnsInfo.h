@@ -39,11 +39,6 @@ struct VUKColumnLayout {
 // One process-wide store; used on the main thread.
 class VUKColumnsInfo {
 public:
-    static const QString ErrorDomain;
-    enum ErrorCode {
-        WriteFailed = VUKFourCharCode("gwr!"), // the file could not be written
-        KeepAsideFailed = VUKFourCharCode("gasd"), // an unreadable file could not be moved aside
-    };
     static const QString KeyValueSeparator; // "\u001F"
 
     // The single store, on "gridinfo.info" in the application folder.
@@ -61,8 +56,9 @@ public:
     std::optional<QList<VUKColumnLayout>> enterDataColumnsInfoForProjectId(
         const QString &projectId, const QString &docType);
 
-    // Writes the store atomically; false (and an error) when it could not be
-    // written, the old file then staying as it was.
+    // Writes the store atomically (VUKSafeSave), an unreadable file kept
+    // aside first (VUKKeepAside); false, with their error, when either fails,
+    // the old file then staying as it was.
     bool saveColumnsInfo(VUKError *error = nullptr);
     // Deletes the file, empties the store and posts
     // "ColumnsInfoDidClearNotificationName" with the store as object.

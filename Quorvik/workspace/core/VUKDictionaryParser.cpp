@@ -2,10 +2,8 @@
 
 #include <QFile>
 
-#include <libxml/parser.h>
+#include "VUKSafeXmlParser.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,9 +34,8 @@ bool isNamed(const xmlChar *prefix, const xmlChar *localName, std::string_view n
     return !prefix && viewOf(localName) == name;
 }
 
-// The state of one parse, handed to libxml2's callbacks.
+// The state of one parse, found by the callbacks through the parser.
 struct Session {
-    xmlParserCtxtPtr parser = nullptr;
     VUKDictionaryContents contents;
     std::optional<VUKError> failure;
     int depth = 0;
@@ -59,11 +56,11 @@ struct Session {
     std::string aText;
     std::string bText;
 
-    void stop(VUKError error)
+    void stop(void *context, VUKError error)
     {
         if (!failure)
             failure = std::move(error);
-        xmlStopParser(parser);
+        VUKSafeXmlParser::stop(context);
     }
 
     // Ends a run of text at an element boundary.
@@ -95,29 +92,7 @@ struct Session {
 
 Session &sessionOf(void *context)
 {
-    return *static_cast<Session *>(context);
-}
-
-// The bytes handed to libxml2 a block at a time, so that it never copies the
-// whole file.
-struct MemoryReader {
-    const char *data;
-    qsizetype size;
-    qsizetype position = 0;
-};
-
-int readMemory(void *context, char *buffer, int length)
-{
-    auto *reader = static_cast<MemoryReader *>(context);
-    const qsizetype count = std::min<qsizetype>(length, reader->size - reader->position);
-    std::memcpy(buffer, reader->data + reader->position, std::size_t(count));
-    reader->position += count;
-    return int(count);
-}
-
-int closeMemory(void *)
-{
-    return 0;
+    return *static_cast<Session *>(VUKSafeXmlParser::state(context));
 }
 
 VUKError makeError(VUKDictionaryParser::ErrorCode code, const QString &description)
@@ -131,7 +106,9 @@ QString attributeValue(const xmlChar **attributes, int count, std::string_view n
         const xmlChar **attribute = attributes + std::ptrdiff_t(index) * kFieldsPerAttribute;
         if (isNamed(attribute[1], attribute[0], name)) {
             const auto *start = reinterpret_cast<const char *>(attribute[3]);
-            return QString::fromUtf8(start, qsizetype(reinterpret_cast<const char *>(attribute[4]) - start));
+            const std::string value = VUKSafeXmlParser::attributeValue(
+                std::string_view(start, std::size_t(reinterpret_cast<const char *>(attribute[4]) - start)));
+            return QString::fromUtf8(value.data(), qsizetype(value.size()));
         }
     }
     return {};
@@ -142,17 +119,13 @@ void startElement(void *context, const xmlChar *localName, const xmlChar *prefix
 {
     Session &session = sessionOf(context);
     ++session.depth;
-    if (session.depth > VUKDictionaryParser::MaximumDepth) {
-        session.stop(makeError(VUKDictionaryParser::TooLarge,
-            QStringLiteral("The dictionary nests elements more than %1 deep.").arg(VUKDictionaryParser::MaximumDepth)));
-        return;
-    }
     const bool isDictionary = isNamed(prefix, localName, "Dictionary");
     if (session.depth == 1 && !isDictionary) {
-        session.stop(makeError(VUKDictionaryParser::NotADictionary,
-            QStringLiteral(
-                "The file is not a dictionary: its root element is \u201c%1\u201d, not \u201cDictionary\u201d.")
-                .arg(QString::fromUtf8(viewOf(localName).data(), qsizetype(viewOf(localName).size())))));
+        session.stop(context,
+            makeError(VUKDictionaryParser::NotADictionary,
+                QStringLiteral(
+                    "The file is not a dictionary: its root element is \u201c%1\u201d, not \u201cDictionary\u201d.")
+                    .arg(QString::fromUtf8(viewOf(localName).data(), qsizetype(viewOf(localName).size())))));
         return;
     }
 
@@ -230,33 +203,6 @@ void characters(void *context, const xmlChar *chars, int length)
         session.bText.append(data, std::size_t(length));
 }
 
-// A document type declaration could bring entities: no dictionary has one.
-void refuseDocumentType(void *context, const xmlChar *, const xmlChar *, const xmlChar *)
-{
-    sessionOf(context).stop(makeError(VUKDictionaryParser::DocumentTypeRefused,
-        QStringLiteral("The dictionary declares a document type, which could bring entities; it is not read.")));
-}
-
-// The first error becomes the parse's failure; nothing is printed.
-void recordError(void *context, xmlErrorPtr error)
-{
-    Session &session = sessionOf(context);
-    if (session.failure || !error || error->level < XML_ERR_ERROR)
-        return;
-    const QString message = QString::fromUtf8(error->message ? error->message : "").trimmed();
-    session.failure = makeError(VUKDictionaryParser::Malformed,
-        QStringLiteral("The dictionary is not well-formed XML (line %1): %2").arg(error->line).arg(message));
-}
-
-void initialiseLibxml2()
-{
-    static const bool initialised = [] {
-        xmlInitParser();
-        return true;
-    }();
-    (void)initialised;
-}
-
 bool isPadding(char c)
 {
     return c == '\0' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -297,41 +243,42 @@ std::optional<VUKDictionaryContents> VUKDictionaryParser::parseData(const QByteA
         VUKSetError(error, makeError(Malformed, QStringLiteral("The dictionary is empty.")));
         return std::nullopt;
     }
-    initialiseLibxml2();
-
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = startElement;
-    handler.endElementNs = endElement;
-    handler.characters = characters;
-    handler.cdataBlock = characters;
-    handler.internalSubset = refuseDocumentType;
-    handler.serror = recordError;
+    xmlSAXHandler callbacks{};
+    callbacks.startElementNs = startElement;
+    callbacks.endElementNs = endElement;
+    callbacks.characters = characters;
+    callbacks.cdataBlock = characters;
 
     Session session;
-    MemoryReader reader{data.constData(), length};
-    xmlParserCtxtPtr parser
-        = xmlCreateIOParserCtxt(&handler, &session, readMemory, closeMemory, &reader, XML_CHAR_ENCODING_NONE);
-    if (!parser) {
-        VUKSetError(error, makeError(Malformed, QStringLiteral("The dictionary could not be parsed.")));
-        return std::nullopt;
-    }
-    session.parser = parser;
     // The words take less room than the file: no growing as they come.
     session.contents.words.reserve(length);
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET);
-    xmlParseDocument(parser);
-    const bool wellFormed = parser->wellFormed != 0;
-    if (parser->myDoc)
-        xmlFreeDoc(parser->myDoc);
-    xmlFreeParserCtxt(parser);
-
-    if (session.failure || !wellFormed) {
+    VUKSafeXmlParser parser(callbacks, &session, VUKSafeXmlParser::Options{MaximumDepth, false});
+    parser.parseAll(std::string_view(data.constData(), std::size_t(length)));
+    switch (parser.failure()) {
+    case VUKSafeXmlParser::Failure::None: return std::move(session.contents);
+    case VUKSafeXmlParser::Failure::Stopped:
+        VUKSetError(
+            error, session.failure.value_or(makeError(Malformed, QStringLiteral("The dictionary was not read."))));
+        break;
+    case VUKSafeXmlParser::Failure::DoctypeRefused:
         VUKSetError(error,
-            session.failure.value_or(makeError(Malformed, QStringLiteral("The dictionary is not well-formed XML."))));
-        return std::nullopt;
+            makeError(DocumentTypeRefused,
+                QStringLiteral(
+                    "The dictionary declares a document type, which could bring entities; it is not read.")));
+        break;
+    case VUKSafeXmlParser::Failure::TooDeep:
+        VUKSetError(error,
+            makeError(TooLarge, QStringLiteral("The dictionary nests elements more than %1 deep.").arg(MaximumDepth)));
+        break;
+    case VUKSafeXmlParser::Failure::NotWellFormed:
+        VUKSetError(error,
+            makeError(Malformed,
+                QStringLiteral("The dictionary is not well-formed XML (line %1): %2")
+                    .arg(parser.errorLine())
+                    .arg(QString::fromStdString(parser.errorMessage()))));
+        break;
     }
-    return std::move(session.contents);
+    return std::nullopt;
 }
 
 std::optional<QByteArray> VUKDictionaryParser::readFile(const QString &path, VUKError *error)

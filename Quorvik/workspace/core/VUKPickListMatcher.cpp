@@ -38,10 +38,10 @@ QStringList VUKPickListMatcher::matchingWords(const VUKWordList &words, const QS
     if (!expression)
         return matches;
     const std::int64_t limit = std::max<std::int64_t>(maxAllowedMatches, 1);
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        if (!expression->matchesUtf8(words.utf8Word(i)))
+    for (const QByteArrayView word : words) {
+        if (!expression->matchesUtf8(word))
             continue;
-        const QString trimmed = VUKStringExtensions::trim(words.word(i));
+        const QString trimmed = VUKStringExtensions::trim(QString::fromUtf8(word));
         matches.append(forceUppercase ? trimmed.toUpper() : trimmed);
         if (matches.size() >= limit)
             break;

@@ -4,6 +4,7 @@
 #include "VUKFRegExpCache.h"
 #include "VUKPickListMatcher.h"
 #include "VUKPropertyList.h"
+#include "VUKSafeSave.h"
 #include "VUKStringExtensions.h"
 
 #include <QDir>
@@ -11,13 +12,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <regex.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 Q_LOGGING_CATEGORY(vukRecentWordsLog, "vuk.keying.recentwords")
 
@@ -36,27 +32,6 @@ QStringList textsOf(const QVariant &value)
             texts.append(item.toString());
     }
     return texts;
-}
-
-// Replaces the file whole: the new contents go to a temporary file beside it,
-// which then takes its name, so that a reader meets the old file or the new
-// one, never a part. It is not forced to the disk first, as the files of the
-// user's work are: this is a cache, and a file lost with the power is read
-// as empty.
-bool replaceFile(const QString &path, const QByteArray &data, QString &failure)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(data) != data.size() || !file.flush()) {
-        failure = file.errorString();
-        return false;
-    }
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        failure = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    file.setAutoRemove(false);
-    return true;
 }
 
 } // namespace
@@ -135,10 +110,9 @@ void VUKRecentlyUsedWords::addRecentlyUsedWord(const QString &word, const QStrin
             << "The recently used words cannot be written:" << error.localizedDescription();
         return;
     }
-    QString failure;
-    if (!replaceFile(m_path, data, failure)) {
-        qCWarning(vukRecentWordsLog).noquote()
-            << "The recently used words cannot be written to" << m_path << ":" << failure;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (!VUKSafeSave::writeCache(m_path, data, &error)) {
+        qCWarning(vukRecentWordsLog).noquote() << error.localizedDescription() << error.localizedFailureReason();
     }
 }
 

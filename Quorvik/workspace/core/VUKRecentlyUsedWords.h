@@ -14,7 +14,7 @@
 // word in the pick lists).
 //
 // Each operation reads the file, and one that changes it writes it whole and
-// atomically, under a lock of its own: several threads may use one object. A
+// atomically (VUKSafeSave::writeCache()), under a lock of its own: several threads may use one object. A
 // file that cannot be read, or holds something other than a dictionary,
 // counts as empty (and is replaced by the next write); entries that are not
 // lists of texts are passed over. A failed write is logged and otherwise

@@ -1,6 +1,10 @@
 #include "VUKWordList.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -13,32 +17,106 @@ bool isAscii(QByteArrayView bytes)
     return true;
 }
 
-// FNV-1a over the bytes, ASCII letters taken in lower case, folded to 32 bits.
-std::uint32_t lowerCaseHash(QByteArrayView bytes)
+// Eight bytes at a time with the ASCII capitals among them made small.
+std::uint64_t lowerCaseChunk(std::uint64_t chunk)
 {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const char c : bytes) {
-        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        hash = (hash ^ static_cast<unsigned char>(lower)) * 0x100000001b3ull;
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t heptets = chunk & (0x7f * ones);
+    const std::uint64_t atLeastA = heptets + (0x80 - 'A') * ones;
+    const std::uint64_t aboveZ = heptets + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t capitals = atLeastA & ~aboveZ & ~chunk & (0x80 * ones);
+    return chunk | (capitals >> 2);
+}
+
+std::uint64_t mix(std::uint64_t hash)
+{
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// A hash of the bytes with ASCII letters taken in lower case, eight bytes at
+// a time, folded to 32 bits; none when a byte is not ASCII.
+std::optional<std::uint32_t> asciiLowerCaseHash(QByteArrayView bytes)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ std::uint64_t(bytes.size());
+    qsizetype at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, bytes.data() + at, 8);
+        if (chunk & highBits)
+            return std::nullopt;
+        hash = mix(hash ^ lowerCaseChunk(chunk)) * 0xc4ceb9fe1a85ec53ull;
     }
+    if (at < bytes.size()) {
+        std::uint64_t chunk = 0;
+        for (int shift = 0; at < bytes.size(); ++at, shift += 8)
+            chunk |= std::uint64_t(static_cast<unsigned char>(bytes[at])) << shift;
+        if (chunk & highBits)
+            return std::nullopt;
+        hash = mix(hash ^ lowerCaseChunk(chunk)) * 0xc4ceb9fe1a85ec53ull;
+    }
+    hash = mix(hash);
     return std::uint32_t(hash ^ (hash >> 32));
+}
+
+// Reads a length written by append() at `position`, moving past it.
+qsizetype readLength(const char *bytes, qsizetype &position)
+{
+    qsizetype length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(bytes[position++]);
+        length |= qsizetype(byte & 0x7f) << shift;
+        if (byte < 0x80)
+            return length;
+    }
 }
 
 } // namespace
 
-void VUKWordList::reserve(qsizetype bytes)
+VUKWordList::const_iterator::const_iterator(const char *bytes, qsizetype position, qsizetype end)
+    : m_bytes(bytes), m_position(position), m_end(end)
 {
-    m_bytes.reserve(std::size_t(bytes));
-    // A word takes at least a few bytes of markup in a file.
-    m_offsets.reserve(std::size_t(bytes) / 8 + 1);
-    m_hashes.reserve(std::size_t(bytes) / 8);
+    read();
+}
+
+void VUKWordList::const_iterator::read()
+{
+    if (m_position >= m_end)
+        return;
+    m_start = m_position;
+    m_length = readLength(m_bytes, m_start);
+}
+
+VUKWordList::const_iterator &VUKWordList::const_iterator::operator++()
+{
+    m_position = m_start + m_length;
+    read();
+    return *this;
+}
+
+VUKWordList::const_iterator VUKWordList::begin() const
+{
+    return const_iterator(m_bytes.data(), 0, qsizetype(m_bytes.size()));
+}
+
+VUKWordList::const_iterator VUKWordList::end() const
+{
+    return const_iterator(m_bytes.data(), qsizetype(m_bytes.size()), qsizetype(m_bytes.size()));
 }
 
 void VUKWordList::append(std::string_view utf8)
 {
+    std::size_t length = utf8.size();
+    do {
+        const auto low = static_cast<unsigned char>(length & 0x7f);
+        length >>= 7;
+        m_bytes.push_back(char(length ? low | 0x80 : low));
+    } while (length);
     m_bytes.append(utf8);
-    m_offsets.push_back(std::uint32_t(m_bytes.size()));
-    m_hashes.push_back(foldedHash(QByteArrayView(utf8.data(), qsizetype(utf8.size())), m_buffer));
+    ++m_count;
 }
 
 void VUKWordList::append(const QString &word)
@@ -51,19 +129,24 @@ QStringList VUKWordList::toStringList() const
 {
     QStringList words;
     words.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        words.append(word(i));
+    for (const QByteArrayView word : *this)
+        words.append(QString::fromUtf8(word));
     return words;
+}
+
+QByteArrayView VUKWordList::wordAt(qsizetype position) const
+{
+    const qsizetype length = readLength(m_bytes.data(), position);
+    return QByteArrayView(m_bytes.data() + position, length);
 }
 
 QByteArrayView VUKWordList::folded(QByteArrayView utf8, QByteArray &buffer)
 {
     if (isAscii(utf8)) {
         buffer.resize(utf8.size());
-        for (qsizetype i = 0; i < utf8.size(); ++i) {
-            const char c = utf8[i];
-            buffer[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        }
+        char *out = buffer.data();
+        for (const char c : utf8)
+            *out++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     } else {
         buffer = QString::fromUtf8(utf8).toCaseFolded().toUtf8();
     }
@@ -72,26 +155,38 @@ QByteArrayView VUKWordList::folded(QByteArrayView utf8, QByteArray &buffer)
 
 std::uint32_t VUKWordList::foldedHash(QByteArrayView utf8, QByteArray &buffer)
 {
-    return lowerCaseHash(isAscii(utf8) ? utf8 : folded(utf8, buffer));
+    // A folded form's ASCII bytes are small letters already; other bytes
+    // are not, so it is hashed as bytes, not letters.
+    if (const std::optional<std::uint32_t> hash = asciiLowerCaseHash(utf8))
+        return *hash;
+    const QByteArrayView key = folded(utf8, buffer);
+    return asciiLowerCaseHash(key).value_or(std::uint32_t(qHash(key)));
 }
 
 void VUKWordList::buildIndex()
 {
-    const qsizetype count = size();
-    m_table.assign(std::size_t(count) + std::size_t(count) / 2 + 1, 0);
+    m_table.assign(std::size_t(m_count) + std::size_t(m_count) / 2 + 1, 0);
+    QByteArray buffer;
     // The table is far larger than a cache: the slots of a batch of words
     // are fetched ahead, so that the memory waits of the batch overlap.
-    constexpr qsizetype batch = 32;
-    for (qsizetype first = 0; first < count; first += batch) {
-        const qsizetype end = std::min(count, first + batch);
-        for (qsizetype i = first; i < end; ++i)
-            __builtin_prefetch(&m_table[firstSlot(m_hashes[i])], 1);
+    constexpr int batch = 32;
+    std::uint32_t hashes[batch];
+    std::uint32_t starts[batch];
+    const_iterator word = begin();
+    const const_iterator last = end();
+    while (!(word == last)) {
+        int filled = 0;
+        for (; filled < batch && !(word == last); ++filled, ++word) {
+            starts[filled] = std::uint32_t(word.m_position);
+            hashes[filled] = foldedHash(*word, buffer);
+            __builtin_prefetch(&m_table[firstSlot(hashes[filled])], 1);
+        }
         // A word that is there twice takes two slots; look-ups stop at the first.
-        for (qsizetype i = first; i < end; ++i) {
-            std::size_t slot = firstSlot(m_hashes[i]);
+        for (int i = 0; i < filled; ++i) {
+            std::size_t slot = firstSlot(hashes[i]);
             while (m_table[slot] != 0)
                 slot = slot + 1 == m_table.size() ? 0 : slot + 1;
-            m_table[slot] = std::uint32_t(i + 1);
+            m_table[slot] = starts[i] + 1;
         }
     }
 }
@@ -103,11 +198,11 @@ bool VUKWordList::containsWord(const QString &value) const
     if (value.isNull() || m_table.empty() || !QStringView(value).isValidUtf16())
         return false;
     QByteArray keyBuffer, candidateBuffer;
-    const QByteArrayView key = folded(value.toUtf8(), keyBuffer);
-    const std::uint32_t hash = lowerCaseHash(key);
-    for (std::size_t slot = firstSlot(hash); m_table[slot] != 0; slot = slot + 1 == m_table.size() ? 0 : slot + 1) {
-        const qsizetype word = qsizetype(m_table[slot]) - 1;
-        if (m_hashes[std::size_t(word)] == hash && folded(utf8Word(word), candidateBuffer) == key)
+    const QByteArray utf8 = value.toUtf8();
+    const QByteArrayView key = folded(utf8, keyBuffer);
+    for (std::size_t slot = firstSlot(foldedHash(utf8, candidateBuffer)); m_table[slot] != 0;
+         slot = slot + 1 == m_table.size() ? 0 : slot + 1) {
+        if (folded(wordAt(qsizetype(m_table[slot]) - 1), candidateBuffer) == key)
             return true;
     }
     return false;

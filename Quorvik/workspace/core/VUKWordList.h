@@ -10,31 +10,48 @@
 #include <string_view>
 #include <vector>
 
-// The words of a dictionary, kept as UTF-8 back to back (hundreds of
-// thousands of words without one allocation each), with an index of their
-// case-folded forms built once, so that asking whether a value is a word,
-// ignoring case, is one hash look-up rather than a scan.
+// The words of a dictionary, kept as UTF-8 back to back, each behind its
+// length (hundreds of thousands of words without one allocation each), with
+// an index of their case-folded forms built once, so that asking whether a
+// value is a word, ignoring case, is one hash look-up rather than a scan.
 //
 // Ignoring case means what QString::compare() with Qt::CaseInsensitive
 // means: both texts folded code point by code point with Unicode's simple
 // case folding.
 class VUKWordList {
 public:
+    // Walks the words in order.
+    class const_iterator {
+    public:
+        QByteArrayView operator*() const { return QByteArrayView(m_bytes + m_start, m_length); }
+        const_iterator &operator++();
+        bool operator==(const const_iterator &other) const { return m_position == other.m_position; }
+
+    private:
+        friend class VUKWordList;
+        const_iterator(const char *bytes, qsizetype position, qsizetype end);
+        void read();
+
+        const char *m_bytes;
+        qsizetype m_position; // where the word's length starts
+        qsizetype m_end;
+        qsizetype m_start = 0; // where its bytes start
+        qsizetype m_length = 0;
+    };
+
     // Room for words of this many bytes in all.
-    void reserve(qsizetype bytes);
+    void reserve(qsizetype bytes) { m_bytes.reserve(std::size_t(bytes)); }
     // Appends a word given as valid UTF-8, or as text.
     void append(std::string_view utf8);
     void append(const QString &word);
     // Builds the index of the words appended so far; containsWord() needs it.
     void buildIndex();
 
-    qsizetype size() const { return qsizetype(m_offsets.size()) - 1; }
-    bool isEmpty() const { return size() == 0; }
-    QByteArrayView utf8Word(qsizetype index) const
-    {
-        return QByteArrayView(m_bytes.data() + m_offsets[index], qsizetype(m_offsets[index + 1] - m_offsets[index]));
-    }
-    QString word(qsizetype index) const { return QString::fromUtf8(utf8Word(index)); }
+    qsizetype size() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    // The words' UTF-8 bytes, in order.
+    const_iterator begin() const;
+    const_iterator end() const;
     QStringList toStringList() const;
 
     // Whether some word equals `value` ignoring case.
@@ -49,16 +66,15 @@ private:
     {
         return std::size_t((std::uint64_t(hash) * m_table.size()) >> 32);
     }
+    // The word whose length starts at `position`.
+    QByteArrayView wordAt(qsizetype position) const;
 
-    // Every word's UTF-8 bytes back to back, and where each starts (one
-    // more offset than words: the end); the hash of each word's folded form,
-    // taken as it is appended.
+    // Each word as its length (7 bits a byte, low bits first, the top bit
+    // set while more follow) and its bytes.
     std::string m_bytes;
-    std::vector<std::uint32_t> m_offsets{0};
-    std::vector<std::uint32_t> m_hashes;
-    QByteArray m_buffer;
-    // The index: an open-addressing table, at most two thirds full, of word
-    // numbers + 1 (0: a free slot). A folded form is not kept: a candidate is
-    // folded again when its hash matches.
+    qsizetype m_count = 0;
+    // The index: an open-addressing table, at most two thirds full, of where
+    // each word starts + 1 (0: a free slot). No folded form is kept: a
+    // candidate is folded again to be compared.
     std::vector<std::uint32_t> m_table;
 };

@@ -3,6 +3,7 @@
 #include "VUKFConstants.h"
 #include "VUKNotificationCenter.h"
 #include "VUKNumberFormatter.h"
+#include "VUKSafeSave.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,7 +159,7 @@ TEST_F(VUKColumnsInfoTest, AFailedSaveIsReported)
     unwritable.setEnterDataColumnsInfo(layout, "P1", "Census");
     VUKError error;
     EXPECT_FALSE(unwritable.saveColumnsInfo(&error));
-    EXPECT_EQ(error.code(), VUKColumnsInfo::WriteFailed);
+    EXPECT_EQ(error.domain(), VUKSafeSave::ErrorDomain);
 }
 
 TEST(VUKNumberFormatter, AcceptsDigitsAndOneOptionalPoint)
