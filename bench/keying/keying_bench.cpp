@@ -6,15 +6,18 @@
 // 10) under 30 ms; BM_RecentWord (one recorded word) under 5 ms. The
 // baselines run in the same program: BM_WordCheckScan (the case-insensitive
 // scan the index replaces), BM_PickListRawPcre2 (PCRE2 machine code over the
-// same words) and BM_RecentWordFileWrite (writing the same file alone).
+// same words) and BM_RecentWordFileWrite (writing the same file alone;
+// BM_RecentWordDurableFileWrite forces it to the disk first, as the files of
+// the user's work are, to show why a cache file is not).
+#include "VUKBenchmarkMain.h"
 #include "VUKBlockCipher.h"
 #include "VUKDictionaryKeyProvider.h"
 #include "VUKDictionaryStore.h"
+#include "VUKSafeSave.h"
 #include "VUKValidator.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -26,7 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,38 +158,36 @@ void BM_WordCheckScan(benchmark::State &state)
     }
 }
 
-// libxml2 reading the file a block at a time, as the dictionary reader does,
-// with callbacks that do nothing.
+// libxml2 reading the bytes with callbacks that do nothing, handed over in
+// the same 256 KiB slices as the dictionary reader's safe set-up does.
+bool bareSaxPass(const QByteArray &data)
+{
+    xmlSAXHandler handler{};
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.startElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int,
+                                 int, const xmlChar **) {};
+    handler.endElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *) {};
+    handler.characters = [](void *, const xmlChar *, int) {};
+    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
+    if (!parser)
+        return false;
+    xmlCtxtUseOptions(parser, XML_PARSE_NONET);
+    constexpr qsizetype slice = 256 * 1024;
+    for (qsizetype offset = 0; offset < data.size(); offset += slice) {
+        const qsizetype count = std::min(slice, data.size() - offset);
+        xmlParseChunk(parser, data.constData() + offset, int(count), offset + count == data.size());
+    }
+    const bool wellFormed = parser->wellFormed != 0;
+    xmlFreeParserCtxt(parser);
+    return wellFormed;
+}
+
 void BM_DictionarySaxParse(benchmark::State &state)
 {
-    struct Reader {
-        QByteArray data;
-        qsizetype position = 0;
-    };
     const QString path = fixtures().path("plain/small.dic");
     xmlInitParser();
     for (auto _ : state) {
-        Reader reader{readAll(path)};
-        xmlSAXHandler handler{};
-        handler.initialized = XML_SAX2_MAGIC;
-        handler.startElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **,
-                                     int, int, const xmlChar **) {};
-        handler.endElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *) {};
-        handler.characters = [](void *, const xmlChar *, int) {};
-        const auto read = [](void *context, char *buffer, int length) {
-            auto *r = static_cast<Reader *>(context);
-            const qsizetype count = std::min<qsizetype>(length, r->data.size() - r->position);
-            std::memcpy(buffer, r->data.constData() + r->position, std::size_t(count));
-            r->position += count;
-            return int(count);
-        };
-        xmlParserCtxtPtr parser = xmlCreateIOParserCtxt(
-            &handler, nullptr, read, [](void *) { return 0; }, &reader, XML_CHAR_ENCODING_NONE);
-        xmlCtxtUseOptions(parser, XML_PARSE_NONET);
-        xmlParseDocument(parser);
-        const bool wellFormed = parser->wellFormed != 0;
-        xmlFreeParserCtxt(parser);
-        if (!wellFormed) {
+        if (!bareSaxPass(readAll(path))) {
             state.SkipWithError("the dictionary is not well-formed");
             return;
         }
@@ -217,6 +218,33 @@ void BM_DictionaryLoadEncrypted(benchmark::State &state)
 {
     const VUKFixedDictionaryKeyProvider key(kKey, kIv);
     loadDictionary(state, "encrypted", &key);
+}
+
+// The load and the bare pass taken turn about, so that both meet the same
+// machine: the counter "ratio" is the median of load time / pass time over
+// the turns (the target is 1.5 at most).
+void BM_DictionaryLoadOverSaxParse(benchmark::State &state)
+{
+    VUKDictionaryStore store;
+    store.setDictionaryPath(fixtures().path("plain"));
+    store.setUserDictionaryPath(fixtures().path("plain"));
+    const QString path = fixtures().path("plain/small.dic");
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool parsed = bareSaxPass(readAll(path));
+        const auto middle = std::chrono::steady_clock::now();
+        store.loadWordList("small", true);
+        const auto end = std::chrono::steady_clock::now();
+        if (!parsed || store.wordList("small")->size() != fixtures().small.size()) {
+            state.SkipWithError("the dictionary did not load whole");
+            return;
+        }
+        ratios.push_back(std::chrono::duration<double>(end - middle).count()
+            / std::chrono::duration<double>(middle - start).count());
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 void BM_AesDecrypt(benchmark::State &state)
@@ -294,7 +322,9 @@ void BM_RecentWord(benchmark::State &state)
         state.SkipWithError("the word was not recorded");
 }
 
-void BM_RecentWordFileWrite(benchmark::State &state)
+// Writing the same bytes alone: as the recent words are written, and as the
+// files of the user's work are (forced to the disk first).
+void writeRecentWordsFile(benchmark::State &state, bool durable)
 {
     const QString path = fixtures().path("cache/vcmru.bin");
     const QByteArray contents = readAll(path);
@@ -303,12 +333,21 @@ void BM_RecentWordFileWrite(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit()) {
+        if (!(durable ? VUKSafeSave::write(path, contents) : VUKSafeSave::writeCache(path, contents))) {
             state.SkipWithError("the file could not be written");
             return;
         }
     }
+}
+
+void BM_RecentWordFileWrite(benchmark::State &state)
+{
+    writeRecentWordsFile(state, false);
+}
+
+void BM_RecentWordDurableFileWrite(benchmark::State &state)
+{
+    writeRecentWordsFile(state, true);
 }
 
 } // namespace
@@ -318,19 +357,16 @@ BENCHMARK(BM_WordCheckScan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionarySaxParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionaryLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DictionaryLoadEncrypted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictionaryLoadOverSaxParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AesDecrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickListRawPcre2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentWord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecentWordFileWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecentWordDurableFileWrite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return VUKRunBenchmarks(argc, argv, [] { fixtures(); });
 }
