@@ -28,38 +28,53 @@ std::uint64_t lowerCaseChunk(std::uint64_t chunk)
     return chunk | (capitals >> 2);
 }
 
-std::uint64_t mix(std::uint64_t hash)
+std::uint64_t load64(const char *bytes)
 {
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    return hash;
+    std::uint64_t chunk;
+    std::memcpy(&chunk, bytes, 8);
+    return chunk;
 }
 
-// A hash of the bytes with ASCII letters taken in lower case, eight bytes at
-// a time, folded to 32 bits; none when a byte is not ASCII.
+std::uint64_t load32(const char *bytes)
+{
+    std::uint32_t chunk;
+    std::memcpy(&chunk, bytes, 4);
+    return chunk;
+}
+
+// A hash of the bytes with ASCII letters taken in lower case, folded to 32
+// bits; none when a byte is not ASCII. Eight bytes at a time, one multiply
+// each; the last up to eight bytes are read as one piece (overlapping the
+// ones before, which is no matter to a hash), short words in one or two reads.
 std::optional<std::uint32_t> asciiLowerCaseHash(QByteArrayView bytes)
 {
     constexpr std::uint64_t highBits = 0x8080808080808080ull;
-    std::uint64_t hash = 0x9e3779b97f4a7c15ull ^ std::uint64_t(bytes.size());
-    qsizetype at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, bytes.data() + at, 8);
-        if (chunk & highBits)
-            return std::nullopt;
-        hash = mix(hash ^ lowerCaseChunk(chunk)) * 0xc4ceb9fe1a85ec53ull;
+    constexpr std::uint64_t multiplier = 0x9e3779b97f4a7c15ull;
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    std::uint64_t hash = std::uint64_t(size) * multiplier;
+    std::uint64_t seen = 0;
+    const auto add = [&](std::uint64_t chunk) {
+        seen |= chunk;
+        hash = (hash ^ lowerCaseChunk(chunk)) * multiplier;
+        hash ^= hash >> 29;
+    };
+    if (size >= 8) {
+        qsizetype at = 0;
+        for (; at + 8 < size; at += 8)
+            add(load64(data + at));
+        add(load64(data + size - 8));
+    } else if (size >= 4) {
+        add(load32(data) | load32(data + size - 4) << 32);
+    } else if (size > 0) {
+        add(std::uint64_t(static_cast<unsigned char>(data[0]))
+            | std::uint64_t(static_cast<unsigned char>(data[size / 2])) << 8
+            | std::uint64_t(static_cast<unsigned char>(data[size - 1])) << 16);
     }
-    if (at < bytes.size()) {
-        std::uint64_t chunk = 0;
-        for (int shift = 0; at < bytes.size(); ++at, shift += 8)
-            chunk |= std::uint64_t(static_cast<unsigned char>(bytes[at])) << shift;
-        if (chunk & highBits)
-            return std::nullopt;
-        hash = mix(hash ^ lowerCaseChunk(chunk)) * 0xc4ceb9fe1a85ec53ull;
-    }
-    hash = mix(hash);
-    return std::uint32_t(hash ^ (hash >> 32));
+    if (seen & highBits)
+        return std::nullopt;
+    hash = (hash ^ (hash >> 32)) * 0xff51afd7ed558ccdull;
+    return std::uint32_t(hash >> 32);
 }
 
 // Reads a length written by append() at `position`, moving past it.

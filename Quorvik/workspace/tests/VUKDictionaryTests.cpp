@@ -4,6 +4,7 @@
 #include "VUKDictionaryKeyProvider.h"
 #include "VUKDictionaryParser.h"
 #include "VUKDictionaryStore.h"
+#include "VUKHostileXml.h"
 #include "VUKValidator.h"
 
 #include <QDir>
@@ -142,6 +143,20 @@ TEST(VUKDictionaryParser, BadFilesGiveAClearErrorAndNoWords)
     }
 }
 
+TEST(VUKDictionaryParser, RefusesEveryHostileDocument)
+{
+    for (const VUKHostileXml &row : VUKHostileXml::documents("Dictionary")) {
+        SCOPED_TRACE(row.name);
+        VUKError error;
+        EXPECT_FALSE(parse(QByteArray::fromStdString(row.document), &error));
+        const VUKDictionaryParser::ErrorCode code = row.refusal == VUKHostileXml::Refusal::DocumentType
+            ? VUKDictionaryParser::DocumentTypeRefused
+            : row.refusal == VUKHostileXml::Refusal::TooDeep ? VUKDictionaryParser::TooLarge
+                                                             : VUKDictionaryParser::Malformed;
+        EXPECT_EQ(error.code(), code) << error.localizedDescription().toStdString();
+    }
+}
+
 TEST(VUKDictionaryParser, ReadsWhatTheOpensslCommandEncryptedOnceDecrypted)
 {
     QByteArray plain = plainList({"Smith"});
@@ -277,7 +292,10 @@ TEST_F(VUKDictionaryStoreTest, TheWordIndexAgreesWithACaseInsensitiveScan)
 {
     const QStringList words{QStringLiteral("Smith"), QStringLiteral("straße"), QStringLiteral("ΣΟΦΙΑ"),
         QStringLiteral("ǅemal"), QStringLiteral("İlker"), QString::fromUtf8("\xf0\x90\x90\x80x"),
-        QStringLiteral("Ωmega"), QStringLiteral("Æsir")};
+        QStringLiteral("Ωmega"), QStringLiteral("Æsir"),
+        // Every length the hash reads differently: 1-3, 4-7, 8 and more bytes.
+        QStringLiteral("J"), QStringLiteral("Al"), QStringLiteral("Ann"), QStringLiteral("Kim"),
+        QStringLiteral("Johanson"), QStringLiteral("Whitfield"), QStringLiteral("MacDonaldsonSmith")};
     QByteArray xml = "<Dictionary>";
     for (const QString &word : words)
         xml += "<w>" + word.toUtf8() + "</w>";
@@ -285,7 +303,11 @@ TEST_F(VUKDictionaryStoreTest, TheWordIndexAgreesWithACaseInsensitiveScan)
     const QStringList probes{QStringLiteral("SMITH"), QStringLiteral("STRASSE"), QStringLiteral("Straße"),
         QStringLiteral("σοφια"), QStringLiteral("σοφιας"), QStringLiteral("DŽEMAL"), QStringLiteral("džemal"),
         QStringLiteral("ilker"), QStringLiteral("i̇lker"), QString::fromUtf8("\xf0\x90\x90\xa8X"),
-        QStringLiteral("ωMEGA"), QStringLiteral("æSIR"), QStringLiteral("Smith "), QStringLiteral("")};
+        QStringLiteral("ωMEGA"), QStringLiteral("æSIR"), QStringLiteral("Smith "), QStringLiteral(""),
+        QStringLiteral("j"), QStringLiteral("aL"), QStringLiteral("ANN"), QStringLiteral("An"),
+        QStringLiteral("\u212Aim"), // the Kelvin sign folds to an ASCII k
+        QStringLiteral("JOHANSON"), QStringLiteral("Johansen"), QStringLiteral("whitFIELD"),
+        QStringLiteral("macdonaldsonsmith"), QStringLiteral("macdonaldsonsmitH "), QStringLiteral("MacDonaldsonSmitt")};
     for (const QString &probe : probes) {
         const bool scanned = std::any_of(words.cbegin(), words.cend(),
             [&](const QString &word) { return word.compare(probe, Qt::CaseInsensitive) == 0; });
