@@ -29,7 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,9 +220,18 @@ void BM_DictionaryLoadEncrypted(benchmark::State &state)
     loadDictionary(state, "encrypted", &key);
 }
 
+// The thread's processor time in seconds: on a shared machine the wall
+// clock also counts the time other programs had the processor.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 // The load and the bare pass taken turn about, so that both meet the same
 // machine: the counter "ratio" is the median of load time / pass time over
-// the turns (the target is 1.5 at most).
+// the turns, in the thread's processor time (the target is 1.5 at most).
 void BM_DictionaryLoadOverSaxParse(benchmark::State &state)
 {
     VUKDictionaryStore store;
@@ -231,17 +240,16 @@ void BM_DictionaryLoadOverSaxParse(benchmark::State &state)
     const QString path = fixtures().path("plain/small.dic");
     std::vector<double> ratios;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         const bool parsed = bareSaxPass(readAll(path));
-        const auto middle = std::chrono::steady_clock::now();
+        const double middle = threadSeconds();
         store.loadWordList("small", true);
-        const auto end = std::chrono::steady_clock::now();
+        const double end = threadSeconds();
         if (!parsed || store.wordList("small")->size() != fixtures().small.size()) {
             state.SkipWithError("the dictionary did not load whole");
             return;
         }
-        ratios.push_back(std::chrono::duration<double>(end - middle).count()
-            / std::chrono::duration<double>(middle - start).count());
+        ratios.push_back((end - middle) / (middle - start));
     }
     std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
     state.counters["ratio"] = ratios[ratios.size() / 2];
