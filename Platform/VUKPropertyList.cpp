@@ -1,5 +1,7 @@
 #include "VUKPropertyList.h"
 
+#include "VUKRegularFile.h"
+
 #include <QDateTime>
 #include <QFile>
 
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -55,10 +58,16 @@ std::optional<QVariant> toVariant(plist_t node, int depth)
         return QVariant(value);
     }
     case PLIST_STRING: {
-        char *raw = nullptr;
-        plist_get_string_val(node, &raw);
-        CString text(raw);
-        return QVariant(QString::fromUtf8(raw ? raw : ""));
+        // Read by its length: libplist asserts (and so aborts the process)
+        // when a string it parsed holds a NUL and is then asked for as a C
+        // string. Such a string is refused.
+        uint64_t length = 0;
+        const char *raw = plist_get_string_ptr(node, &length);
+        if (!raw)
+            return QVariant(QString());
+        if (length > uint64_t(std::numeric_limits<qsizetype>::max()) || std::memchr(raw, 0, std::size_t(length)))
+            return std::nullopt;
+        return QVariant(QString::fromUtf8(raw, qsizetype(length)));
     }
     case PLIST_KEY: {
         char *raw = nullptr;
@@ -265,7 +274,13 @@ private:
             return false;
         OpenContainer references{};
         switch (kindAt(offset, references)) {
-        case Kind::Leaf: return true;
+        case Kind::Leaf: {
+            // Shared leaves are checked once.
+            if (m_visited[std::size_t(object)])
+                return true;
+            m_visited[std::size_t(object)] = true;
+            return stringIsReadable(offset);
+        }
         case Kind::Malformed: return false;
         case Kind::Container: break;
         }
@@ -276,24 +291,57 @@ private:
         return true;
     }
 
+    // The count of entries (or bytes, or characters) of the object at
+    // `offset`, and where they start; false when it points outside the list.
+    bool countAt(std::uint64_t offset, std::uint64_t &count, std::uint64_t &at) const
+    {
+        count = m_bytes[offset] & 0x0Fu;
+        at = offset + 1;
+        if (count != 0x0F)
+            return true;
+        // The count follows as an integer object of 1, 2, 4 or 8 bytes.
+        if (at >= m_tableOffset || (m_bytes[at] & 0xF0u) != 0x10 || (m_bytes[at] & 0x0Fu) > 3)
+            return false;
+        const unsigned width = 1u << (m_bytes[at] & 0x0Fu);
+        ++at;
+        if (width > m_tableOffset - at)
+            return false;
+        count = bigEndian(m_bytes + at, width);
+        at += width;
+        return true;
+    }
+
+    // Whether the object at `offset`, if it is a string, lies inside the list
+    // and holds no NUL: libplist aborts the process on a string holding one.
+    bool stringIsReadable(std::uint64_t offset) const
+    {
+        const unsigned type = m_bytes[offset] >> 4;
+        if (type != 0x5 && type != 0x6) // ASCII, UTF-16
+            return true;
+        std::uint64_t count = 0;
+        std::uint64_t at = 0;
+        if (!countAt(offset, count, at))
+            return false;
+        const std::uint64_t unitSize = type == 0x6 ? 2 : 1;
+        if (count > (m_tableOffset - at) / unitSize)
+            return false;
+        for (std::uint64_t unit = at; unit < at + count * unitSize; unit += unitSize) {
+            if (m_bytes[unit] == 0 && (unitSize == 1 || m_bytes[unit + 1] == 0))
+                return false;
+        }
+        return true;
+    }
+
     // What the object at `offset` is; for a container also where its references lie.
     Kind kindAt(std::uint64_t offset, OpenContainer &references) const
     {
         const unsigned type = m_bytes[offset] >> 4;
         if (type != 0xA && type != 0xC && type != 0xD) // array, set, dictionary
             return Kind::Leaf;
-        std::uint64_t count = m_bytes[offset] & 0x0Fu;
-        std::uint64_t at = offset + 1;
-        if (count == 0x0F) { // the count follows as an integer object of 1, 2, 4 or 8 bytes
-            if (at >= m_tableOffset || (m_bytes[at] & 0xF0u) != 0x10 || (m_bytes[at] & 0x0Fu) > 3)
-                return Kind::Malformed;
-            const unsigned width = 1u << (m_bytes[at] & 0x0Fu);
-            ++at;
-            if (width > m_tableOffset - at)
-                return Kind::Malformed;
-            count = bigEndian(m_bytes + at, width);
-            at += width;
-        }
+        std::uint64_t count = 0;
+        std::uint64_t at = 0;
+        if (!countAt(offset, count, at))
+            return Kind::Malformed;
         const std::uint64_t referencesPerEntry = type == 0xD ? 2 : 1; // a dictionary's keys, then its values
         if (count > (m_tableOffset - at) / m_referenceSize / referencesPerEntry)
             return Kind::Malformed;
@@ -310,13 +358,17 @@ private:
     std::vector<bool> m_visited;
 };
 
-// libplist reads an XML property list by recursion as well, so a few
-// megabytes of nested elements exhaust the stack before anything comes back.
-// The elements are counted here first and a list is refused when they nest
-// deeper than any list that toVariant() takes: its containers down to
-// MaximumDepth, inside the plist element, with the leaves at the bottom.
-// Comments, character data sections, declarations and processing
-// instructions are skipped, as they open no element.
+// libplist reads an XML property list by recursion as well (and frees what
+// it read by recursion, also after an error), so a few megabytes of nested
+// elements exhaust the stack before anything comes back. The elements are
+// counted here first, ending each piece of markup exactly where libplist's own
+// parser ends it, and a list is refused when they nest deeper than any list
+// that toVariant() takes: its containers down to MaximumDepth, inside the
+// plist element, with the leaves at the bottom. libplist ends a tag at its
+// first '>' (quotes mean nothing to it), a document type declaration with an
+// internal subset at the first "]>", and skips comments, character data
+// sections and processing instructions, which open no element. Where this
+// count and libplist could differ, the count is the higher.
 bool xmlNestingIsBounded(const QByteArray &data)
 {
     constexpr int maximumElementDepth = VUKPropertyList::MaximumDepth + 2;
@@ -334,27 +386,22 @@ bool xmlNestingIsBounded(const QByteArray &data)
             at = skipPast(at + 9, "]]>");
         } else if (rest.startsWith("<?")) {
             at = skipPast(at + 2, "?>");
+        } else if (rest.startsWith("<!DOCTYPE")) {
+            // Its end is the first '>', unless a '[' opens an internal subset first.
+            qsizetype end = at + 9;
+            while (end < data.size() && data.at(end) != '[' && data.at(end) != '>')
+                ++end;
+            at = end < data.size() && data.at(end) == '[' ? skipPast(end + 1, "]>") : end + 1;
         } else if (rest.startsWith("<!")) {
             at = skipPast(at + 2, ">");
         } else if (rest.startsWith("</")) {
             depth = std::max(depth - 1, 0); // a stray end tag never makes room for more
             at = skipPast(at + 2, ">");
         } else {
-            // A start tag: its end is the first '>' outside a quoted attribute value.
-            char quote = 0;
-            qsizetype end = at + 1;
-            for (; end < data.size(); ++end) {
-                const char c = data.at(end);
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (end < data.size() && data.at(end - 1) != '/' && ++depth > maximumElementDepth)
+            const qsizetype end = data.indexOf('>', at + 1);
+            if (end < 0)
+                break;
+            if (data.at(end - 1) != '/' && ++depth > maximumElementDepth)
                 return false;
             at = end + 1;
         }
@@ -377,8 +424,8 @@ std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKErr
         if (!BinaryListWalk(data).isBounded()) {
             VUKSetError(error,
                 makeError(Malformed,
-                    QStringLiteral("The property list nests too deeply, refers to its own containers "
-                                   "or points outside itself.")));
+                    QStringLiteral("The property list nests too deeply, refers to its own containers, "
+                                   "holds a string with a NUL character or points outside itself.")));
             return std::nullopt;
         }
         plist_from_bin(data.constData(), length, &raw);
@@ -403,7 +450,7 @@ std::optional<QVariant> VUKPropertyList::fromData(const QByteArray &data, VUKErr
 std::optional<QVariant> VUKPropertyList::fromFile(const QString &path, VUKError *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!VUKRegularFile::open(file)) {
         VUKError failure
             = makeError(ReadFailed, QStringLiteral("The property list \u201c%1\u201d cannot be read.").arg(path));
         failure.setUserInfoValue(VUKError::FilePathKey, path);

@@ -1,12 +1,14 @@
 #include "VUKSafeSave.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 const QString VUKSafeSave::ErrorDomain = QStringLiteral("VUKSafeSaveErrorDomain");
@@ -18,6 +20,30 @@ VUKError saveError(VUKSafeSave::ErrorCode code, const QString &path, const QStri
     return VUKError::withDescription(
         VUKSafeSave::ErrorDomain, code, QStringLiteral("The file \u201c%1\u201d cannot be written.").arg(path), reason)
         .setUserInfoValue(VUKError::FilePathKey, path);
+}
+
+// The rename is only lasting once the folder's entry for the file is on
+// disk: without this a power cut soon after a save may bring back the old
+// file, or none. A file system that cannot sync a folder says EINVAL; there
+// is nothing more to do then.
+bool syncFolderOf(const QString &path, QString *reason)
+{
+    const QFileInfo saved(path);
+    const QString canonical = saved.canonicalFilePath(); // the folder the file was renamed in, through links
+    const QByteArray folder = QFile::encodeName(QFileInfo(canonical.isEmpty() ? path : canonical).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const int status = ::fsync(descriptor);
+    const int syncError = errno;
+    ::close(descriptor);
+    if (status != 0 && syncError != EINVAL) {
+        *reason = QString::fromLocal8Bit(std::strerror(syncError));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,6 +81,12 @@ bool VUKSafeSave::write(const QString &path, const Writer &writer, VUKError *err
     }
     if (!file.commit()) {
         VUKSetError(error, saveError(CommitFailed, path, file.errorString()));
+        return false;
+    }
+    QString reason;
+    if (!syncFolderOf(path, &reason)) {
+        // The new contents are in place; whether they outlast a power cut is not known.
+        VUKSetError(error, saveError(CommitFailed, path, reason));
         return false;
     }
     return true;

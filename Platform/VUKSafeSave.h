@@ -11,8 +11,10 @@ class QIODevice;
 
 // Writing a whole file so that a crash or a failed write never leaves it half
 // written: the contents go to a temporary file in the same folder, are flushed
-// to disk and only then renamed over the file. On failure the file at the path
-// is exactly as it was (or still absent) and no temporary file is left.
+// to disk and only then renamed over the file, and the folder is synced so that
+// the rename outlasts a power cut. On failure the file at the path is exactly
+// as it was (or still absent) and no temporary file is left; only when the
+// folder cannot be synced (CommitFailed) are the new contents in place.
 //
 //     VUKError error;
 //     if (!VUKSafeSave::write(path, bytes, &error))
@@ -26,7 +28,7 @@ public:
     enum ErrorCode : std::int32_t {
         OpenFailed = VUKFourCharCode("ss!o"), // no temporary file could be made beside the file
         WriteFailed = VUKFourCharCode("ss!w"), // writing the contents failed or was abandoned
-        CommitFailed = VUKFourCharCode("ss!c"), // flushing or renaming over the file failed
+        CommitFailed = VUKFourCharCode("ss!c"), // flushing, renaming over the file or syncing its folder failed
     };
 
     // Writes `contents` to `path`; false and `error` (naming `path` under

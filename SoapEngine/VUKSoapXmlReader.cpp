@@ -9,6 +9,8 @@
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -164,57 +166,6 @@ xmlSAXHandler makeHandler()
     return handler;
 }
 
-// The largest number of attributes (namespace declarations included) that
-// one start tag of the document holds, counted without parsing: libxml2
-// checks every attribute of a tag against all earlier ones before anything
-// reaches the callbacks, so an oversized tag must be found beforehand.
-// Comments, CDATA sections and processing instructions are passed over;
-// every "=" outside a quoted value within a start tag is an attribute. A
-// document that is not well-formed may be miscounted, but libxml2 stops at
-// its first fault.
-bool attributesWithin(std::string_view document, std::size_t maximum)
-{
-    std::size_t position = 0;
-    while (true) {
-        const std::size_t open = document.find('<', position);
-        if (open == std::string_view::npos)
-            return true;
-        const std::string_view markup = document.substr(open + 1);
-        const auto skipPast = [&](std::string_view start, std::string_view end) {
-            const std::size_t close = markup.find(end, start.size());
-            position = close == std::string_view::npos ? document.size() : open + 1 + close + end.size();
-        };
-        if (markup.starts_with("!--")) {
-            skipPast("!--", "-->");
-        } else if (markup.starts_with("![CDATA[")) {
-            skipPast("![CDATA[", "]]>");
-        } else if (markup.starts_with('?')) {
-            skipPast("?", "?>");
-        } else if (markup.starts_with('!') || markup.starts_with('/')) {
-            position = open + 1; // a document type declaration or an end tag: no attributes
-        } else {
-            std::size_t attributes = 0;
-            char quote = 0;
-            std::size_t i = 0;
-            for (; i < markup.size(); ++i) {
-                const char c = markup[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '=') {
-                    if (++attributes > maximum)
-                        return false;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            position = open + 1 + i;
-        }
-    }
-}
-
 } // namespace
 
 std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document)
@@ -231,15 +182,11 @@ std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document
         m_errorMessage = "The document is empty";
         return nullptr;
     }
-    if (!attributesWithin(document, m_limits.maximumAttributes)) {
-        m_failure = Failure::TooManyAttributes;
-        m_errorMessage = "An element has more than " + std::to_string(m_limits.maximumAttributes) + " attributes";
-        return nullptr;
-    }
     ReadState state;
     state.limits = m_limits;
     VUKSafeXmlParser::Options options;
     options.maximumDepth = m_limits.maximumDepth;
+    options.maximumAttributes = int(std::min<std::size_t>(m_limits.maximumAttributes, INT_MAX));
     options.largeText = true; // base64 payloads; the size bound above holds
     VUKSafeXmlParser parser(makeHandler(), &state, options);
     parser.parseAll(document);
@@ -248,10 +195,13 @@ std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document
         case VUKSafeXmlParser::Failure::None: break;
         case VUKSafeXmlParser::Failure::DoctypeRefused: state.failure = Failure::DoctypeRefused; break;
         case VUKSafeXmlParser::Failure::TooDeep: state.failure = Failure::TooDeep; break;
+        case VUKSafeXmlParser::Failure::TooManyAttributes: state.failure = Failure::TooManyAttributes; break;
         case VUKSafeXmlParser::Failure::NotWellFormed:
         case VUKSafeXmlParser::Failure::Stopped: state.failure = Failure::NotWellFormed; break;
         }
-        state.message = parser.errorMessage();
+        state.message = parser.failure() == VUKSafeXmlParser::Failure::TooManyAttributes
+            ? "An element has more than " + std::to_string(m_limits.maximumAttributes) + " attributes"
+            : parser.errorMessage();
         if (parser.errorLine() > 0)
             state.message += " (line " + std::to_string(parser.errorLine()) + ")";
         if (state.failure == Failure::None && !state.root) {

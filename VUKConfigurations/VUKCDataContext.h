@@ -41,6 +41,7 @@ public:
     // Batch, DocumentType, ProjectInfo and ConfigInfo: the records written
     // directly inside the root element, in this order.
     QList<VUKDDataManager *> rootManagers() const override;
+    bool readsOnlyItsOwnRoot() const override { return true; }
 
     // The managers of the twelve tables (lent).
     VUKDDataManager *batch() const { return m_batch; }

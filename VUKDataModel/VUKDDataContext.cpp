@@ -3,6 +3,7 @@
 #include "VUKDDataManager.h"
 #include "VUKDDocumentReader.h"
 #include "VUKDDocumentWriter.h"
+#include "VUKRegularFile.h"
 #include "VUKSafeSave.h"
 
 #include <QFile>
@@ -50,9 +51,9 @@ bool VUKDDataContext::readFromURL(const QUrl &url)
     if (!url.isLocalFile())
         return false;
     QFile file(url.toLocalFile());
-    if (!file.open(QIODevice::ReadOnly))
+    if (!VUKRegularFile::open(file))
         return false;
-    return VUKDDocumentReader(*this).read(file);
+    return VUKDDocumentReader(*this, readsOnlyItsOwnRoot() ? m_schema->contextName() : QString()).read(file);
 }
 
 bool VUKDDataContext::writeToURL(const QUrl &url, bool) const

@@ -54,8 +54,15 @@ public:
     // first (callers `cleanup` before loading). Answers false, leaving the
     // managers as they were, when the file cannot be opened or is not a
     // well-formed document; documents with a document type declaration are
-    // refused, and nothing is ever fetched from the network.
+    // refused, and nothing is ever fetched from the network. A path that is
+    // no regular file (a named pipe, a device, a folder) is not read. When
+    // readsOnlyItsOwnRoot(), a document whose root element is not named by
+    // the schema's context name is refused as well.
     bool readFromURL(const QUrl &url);
+    // Whether documents of this kind always have the schema's context name
+    // as root, so that a well-formed file of another kind is refused rather
+    // than read as an empty one (and then written over). The base says no.
+    virtual bool readsOnlyItsOwnRoot() const { return false; }
 
     // Writes the whole context. The document is written to a temporary file in
     // the same folder, flushed and renamed over the target whatever

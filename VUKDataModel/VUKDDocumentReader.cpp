@@ -50,7 +50,10 @@ const VUKDColumn *columnMapping(const VUKDTable &table, const QString &key)
 
 class ReadSession {
 public:
-    explicit ReadSession(VUKDDataContext &context) : m_context(context), m_schema(*context.schema()) { }
+    ReadSession(VUKDDataContext &context, const QString &requiredRootName)
+        : m_context(context), m_schema(*context.schema()), m_requiredRootName(requiredRootName)
+    {
+    }
 
     bool parse(QIODevice &device);
     void commit();
@@ -88,7 +91,13 @@ private:
     static void startElement(void *parser, const xmlChar *local, const xmlChar *prefix, const xmlChar *, int,
         const xmlChar **, int attributeCount, int, const xmlChar **attributes)
     {
-        from(parser).elementStarted(local, prefix, attributeCount, attributes);
+        ReadSession &session = from(parser);
+        if (session.m_depth == 0 && !session.m_requiredRootName.isEmpty()
+            && qualifiedName(prefix, local) != session.m_requiredRootName) {
+            VUKSafeXmlParser::stop(parser); // a document of another kind
+            return;
+        }
+        session.elementStarted(local, prefix, attributeCount, attributes);
     }
     static void endElement(void *parser, const xmlChar *, const xmlChar *, const xmlChar *)
     {
@@ -121,6 +130,7 @@ private:
     VUKDDataContext &m_context;
     const VUKDSchema &m_schema;
     const VUKSafeXmlParser *m_parser = nullptr;
+    QString m_requiredRootName;
 
     int m_depth = 0; // of the element being read; the root is at 1
     int m_recordDepth = 0; // of the open record's element, lowered by one per close
@@ -356,13 +366,14 @@ const ReadSession::KeyCopy &ReadSession::keyCopy(const VUKDTable &child, const V
 
 } // namespace
 
-VUKDDocumentReader::VUKDDocumentReader(VUKDDataContext &context) : m_context(context)
+VUKDDocumentReader::VUKDDocumentReader(VUKDDataContext &context, const QString &requiredRootName)
+    : m_context(context), m_requiredRootName(requiredRootName)
 {
 }
 
 bool VUKDDocumentReader::read(QIODevice &device)
 {
-    ReadSession session(m_context);
+    ReadSession session(m_context, m_requiredRootName);
     if (!session.parse(device)) {
         session.rollback();
         return false;

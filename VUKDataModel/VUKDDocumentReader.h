@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QIODevice;
 class VUKDDataContext;
 
@@ -23,14 +25,20 @@ class VUKDDataContext;
 // the order the records closed (children before parents). When the document
 // turns out not to be well-formed nothing is added and the managers'
 // autoincrement counters are put back: the context is left as it was.
+//
+// With a required root name, a document whose root element bears another
+// name is refused the same way: a well-formed file of another kind is not an
+// empty one of this kind.
 class VUKDDocumentReader {
 public:
-    explicit VUKDDocumentReader(VUKDDataContext &context);
+    explicit VUKDDocumentReader(VUKDDataContext &context, const QString &requiredRootName = QString());
 
     // False when the device cannot be read or does not hold a well-formed
-    // document without a document type declaration.
+    // document without a document type declaration (whose root bears the
+    // required name, when there is one).
     bool read(QIODevice &device);
 
 private:
     VUKDDataContext &m_context;
+    QString m_requiredRootName;
 };

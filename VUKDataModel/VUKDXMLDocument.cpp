@@ -1,5 +1,6 @@
 #include "VUKDXMLDocument.h"
 
+#include "VUKRegularFile.h"
 #include "VUKSafeXmlParser.h"
 
 #include <QFile>
@@ -13,10 +14,11 @@ const QString VUKDXMLDocument::ErrorDomain = QStringLiteral("VUKDXMLDocumentErro
 std::unique_ptr<VUKDXMLDocument> VUKDXMLDocument::fromFile(const QString &path, VUKError *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString reason;
+    if (!VUKRegularFile::open(file, &reason)) {
         VUKSetError(error,
-            VUKError::withDescription(ErrorDomain, ReadFailed,
-                QStringLiteral("The file “%1” could not be read.").arg(path), file.errorString()));
+            VUKError::withDescription(
+                ErrorDomain, ReadFailed, QStringLiteral("The file “%1” could not be read.").arg(path), reason));
         return nullptr;
     }
     return fromData(file.readAll(), error);

@@ -5,6 +5,7 @@
 #include "VUKSStatisticsXmlWriter.h"
 
 #include "VUKKeepAside.h"
+#include "VUKRegularFile.h"
 #include "VUKSafeSave.h"
 
 #include <QFile>
@@ -32,10 +33,11 @@ VUKError VUKSStatisticsFile::makeError(ErrorCode code, const QString &descriptio
 std::unique_ptr<VUKSStatistics> VUKSStatisticsFile::read(const QString &path, VUKError *error)
 {
     QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
+    QString reason;
+    const bool opened = VUKRegularFile::open(file, &reason);
     const QByteArray data = opened ? file.readAll() : QByteArray();
     if (!opened || file.error() != QFileDevice::NoError) {
-        VUKSetError(error, fileError(ReadFailed, QStringLiteral("read"), path, file.errorString()));
+        VUKSetError(error, fileError(ReadFailed, QStringLiteral("read"), path, opened ? file.errorString() : reason));
         return nullptr;
     }
     VUKError parseError;

@@ -1,5 +1,6 @@
 #include "VUKSStatisticsManager.h"
 
+#include "VUKRegularFile.h"
 #include "VUKSPathComponent.h"
 #include "VUKSSiteIdFolder.h"
 #include "VUKSStatisticsFile.h"
@@ -445,7 +446,7 @@ std::shared_ptr<VUKSSession> VUKSStatisticsManager::mergeSessionList(const VUKSS
 QString VUKSStatisticsManager::readFirstWord(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!VUKRegularFile::open(file))
         return QStringLiteral("");
     const QByteArray data = file.readAll();
     const auto encoding = QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8);

@@ -89,6 +89,27 @@ TEST(VUKPropertyListTest, RefusesXmlListsThatWouldExhaustTheStack)
     EXPECT_EQ(read->toList().value(0), QString::fromLatin1(QByteArray("<dict>").repeated(many)));
 }
 
+// The count ends each tag where libplist does, so no markup hides elements
+// from it; each list here would overflow libplist's stack.
+TEST(VUKPropertyListTest, NestingBoundSeesTagsAsLibplistDoes)
+{
+    const int levels = 175000;
+    const struct {
+        const char *fault;
+        QByteArray list;
+    } rows[] = {
+        {"a quote in a start tag hides the rest of the list",
+            "<plist version=\"1.0\"><array x='>" + QByteArray("<array>").repeated(levels)},
+        {"an internal subset hides end tags that close nothing",
+            "<plist version=\"1.0\">" + QByteArray("<array><!DOCTYPE x [></array>]>").repeated(levels)},
+    };
+    for (const auto &row : rows) {
+        VUKError error;
+        EXPECT_FALSE(VUKPropertyList::fromData(row.list, &error).has_value()) << row.fault;
+        EXPECT_TRUE(error.is(VUKPropertyList::ErrorDomain, VUKPropertyList::Malformed)) << row.fault;
+    }
+}
+
 namespace {
 
 // A binary property list of the given objects (each its encoded bytes, with
@@ -162,4 +183,28 @@ TEST(VUKPropertyListTest, RefusesBinaryListsThatWouldExhaustStackOrMemory)
         QVariantList{"x"}, QVariantList{"x"}, QVariantMap{{"k", "x"}}, QVariantMap{{"k", "x"}}};
     EXPECT_EQ(
         VUKPropertyList::fromData(VUKPropertyList::toData(equalLists, VUKPropertyList::Format::Binary)), equalLists);
+}
+
+// libplist aborts the process when a string it read holds a NUL and is asked
+// for as a C string: such lists are refused instead.
+TEST(VUKPropertyListTest, RefusesStringsHoldingNul)
+{
+    const struct {
+        const char *fault;
+        QByteArray list;
+    } rows[] = {
+        {"a character reference to NUL", "<plist version=\"1.0\"><string>a&#0;b</string></plist>"},
+        {"a NUL byte in the text",
+            QByteArray("<plist version=\"1.0\"><array><string>a") + '\0' + "b</string></array></plist>"},
+        {"a UTF-16 string holding U+0000", binaryList({QByteArray("\x62\x00\x61\x00\x00", 5)}, 1)},
+        {"an ASCII string holding NUL", binaryList({arrayOf({1}, 1), QByteArray("\x52a\0", 3)}, 1)},
+        {"a dictionary key holding U+0000",
+            binaryList({QByteArray("\xd1\x01\x02", 3), QByteArray("\x61\x00\x00", 3), QByteArray("\x51x", 2)}, 1)},
+    };
+    for (const auto &row : rows) {
+        EXPECT_FALSE(VUKPropertyList::fromData(row.list).has_value()) << row.fault;
+    }
+    // The same lists without the NUL are read.
+    EXPECT_EQ(VUKPropertyList::fromData("<plist version=\"1.0\"><string>a&#38;b</string></plist>"), QVariant("a&b"));
+    EXPECT_EQ(VUKPropertyList::fromData(binaryList({QByteArray("\x62\x00\x61\x00\x62", 5)}, 1)), QVariant("ab"));
 }

@@ -6,6 +6,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -101,6 +102,7 @@ void VUKSafeXmlParser::fail(Failure why)
         case Failure::NotWellFormed: reason = m_errorSeen ? nullptr : "The document is not well-formed XML"; break;
         case Failure::DoctypeRefused: reason = "A document type declaration is not accepted"; break;
         case Failure::TooDeep: reason = "The document is nested too deeply"; break;
+        case Failure::TooManyAttributes: reason = "An element has too many attributes"; break;
         case Failure::Stopped: reason = "The reader stopped the parse"; break;
         }
         if (reason) {
@@ -213,6 +215,10 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
     do {
         const std::size_t count = std::min(kSliceSize, size - offset);
         const bool end = last && offset + count == size;
+        if (!m_attributeCount.within(bytes + offset, count, m_options.maximumAttributes)) {
+            fail(Failure::TooManyAttributes);
+            return false;
+        }
         const int status = xmlParseChunk(m_context, bytes + offset, static_cast<int>(count), end ? 1 : 0);
         offset += count;
         if (m_failure != Failure::None)
@@ -225,6 +231,84 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
     if (last)
         m_finished = true;
     return m_failure == Failure::None;
+}
+
+// Counted without parsing, so that libxml2 never sees an oversized tag:
+// comments, CDATA sections and processing instructions are passed over, end
+// tags and declarations hold no attributes, and every "=" outside a quoted
+// value within a start tag is one. A document that is not well-formed may be
+// miscounted, but libxml2 stops at its first fault.
+bool VUKSafeXmlParser::AttributeCount::within(const char *bytes, std::size_t size, int maximum)
+{
+    constexpr std::string_view comment = "!--";
+    constexpr std::string_view cdata = "![CDATA[";
+    std::size_t at = 0;
+    while (at < size) {
+        const char c = bytes[at];
+        switch (m_state) {
+        case State::Text: {
+            const auto *open = static_cast<const char *>(std::memchr(bytes + at, '<', size - at));
+            if (!open)
+                return true;
+            at = std::size_t(open - bytes) + 1;
+            m_state = State::MarkupStart;
+            m_markupStart.clear();
+            continue;
+        }
+        case State::MarkupStart: {
+            m_markupStart.push_back(c);
+            const std::string_view start = m_markupStart;
+            m_endMatched = 0;
+            if (start == "?") {
+                m_state = State::Instruction;
+                m_end = "?>";
+            } else if (start == comment) {
+                m_state = State::Comment;
+                m_end = "-->";
+            } else if (start == cdata) {
+                m_state = State::CData;
+                m_end = "]]>";
+            } else if (comment.starts_with(start) || cdata.starts_with(start)) {
+                // not decided yet
+            } else if (start.front() == '!' || start.front() == '/') {
+                m_state = State::Text; // a declaration or an end tag: no attributes
+                continue; // this byte may open markup itself
+            } else {
+                m_state = State::StartTag;
+                m_quote = 0;
+                m_attributes = 0;
+                continue; // this byte is part of the tag
+            }
+            break;
+        }
+        case State::StartTag:
+            if (m_quote) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else if (c == '=') {
+                if (++m_attributes > maximum)
+                    return false;
+            } else if (c == '>') {
+                m_state = State::Text;
+            }
+            break;
+        case State::Comment:
+        case State::CData:
+        case State::Instruction:
+            if (c == m_end[m_endMatched]) {
+                if (++m_endMatched == m_end.size())
+                    m_state = State::Text;
+            } else if (!(m_endMatched == 2 && m_end[0] == m_end[1] && c == m_end[0])) {
+                // ("--" or "]]" followed by more of the same still ends with the next ">")
+                m_endMatched = c == m_end[0] ? 1 : 0;
+            }
+            break;
+        }
+        ++at;
+    }
+    return true;
 }
 
 bool VUKSafeXmlParser::parseAll(std::string_view document)

@@ -43,12 +43,18 @@ public:
         NotWellFormed, // see errorMessage() and errorLine()
         DoctypeRefused, // the document has a document type declaration
         TooDeep, // elements nest deeper than the bound
+        TooManyAttributes, // one start tag holds more attributes than the bound
         Stopped, // a callback stopped the parse
     };
 
     struct Options {
         // Elements nested deeper than this stop the parse.
         int maximumDepth = 256;
+        // A start tag with more attributes (namespace declarations included)
+        // than this stops the parse before libxml2 reads it: libxml2 checks
+        // every attribute of a tag against all earlier ones, so a few
+        // megabytes of one tag would take minutes.
+        int maximumAttributes = 1024;
         // Text nodes above libxml2's 10 MB limit are read (XML_PARSE_HUGE);
         // the reader must bound the document's size itself.
         bool largeText = false;
@@ -115,11 +121,28 @@ private:
     void fail(Failure why);
     bool start();
 
+    // Counts the attributes of each start tag in the bytes not yet handed to
+    // libxml2, across slices; false once a tag holds too many.
+    class AttributeCount {
+    public:
+        bool within(const char *bytes, std::size_t size, int maximum);
+
+    private:
+        enum class State { Text, MarkupStart, StartTag, Comment, CData, Instruction };
+        State m_state = State::Text;
+        std::string m_markupStart; // the bytes after '<' while they do not yet say what it opens
+        char m_quote = 0;
+        int m_attributes = 0;
+        std::string_view m_end; // what ends the comment, CDATA section or instruction
+        std::size_t m_endMatched = 0;
+    };
+
     xmlSAXHandler m_callbacks;
     void *m_state;
     Options m_options;
     xmlParserCtxtPtr m_context = nullptr;
     int m_depth = 0;
+    AttributeCount m_attributeCount;
     bool m_errorSeen = false;
     bool m_finished = false;
     Failure m_failure = Failure::None;

@@ -32,6 +32,7 @@ public:
     void loadManagers() override;
     // [Batch manager, Project manager].
     QList<VUKDDataManager *> rootManagers() const override;
+    bool readsOnlyItsOwnRoot() const override { return true; }
 
     // The managers of the two tables (lent).
     VUKDDataManager *batchManager() const { return m_batchManager; }

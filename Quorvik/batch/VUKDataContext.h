@@ -47,6 +47,7 @@ public:
     void loadManagers() override;
     // The Batch manager, then the ArbitrationPair manager.
     QList<VUKDDataManager *> rootManagers() const override;
+    bool readsOnlyItsOwnRoot() const override { return true; }
 
     // The managers of the twelve tables (lent).
     VUKDDataManager *auditManager() const { return m_audit; }

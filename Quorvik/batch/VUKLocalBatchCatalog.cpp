@@ -6,36 +6,13 @@
 #include "VUKPathLock.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <memory>
 
 const QString VUKLocalBatchCatalog::ErrorDomain = QStringLiteral("VUKLocalBatchCatalogErrorDomain");
 const QString VUKLocalBatchCatalog::KeptAsidePathKey = QStringLiteral("VUKKeptAsidePath");
-
-namespace {
-
-// Whether the file's root element bears the catalogue's name. The object
-// store does not look at the root, so a well-formed file that is no catalogue
-// at all would otherwise read as an empty one, and pruning would remove the
-// sets' folders because of it.
-bool hasCatalogRoot(const QString &path, const QString &rootName)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader reader(&file);
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return reader.name() == rootName;
-    }
-    return false;
-}
-
-} // namespace
 
 QString VUKLocalBatchCatalog::fileNameForProject(const QString &projectId)
 {
@@ -119,11 +96,10 @@ VUKLocalBatchCatalog::Loaded VUKLocalBatchCatalog::load(VUKConfigContext &catalo
     const QFileInfo file(m_filePath);
     if (!file.exists() && !file.isSymLink())
         return Loaded::Missing;
-    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath))) {
-        if (hasCatalogRoot(m_filePath, catalog.schema()->contextName()))
-            return Loaded::Read;
-        catalog.cleanup();
-    }
+    // A file of another kind is refused too, or pruning would remove the
+    // sets' folders because of a catalogue read as empty.
+    if (catalog.readFromURL(QUrl::fromLocalFile(m_filePath)))
+        return Loaded::Read;
     VUKSetError(
         error, makeError(Unreadable, QStringLiteral("The catalogue \u201c%1\u201d cannot be read.").arg(m_filePath)));
     return Loaded::Failed;

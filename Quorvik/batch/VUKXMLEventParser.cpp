@@ -1,5 +1,6 @@
 #include "VUKXMLEventParser.h"
 
+#include "VUKRegularFile.h"
 #include "VUKSafeXmlParser.h"
 
 #include <QFile>
@@ -81,7 +82,7 @@ QString VUKXMLEventParser::ElementStart::attribute(QByteArrayView name) const
 bool VUKXMLEventParser::parseFile(const QString &path, Delegate &delegate)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!VUKRegularFile::open(file))
         return false;
 
     xmlSAXHandler callbacks{};

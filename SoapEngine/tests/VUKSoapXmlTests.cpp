@@ -199,6 +199,7 @@ TEST(VUKSoapXmlReader, RefusesEveryHostileDocument)
         case VUKHostileXml::Refusal::DocumentType: EXPECT_EQ(reader.failure(), Failure::DoctypeRefused); break;
         case VUKHostileXml::Refusal::NotWellFormed: EXPECT_EQ(reader.failure(), Failure::NotWellFormed); break;
         case VUKHostileXml::Refusal::TooDeep: EXPECT_EQ(reader.failure(), Failure::TooDeep); break;
+        case VUKHostileXml::Refusal::TooManyAttributes: EXPECT_EQ(reader.failure(), Failure::TooManyAttributes); break;
         }
         EXPECT_FALSE(reader.errorMessage().empty());
     }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 class VUKCConfigLoadingTest : public VUKCTestFolder {
@@ -176,6 +178,8 @@ TEST_F(VUKCConfigLoadingTest, UnreadableFilesAreNeverWrittenOver)
             "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e \"boom\">]>"
             "<ProjectConfiguration><DocumentType name=\"&e;\"/></ProjectConfiguration>"},
         {"binary", QByteArray("\x00\xff\xfe<\x01", 5)},
+        {"a well-formed file of another kind",
+            "<?xml version=\"1.0\"?><BatchData><DocumentType documentTypeId=\"1\" name=\"A\"/></BatchData>"},
     };
     for (const auto &bad : cases) {
         SCOPED_TRACE(bad.name);
@@ -206,6 +210,17 @@ TEST_F(VUKCConfigLoadingTest, PathNamingAFolderCountsAsExistingAndStaysAlone)
     EXPECT_FALSE(manager.save());
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_TRUE(entries(path).isEmpty());
+}
+
+// Opening a named pipe would wait for a writer forever.
+TEST_F(VUKCConfigLoadingTest, ANamedPipeAtThePathIsUnreadableAtOnce)
+{
+    const QString path = pathOf("Pipe_config.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    VUKCConfigManager manager(path);
+    EXPECT_TRUE(manager.lastLoadFailed());
+    EXPECT_FALSE(manager.save());
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 TEST_F(VUKCConfigLoadingTest, UnknownElementsAndAttributesAreIgnored)

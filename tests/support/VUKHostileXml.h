@@ -15,6 +15,7 @@ struct VUKHostileXml {
         DocumentType, // stopped at the document type declaration
         NotWellFormed,
         TooDeep,
+        TooManyAttributes, // stopped before libxml2 compares them all with each other
     };
     std::string name;
     std::string document;
@@ -22,6 +23,8 @@ struct VUKHostileXml {
 
     // Deeper than the most generous bound of any reader.
     static constexpr int Depth = 200'000;
+    // Far more attributes on one element than any reader allows (2 MB).
+    static constexpr int Attributes = 200'000;
 
     static std::vector<VUKHostileXml> documents(std::string_view root)
     {
@@ -32,6 +35,10 @@ struct VUKHostileXml {
             deep += "<" + r + ">";
         for (int level = 0; level < Depth; ++level)
             deep += "</" + r + ">";
+        std::string crowded = "<" + r;
+        for (int attribute = 0; attribute < Attributes; ++attribute)
+            crowded += " a" + std::to_string(attribute) + "=\"\"";
+        crowded += "/>";
         return {
             {"a bare document type declaration", "<!DOCTYPE " + r + "><" + r + "/>", Refusal::DocumentType},
             {"entity expansion (billion laughs)",
@@ -56,6 +63,7 @@ struct VUKHostileXml {
             {"an encoding that cannot be read (UCS-4 in an odd order)", std::string("\0\0<\0\0\0*'", 8),
                 Refusal::NotWellFormed},
             {"nesting deeper than any file holds", deep, Refusal::TooDeep},
+            {"one element with more attributes than any file holds", crowded, Refusal::TooManyAttributes},
         };
     }
 };

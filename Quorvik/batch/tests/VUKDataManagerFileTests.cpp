@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 using VUKDataManagerFileTest = VUKBatchTest;
@@ -172,32 +174,56 @@ TEST_F(VUKDataManagerFileTest, AMissingFileIsAnEmptyBatchThatSavingMakes)
 
 // Keyed work in a file that cannot be read is never lost: the file stays as
 // it is, saving refuses, and a new file is only made after the bad one was
-// moved aside.
+// moved aside. A well-formed file of another kind is no empty batch either.
 TEST_F(VUKDataManagerFileTest, AnUnreadableFileIsNeverWrittenOver)
 {
-    const QByteArray damaged = "<?xml version=\"1.0\"?>\n<BatchData><Batch batchId=\"42\"><Document imageName=\"p1";
-    const QString path = write(kVUKBatchFileName, damaged);
+    const struct {
+        const char *fault;
+        QByteArray contents;
+    } rows[] = {
+        {"a damaged batch file", "<?xml version=\"1.0\"?>\n<BatchData><Batch batchId=\"42\"><Document imageName=\"p1"},
+        {"a well-formed file of another kind",
+            "<?xml version=\"1.0\"?>\n<Statistics><Batch batchId=\"42\"><Document "
+            "imageName=\"p1\"/></Batch></Statistics>"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fault);
+        const QString folder = row.fault; // one folder per row
+        ASSERT_TRUE(QDir().mkpath(pathOf(folder + "/sub")));
+        const QString path = write(folder + "/" + kVUKBatchFileName, row.contents);
+        manager().setBatchFileName(path);
+        EXPECT_TRUE(manager().lastReadFailed());
+        EXPECT_EQ(manager().countOfDocumentsInBatch(), 0);
+        EXPECT_FALSE(manager().saveBatch());
+        EXPECT_FALSE(manager().saveBatchToFile(pathOf(folder + "/sub/../Batch.xml")));
+        EXPECT_EQ(contentsOf(path), row.contents);
+        // Another file may still be written.
+        EXPECT_TRUE(manager().saveBatchToFile(pathOf(folder + "/Elsewhere.xml")));
+
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(path, 42, "Parish 1850", {"p1.jpg"}, &error));
+        const QStringList kept = QDir(pathOf(folder)).entryList({"Batch.xml.*.unreadable"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(contentsOf(pathOf(folder + "/" + kept.first())), row.contents);
+
+        manager().setBatchFileName("");
+        manager().setBatchFileName(path);
+        EXPECT_FALSE(manager().lastReadFailed());
+        EXPECT_EQ(manager().countOfDocumentsInBatch(), 1);
+        EXPECT_TRUE(manager().saveBatch());
+        manager().setBatchFileName("");
+    }
+}
+
+// Opening a named pipe would wait for a writer forever.
+TEST_F(VUKDataManagerFileTest, ANamedPipeInPlaceOfTheFileIsReportedUnreadableAtOnce)
+{
+    const QString path = pathOf(kVUKBatchFileName);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     manager().setBatchFileName(path);
     EXPECT_TRUE(manager().lastReadFailed());
-    EXPECT_EQ(manager().countOfDocumentsInBatch(), 0);
     EXPECT_FALSE(manager().saveBatch());
-    ASSERT_TRUE(QDir().mkpath(pathOf("sub")));
-    EXPECT_FALSE(manager().saveBatchToFile(pathOf("sub/../Batch.xml")));
-    EXPECT_EQ(contentsOf(path), damaged);
-    // Another file may still be written.
-    EXPECT_TRUE(manager().saveBatchToFile(pathOf("Elsewhere.xml")));
-
-    VUKError error;
-    ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(path, 42, "Parish 1850", {"p1.jpg"}, &error));
-    const QStringList kept = QDir(pathOf(".")).entryList({"Batch.xml.*.unreadable"}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(contentsOf(pathOf(kept.first())), damaged);
-
-    manager().setBatchFileName("");
-    manager().setBatchFileName(path);
-    EXPECT_FALSE(manager().lastReadFailed());
-    EXPECT_EQ(manager().countOfDocumentsInBatch(), 1);
-    EXPECT_TRUE(manager().saveBatch());
+    EXPECT_FALSE(QFileInfo(path).isFile());
 }
 
 TEST_F(VUKDataManagerFileTest, AFolderInPlaceOfTheFileIsNotReadNorReplaced)
