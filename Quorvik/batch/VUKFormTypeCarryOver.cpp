@@ -13,6 +13,11 @@
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
 
+#include <QSet>
+
+#include <optional>
+#include <utility>
+
 VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config)
     : m_context(context), m_config(config)
 {
@@ -83,10 +88,50 @@ void VUKFormTypeCarryOver::carryHeader(
     }
 }
 
+struct VUKFormTypeCarryOver::KeptField {
+    QString value;
+    qint32 markedState = 0;
+    bool overrideValidation = false;
+    std::optional<std::pair<bool, QString>> audit; // its first audit: accepted, old value
+};
+
+QList<VUKFormTypeCarryOver::KeptRecord> VUKFormTypeCarryOver::keptRecords(qint64 tableId) const
+{
+    QList<KeptRecord> records;
+    for (const VUKLinePtr &line : m_context.linesWithTableId(tableId)) {
+        const qint64 order = line->lineOrder();
+        if (order < 0 || order >= kVUKKeyerOrder)
+            continue;
+        if (records.size() <= order)
+            records.resize(order + 1);
+        KeptRecord &fields = records[order];
+        for (const VUKFieldPtr &field : line->fields()) {
+            const VUKExpectedColumnPtr column = field->expectedColumn();
+            const QString name = column ? column->dataPropertyName() : QString();
+            if (name.isEmpty() || fields.contains(name))
+                continue;
+            KeptField kept{field->value(), VUKField::markedStateFromString(field->markedState()),
+                field->overrideValidation(), std::nullopt};
+            const VUKAuditList audits = field->audits();
+            if (!audits.isEmpty())
+                kept.audit = std::pair(audits.constFirst()->accepted(), audits.constFirst()->oldValue());
+            fields.insert(name, kept);
+        }
+    }
+    return records;
+}
+
 void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const VUKTable &currentDetails)
 {
     const qint64 tableId = currentDetails.tableId();
     const VUKExpectedColumnList columns = m_context.expectedColumnsWithTableId(tableId);
+    // A column the previous form type lacks keeps what this table held in it
+    // at the same line order (changing A to B and back loses nothing keyed
+    // in A alone): what is kept is read before the records are replaced.
+    QSet<QString> previousColumns;
+    for (const VUKExpectedColumnPtr &column : m_context.expectedColumnsWithTableId(previousDetails.tableId()))
+        previousColumns.insert(column->dataPropertyName());
+    const QList<KeptRecord> kept = keptRecords(tableId);
     m_context.deleteLinesWithTableId(tableId);
 
     const qint64 lineCount = m_context.linesWithTableId(previousDetails.tableId()).size();
@@ -103,10 +148,15 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
                     previousByName.insert(name, field);
             }
         }
+        const KeptRecord keptFields = kept.value(order);
         const VUKLinePtr line = m_context.addLineWithTableId(tableId, order, false);
         const qint64 lineId = line ? line->lineId() : -1;
         for (qsizetype index = 0; index < columns.size(); ++index) {
             const QString name = columns.at(index)->dataPropertyName();
+            if (!name.isEmpty() && !previousColumns.contains(name) && keptFields.contains(name)) {
+                keepField(keptFields, name, lineId, index, tableId);
+                continue;
+            }
             const VUKFieldPtr source = name.isEmpty() ? nullptr : previousByName.value(name);
             const VUKFieldPtr field = m_context.setFieldValueForLineId(lineId, index, tableId,
                 source ? source->value() : QStringLiteral(""),
@@ -117,6 +167,34 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
             const qint64 fieldId = field->fieldId();
             carryAudit(source.get(), fieldId);
             VUKKeyerValues(m_context).copyValues(previousByName, false, name, fieldId, tableId);
+        }
+    }
+}
+
+void VUKFormTypeCarryOver::keepField(
+    const KeptRecord &record, const QString &name, qint64 lineId, qsizetype index, qint64 tableId)
+{
+    const KeptField &own = record[name];
+    const VUKFieldPtr field
+        = m_context.setFieldValueForLineId(lineId, index, tableId, own.value, own.markedState, own.overrideValidation);
+    if (!field)
+        return;
+    const qint64 fieldId = field->fieldId();
+    if (const VUKAuditPtr audit = m_context.auditWithFieldId(fieldId))
+        m_context.auditManager()->deleteObject(audit);
+    if (own.audit) {
+        if (const VUKAuditPtr audit = VUKBatchRecord::as<VUKAudit>(m_context.auditManager()->createObject())) {
+            audit->setFieldId(fieldId);
+            audit->setAccepted(own.audit->first);
+            audit->setOldValue(own.audit->second);
+            m_context.auditManager()->addObject(audit);
+        }
+    }
+    for (const QString &role : {QStringLiteral("A"), QStringLiteral("B")}) {
+        const auto keyer = record.constFind(VUKKeyerValues::keyerName(name, role));
+        if (keyer != record.cend()) {
+            VUKKeyerValues(m_context).setValue(
+                keyer->value, keyer->markedState, keyer->overrideValidation, fieldId, tableId, name, role);
         }
     }
 }

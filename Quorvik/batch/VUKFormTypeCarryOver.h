@@ -2,6 +2,8 @@
 
 #include "VUKBatchRecordPointers.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 
 class VUKCConfigManager;
@@ -16,7 +18,11 @@ class VUKDataContext;
 // dropped), and keyer A's and keyer B's values are stored again beside the
 // new fields. The previous form type's tables keep their data.
 //
-// The current form type's detail records are replaced by the carried ones.
+// The current form type's detail records are replaced by the carried ones,
+// except in the columns the previous form type does not have: there each
+// record keeps what it held at the same line order (value, mark, override
+// flag, audit and keyer values), so that changing a form type and back loses
+// nothing keyed in columns of its own.
 class VUKFormTypeCarryOver {
 public:
     // Works on the open batch's context with the project's configuration.
@@ -32,6 +38,15 @@ public:
 private:
     void carryHeader(const VUKTable &previousHeader, qint64 docIndex, const QString &currentType, qint64 section);
     void carryDetails(const VUKTable &previousDetails, const VUKTable &currentDetails);
+    // What a field of the current form type held before its record was
+    // refilled, and the table's records as such by line order, each its
+    // fields by column name (keyer fields included).
+    struct KeptField;
+    using KeptRecord = QHash<QString, KeptField>;
+    QList<KeptRecord> keptRecords(qint64 tableId) const;
+    // Sets the field of column `index` on the line to what `record` held
+    // under `name`, with its audit and keyer values.
+    void keepField(const KeptRecord &record, const QString &name, qint64 lineId, qsizetype index, qint64 tableId);
     // Gives the field `fieldId` a failed audit when `source`'s first audit
     // failed, after dropping the first audit it had.
     void carryAudit(const VUKField *source, qint64 fieldId);

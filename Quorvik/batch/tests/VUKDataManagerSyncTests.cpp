@@ -330,3 +330,44 @@ TEST_F(VUKDataManagerSyncTest, SectionsAreCarriedByNumberUpToTheirCount)
     EXPECT_FALSE(table("Baptism", "table", 1));
     EXPECT_FALSE(table("Baptism", "table", 2));
 }
+
+// Baptism → Census → Baptism: the columns only baptisms have ("Child" and
+// "age"; census has "Age") keep what was keyed in them, with its mark,
+// override flag, audit and keyer value, while "Surname", which both have,
+// takes what was keyed as a census.
+TEST_F(VUKDataManagerSyncTest, ChangingAFormTypeAndBackKeepsWhatOnlyTheFirstTypeHas)
+{
+    sync(2, "Baptism");
+    const qint64 baptisms = table("Baptism", "table", 0, 2)->tableId();
+    const qint64 lineId = manager().addLineWithTableId(baptisms);
+    manager().setFieldValueForLineId(lineId, 0, baptisms, "Smith", 0, false, 2);
+    const qint64 child = manager().setFieldValueForLineId(lineId, 1, baptisms, "Ann", 2, true, 2);
+    manager().setFieldReviewDataForAuditState(1, "An", child, "Ann");
+    manager().setArbitrationFieldValue("Anne", 0, false, child, baptisms, "Child", "A");
+    manager().setFieldValueForLineId(lineId, 2, baptisms, "3", 0, false, 2);
+
+    manager().setDocType("Census", 2);
+    manager().loadIntoDocumentMappedField("Baptism", 2, config());
+    const qint64 census = table("Census", "table", 0, 2)->tableId();
+    ASSERT_EQ(manager().fieldValueWithColumnIndex(0, 0, census), "Smith");
+    manager().setFieldValueForLineId(context().lineWithTableId(census, 0)->lineId(), 0, census, "Smyth", 0, false, 2);
+
+    manager().setDocType("Baptism", 2);
+    manager().loadIntoDocumentMappedField("Census", 2, config());
+    ASSERT_EQ(context().linesWithTableId(baptisms).size(), 1);
+    QHash<QString, VUKFieldPtr> fields;
+    for (const VUKFieldPtr &field : context().lineWithTableId(baptisms, 0)->fields())
+        fields.insert(field->expectedColumn()->dataPropertyName(), field);
+    ASSERT_TRUE(fields.value("Surname") && fields.value("age") && fields.value("Child_KeyerA"));
+    EXPECT_EQ(fields.value("Surname")->value(), "Smyth");
+    EXPECT_EQ(fields.value("age")->value(), "3");
+    EXPECT_EQ(fields.value("Child_KeyerA")->value(), "Anne");
+    const VUKFieldPtr kept = fields.value("Child");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->value(), "Ann");
+    EXPECT_EQ(kept->markedState(), "ILLEGIBLE");
+    EXPECT_TRUE(kept->overrideValidation());
+    ASSERT_EQ(kept->audits().size(), 1);
+    EXPECT_FALSE(kept->audits()[0]->accepted());
+    EXPECT_EQ(kept->audits()[0]->oldValue(), "An");
+}
