@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,9 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 constexpr qsizetype kEscapeSlice = 1 << 16;
 constexpr std::size_t kMaxEscapedBytesPerUnit = 6; // "&quot;"
+// The attributes of one start tag stay well within libxml2's lookup limit,
+// the longest start tag the reader takes.
+constexpr std::uint64_t kAttributeBudget = XML_MAX_LOOKUP_LIMIT / 2;
 
 // Collects the document in a fixed buffer and hands it to the device a
 // megabyte at a time.
@@ -169,6 +173,12 @@ public:
         return m_scalarLength >= 0;
     }
     bool isEmpty() const { return m_scalarLength < 0 ? m_string.isEmpty() : m_scalarLength == 0; }
+    // At least as many bytes as writeTo() writes.
+    std::uint64_t maximumWrittenSize() const
+    {
+        return m_scalarLength < 0 ? std::uint64_t(m_string.size()) * kMaxEscapedBytesPerUnit
+                                  : std::uint64_t(m_scalarLength);
+    }
     void writeTo(OutputBuffer &output, TextContext context) const
     {
         if (m_scalarLength < 0)
@@ -226,6 +236,7 @@ private:
     // Writes the start of a record element (or all of it, when it has no
     // children); answers whether it stays open.
     bool openElement(const VUKDDataObject &object, const TablePlan &plan, int depth);
+    void writeColumnElement(std::string_view columnName, const ColumnText &text, int depth);
     bool isOpen(const VUKDDataObject *object) const;
 
     const VUKDDataContext &m_context;
@@ -237,6 +248,7 @@ private:
     std::vector<OpenElement> m_open;
     std::vector<ColumnText> m_elementTexts;
     std::vector<bool> m_elementPresent;
+    std::vector<std::pair<const TablePlan::Column *, ColumnText>> m_movedAttributes;
 };
 
 bool WriteSession::write()
@@ -306,10 +318,22 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
     m_output.append("<");
     m_output.append(plan.name);
 
+    // An attribute value that could make the start tag too long for the
+    // reader is written as the column's element instead, which the reader
+    // takes for a column of either kind: a record read from a file can always
+    // be written again.
     ColumnText text;
+    std::uint64_t tagBound = plan.name.size() + 3;
+    m_movedAttributes.clear();
     for (const TablePlan::Column &column : plan.attributes) {
         if (!text.take(VUKDStoreAccess::value(object, *column.column), column.column->type()))
             continue;
+        const std::uint64_t bound = column.name.size() + 4 + text.maximumWrittenSize();
+        if (tagBound + bound > kAttributeBudget) {
+            m_movedAttributes.emplace_back(&column, text);
+            continue;
+        }
+        tagBound += bound;
         m_output.append(" ");
         m_output.append(column.name);
         m_output.append("=\"");
@@ -319,7 +343,7 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
 
     m_elementTexts.resize(plan.elements.size());
     m_elementPresent.assign(plan.elements.size(), false);
-    bool hasContent = false;
+    bool hasContent = !m_movedAttributes.empty();
     for (std::size_t i = 0; i < plan.elements.size(); ++i) {
         const TablePlan::Column &column = plan.elements[i];
         m_elementPresent[i]
@@ -344,25 +368,30 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
     if (empty)
         return false;
 
+    for (const auto &[column, moved] : m_movedAttributes)
+        writeColumnElement(column->name, moved, depth + 1);
     for (std::size_t i = 0; i < plan.elements.size(); ++i) {
-        if (!m_elementPresent[i])
-            continue;
-        const std::string_view columnName = plan.elements[i].name;
-        m_output.indent(depth + 1);
-        m_output.append("<");
-        m_output.append(columnName);
-        if (m_elementTexts[i].isEmpty()) {
-            m_output.append("/>\n");
-            continue;
-        }
-        m_output.append(">");
-        m_elementTexts[i].writeTo(m_output, TextContext::Content);
-        m_output.append("</");
-        m_output.append(columnName);
-        m_output.append(">\n");
+        if (m_elementPresent[i])
+            writeColumnElement(plan.elements[i].name, m_elementTexts[i], depth + 1);
     }
     m_open.push_back({&object, &plan, std::move(children)});
     return true;
+}
+
+void WriteSession::writeColumnElement(std::string_view columnName, const ColumnText &text, int depth)
+{
+    m_output.indent(depth);
+    m_output.append("<");
+    m_output.append(columnName);
+    if (text.isEmpty()) {
+        m_output.append("/>\n");
+        return;
+    }
+    m_output.append(">");
+    text.writeTo(m_output, TextContext::Content);
+    m_output.append("</");
+    m_output.append(columnName);
+    m_output.append(">\n");
 }
 
 bool WriteSession::isOpen(const VUKDDataObject *object) const

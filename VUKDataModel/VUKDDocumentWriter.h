@@ -10,6 +10,11 @@ class VUKDDataContext;
 // child navigations. Indented by two spaces per level; elements without
 // content in the short form.
 //
+// An Attribute column whose value could make its record's start tag longer
+// than the reader takes (some ten megabytes) is written as the column's child
+// element instead, which the reader takes for a column of either kind: a
+// record the reader accepted can always be written again.
+//
 // Text is escaped so that it reads back exactly: besides <, & and >, quotes,
 // tabs and line breaks in attribute values and carriage returns everywhere are
 // written as character references. Characters that XML 1.0 does not allow at
@@ -20,10 +25,8 @@ class VUKDDocumentWriter {
 public:
     explicit VUKDDocumentWriter(const VUKDDataContext &context);
 
-    // False when the device fails, when the schema has no root element name
-    // or names a table or column that cannot be an XML name, or when a
-    // record's start tag, with its attribute values, would be longer than the
-    // reader accepts (some ten megabytes).
+    // False when the device fails, or when the schema has no root element
+    // name or names a table or column that cannot be an XML name.
     bool write(QIODevice &device);
 
 private:

@@ -17,6 +17,7 @@
 #include <QProcess>
 
 using VUKTestFiles::contentsOf;
+using VUKTestFiles::writeFile;
 
 using VUKDDocumentTest = VUKDLibraryFixture;
 
@@ -347,38 +348,45 @@ TEST_F(VUKDDocumentTest, AFailedWriteLeavesThePreviousFile)
     EXPECT_FALSE(m_context->writeToURL(QUrl(QStringLiteral("http://127.0.0.1:9/file.xml")), true));
 }
 
-// The reader takes no start tag longer than ten million bytes: a record whose
-// attribute values would make one is not written, and the file stays as it was.
-TEST_F(VUKDDocumentTest, RecordsTooLongForTheReaderAreNotWritten)
+// The reader takes no start tag longer than ten million bytes, but takes a
+// column's element for an Attribute column too: values that would make the
+// tag too long are written as elements, and what the reader accepted in that
+// form is written again.
+TEST_F(VUKDDocumentTest, LongAttributeValuesAreWrittenSoThatTheyReadBack)
 {
     VUKDDataManager &samples = manager(QStringLiteral("Sample"));
     const VUKDDataObjectPtr sample = samples.createObject();
     sample->setValue(1, QStringLiteral("id"));
     samples.addObject(sample);
     const QUrl url = urlInHome(QStringLiteral("long.xml"));
-    ASSERT_TRUE(m_context->writeToURL(url, true));
 
-    const struct {
-        QString text;
-        bool written;
-    } cases[] = {
-        {QString(9'999'000, u'a'), true}, // <Sample id="1" s="…"/> just below the limit
-        {QString(10'000'000, u'a'), false}, {QString(2'000'000, u'&'), false}, // written as "&amp;", five bytes each
+    const QString cases[] = {
+        QString(9'999'000, u'a'), // <Sample id="1" s="…"/> just below the limit
+        QString(10'000'000, u'a'), QString(2'000'000, u'&'), // written as "&amp;", five bytes each
     };
-    for (const auto &testCase : cases) {
-        const QByteArray before = contentsOf(url.toLocalFile());
-        sample->setValue(testCase.text, QStringLiteral("s"));
-        EXPECT_EQ(m_context->writeToURL(url, true), testCase.written) << testCase.text.size();
-        if (!testCase.written) {
-            EXPECT_EQ(contentsOf(url.toLocalFile()), before);
-            continue;
-        }
+    for (const QString &text : cases) {
+        sample->setValue(text, QStringLiteral("s"));
+        ASSERT_TRUE(m_context->writeToURL(url, true)) << text.size();
         auto copy = makeContext();
         ASSERT_TRUE(copy->readFromURL(url));
         const VUKDDataObjectPtr read = copy->managerForTable(QStringLiteral("Sample"))->allObjects().value(0);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->valueForKey(QStringLiteral("s")).toString().size(), testCase.text.size());
+        EXPECT_EQ(read->valueForKey(QStringLiteral("s")).toString(), text);
+        EXPECT_EQ(read->valueForKey(QStringLiteral("id")).toInt(), 1);
     }
+
+    // A file holding such a value as the column's element reads and saves.
+    const QString path = pathInHome(QStringLiteral("read.xml"));
+    const QByteArray value(10'500'000, 'b');
+    ASSERT_TRUE(writeFile(path, "<Library><Sample id=\"2\"><s>" + value + "</s></Sample></Library>"));
+    auto readBack = makeContext();
+    ASSERT_TRUE(readBack->readFromURL(QUrl::fromLocalFile(path)));
+    EXPECT_TRUE(readBack->writeToURL(QUrl::fromLocalFile(path), true));
+    auto again = makeContext();
+    ASSERT_TRUE(again->readFromURL(QUrl::fromLocalFile(path)));
+    const VUKDDataObjectPtr read = again->managerForTable(QStringLiteral("Sample"))->allObjects().value(0);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->valueForKey(QStringLiteral("s")).toString(), QString::fromLatin1(value));
 }
 
 TEST(VUKDDocumentWriterTest, RefusesNamesThatCannotBeXmlNames)
