@@ -85,10 +85,20 @@ std::optional<QVariant> toVariant(plist_t node, int depth)
         return QVariant(QByteArray(raw ? raw : "", static_cast<qsizetype>(raw ? length : 0)));
     }
     case PLIST_DATE: {
+        // libplist keeps a date as seconds in a double and hands it out cast
+        // to 32-bit seconds (truncated toward zero) and the fraction's
+        // magnitude in microseconds. A date beyond that range, or not a
+        // number, comes out as the cast's limit or a fraction out of range:
+        // it is refused. A date before the reference date takes its fraction
+        // away (within its last second the sign is lost: read as after).
         int32_t seconds = 0;
         int32_t microseconds = 0;
         plist_get_date_val(node, &seconds, &microseconds);
-        const qint64 ms = (static_cast<qint64>(seconds) + kReferenceDateOffset) * 1000 + microseconds / 1000;
+        if (seconds == std::numeric_limits<int32_t>::min() || seconds == std::numeric_limits<int32_t>::max()
+            || microseconds < 0 || microseconds > 999'999)
+            return std::nullopt;
+        const qint64 fraction = (qint64(microseconds) + 500) / 1000;
+        const qint64 ms = (qint64(seconds) + kReferenceDateOffset) * 1000 + (seconds < 0 ? -fraction : fraction);
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC));
     }
     case PLIST_UID: {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 TEST(VUKPropertyListTest, RoundTripsEveryValueKindInBothForms)
 {
     const QVariantMap value{
@@ -207,4 +210,35 @@ TEST(VUKPropertyListTest, RefusesStringsHoldingNul)
     // The same lists without the NUL are read.
     EXPECT_EQ(VUKPropertyList::fromData("<plist version=\"1.0\"><string>a&#38;b</string></plist>"), QVariant("a&b"));
     EXPECT_EQ(VUKPropertyList::fromData(binaryList({QByteArray("\x62\x00\x61\x00\x62", 5)}, 1)), QVariant("ab"));
+}
+
+namespace {
+
+// A binary list of one date, seconds from the reference date as a double.
+QByteArray binaryDate(double seconds)
+{
+    QByteArray date(1, char(0x33));
+    quint64 bits = 0;
+    std::memcpy(&bits, &seconds, sizeof bits);
+    for (int shift = 56; shift >= 0; shift -= 8)
+        date += char((bits >> shift) & 0xff);
+    return binaryList({date}, 1);
+}
+
+} // namespace
+
+// libplist hands dates out as 32-bit seconds cast from a double: a date out
+// of that range is refused rather than read as whatever the cast gives, and
+// one a second or more before the reference date keeps the sign of its
+// fraction.
+TEST(VUKPropertyListTest, DatesReadExactlyOrAreRefused)
+{
+    const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    EXPECT_FALSE(VUKPropertyList::fromData(binaryDate(-4.1967264981625663e+148)).has_value());
+    EXPECT_FALSE(VUKPropertyList::fromData(binaryDate(1e12)).has_value());
+    EXPECT_FALSE(VUKPropertyList::fromData(binaryDate(std::nan(""))).has_value());
+    EXPECT_EQ(VUKPropertyList::fromData(binaryDate(-5.5)), QVariant(reference.addMSecs(-5500)));
+    EXPECT_EQ(VUKPropertyList::fromData(binaryDate(5.123)), QVariant(reference.addMSecs(5123)));
+    const QVariant early(reference.addMSecs(-86'400'123));
+    EXPECT_EQ(VUKPropertyList::fromData(VUKPropertyList::toData(early, VUKPropertyList::Format::Binary)), early);
 }
