@@ -270,6 +270,10 @@ std::optional<VUKDictionaryContents> VUKDictionaryParser::parseData(const QByteA
         VUKSetError(error,
             makeError(TooLarge, QStringLiteral("The dictionary nests elements more than %1 deep.").arg(MaximumDepth)));
         break;
+    case VUKSafeXmlParser::Failure::TooManyAttributes:
+        VUKSetError(
+            error, makeError(Malformed, QStringLiteral("An element of the dictionary has too many attributes.")));
+        break;
     case VUKSafeXmlParser::Failure::NotWellFormed:
         VUKSetError(error,
             makeError(Malformed,
