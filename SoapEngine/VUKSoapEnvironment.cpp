@@ -26,15 +26,28 @@ VUKSoapEnvironment::VUKSoapEnvironment(ConstructionKey, std::shared_ptr<VUKSoapL
 {
 }
 
+void VUKSoapEnvironment::setErrorNumber(int number)
+{
+    m_errorNumber = number;
+    m_errorMessage.clear();
+}
+
 void VUKSoapEnvironment::fail(VUKSoapErrorCode code)
 {
-    m_errorNumber = static_cast<int>(code);
+    setErrorNumber(code);
+    m_status = VUKSoapStatus::Failure;
+}
+
+void VUKSoapEnvironment::fail(int errorNumber, std::string_view message)
+{
+    m_errorNumber = errorNumber;
+    m_errorMessage = message;
     m_status = VUKSoapStatus::Failure;
 }
 
 void VUKSoapEnvironment::clearError()
 {
-    m_errorNumber = 0;
+    setErrorNumber(0);
     m_status = VUKSoapStatus::Success;
 }
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct VUKSoapTransportOperations;
 
@@ -38,15 +39,23 @@ public:
 
     int errorNumber() const { return m_errorNumber; }
     VUKSoapStatus status() const { return m_status; }
-    void setErrorNumber(int number) { m_errorNumber = number; }
-    void setErrorNumber(VUKSoapErrorCode code) { m_errorNumber = static_cast<int>(code); }
+    void setErrorNumber(int number);
+    void setErrorNumber(VUKSoapErrorCode code) { setErrorNumber(static_cast<int>(code)); }
     void setStatus(VUKSoapStatus status) { m_status = status; }
     // Sets the error number and the status failure, as every failed call does.
     void fail(VUKSoapErrorCode code);
+    // The same for an error numbered outside the engine (the transport's URL
+    // errors), which brings its own message: the engine's table does not
+    // know it.
+    void fail(int errorNumber, std::string_view message);
     // Clears the error number and sets the status success.
     void clearError();
-    // The engine's message for the current error number.
-    std::string_view errorMessage() const { return VUKSoapErrorMessage(m_errorNumber); }
+    // The message of the current error: the one it was recorded with, else
+    // the engine's for its number.
+    std::string_view errorMessage() const
+    {
+        return m_errorMessage.empty() ? VUKSoapErrorMessage(m_errorNumber) : std::string_view(m_errorMessage);
+    }
 
     const VUKSoapTransportOperations *transportOperations() const { return m_transport; }
     void setTransportOperations(const VUKSoapTransportOperations *operations) { m_transport = operations; }
@@ -85,5 +94,6 @@ private:
     const VUKSoapTransportOperations *m_transport = nullptr;
     std::shared_ptr<AllocationFailureHook> m_allocationHook;
     int m_errorNumber = 0;
+    std::string m_errorMessage;
     VUKSoapStatus m_status = VUKSoapStatus::Success;
 };

@@ -28,6 +28,24 @@ TEST(VUKSoapEnvironment, RecordsErrorsAndClearsThem)
     EXPECT_EQ(env->status(), VUKSoapStatus::Success);
 }
 
+TEST(VUKSoapEnvironment, AnErrorNumberedOutsideTheEngineKeepsItsOwnMessageUntilReplaced)
+{
+    auto env = VUKSoapEnvironment::create(VUKSoapLogLevel::Critical);
+    ASSERT_TRUE(env);
+    env->fail(-1004, "Could not connect to the server.");
+    EXPECT_EQ(env->errorNumber(), -1004);
+    EXPECT_EQ(env->status(), VUKSoapStatus::Failure);
+    EXPECT_EQ(env->errorMessage(), "Could not connect to the server.");
+    env->fail(VUKSoapErrorCode::TransportFailed);
+    EXPECT_EQ(env->errorMessage(), "The HTTP exchange failed") << "a later engine error speaks for itself";
+    env->fail(-1001, "The request timed out.");
+    env->setErrorNumber(-1001);
+    EXPECT_EQ(env->errorMessage(), "Unknown error") << "a bare number has only the engine's table";
+    env->fail(-1001, "The request timed out.");
+    env->clearError();
+    EXPECT_EQ(env->errorMessage(), "No error");
+}
+
 TEST(VUKSoapEnvironment, ThreadEnvironmentsShareLogAndTransportButNotErrors)
 {
     static const VUKSoapTransportOperations table{nullptr, nullptr};

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,20 @@ TEST(VUKWURLErrorTest, MapsEveryCurlFailureOntoTheUrlErrorsCallersCompare)
         EXPECT_EQ(error.domain(), "NSURLErrorDomain");
         EXPECT_FALSE(error.description().empty());
     }
+}
+
+TEST(VUKWURLErrorTest, GivesEveryCodeItsOwnText)
+{
+    const VUKWURLError::Code codes[]
+        = {VUKWURLError::Unknown, VUKWURLError::Cancelled, VUKWURLError::BadURL, VUKWURLError::TimedOut,
+            VUKWURLError::UnsupportedURL, VUKWURLError::CannotFindHost, VUKWURLError::CannotConnectToHost,
+            VUKWURLError::NetworkConnectionLost, VUKWURLError::HTTPTooManyRedirects, VUKWURLError::BadServerResponse,
+            VUKWURLError::CannotDecodeContentData, VUKWURLError::RequestBodyStreamExhausted,
+            VUKWURLError::AppTransportSecurityRequiresSecureConnection, VUKWURLError::DataLengthExceedsMaximum,
+            VUKWURLError::SecureConnectionFailed, VUKWURLError::ServerCertificateUntrusted};
+    std::set<std::string_view> texts;
+    for (const VUKWURLError::Code code : codes)
+        EXPECT_TRUE(texts.insert(VUKWURLError(code).description()).second) << code << " shares its text";
 }
 
 TEST(VUKWHTTPStatusTextTest, GivesAFixedPhraseOrThatOfTheStatusClass)

@@ -126,6 +126,9 @@ TEST_P(VUKWTransportExchangeTest, EndsWithItsCode)
         EXPECT_EQ(call.guid, kGuid);
     }
     EXPECT_EQ(call.errorNumber, c.errorNumber);
+    if (c.errorNumber < 0) {
+        EXPECT_EQ(env->errorMessage(), VUKWURLError(VUKWURLError::Code(c.errorNumber)).description());
+    }
     EXPECT_EQ(call.httpStatus, c.httpStatus);
 }
 
@@ -166,6 +169,7 @@ TEST_F(VUKWTransportTest, ARefusedConnectionIsCannotConnect)
         = getUserGuid("http://127.0.0.1:" + std::to_string(port) + "/ostrelwebservice/ostrelwebservice.asmx");
     EXPECT_FALSE(call.guid);
     EXPECT_EQ(call.errorNumber, VUKWURLError::CannotConnectToHost);
+    EXPECT_EQ(env->errorMessage(), "Could not connect to the server.");
     EXPECT_EQ(call.httpStatus, 0);
 }
 
@@ -206,6 +210,7 @@ TEST_F(VUKWTransportTest, ACredentialTheServiceDoesNotKnowIsAnswered401)
     const GuidCall call = getUserGuid(service->keyingServiceUrl().toStdString());
     EXPECT_FALSE(call.guid);
     EXPECT_EQ(call.httpStatus, 401);
+    EXPECT_EQ(call.errorNumber, kSoapFault) << "the refusal is a SOAP fault, as a SOAP 1.2 service sends it";
 }
 
 TEST_F(VUKWTransportTest, CallsOfAllThreadsShareOneConnectionPool)

@@ -161,8 +161,7 @@ int VUKWAXIS2HTTPAgent::transfer(
 void VUKWAXIS2HTTPAgent::failWith(VUKWURLError error, const std::string &host)
 {
     m_completionError = error;
-    m_env.setErrorNumber(error.code());
-    m_env.setStatus(VUKSoapStatus::Failure);
+    m_env.fail(error.code(), error.description());
     m_env.log().error(
         "The HTTP exchange with " + host + " ended without a response: " + std::string(error.description()));
 }

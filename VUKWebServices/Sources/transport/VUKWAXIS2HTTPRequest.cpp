@@ -46,8 +46,7 @@ bool isFramingField(std::string_view name)
 
 void refuse(VUKSoapEnvironment &env, VUKWURLError::Code code, const std::string &reason)
 {
-    env.setErrorNumber(code);
-    env.setStatus(VUKSoapStatus::Failure);
+    env.fail(code, VUKWURLError(code).description());
     env.log().error(reason);
 }
 
