@@ -5,7 +5,7 @@ import gzip
 import time
 import urllib.parse
 
-SOAP_CONTENT_TYPE = "application/soap+xml; charset=utf-8"
+from standin.soap import SOAP_CONTENT_TYPE
 # The client's cap on a reply body.
 CLIENT_REPLY_CAP = 64 * 1024 * 1024
 

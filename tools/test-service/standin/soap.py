@@ -1,12 +1,25 @@
 """SOAP 1.2 as the services speak it: checking a request (media type and
 action, envelope, WS-Addressing 2004/08 headers, the WS-Security header the
-policy asks for, the body's operation element) and writing replies."""
+policy asks for, the body's operation element) and writing replies.
+
+Strict about what our client must send (the addressing and security headers,
+the operation's action), but open to what SOAP 1.2 leaves to the sender: the
+media type's charset and action parameters are optional, the envelope may be
+in UTF-8 or UTF-16, header blocks may carry mustUnderstand as "1" or "true".
+An envelope of another SOAP version gets a VersionMismatch fault, a mandatory
+header block the service does not understand a MustUnderstand fault, as a
+SOAP 1.2 node answers them; both count as violations too, since our client
+must send neither."""
+import codecs
 import datetime
 import re
 import xml.etree.ElementTree as ElementTree
 from xml.sax.saxutils import escape
 
 SOAP12 = "http://www.w3.org/2003/05/soap-envelope"
+SOAP11 = "http://schemas.xmlsoap.org/soap/envelope/"
+ROLE_NEXT = SOAP12 + "/role/next"
+ROLE_ULTIMATE_RECEIVER = SOAP12 + "/role/ultimateReceiver"
 ADDRESSING = "http://schemas.xmlsoap.org/ws/2004/08/addressing"
 ANONYMOUS = ADDRESSING + "/role/anonymous"
 SECURITY = "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd"
@@ -15,6 +28,12 @@ PASSWORD_TEXT = ("http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-userna
                  "#PasswordText")
 # How far a request's timestamp may lie in the future.
 CLOCK_SKEW = datetime.timedelta(minutes=5)
+# The header blocks the services process; a mandatory block of any other
+# name is not understood.
+UNDERSTOOD_HEADERS = {"{%s}%s" % (ADDRESSING, name)
+                      for name in ("To", "From", "ReplyTo", "FaultTo", "Action", "MessageID", "RelatesTo")}
+UNDERSTOOD_HEADERS.add("{%s}Security" % SECURITY)
+SOAP11_CONTENT_TYPE = "text/xml; charset=utf-8"
 
 
 class SoapRequest:
@@ -27,7 +46,12 @@ class SoapRequest:
         self.element = None  # the body element
         self.username = None
         self.password = None
+        self.action = None  # the wsa:Action header's text
+        self.media_type_action = None  # the media type's action parameter, if it has one
         self.problems = []
+        # (HTTP status, body, content type) of the fault a SOAP node answers
+        # such a request with, where it is not the plain Sender fault.
+        self.fault = None
 
 
 def media_type(content_type):
@@ -61,30 +85,35 @@ def _single(parent, tag, name, request):
 def read_request(content_type, body, endpoint, policy):
     """Checks one request to `endpoint` (the address it was sent to)."""
     request = SoapRequest()
-    kind, parameters = media_type(content_type or "")
-    if kind != "application/soap+xml":
-        request.problems.append("media type %r is not application/soap+xml" % kind)
-    if parameters.get("charset", "").lower() != "utf-8":
-        request.problems.append("no UTF-8 charset parameter")
-    action = parameters.get("action")
-    if not action:
-        request.problems.append("no action parameter in the media type")
     if re.search(rb"<!DOCTYPE", body, re.IGNORECASE):
         request.problems.append("a DOCTYPE in the request")
         return request
+    kind, parameters = media_type(content_type or "")
+    document = _decoded(body, parameters.get("charset"), request)
+    if document is None:
+        return request
     try:
-        envelope = ElementTree.fromstring(body)
+        envelope = ElementTree.fromstring(document)
     except ElementTree.ParseError as error:
         request.problems.append("not well-formed XML (%s)" % error)
         return request
     if envelope.tag != "{%s}Envelope" % SOAP12:
         request.problems.append("the root %s is no SOAP 1.2 envelope" % envelope.tag)
+        request.fault = version_mismatch_fault(envelope.tag == "{%s}Envelope" % SOAP11)
         return request
+    if kind != "application/soap+xml":
+        request.problems.append("media type %r is not application/soap+xml" % kind)
+    request.media_type_action = parameters.get("action")
 
     header = _single(envelope, "{%s}Header" % SOAP12, "SOAP Header", request)
     content = _single(envelope, "{%s}Body" % SOAP12, "SOAP Body", request)
     if header is not None:
-        _check_addressing(header, action, endpoint, request)
+        not_understood = _mandatory_blocks_not_understood(header, request)
+        if not_understood:
+            request.problems.append("mandatory header blocks not understood: %s" % ", ".join(not_understood))
+            request.fault = must_understand_fault(not_understood)
+            return request
+        _check_addressing(header, endpoint, request)
         _check_security(header, policy, request)
     if content is not None:
         elements = list(content)
@@ -100,17 +129,53 @@ def read_request(content_type, body, endpoint, policy):
     return request
 
 
-def _check_addressing(header, action, endpoint, request):
+def _decoded(body, charset, request):
+    """The body as the parser is to read it: bytes whose XML declaration or
+    byte order mark says the encoding where the media type names no
+    charset, else the text in that charset; None (and a problem) when the
+    charset is unknown or the body is not in it."""
+    if charset is None:
+        return body
+    try:
+        return body.decode(codecs.lookup(charset).name)
+    except LookupError:
+        request.problems.append("the charset %r is unknown" % charset)
+    except UnicodeDecodeError as error:
+        request.problems.append("the body is not in its charset %r (%s)" % (charset, error))
+    return None
+
+
+def _is_true(value, name, request):
+    """An xs:boolean attribute: "true" or "1", "false" or "0"."""
+    text = value.strip()
+    if text not in ("true", "1", "false", "0"):
+        request.problems.append("%s=%r is no boolean" % (name, value))
+    return text in ("true", "1")
+
+
+def _mandatory_blocks_not_understood(header, request):
+    """The names of the header blocks meant for this node (no role, or the
+    roles next and ultimateReceiver) that must be understood and are not."""
+    names = []
+    for block in header:
+        role = block.get("{%s}role" % SOAP12, ROLE_ULTIMATE_RECEIVER).strip()
+        mandatory = _is_true(block.get("{%s}mustUnderstand" % SOAP12, "false"), "mustUnderstand", request)
+        if mandatory and role in (ROLE_NEXT, ROLE_ULTIMATE_RECEIVER) and block.tag not in UNDERSTOOD_HEADERS:
+            names.append(block.tag)
+    return names
+
+
+def _check_addressing(header, endpoint, request):
+    """The addressing headers; the action is checked against the operation
+    once it is known (see SoapService)."""
     def text(name):
         element = _single(header, "{%s}%s" % (ADDRESSING, name), "wsa:" + name, request)
-        return None if element is None else (element.text or "")
+        return None if element is None else (element.text or "").strip()
 
     to = text("To")
     if to is not None and to != endpoint:
         request.problems.append("wsa:To %r is not the address %r the request went to" % (to, endpoint))
-    wsa_action = text("Action")
-    if wsa_action is not None and action and wsa_action != action:
-        request.problems.append("wsa:Action %r differs from the SOAP action %r" % (wsa_action, action))
+    request.action = text("Action")
     message_id = text("MessageID")
     if message_id is not None and not message_id.startswith("urn:uuid:"):
         request.problems.append("wsa:MessageID %r is no urn:uuid" % message_id)
@@ -162,19 +227,67 @@ def _check_timestamp(security, request):
 
 # ---- replies ------------------------------------------------------------------
 
-def envelope(body_content):
+SOAP_CONTENT_TYPE = "application/soap+xml; charset=utf-8"
+
+
+def envelope(body_content, header_content=""):
+    header = "<soap:Header>%s</soap:Header>" % header_content if header_content else ""
     return ('<?xml version="1.0" encoding="utf-8"?>'
             '<soap:Envelope xmlns:soap="%s" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"'
-            ' xmlns:xsd="http://www.w3.org/2001/XMLSchema"><soap:Body>%s</soap:Body></soap:Envelope>'
-            % (SOAP12, body_content)).encode("utf-8")
+            ' xmlns:xsd="http://www.w3.org/2001/XMLSchema">%s<soap:Body>%s</soap:Body></soap:Envelope>'
+            % (SOAP12, header, body_content)).encode("utf-8")
 
 
 def response_element(operation, namespace, content):
     return '<%sResponse xmlns="%s">%s</%sResponse>' % (operation, namespace, content, operation)
 
 
-def fault_envelope(code, reason):
-    """A SOAP 1.2 fault; a reason of None leaves out the Reason text."""
+def fault_envelope(code, reason, subcode=None, header=""):
+    """A SOAP 1.2 fault; a reason of None leaves out the Reason text. A
+    subcode is a (namespace, local name) pair; `header` is XML text of
+    header blocks the fault carries."""
     reason_text = "" if reason is None else '<soap:Text xml:lang="en">%s</soap:Text>' % escape(reason)
-    return envelope('<soap:Fault><soap:Code><soap:Value>soap:%s</soap:Value></soap:Code>'
-                    '<soap:Reason>%s</soap:Reason></soap:Fault>' % (code, reason_text))
+    subcode_text = ("" if subcode is None else
+                    '<soap:Subcode><soap:Value xmlns:sub="%s">sub:%s</soap:Value></soap:Subcode>' % subcode)
+    return envelope('<soap:Fault><soap:Code><soap:Value>soap:%s</soap:Value>%s</soap:Code>'
+                    '<soap:Reason>%s</soap:Reason></soap:Fault>' % (code, subcode_text, reason_text), header)
+
+
+def _upgrade_header(prefix):
+    """The Upgrade block a VersionMismatch fault names SOAP 1.2 in."""
+    return ('<%s:Upgrade><%s:SupportedEnvelope qname="v:Envelope" xmlns:v="%s"/></%s:Upgrade>'
+            % (prefix, prefix, SOAP12, prefix))
+
+
+def version_mismatch_fault(soap11):
+    """The reply to an envelope that is not SOAP 1.2: to a SOAP 1.1 envelope
+    in SOAP 1.1's own form (which its sender can read), else in SOAP 1.2's;
+    either names SOAP 1.2 in an Upgrade header block. HTTP 500."""
+    reason = "The service speaks SOAP 1.2 only"
+    if not soap11:
+        return 500, fault_envelope("VersionMismatch", reason, header=_upgrade_header("soap")), SOAP_CONTENT_TYPE
+    body = ('<?xml version="1.0" encoding="utf-8"?>'
+            '<s11:Envelope xmlns:s11="%s" xmlns:soap="%s"><s11:Header>%s</s11:Header><s11:Body><s11:Fault>'
+            '<faultcode>s11:VersionMismatch</faultcode><faultstring>%s</faultstring></s11:Fault></s11:Body>'
+            '</s11:Envelope>' % (SOAP11, SOAP12, _upgrade_header("soap"), reason))
+    return 500, body.encode("utf-8"), SOAP11_CONTENT_TYPE
+
+
+def must_understand_fault(names):
+    """A MustUnderstand fault naming each block not understood in a
+    NotUnderstood header block. HTTP 500."""
+    blocks = []
+    for number, name in enumerate(names):
+        namespace, local = re.match(r"^(?:\{([^}]*)\})?(.+)$", name).groups()
+        declaration = ' xmlns:n%d="%s"' % (number, escape(namespace, {'"': "&quot;"})) if namespace else ""
+        qname = "n%d:%s" % (number, local) if namespace else local
+        blocks.append('<soap:NotUnderstood qname="%s"%s/>' % (qname, declaration))
+    return (500, fault_envelope("MustUnderstand", "One or more mandatory header blocks were not understood",
+                                header="".join(blocks)), SOAP_CONTENT_TYPE)
+
+
+def failed_authentication_fault():
+    """The answer to a username token of no known account: a Sender fault
+    with WS-Security's FailedAuthentication subcode, HTTP 401."""
+    return (401, fault_envelope("Sender", "The security token could not be authenticated or authorized",
+                                (SECURITY, "FailedAuthentication")), SOAP_CONTENT_TYPE)

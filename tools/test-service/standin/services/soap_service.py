@@ -75,8 +75,9 @@ class SoapService:
         if request.problems:
             stand_in.journal.record_violations("%s %s" % (self.name, request.operation or "(no operation)"),
                                                request.problems)
-            exchange.send(400, soap.fault_envelope("Sender", "; ".join(request.problems)),
-                          responses.SOAP_CONTENT_TYPE)
+            status, body, content_type = request.fault or (
+                400, soap.fault_envelope("Sender", "; ".join(request.problems)), soap.SOAP_CONTENT_TYPE)
+            exchange.send(status, body, content_type)
             return
 
         operation = request.operation
@@ -86,13 +87,13 @@ class SoapService:
             responses.BEHAVIOURS[script["behaviour"]](exchange, script, context)
             return
         if self.policy.requires_username_token and not stand_in.accounts.accepts(request.username, request.password):
-            responses.unauthorized(exchange, {}, context)
+            exchange.send(*soap.failed_authentication_fault())
             return
         try:
-            exchange.send(200, context.canned(), responses.SOAP_CONTENT_TYPE)
+            exchange.send(200, context.canned(), soap.SOAP_CONTENT_TYPE)
         except NoCannedReply:
             exchange.send(500, soap.fault_envelope("Receiver", "The test service has no reply for %s" % operation),
-                          responses.SOAP_CONTENT_TYPE)
+                          soap.SOAP_CONTENT_TYPE)
 
     def _check_operation(self, exchange, request):
         if request.operation is None:
@@ -105,7 +106,10 @@ class SoapService:
                 request.operation, request.operation_namespace, self.request_namespace(request.operation)))
         else:
             self.check_parameters(request.operation, request.element, request.problems)
-        _, parameters = soap.media_type(exchange.header("Content-Type", ""))
+        # The media type's action is optional; the addressing header's is not
+        # (its absence is reported with the other headers).
         expected = self.action(request.operation)
-        if parameters.get("action") and parameters["action"] != expected:
-            request.problems.append("the SOAP action %r is not %r" % (parameters["action"], expected))
+        if request.media_type_action is not None and request.media_type_action != expected:
+            request.problems.append("the SOAP action %r is not %r" % (request.media_type_action, expected))
+        if request.action is not None and request.action != expected:
+            request.problems.append("wsa:Action %r is not %r" % (request.action, expected))
