@@ -1,21 +1,273 @@
 #include "VUKApplicationController.h"
 
+#include "VUKApplicationCore.h"
+#include "VUKApplicationModes.h"
+#include "VUKApplicationPreferencesController.h"
 #include "VUKBundle.h"
+#include "VUKLauncherBadge.h"
+#include "VUKManagingPanelsAdditions.h"
+#include "VUKServiceAddresses.h"
+#include "VUKSheetDialog.h"
+#include "VUKUnavailableOnlineService.h"
+#include "VUKUserDefaults.h"
+#include "VUKWindowController.h"
 
-#include <QMainWindow>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QUrl>
 
-VUKApplicationController::VUKApplicationController(QObject *parent) : QObject(parent)
+namespace {
+
+QString text(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}
+
+} // namespace
+
+VUKApplicationController::VUKApplicationController(QObject *parent)
+    : VUKApplicationController(Services(), VUKUserDefaults::standardUserDefaults(), parent)
 {
 }
 
-VUKApplicationController::~VUKApplicationController() = default;
+VUKApplicationController::VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_services(services)
+{
+    if (!m_services.online) {
+        m_ownOnline = std::make_unique<VUKUnavailableOnlineService>();
+        m_services.online = m_ownOnline.get();
+    }
+    if (!m_services.modes) {
+        m_ownModes = std::make_unique<VUKApplicationModes>(
+            VUKServiceAddresses::keyingServiceURL(VUKBundle::mainBundle(), m_defaults));
+        m_services.modes = m_ownModes.get();
+    }
+    m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.online, m_defaults);
+    m_core = std::make_unique<VUKApplicationCore>(
+        m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
+    VUKOnlineServiceLinks::setShared(m_services.online);
+    VUKMainWindowControlling::setShared(&m_window->core());
+    // Until the main window has been shown, closing a window does not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_terminated)
+            return;
+        m_terminated = true;
+        m_core->applicationWillTerminate();
+        VUKManagingPanelsAdditions::releasePanels();
+    });
+    buildMenus();
+}
+
+VUKApplicationController::~VUKApplicationController()
+{
+    if (VUKMainWindowControlling::shared() == &m_window->core())
+        VUKMainWindowControlling::setShared(nullptr);
+    if (VUKOnlineServiceLinks::shared() == m_services.online)
+        VUKOnlineServiceLinks::setShared(nullptr);
+    m_preferences.reset();
+    m_core.reset();
+    m_window.reset();
+}
 
 void VUKApplicationController::applicationDidFinishLaunching()
 {
-    if (m_mainWindow)
+    m_core->applicationDidFinishLaunching();
+}
+
+VUKApplicationPreferencesController *VUKApplicationController::appPreferences()
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<VUKApplicationPreferencesController>(m_defaults, m_services.online);
+    return m_preferences.get();
+}
+
+void VUKApplicationController::loadWindow()
+{
+    m_window->loadWindow();
+}
+
+void VUKApplicationController::showWindow()
+{
+    m_window->show();
+    m_window->raise();
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+void VUKApplicationController::showError(const VUKError &error)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, VUKBundle::mainBundle().bundleName(),
+        error.localizedDescription(), QMessageBox::Ok, m_window->isVisible() ? m_window.get() : nullptr);
+    box->setInformativeText(error.localizedRecoverySuggestion());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_window->isVisible()) {
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    } else {
+        box->exec();
+    }
+}
+
+void VUKApplicationController::beginConfirmationSheet(
+    const QString &title, const QString &message, std::function<void(int)> answer)
+{
+    m_window->beginConfirmationSheet(title, message, std::move(answer));
+}
+
+void VUKApplicationController::setBadgeCount(int count)
+{
+    m_window->setBadgeCount(count);
+    VUKLauncherBadge::setCount(count);
+}
+
+void VUKApplicationController::terminate()
+{
+    // The event loop may not run yet (a sign-in that failed at start-up).
+    QTimer::singleShot(0, this, &VUKApplicationController::quit);
+}
+
+void VUKApplicationController::quit()
+{
+    if (m_terminated || !m_core->applicationShouldTerminate())
         return;
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(VUKBundle::mainBundle().bundleName());
-    m_mainWindow->resize(1024, 768);
-    m_mainWindow->show();
+    m_window->markCloseConfirmed();
+    m_window->close();
+    QCoreApplication::quit();
+}
+
+void VUKApplicationController::quitWithoutAsking()
+{
+    if (m_terminated)
+        return;
+    m_window->core().windowWillClose();
+    m_window->markCloseConfirmed();
+    m_window->close();
+    QCoreApplication::quit();
+}
+
+QAction *VUKApplicationController::addAction(QMenu *menu, const QString &name, const QString &titleKey,
+    std::function<void()> perform, const QKeySequence &shortcut)
+{
+    QAction *action = menu->addAction(text(titleKey));
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    // A shortcut reaches an action without its menu opening: check the rule again.
+    connect(action, &QAction::triggered, this, [this, name, perform = std::move(perform)] {
+        if (validateAction(name))
+            perform();
+    });
+    m_actions.insert(name, action);
+    return action;
+}
+
+void VUKApplicationController::buildMenus()
+{
+    QMenuBar *bar = m_window->menuBar();
+    VUKWindowControllerCore &window = m_window->core();
+
+    QMenu *file = bar->addMenu(text(QStringLiteral("MenuFile")));
+    addAction(
+        file, QStringLiteral("closeImageSet:"), QStringLiteral("MenuCloseImageSet"),
+        [&window] { window.closeImageSet(); }, QKeySequence::Close);
+    file->addSeparator();
+    addAction(file, QStringLiteral("logout:"), QStringLiteral("Logout"), [this] { m_core->logout(); });
+    addAction(
+        file, QStringLiteral("terminate:"), QStringLiteral("MenuQuit"), [this] { quit(); }, QKeySequence::Quit);
+
+    QMenu *edit = bar->addMenu(text(QStringLiteral("MenuEdit")));
+    addAction(
+        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
+        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
+
+    QMenu *go = bar->addMenu(text(QStringLiteral("MenuGo")));
+    addAction(
+        go, QStringLiteral("selectNextDocument:"), QStringLiteral("MenuNextDocument"),
+        [&window] { window.selectNextDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+    addAction(
+        go, QStringLiteral("selectPrevDocument:"), QStringLiteral("MenuPreviousDocument"),
+        [&window] { window.selectPrevDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+
+    QMenu *help = bar->addMenu(text(QStringLiteral("MenuHelp")));
+    addAction(
+        help, QStringLiteral("viewOnlineHelp:"), QStringLiteral("MenuOnlineHelp"),
+        [this] { launchLink("LinkOnlineHelp"); }, QKeySequence::HelpContents);
+    addAction(help, QStringLiteral("viewOnlineKeyingStandards:"), QStringLiteral("MenuKeyingStandards"),
+        [this] { launchLink("LinkOnlineGuidelines"); });
+    addAction(help, QStringLiteral("viewOnlineTutorial:"), QStringLiteral("MenuTutorial"),
+        [this] { launchLink("LinkOnlineTutorial"); });
+    addAction(help, QStringLiteral("viewGettingStarted:"), QStringLiteral("MenuGettingStarted"),
+        [this] { launchLink("LinkGettingStartedGuide"); });
+    addAction(help, QStringLiteral("contactSupport:"), QStringLiteral("ContactSupport"),
+        [this] { launchLink("LinkProvideFeedback"); });
+    help->addSeparator();
+    addAction(
+        help, QStringLiteral("showShortcutKeys:"), QStringLiteral("MenuShortcutKeys"), [this] { showShortcutKeys(); });
+    addAction(help, QStringLiteral("showHandwritingSample:"), QStringLiteral("MenuHandwritingSample"),
+        [] { VUKManagingPanelsAdditions::orderFrontHandwritingPalette(); });
+    addAction(help, QStringLiteral("turnOnGettingStartedTips:"), QStringLiteral("MenuShowTipsAgain"),
+        [this] { m_core->turnOnGettingStartedTips(); });
+    addAction(help, QStringLiteral("clearUserSettings:"), QStringLiteral("MenuClearSettings"),
+        [this] { m_core->clearUserSettings(); });
+    help->addSeparator();
+    addAction(help, QStringLiteral("viewProductAcknowledgements:"), QStringLiteral("MenuAcknowledgements"),
+        [this] { viewProductAcknowledgements(); });
+    addAction(help, QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("MenuAbout"),
+        [] { VUKManagingPanelsAdditions::orderFrontCustomAboutPanel(); });
+
+    for (QMenu *menu : {file, edit, go, help})
+        connect(menu, &QMenu::aboutToShow, this, &VUKApplicationController::validateMenuItems);
+    validateMenuItems();
+}
+
+bool VUKApplicationController::validateAction(const QString &name) const
+{
+    if (QApplication::activeModalWidget())
+        return false;
+    const VUKWindowControllerCore &window = m_window->core();
+    if (name == QLatin1String("logout:"))
+        return m_services.online->isSignInAvailable() && !VUKSheetDialog::hasAttachedSheet(m_window.get());
+    if (name == QLatin1String("closeImageSet:"))
+        return !window.isImageSetSelected();
+    return true;
+}
+
+void VUKApplicationController::validateMenuItems()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(validateAction(it.key()));
+}
+
+void VUKApplicationController::launchLink(const char *linkName)
+{
+    m_services.online->launchLinkURLWithString(QString::fromLatin1(linkName));
+}
+
+void VUKApplicationController::viewProductAcknowledgements()
+{
+    const QString path
+        = VUKBundle::mainBundle().pathForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"));
+    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        QApplication::beep();
+}
+
+void VUKApplicationController::showShortcutKeys()
+{
+    // The keyboard shortcuts, as the menus hold them.
+    QString list;
+    for (QMenu *menu : m_window->menuBar()->findChildren<QMenu *>()) {
+        for (QAction *item : menu->actions()) {
+            if (!item->shortcut().isEmpty())
+                list += QStringLiteral("%1\t%2\n")
+                            .arg(item->shortcut().toString(QKeySequence::NativeText),
+                                item->text().remove(QLatin1Char('&')));
+        }
+    }
+    auto *box = new QMessageBox(
+        QMessageBox::Information, text(QStringLiteral("MenuShortcutKeys")), list, QMessageBox::Ok, m_window.get());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

@@ -1,45 +1,200 @@
+#include "VUKAppTestDoubles.h"
+
 #include "VUKApplicationController.h"
-
+#include "VUKApplicationCore.h"
+#include "VUKApplicationPreferencesController.h"
+#include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKFConstants.h"
+#include "VUKTabView.h"
+#include "VUKTestEnvironment.h"
+#include "VUKUserDefaults.h"
+#include "VUKWindowController.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QMainWindow>
-#include <QSignalSpy>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-TEST(VUKApplicationControllerTest, StartUpShowsOneMainWindowNamedAfterTheBundle)
+namespace {
+
+QString text(const char *key)
 {
-    VUKApplicationController controller;
-    EXPECT_EQ(controller.mainWindow(), nullptr);
-
-    controller.applicationDidFinishLaunching();
-    QMainWindow *window = controller.mainWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), VUKBundle::mainBundle().bundleName());
-    EXPECT_FALSE(window->windowTitle().isEmpty());
-
-    // A second start-up notice makes no second window.
-    controller.applicationDidFinishLaunching();
-    EXPECT_EQ(controller.mainWindow(), window);
+    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
 }
 
-TEST(VUKApplicationControllerTest, ClosingTheMainWindowEndsTheApplication)
+// Clicks the button of the next message box that comes up with `role`.
+void answerNextMessageBox(QMessageBox::ButtonRole role)
 {
-    VUKApplicationController controller;
-    controller.applicationDidFinishLaunching();
-    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, [role] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            for (QAbstractButton *button : box->buttons()) {
+                if (box->buttonRole(button) == role) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        answerNextMessageBox(role);
+    });
+}
 
-    // The event loop ends with 0 when the window closes; a loop still running
-    // after five seconds ends with 1.
-    QTimer::singleShot(0, controller.mainWindow(), [&controller] { controller.mainWindow()->close(); });
+class ApplicationControllerTest : public testing::Test {
+protected:
+    VUKUserDefaults defaults{VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf")};
+};
+
+} // namespace
+
+TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDataTab)
+{
+    VUKApplicationController controller({}, defaults);
+    EXPECT_EQ(controller.windowController()->isVisible(), false);
+    controller.applicationDidFinishLaunching();
+
+    VUKWindowController *window = controller.windowController();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kesmora - Quorvik"));
+    VUKTabView *tabs = window->tabView();
+    EXPECT_EQ(tabs->selectedItemIdentifier().toString(), QStringLiteral("ImageSet"));
+    EXPECT_EQ(tabs->tabCount(), 2);
+    EXPECT_FALSE(window->isTabEnabled(QStringLiteral("EnterData")));
+    EXPECT_EQ(tabs->tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
+
+    // The image-set mode of this build says it is not available.
+    auto *message = window->findChild<QLabel *>(QStringLiteral("unavailableModeMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(message->text().startsWith(text("ImageSetModeUnavailable")));
+
+    // The defaults are registered; signing out is not offered without sign-in.
+    EXPECT_EQ(defaults.integerForKey(kVUKPreferencesFontSize), 13);
+    EXPECT_TRUE(controller.core().mainWindowShown());
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+    controller.validateMenuItems();
+    EXPECT_FALSE(controller.action(QStringLiteral("logout:"))->isEnabled());
+    EXPECT_FALSE(controller.action(QStringLiteral("closeImageSet:"))->isEnabled());
+    EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))->isEnabled());
+}
+
+TEST_F(ApplicationControllerTest, TheSplitViewKeepsItsPanesAtTheLimits)
+{
+    VUKApplicationController controller({}, defaults);
+    controller.applicationDidFinishLaunching();
+    VUKWindowController *window = controller.windowController();
+    window->showNormal();
+    window->resize(900, 700);
+    QApplication::processEvents();
+    ASSERT_EQ(window->height(), 700);
+    const int margin = 245;
+    for (int i = 0; i < window->splitView()->count(); ++i)
+        EXPECT_EQ(window->splitView()->widget(i)->minimumHeight(), margin) << i;
+    // Pushing the divider to the top stops it at the limit.
+    window->splitView()->setSizes({0, 10000});
+    EXPECT_GE(window->splitView()->sizes().at(0), margin);
+}
+
+TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProgram)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    controller.applicationDidFinishLaunching();
+    VUKWindowControllerCore &core = controller.windowController()->core();
+    core.batchInfo().setFilePath(VUKTestEnvironment::homePath() + QStringLiteral("/Batch.xml"));
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    core.openBatchForKeyingWithRole(1);
+    ASSERT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("EnterData"));
+    modes.log.clear();
+
+    answerNextMessageBox(QMessageBox::RejectRole);
+    EXPECT_FALSE(controller.windowController()->close());
+    EXPECT_TRUE(controller.windowController()->isVisible());
+    EXPECT_TRUE(modes.log.isEmpty());
+
+    // Confirmed: the open set is saved once, as closing the window saves it.
+    answerNextMessageBox(QMessageBox::AcceptRole);
+    EXPECT_TRUE(controller.windowController()->close());
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+}
+
+TEST_F(ApplicationControllerTest, TheQuitActionEndsTheEventLoopAfterSavingOnce)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    controller.applicationDidFinishLaunching();
+    VUKWindowControllerCore &core = controller.windowController()->core();
+    core.batchInfo().setFilePath(VUKTestEnvironment::homePath() + QStringLiteral("/Batch.xml"));
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    core.openBatchForKeyingWithRole(1);
+    modes.log.clear();
+
+    answerNextMessageBox(QMessageBox::AcceptRole);
+    QTimer::singleShot(0, &controller, [&controller] { controller.action(QStringLiteral("terminate:"))->trigger(); });
     QTimer stillRunning;
-    stillRunning.setSingleShot(true);
     QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
     stillRunning.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(controller.mainWindow()->isVisible());
-    EXPECT_EQ(lastClosed.count(), 1);
+    EXPECT_FALSE(controller.windowController()->isVisible());
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+}
+
+TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndChangeTheFontLive)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    online.loginResults.push_back(std::nullopt);
+    VUKApplicationController controller({&online, nullptr, nullptr}, defaults);
+    controller.applicationDidFinishLaunching();
+
+    for (std::int32_t role : {1, 2}) {
+        online.role = role;
+        VUKApplicationPreferencesController *preferences = controller.appPreferences();
+        preferences->hide();
+        preferences->showWindow();
+        EXPECT_EQ(preferences->reviewingFormsButton()->isEnabled(), role == 2) << role;
+        EXPECT_EQ(preferences->reviewingFieldsButton()->isEnabled(), role == 2) << role;
+    }
+
+    VUKApplicationPreferencesController *preferences = controller.appPreferences();
+    defaults.setObject(kVUKPreferencesFontSize, 12);
+    preferences->initFromSettings();
+    EXPECT_EQ(preferences->fontSizeComboBox()->currentText(), text("Large"));
+
+    int notifications = 0;
+    const VUKObserverToken watcher(kVUKDefaultFontSizeDidChangeNotificationName, nullptr,
+        [&notifications](const VUKNotification &) { ++notifications; });
+    preferences->fontSizeComboBox()->setCurrentIndex(3);
+    Q_EMIT preferences->fontSizeComboBox()->activated(3);
+    EXPECT_EQ(defaults.integerForKey(kVUKPreferencesFontSize), 15);
+    EXPECT_EQ(notifications, 1);
+    Q_EMIT preferences->fontSizeComboBox()->activated(3);
+    EXPECT_EQ(notifications, 1);
+
+    // No column layouts in this build: the button is off.
+    EXPECT_FALSE(preferences->restoreToDefaultsButton()->isEnabled());
+}
+
+TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
+{
+    ListedFeedback feedback;
+    VUKApplicationController controller({nullptr, &feedback, nullptr}, defaults);
+    controller.applicationDidFinishLaunching();
+    feedback.flags = {false, true, false, false};
+    VUKNotificationCenter::defaultCenter().postNotificationName(
+        VUKReviewFeedbackSource::ChangedNotification, &feedback);
+    EXPECT_EQ(controller.windowController()->windowTitle(), QStringLiteral("(3) Kesmora - Quorvik"));
+    feedback.flags = {true};
+    VUKNotificationCenter::defaultCenter().postNotificationName(
+        VUKReviewFeedbackSource::ChangedNotification, &feedback);
+    EXPECT_EQ(controller.windowController()->windowTitle(), QStringLiteral("Kesmora - Quorvik"));
 }

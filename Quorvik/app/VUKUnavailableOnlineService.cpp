@@ -1,0 +1,29 @@
+#include "VUKUnavailableOnlineService.h"
+
+#include "VUKError.h"
+#include "VUKErrorFilter.h"
+#include "VUKWebServicesError.h"
+
+#include <QApplication>
+
+bool VUKUnavailableOnlineService::launchLinkURLWithString(const QString &linkName)
+{
+    // No help link has an address without the service's link table.
+    Q_UNUSED(linkName)
+    QApplication::beep();
+    return false;
+}
+
+bool VUKUnavailableOnlineService::loginUserWithError(VUKError *error)
+{
+    // Sign-in could not reach a server: there is none in this build.
+    VUKSetError(error, VUKError(VUKErrorFilter::ApplicationErrorDomain, VUKFourCharCode("licf")));
+    return false;
+}
+
+std::int32_t VUKUnavailableOnlineService::userRoleWithId(const QString &userId, VUKError *error)
+{
+    Q_UNUSED(userId)
+    VUKSetError(error, VUKWebServicesUnknownError(QStringLiteral("Nobody is signed in.")));
+    return 0;
+}

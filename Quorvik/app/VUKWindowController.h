@@ -1,0 +1,86 @@
+#pragma once
+
+#include "VUKMainWindowHost.h"
+#include "VUKTabViewDelegate.h"
+#include "VUKWindowControllerCore.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+class QLabel;
+class QSplitter;
+class VUKTabView;
+class VUKUserDefaults;
+
+// The application's main window: the mode tabs above a lower pane with the
+// welcome text, split by a divider whose limits VUKWindowControllerCore sets.
+// It translates the tab view's, the window's and the menus' events for
+// VUKWindowControllerCore, which decides, and shows its questions as sheets.
+//
+// Closing the window asks the core (the quit question while a keying mode
+// shows) and saves the open set as the core says; once the program has
+// decided to quit (markCloseConfirmed()) closing asks nothing more.
+class VUKWindowController : public QMainWindow, public VUKMainWindowHost, private VUKTabViewDelegate {
+    Q_OBJECT
+
+public:
+    // The minimum size of the window; the split view's limits follow its height.
+    static constexpr int MinimumWidth = 800;
+    static constexpr int MinimumHeight = 500;
+
+    // The window's frame is kept in `defaults` ("MainWindowFrame").
+    VUKWindowController(
+        VUKModeFactory &modes, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
+    ~VUKWindowController() override;
+
+    VUKWindowControllerCore &core() { return m_core; }
+    VUKTabView *tabView() const { return m_tabView; }
+    QSplitter *splitView() const { return m_splitView; }
+    QLabel *userNameControl() const { return m_userNameControl; }
+
+    // The frame saved last time, else the screen's available area; then the first tabs.
+    void loadWindow();
+
+    // The program quits: the close that follows asks nothing and saves nothing more.
+    void markCloseConfirmed() { m_closeConfirmed = true; }
+    // The window title without the unread-feedback count, and the count shown before it.
+    void setBadgeCount(int count);
+
+    // VUKMainWindowHost
+    void addTab(const QString &identifier, const QString &title, VUKModeController *mode) override;
+    void removeTab(const QString &identifier) override;
+    void selectTab(const QString &identifier) override;
+    void setTabEnabled(const QString &identifier, bool enabled) override;
+    bool isTabEnabled(const QString &identifier) const override;
+    QString selectedTabIdentifier() const override;
+    void setWindowTitle(const QString &title) override;
+    void setWelcomeText(const QString &text) override;
+    void focusModeView(VUKModeController *mode) override;
+    bool isWindowVisible() const override { return isVisible(); }
+    QWidget *window() const override { return const_cast<VUKWindowController *>(this); }
+    void beginConfirmationSheet(const QString &title, const QString &message, std::function<void(int)> answer) override;
+    void beginNoticeSheet(const QString &title, const QString &message) override;
+    bool runQuitQuestion(const QString &title, const QString &message) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // VUKTabViewDelegate
+    void tabViewWillSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
+    void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
+
+    void applySplitLimits();
+    void saveFrame();
+
+    VUKWindowControllerCore m_core;
+    VUKUserDefaults &m_defaults;
+    VUKTabView *m_tabView = nullptr;
+    QSplitter *m_splitView = nullptr;
+    QLabel *m_userNameControl = nullptr;
+    QString m_title;
+    int m_badgeCount = 0;
+    bool m_closeConfirmed = false;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "VUKError.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class VUKBundle;
+
+// What the application does with each error before the user sees it:
+//
+// | error | shown as | and |
+// |---|---|---|
+// | the application's six codes ('onlr', 'licf', '!T&C', 'clgi', 'tmla', '!=uc') | the two texts of table "Alerts", or
+// the error itself when one of them is empty | | | any other application code | itself | | | web service, '????' |
+// nothing | | | web service, '!aut' | nothing | a sign-out, unless one is already pending | | anything else | itself |
+// |
+//
+// A sign-out asked for stays pending until signOutDidFinish(), so that many
+// unauthorised calls failing together sign the user out once.
+class VUKErrorFilter {
+public:
+    static const QString ApplicationErrorDomain; // "VUKApplicationErrorDomain"
+    static constexpr std::array<std::int32_t, 6> ApplicationErrorCodes = {
+        VUKFourCharCode("onlr"), // a help link needs an internet connection
+        VUKFourCharCode("licf"), // sign-in could not reach the server
+        VUKFourCharCode("!T&C"), // the terms and conditions were not accepted
+        VUKFourCharCode("clgi"), // the user cancelled sign-in
+        VUKFourCharCode("tmla"), // too many sign-in attempts
+        VUKFourCharCode("!=uc"), // the offline credential does not match the stored signature
+    };
+
+    struct Verdict {
+        // What to show; a null error shows nothing.
+        VUKError presented;
+        // The user is to be signed out (queued, after the presentation).
+        bool signOut = false;
+    };
+
+    explicit VUKErrorFilter(const VUKBundle &bundle);
+
+    Verdict filter(const VUKError &error);
+
+    bool isSignOutPending() const { return m_signOutPending; }
+    // The pending sign-out ran (or was refused by the user): the next
+    // unauthorised error signs out again.
+    void signOutDidFinish() { m_signOutPending = false; }
+
+private:
+    const VUKBundle &m_bundle;
+    bool m_signOutPending = false;
+};

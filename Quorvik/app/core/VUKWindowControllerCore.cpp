@@ -1,0 +1,322 @@
+#include "VUKWindowControllerCore.h"
+
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKMainWindowHost.h"
+#include "VUKModeFactory.h"
+
+#include <QFileInfo>
+
+const QString VUKWindowControllerCore::ImageSetIdentifier = QStringLiteral("ImageSet");
+const QString VUKWindowControllerCore::EnterDataIdentifier = QStringLiteral("EnterData");
+const QString VUKWindowControllerCore::ArbitrateIdentifier = QStringLiteral("Arbitrate");
+const QString VUKWindowControllerCore::SetFormTypesIdentifier = QStringLiteral("SetFormTypes");
+const QString VUKWindowControllerCore::ProductTitle = QStringLiteral("Kesmora - Quorvik");
+
+VUKWindowControllerCore::VUKWindowControllerCore(VUKModeFactory &factory, VUKOnlineSession *online)
+    : m_factory(factory),
+      m_online(online),
+      m_batchInfo(std::make_unique<VUKBatchInfo>()),
+      m_batchData(std::make_unique<VUKDataManager>()),
+      m_batchDataA(std::make_unique<VUKDataManager>()),
+      m_batchDataB(std::make_unique<VUKDataManager>()),
+      m_configData(std::make_unique<VUKCConfigManager>())
+{
+}
+
+VUKWindowControllerCore::~VUKWindowControllerCore()
+{
+    if (m_online)
+        m_online->setDelegate(nullptr);
+}
+
+VUKModeSession VUKWindowControllerCore::session()
+{
+    return {m_batchInfo.get(), m_batchData.get(), m_batchDataA.get(), m_batchDataB.get(), m_configData.get()};
+}
+
+VUKImageSetMode *VUKWindowControllerCore::imageSetModeController()
+{
+    if (!m_imageSetMode) {
+        m_imageSetMode = m_factory.makeImageSetMode();
+        if (m_imageSetMode)
+            m_imageSetMode->setSession(session());
+    }
+    return m_imageSetMode.get();
+}
+
+namespace {
+
+// A keying mode exists only once the open set has a file.
+VUKModeController *lazyKeyingMode(std::unique_ptr<VUKModeController> &mode, const VUKBatchInfo &info,
+    const std::function<std::unique_ptr<VUKModeController>()> &make, const VUKModeSession &session)
+{
+    if (!mode && !info.filePath().isEmpty()) {
+        mode = make();
+        if (mode)
+            mode->setSession(session);
+    }
+    return mode.get();
+}
+
+} // namespace
+
+VUKModeController *VUKWindowControllerCore::enterDataModeController()
+{
+    return lazyKeyingMode(
+        m_enterDataMode, *m_batchInfo, [this] { return m_factory.makeEnterDataMode(); }, session());
+}
+
+VUKModeController *VUKWindowControllerCore::arbitrateModeController()
+{
+    return lazyKeyingMode(
+        m_arbitrateMode, *m_batchInfo, [this] { return m_factory.makeArbitrateMode(); }, session());
+}
+
+VUKModeController *VUKWindowControllerCore::setFormTypeModeController()
+{
+    return lazyKeyingMode(
+        m_setFormTypeMode, *m_batchInfo, [this] { return m_factory.makeSetFormTypeMode(); }, session());
+}
+
+void VUKWindowControllerCore::loadWindow()
+{
+    // The first real tab replaces the tab view's placeholder and is selected,
+    // which runs the mode switch.
+    m_host->addTab(ImageSetIdentifier, text(QStringLiteral("SelectBatchText")), imageSetModeController());
+    m_host->addTab(EnterDataIdentifier, text(QStringLiteral("EnterData")), enterDataModeController());
+    m_host->setTabEnabled(EnterDataIdentifier, false);
+    if (m_online)
+        m_online->setDelegate(this);
+}
+
+QString VUKWindowControllerCore::identifierForMode(std::int32_t mode)
+{
+    switch (mode) {
+    case ImageSetMode: return ImageSetIdentifier;
+    case EnterDataMode: return EnterDataIdentifier;
+    case ArbitrateMode: return ArbitrateIdentifier;
+    case SetFormTypesMode: return SetFormTypesIdentifier;
+    default: return {};
+    }
+}
+
+VUKModeController *VUKWindowControllerCore::controllerForIdentifier(const QString &identifier)
+{
+    // The controllers as held now: one not yet made is not made here.
+    if (identifier == ImageSetIdentifier)
+        return m_imageSetMode.get();
+    if (identifier == EnterDataIdentifier)
+        return m_enterDataMode.get();
+    if (identifier == ArbitrateIdentifier)
+        return m_arbitrateMode.get();
+    if (identifier == SetFormTypesIdentifier)
+        return m_setFormTypeMode.get();
+    return nullptr;
+}
+
+void VUKWindowControllerCore::selectNextTab()
+{
+    const QString identifier = identifierForMode(m_nextMode);
+    if (!identifier.isEmpty())
+        m_host->selectTab(identifier);
+}
+
+void VUKWindowControllerCore::openBatchForKeyingWithRole(std::int32_t keyerType)
+{
+    m_arbitrateMode.reset();
+    m_host->removeTab(EnterDataIdentifier);
+    m_host->removeTab(SetFormTypesIdentifier);
+    m_host->removeTab(ArbitrateIdentifier);
+    const QString title = text(keyerType == 0 ? QStringLiteral("ReviewStep") : QStringLiteral("EnterData"));
+    m_host->addTab(EnterDataIdentifier, title, enterDataModeController());
+    m_host->selectTab(EnterDataIdentifier);
+}
+
+void VUKWindowControllerCore::enableArbitrateMode(bool enable)
+{
+    m_host->setTabEnabled(ArbitrateIdentifier, enable);
+}
+
+QWidget *VUKWindowControllerCore::mainWindow() const
+{
+    return m_host ? m_host->window() : nullptr;
+}
+
+void VUKWindowControllerCore::tabViewWillSelectTabWithIdentifier(
+    const QString &identifier, const QString &oldIdentifier)
+{
+    if (oldIdentifier == EnterDataIdentifier || oldIdentifier == ArbitrateIdentifier) {
+        if (VUKImageSetMode *imageSets = imageSetModeController())
+            imageSets->saveBatchToFile(false);
+    }
+    if (VUKModeController *mode = controllerForIdentifier(identifier))
+        mode->displayContent();
+    if (identifier == oldIdentifier)
+        return;
+    if (oldIdentifier == EnterDataIdentifier && m_enterDataMode)
+        m_enterDataMode->hideContent();
+    else if (oldIdentifier == ArbitrateIdentifier && m_arbitrateMode)
+        m_arbitrateMode->hideContent();
+}
+
+void VUKWindowControllerCore::tabViewDidSelectTabWithIdentifier(const QString &identifier)
+{
+    if (identifier == ImageSetIdentifier) {
+        m_nextMode = ImageSetMode;
+        m_host->setTabEnabled(EnterDataIdentifier, false);
+        m_host->setTabEnabled(ArbitrateIdentifier, false);
+        m_host->setTabEnabled(SetFormTypesIdentifier, false);
+    }
+    m_host->setWindowTitle(mainWindowTitleForCurrentMode());
+}
+
+QString VUKWindowControllerCore::mainWindowTitleForCurrentMode()
+{
+    if (isImageSetSelected())
+        return ProductTitle;
+    QString modeWord;
+    switch (m_batchInfo->keyType()) {
+    case VUKBatchInfo::KeyTypeKeying: modeWord = text(QStringLiteral("KeyingTitle")); break;
+    case VUKBatchInfo::KeyTypeReview: modeWord = text(QStringLiteral("KeyingReviewTitle")); break;
+    case VUKBatchInfo::KeyTypeArbitration: modeWord = text(QStringLiteral("ArbitrationTitle")); break;
+    default: break;
+    }
+    const QString project = m_configData->projectInfoNameWithProjectId(m_batchInfo->projectId());
+    return QStringLiteral("%1 - %2 (%3 - %4)").arg(ProductTitle, modeWord, m_batchInfo->batchName(), project);
+}
+
+void VUKWindowControllerCore::selectNextDocument()
+{
+    navigate(+1);
+}
+
+void VUKWindowControllerCore::selectPrevDocument()
+{
+    navigate(-1);
+}
+
+void VUKWindowControllerCore::navigate(int step)
+{
+    VUKModeController *mode = controllerForIdentifier(m_host->selectedTabIdentifier());
+    VUKNavigation *navigation = mode ? mode->navigation() : nullptr;
+    if (!navigation)
+        return;
+    m_host->focusModeView(mode);
+    const bool allowed = step > 0 ? navigation->canNavigateForward() : navigation->canNavigateBackvard();
+    if (!allowed || !m_batchInfo->isBatchLoaded())
+        return;
+    const qint64 index = m_batchInfo->currentDocIndex();
+    if (step > 0 && index >= m_batchInfo->docCount())
+        return;
+    if (step < 0 && index <= 1)
+        return;
+    m_batchInfo->setCurrentDocIndex(index + step);
+    m_batchInfo->setCurrentDocType(m_batchData->docTypeForDocIndex(index + step));
+    mode->displayContent();
+}
+
+void VUKWindowControllerCore::returnToImageSet()
+{
+    m_nextMode = ImageSetMode;
+    selectNextTab();
+}
+
+void VUKWindowControllerCore::markClosedAndReturn()
+{
+    m_batchInfo->setIsBatchLoaded(false);
+    returnToImageSet();
+}
+
+void VUKWindowControllerCore::closeImageSet()
+{
+    if (!m_batchInfo->isBatchLoaded()) {
+        markClosedAndReturn();
+        return;
+    }
+    if (!m_batchInfo->isCompleteBatch()) {
+        m_host->beginConfirmationSheet(
+            text(QStringLiteral("Proceed")), text(QStringLiteral("ConfirmBatchClose")), [this](int returnCode) {
+                if (returnCode == 1)
+                    markClosedAndReturn();
+            });
+        return;
+    }
+    m_host->beginNoticeSheet(text(QStringLiteral("CompleteBatch")), text(QStringLiteral("ConfirmCloseComplete")));
+    markClosedAndReturn();
+}
+
+void VUKWindowControllerCore::rejectDialogSheetDidEndWithReturnCode(int returnCode)
+{
+    if (returnCode == 0)
+        return;
+    m_batchData->setStatus(returnCode == 1 ? QStringLiteral("Keyer") : QStringLiteral("None"));
+    for (qint64 docIndex = 1; docIndex <= m_batchInfo->docCount(); ++docIndex)
+        m_batchData->setDocumentCompleteForDocIndex(docIndex, true);
+    m_batchInfo->setCompleteBatch(true);
+    m_batchInfo->setRejected(true);
+    m_batchInfo->setMarkedToSubmit(true);
+    if (m_batchInfo->keyType() == VUKBatchInfo::KeyTypeReview && m_surveyStarter) {
+        const QString projectPath = QFileInfo(m_configData->configFileName()).path();
+        // The survey's end returns to the image-set mode.
+        if (m_surveyStarter(projectPath, m_batchInfo->filePath()))
+            return;
+    }
+    returnToImageSet();
+}
+
+void VUKWindowControllerCore::surveyDidEnd()
+{
+    returnToImageSet();
+}
+
+bool VUKWindowControllerCore::windowShouldClose()
+{
+    if (!m_host->isWindowVisible() || m_nextMode == ImageSetMode)
+        return true;
+    return m_host->runQuitQuestion(text(QStringLiteral("ProceedQuit")), text(QStringLiteral("ConfirmProgramClose")));
+}
+
+void VUKWindowControllerCore::windowWillClose()
+{
+    if (m_host->selectedTabIdentifier() == EnterDataIdentifier) {
+        if (VUKImageSetMode *imageSets = imageSetModeController())
+            imageSets->saveBatchToFile(false);
+    }
+}
+
+void VUKWindowControllerCore::credentialsChanged()
+{
+    const QString userName = m_online ? m_online->userName() : QString();
+    m_host->setWelcomeText(userName.isEmpty()
+            ? QString()
+            : text(QStringLiteral("WelcomeUserName")).replace(QStringLiteral("%@"), userName));
+    if (VUKImageSetMode *imageSets = imageSetModeController())
+        imageSets->reloadData();
+}
+
+VUKWindowControllerCore::SplitLimits VUKWindowControllerCore::splitViewLimits(
+    double windowHeight, double minimumWindowHeight, double splitViewHeight)
+{
+    if (minimumWindowHeight <= 0)
+        return {0, splitViewHeight};
+    const double margin = windowHeight * 175 / minimumWindowHeight;
+    return {margin, splitViewHeight - margin};
+}
+
+bool VUKWindowControllerCore::isImageSetSelected() const
+{
+    return m_host && m_host->selectedTabIdentifier() == ImageSetIdentifier;
+}
+
+bool VUKWindowControllerCore::validateRejectItem(std::int32_t tag) const
+{
+    return tag == m_batchInfo->keyType() && !isImageSetSelected();
+}
+
+QString VUKWindowControllerCore::text(const QString &key) const
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}

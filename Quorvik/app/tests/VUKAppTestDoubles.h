@@ -1,0 +1,256 @@
+#pragma once
+
+// Test implementations of the seams the application's decisions use: modes
+// that record what the window asks of them, a window host that keeps its tabs
+// by the tab view's own rules (VUKTabViewState) and answers its questions as
+// told, an online session whose sign-in answers as told, and an application
+// host that records what it is asked.
+
+#include "VUKApplicationHost.h"
+#include "VUKError.h"
+#include "VUKMainWindowHost.h"
+#include "VUKModeController.h"
+#include "VUKModeFactory.h"
+#include "VUKOnlineSession.h"
+#include "VUKReviewFeedbackSource.h"
+#include "VUKTabViewState.h"
+#include "VUKWindowControllerCore.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Every call a mode receives, in order, in one shared log ("ImageSet:display").
+class RecordingMode : public VUKImageSetMode, public VUKNavigation {
+public:
+    RecordingMode(QString name, QStringList &log, bool navigates = false)
+        : m_name(std::move(name)), m_log(log), m_navigates(navigates)
+    {
+    }
+
+    void setSession(const VUKModeSession &session) override
+    {
+        m_session = session;
+        m_log.append(m_name + QStringLiteral(":session"));
+    }
+    void displayContent() override { m_log.append(m_name + QStringLiteral(":display")); }
+    void hideContent() override { m_log.append(m_name + QStringLiteral(":hide")); }
+    QObject *viewController() override { return &m_viewController; }
+    VUKNavigation *navigation() override { return m_navigates ? this : nullptr; }
+    void saveBatchToFile(bool) override { m_log.append(m_name + QStringLiteral(":save")); }
+    void reloadData() override { m_log.append(m_name + QStringLiteral(":reload")); }
+
+    bool canNavigateForward() override
+    {
+        m_log.append(m_name + QStringLiteral(":canForward"));
+        return allowForward;
+    }
+    bool canNavigateBackvard() override
+    {
+        m_log.append(m_name + QStringLiteral(":canBackward"));
+        return allowBackward;
+    }
+
+    bool allowForward = true;
+    bool allowBackward = true;
+    VUKModeSession m_session;
+
+private:
+    QString m_name;
+    QStringList &m_log;
+    bool m_navigates;
+    QObject m_viewController;
+};
+
+class RecordingModeFactory : public VUKModeFactory {
+public:
+    std::unique_ptr<VUKImageSetMode> makeImageSetMode() override { return make(QStringLiteral("ImageSet"), false); }
+    std::unique_ptr<VUKModeController> makeEnterDataMode() override { return make(QStringLiteral("EnterData"), true); }
+    std::unique_ptr<VUKModeController> makeArbitrateMode() override { return make(QStringLiteral("Arbitrate"), true); }
+    std::unique_ptr<VUKModeController> makeSetFormTypeMode() override
+    {
+        return make(QStringLiteral("SetFormTypes"), false);
+    }
+
+    QStringList log;
+    QHash<QString, RecordingMode *> made;
+
+private:
+    std::unique_ptr<RecordingMode> make(const QString &name, bool navigates)
+    {
+        log.append(name + QStringLiteral(":made"));
+        auto mode = std::make_unique<RecordingMode>(name, log, navigates);
+        made.insert(name, mode.get());
+        return mode;
+    }
+};
+
+// The window: tabs kept by VUKTabViewState, the tab view's own rules, whose
+// selection calls go to the controller as the real window forwards them.
+class TestWindowHost : public VUKMainWindowHost, private VUKTabViewState::Host {
+public:
+    explicit TestWindowHost(VUKWindowControllerCore &core) : m_core(core)
+    {
+        // As the tab view starts: with its placeholder tab.
+        m_tabs.addTabWithName(QString(), VUKTabViewState::placeholderIdentifier(), nullptr);
+        m_core.setHost(this);
+    }
+
+    void addTab(const QString &identifier, const QString &title, VUKModeController *mode) override
+    {
+        m_tabs.addTabWithName(title, identifier, mode ? mode->viewController() : nullptr);
+    }
+    void removeTab(const QString &identifier) override { m_tabs.removeTabWithIdentifier(identifier); }
+    void selectTab(const QString &identifier) override { m_tabs.selectTabWithIdentifier(identifier); }
+    void setTabEnabled(const QString &identifier, bool enabled) override
+    {
+        if (enabled)
+            m_tabs.enableTabWithIdentifier(identifier);
+        else
+            m_tabs.disableTabWithIdentifier(identifier);
+    }
+    bool isTabEnabled(const QString &identifier) const override
+    {
+        const std::int64_t index = m_tabs.tabItemIndexWithIdentifier(identifier);
+        return index >= 0 && m_tabs.items().at(index).isEnabled();
+    }
+    QString selectedTabIdentifier() const override { return m_tabs.selectedItemIdentifier().toString(); }
+    void setWindowTitle(const QString &title) override { windowTitle = title; }
+    void setWelcomeText(const QString &text) override { welcomeText = text; }
+    void focusModeView(VUKModeController *) override { ++focusCount; }
+    bool isWindowVisible() const override { return visible; }
+    QWidget *window() const override { return nullptr; }
+    void beginConfirmationSheet(const QString &title, const QString &, std::function<void(int)> answer) override
+    {
+        sheets.append(title);
+        pendingAnswer = std::move(answer);
+    }
+    void beginNoticeSheet(const QString &title, const QString &) override { sheets.append(title); }
+    bool runQuitQuestion(const QString &title, const QString &) override
+    {
+        sheets.append(title);
+        return quitAnswer;
+    }
+
+    const VUKTabViewState &tabs() const { return m_tabs; }
+
+    // The user answers the sheet that is up.
+    void answerSheet(int code)
+    {
+        auto answer = std::move(pendingAnswer);
+        pendingAnswer = nullptr;
+        if (answer)
+            answer(code);
+    }
+
+    QString windowTitle;
+    QString welcomeText;
+    QStringList sheets;
+    std::function<void(int)> pendingAnswer;
+    int focusCount = 0;
+    bool visible = true;
+    bool quitAnswer = false;
+
+private:
+    double nameWidth(const QString &name) const override { return 7.0 * name.size(); }
+    void willSelectTabWithIdentifier(const QVariant &identifier) override
+    {
+        const QVariant old = m_tabs.selectedItemIdentifier();
+        m_core.tabViewWillSelectTabWithIdentifier(identifier.toString(), old.isValid() ? old.toString() : QString());
+    }
+    void didSelectTabWithIdentifier(const QVariant &identifier) override
+    {
+        m_core.tabViewDidSelectTabWithIdentifier(identifier.toString());
+    }
+
+    VUKWindowControllerCore &m_core;
+    VUKTabViewState m_tabs{*this};
+};
+
+// An online session whose sign-in succeeds or fails as told, recording the calls.
+class ScriptedOnlineSession : public VUKOnlineSession {
+public:
+    explicit ScriptedOnlineSession(QStringList &log) : m_log(log) { }
+
+    bool launchLinkURLWithString(const QString &linkName) override
+    {
+        m_log.append(QStringLiteral("link:") + linkName);
+        return true;
+    }
+    QString userName() const override { return signedIn ? QStringLiteral("ada") : QString(); }
+    bool isSignInAvailable() const override { return true; }
+    void updateLinkURLs() override { m_log.append(QStringLiteral("updateLinkURLs")); }
+    bool loginUserWithError(VUKError *error) override
+    {
+        m_log.append(QStringLiteral("login"));
+        if (loginResults.empty())
+            return false;
+        const std::optional<VUKError> result = loginResults.front();
+        loginResults.pop_front();
+        if (result) {
+            VUKSetError(error, *result);
+            return false;
+        }
+        signedIn = true;
+        if (m_delegate)
+            m_delegate->credentialsChanged();
+        return true;
+    }
+    void logoutUser() override
+    {
+        m_log.append(QStringLiteral("logout"));
+        signedIn = false;
+    }
+    QString userId() const override { return signedIn ? QStringLiteral("3f2504e0") : QString(); }
+    std::int32_t userRoleWithId(const QString &, VUKError *) override { return role; }
+    QString wikiURLForProjectName(const QString &, const QString &, const QString &) override { return {}; }
+    void setDelegate(VUKOnlineServiceDelegate *delegate) override { m_delegate = delegate; }
+
+    // One entry per sign-in: none succeeds, an error fails with it.
+    std::deque<std::optional<VUKError>> loginResults;
+    std::int32_t role = 1;
+    bool signedIn = false;
+
+private:
+    QStringList &m_log;
+    VUKOnlineServiceDelegate *m_delegate = nullptr;
+};
+
+class ListedFeedback : public VUKReviewFeedbackSource {
+public:
+    QList<bool> feedbackDetailFlags() const override { return flags; }
+    QList<bool> flags;
+};
+
+// What the application controller asks of the program, in one log shared with the session.
+class RecordingApplicationHost : public VUKApplicationHost {
+public:
+    explicit RecordingApplicationHost(QStringList &log) : m_log(log) { }
+
+    void loadWindow() override
+    {
+        m_log.append(QStringLiteral("loadWindow"));
+        if (onLoadWindow)
+            onLoadWindow();
+    }
+    void showWindow() override { m_log.append(QStringLiteral("showWindow")); }
+    void showError(const VUKError &error) override { shownErrors.append(error); }
+    void beginConfirmationSheet(const QString &title, const QString &, std::function<void(int)> answer) override
+    {
+        m_log.append(QStringLiteral("sheet:") + title);
+        pendingAnswer = std::move(answer);
+    }
+    void setBadgeCount(int count) override { badge = count; }
+    void terminate() override { m_log.append(QStringLiteral("terminate")); }
+
+    std::function<void()> onLoadWindow;
+    std::function<void(int)> pendingAnswer;
+    QList<VUKError> shownErrors;
+    std::optional<int> badge;
+
+private:
+    QStringList &m_log;
+};

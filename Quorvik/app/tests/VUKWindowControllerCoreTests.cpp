@@ -1,0 +1,318 @@
+#include "VUKAppTestDoubles.h"
+
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKDataManager.h"
+#include "VUKWindowControllerCore.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString text(const char *key)
+{
+    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
+}
+
+class WindowControllerCoreTest : public testing::Test {
+protected:
+    WindowControllerCoreTest() { core.loadWindow(); }
+
+    // A keying set of three pages, loaded into the open set's data manager.
+    void openSet(qint32 keyType, std::int32_t keyerType)
+    {
+        // A new file each time: the data manager keeps a path it already holds.
+        const QString path = folder.filePath(QStringLiteral("Batch%1.xml").arg(++opened));
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(path, 4711, QStringLiteral("Parish 4711"),
+            {QStringLiteral("1.png"), QStringLiteral("2.png"), QStringLiteral("3.png")}, &error));
+        core.batchData().setBatchFileName(path);
+        VUKBatchInfo &info = core.batchInfo();
+        info.setFilePath(path);
+        info.setBatchName(QStringLiteral("Parish 4711"));
+        info.setKeyType(keyType);
+        info.setDocCount(3);
+        info.setCurrentDocIndex(1);
+        info.setIsBatchLoaded(true);
+        info.setCompleteBatch(false);
+        info.setRejected(false);
+        info.setMarkedToSubmit(false);
+        core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+        core.openBatchForKeyingWithRole(keyerType);
+        modes.log.clear();
+    }
+
+    QTemporaryDir folder;
+    int opened = 0;
+    RecordingModeFactory modes;
+    VUKWindowControllerCore core{modes, nullptr};
+    TestWindowHost host{core};
+};
+
+} // namespace
+
+TEST_F(WindowControllerCoreTest, StartsInTheImageSetModeWithADisabledEnterDataTabWithoutAView)
+{
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+    const std::int64_t enterData = host.tabs().tabItemIndexWithIdentifier(QStringLiteral("EnterData"));
+    ASSERT_GE(enterData, 0);
+    EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
+    EXPECT_EQ(host.tabs().items().at(enterData).viewController(), nullptr);
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
+    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik"));
+    EXPECT_EQ(core.nextMode(), 0);
+    // Only the image-set mode is made before a set has a file; it is shown once.
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:session", "ImageSet:display"}));
+    EXPECT_EQ(core.enterDataModeController(), nullptr);
+    EXPECT_EQ(core.arbitrateModeController(), nullptr);
+}
+
+TEST_F(WindowControllerCoreTest, LeavingEnterDataSavesOnceAndArrivingSavesNothing)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    ASSERT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData"));
+
+    core.setNextMode(VUKWindowControllerCore::ImageSetMode);
+    core.selectNextTab();
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "ImageSet:display", "EnterData:hide"}));
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+    EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
+    EXPECT_EQ(core.nextMode(), 0);
+
+    // Selecting the tab already selected does nothing at all.
+    modes.log.clear();
+    core.selectNextTab();
+    EXPECT_TRUE(modes.log.isEmpty());
+
+    // Back to keying: shown, nothing saved.
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    host.setTabEnabled(QStringLiteral("EnterData"), true);
+    core.selectNextTab();
+    EXPECT_EQ(modes.log, QStringList({"EnterData:display"}));
+}
+
+TEST_F(WindowControllerCoreTest, OpeningASetTitlesItsTabByRoleAndTheWindowByModeSetAndProject)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("EnterData"));
+    // No configuration is loaded: the project's name is empty.
+    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("KeyingTitle")));
+    EXPECT_NE(text("EnterData"), text("ReviewStep"));
+
+    core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeReview);
+    core.openBatchForKeyingWithRole(0);
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("ReviewStep"));
+    EXPECT_EQ(core.mainWindowTitleForCurrentMode(),
+        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("KeyingReviewTitle")));
+
+    core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeNone);
+    EXPECT_EQ(core.mainWindowTitleForCurrentMode(), QStringLiteral("Kesmora - Quorvik -  (Parish 4711 - )"));
+}
+
+TEST_F(WindowControllerCoreTest, ModesWithoutTabsAndUnknownModesChangeNothing)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    for (std::int32_t mode : {2, 3, 7, -1}) {
+        core.setNextMode(mode);
+        core.selectNextTab();
+        EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData")) << mode;
+    }
+    EXPECT_TRUE(modes.log.isEmpty());
+    // The arbitrate tab never exists: enabling it adds nothing.
+    core.enableArbitrateMode(true);
+    EXPECT_LT(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("Arbitrate")), 0);
+}
+
+TEST_F(WindowControllerCoreTest, NavigationStopsAtBothEndsAndMovesBetween)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    VUKBatchInfo &info = core.batchInfo();
+
+    core.selectPrevDocument(); // at the first document
+    EXPECT_EQ(info.currentDocIndex(), 1);
+    EXPECT_EQ(modes.log, QStringList({"EnterData:canBackward"}));
+
+    modes.log.clear();
+    core.selectNextDocument();
+    EXPECT_EQ(info.currentDocIndex(), 2);
+    EXPECT_EQ(info.currentDocType(), core.batchData().docTypeForDocIndex(2));
+    EXPECT_EQ(modes.log, QStringList({"EnterData:canForward", "EnterData:display"}));
+
+    core.selectNextDocument();
+    modes.log.clear();
+    core.selectNextDocument(); // at the last document
+    EXPECT_EQ(info.currentDocIndex(), 3);
+    EXPECT_EQ(modes.log, QStringList({"EnterData:canForward"}));
+
+    // A mode that refuses keeps the document.
+    modes.made.value(QStringLiteral("EnterData"))->allowBackward = false;
+    core.selectPrevDocument();
+    EXPECT_EQ(info.currentDocIndex(), 3);
+
+    // Without a loaded set nothing moves.
+    modes.made.value(QStringLiteral("EnterData"))->allowBackward = true;
+    info.setIsBatchLoaded(false);
+    core.selectPrevDocument();
+    EXPECT_EQ(info.currentDocIndex(), 3);
+}
+
+TEST_F(WindowControllerCoreTest, TheImageSetModeDoesNotNavigate)
+{
+    core.batchInfo().setIsBatchLoaded(true);
+    core.batchInfo().setDocCount(3);
+    core.batchInfo().setCurrentDocIndex(1);
+    modes.log.clear();
+    core.selectNextDocument();
+    EXPECT_EQ(core.batchInfo().currentDocIndex(), 1);
+    EXPECT_EQ(host.focusCount, 0);
+    EXPECT_TRUE(modes.log.isEmpty());
+}
+
+TEST_F(WindowControllerCoreTest, RejectCodesSetTheStatusOrNothing)
+{
+    struct Case {
+        const char *fault;
+        int code;
+        QString status; // null: nothing changes
+    };
+    const Case cases[] = {
+        {"a cancelled reject changed the set", 0, QString()},
+        {"back to the keyer did not store Keyer", 1, QStringLiteral("Keyer")},
+        {"any other reason did not store None", 2, QStringLiteral("None")},
+    };
+    for (const Case &c : cases) {
+        openSet(VUKBatchInfo::KeyTypeKeying, 1);
+        core.rejectDialogSheetDidEndWithReturnCode(c.code);
+        VUKBatchInfo &info = core.batchInfo();
+        if (c.status.isNull()) {
+            EXPECT_EQ(core.batchData().status(), QString()) << c.fault;
+            EXPECT_FALSE(info.isCompleteBatch()) << c.fault;
+            EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData")) << c.fault;
+            continue;
+        }
+        EXPECT_EQ(core.batchData().status(), c.status) << c.fault;
+        for (qint64 doc = 1; doc <= 3; ++doc)
+            EXPECT_TRUE(core.batchData().isDocumentComplete(doc)) << c.fault << " document " << doc;
+        EXPECT_TRUE(info.isCompleteBatch()) << c.fault;
+        EXPECT_TRUE(info.isRejected()) << c.fault;
+        EXPECT_TRUE(info.isMarkedToSubmit()) << c.fault;
+        // A keying set returns to the list at once, saving on the way.
+        EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet")) << c.fault;
+        EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1) << c.fault;
+    }
+}
+
+TEST_F(WindowControllerCoreTest, ARejectedReviewSetWaitsForItsSurvey)
+{
+    QStringList surveys;
+    core.setSurveyStarter([&surveys](const QString &, const QString &batchPath) {
+        surveys.append(batchPath);
+        return true;
+    });
+    openSet(VUKBatchInfo::KeyTypeReview, 0);
+    core.rejectDialogSheetDidEndWithReturnCode(1);
+    EXPECT_EQ(surveys, QStringList({core.batchInfo().filePath()}));
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData"));
+    core.surveyDidEnd();
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+}
+
+TEST_F(WindowControllerCoreTest, ClosingAnIncompleteSetAsksAndCancellingKeepsItOpen)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    core.closeImageSet();
+    EXPECT_EQ(host.sheets, QStringList({text("Proceed")}));
+    host.answerSheet(0);
+    EXPECT_TRUE(core.batchInfo().isBatchLoaded());
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData"));
+
+    core.closeImageSet();
+    host.answerSheet(1);
+    EXPECT_FALSE(core.batchInfo().isBatchLoaded());
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1);
+}
+
+TEST_F(WindowControllerCoreTest, ClosingACompleteSetTellsAndReturnsAtOnce)
+{
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    core.batchInfo().setCompleteBatch(true);
+    core.closeImageSet();
+    EXPECT_EQ(host.sheets, QStringList({text("CompleteBatch")}));
+    EXPECT_FALSE(host.pendingAnswer);
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+}
+
+TEST_F(WindowControllerCoreTest, TheQuitQuestionIsAskedOnlyOutsideTheImageSetMode)
+{
+    host.quitAnswer = false;
+    EXPECT_TRUE(core.windowShouldClose());
+    EXPECT_TRUE(host.sheets.isEmpty());
+
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    EXPECT_FALSE(core.windowShouldClose());
+    EXPECT_EQ(host.sheets, QStringList({text("ProceedQuit")}));
+    host.quitAnswer = true;
+    EXPECT_TRUE(core.windowShouldClose());
+
+    // A window never shown (a failed sign-in) lets the quit pass.
+    host.visible = false;
+    host.quitAnswer = false;
+    EXPECT_TRUE(core.windowShouldClose());
+}
+
+TEST_F(WindowControllerCoreTest, ClosingTheWindowSavesOnlyInTheEnterDataMode)
+{
+    core.windowWillClose();
+    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 0);
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    core.windowWillClose();
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+}
+
+TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
+{
+    EXPECT_TRUE(core.isImageSetSelected());
+    EXPECT_FALSE(core.validateRejectItem(VUKBatchInfo::KeyTypeNone));
+    openSet(VUKBatchInfo::KeyTypeReview, 0);
+    EXPECT_FALSE(core.isImageSetSelected());
+    EXPECT_TRUE(core.validateRejectItem(VUKBatchInfo::KeyTypeReview));
+    EXPECT_FALSE(core.validateRejectItem(VUKBatchInfo::KeyTypeKeying));
+}
+
+TEST(VUKWindowControllerCoreSplitView, DividerKeepsItsDistanceFromBothEnds)
+{
+    const auto limits = VUKWindowControllerCore::splitViewLimits(700, 500, 680);
+    EXPECT_DOUBLE_EQ(limits.minimum, 245);
+    EXPECT_DOUBLE_EQ(limits.maximum, 680 - 245);
+    // At the minimum size the margin is 175; a minimum of 0 limits nothing.
+    EXPECT_DOUBLE_EQ(VUKWindowControllerCore::splitViewLimits(500, 500, 480).minimum, 175);
+    const auto unlimited = VUKWindowControllerCore::splitViewLimits(700, 0, 680);
+    EXPECT_DOUBLE_EQ(unlimited.minimum, 0);
+    EXPECT_DOUBLE_EQ(unlimited.maximum, 680);
+}
+
+TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    RecordingModeFactory modes;
+    VUKWindowControllerCore core(modes, &online);
+    TestWindowHost host(core);
+    core.loadWindow();
+    modes.log.clear();
+
+    online.loginResults.push_back(std::nullopt);
+    VUKError error;
+    ASSERT_TRUE(online.loginUserWithError(&error));
+    EXPECT_EQ(host.welcomeText, text("WelcomeUserName").replace(QStringLiteral("%@"), QStringLiteral("ada")));
+    EXPECT_TRUE(host.welcomeText.contains(QStringLiteral("ada")));
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:reload"}));
+
+    online.logoutUser();
+    core.credentialsChanged();
+    EXPECT_TRUE(host.welcomeText.isEmpty());
+}

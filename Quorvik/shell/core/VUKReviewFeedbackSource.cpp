@@ -1,0 +1,6 @@
+#include "VUKReviewFeedbackSource.h"
+
+const QString VUKReviewFeedbackSource::ChangedNotification
+    = QStringLiteral("VUKReviewFeedbackStorageChangedNotification");
+
+VUKReviewFeedbackSource::~VUKReviewFeedbackSource() = default;
