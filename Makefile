@@ -20,8 +20,10 @@ build: configure
 test: build
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
+# The program against the local demonstration service (tools/test-service --demo),
+# which stops when the program ends.
 run: build
-	$(BUILD)/bin/quorvik
+	scripts/run-demo $(BUILD)/bin/quorvik
 
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUK_SANITIZE=ON

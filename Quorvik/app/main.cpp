@@ -8,12 +8,13 @@
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    // Ctrl+C and SIGTERM quit through the controller from here on.
+    VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());
     QApplication::setOrganizationName(VUKBundle::mainBundle().bundleName());
     VUKApplicationController controller;
-    VUKQuitSignals signals_;
     QObject::connect(
-        &signals_, &VUKQuitSignals::quitRequested, &controller, &VUKApplicationController::quitWithoutAsking);
+        &quitSignals, &VUKQuitSignals::quitRequested, &controller, &VUKApplicationController::quitWithoutAsking);
     controller.applicationDidFinishLaunching();
     return QApplication::exec();
 }

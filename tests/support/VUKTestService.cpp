@@ -24,6 +24,8 @@ std::unique_ptr<VUKTestService> VUKTestService::start(const Options &options, QS
         if (!options.certificateHost.isEmpty())
             arguments << QStringLiteral("--certificate-host") << options.certificateHost;
     }
+    if (options.demo)
+        arguments << QStringLiteral("--demo");
     // The service's diagnostics go to the test's own output.
     service->m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service->m_process.start(QStringLiteral(VUK_PYTHON3_EXECUTABLE), arguments);
@@ -44,6 +46,7 @@ std::unique_ptr<VUKTestService> VUKTestService::start(const Options &options, QS
     service->m_port = ready.value("port").toInt();
     service->m_scheme = ready.value("scheme").toString();
     service->m_certificateAuthorityFile = ready.value("ca").toString();
+    service->m_demo = ready.value("demo").toObject();
     return service;
 }
 

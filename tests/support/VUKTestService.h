@@ -20,6 +20,9 @@ public:
         // The name or address the server certificate is made for (HTTPS);
         // empty: 127.0.0.1.
         QString certificateHost;
+        // Serves the demonstration data (a project, image sets with page
+        // images, one user with a password made at start).
+        bool demo = false;
     };
 
     // The running service; null, with the reason in `error`, when it did
@@ -39,6 +42,9 @@ public:
     // The PEM file of the certificate authority of an HTTPS service; empty
     // for plain HTTP.
     const QString &certificateAuthorityFile() const { return m_certificateAuthorityFile; }
+    // The demonstration data ("user", "password", "projectID", "projectName",
+    // "sets", "images"); empty without Options::demo.
+    const QJsonObject &demo() const { return m_demo; }
 
     // One command of the control channel and its answer; an answer with
     // "ok" false and an "error" when the service did not answer.
@@ -68,4 +74,5 @@ private:
     int m_port = 0;
     QString m_scheme;
     QString m_certificateAuthorityFile;
+    QJsonObject m_demo;
 };

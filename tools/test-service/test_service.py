@@ -7,10 +7,12 @@ data, checks every request it receives, and lets the test that started it
 script behaviours. Python 3 standard library only.
 
 Usage:
-  test_service.py [--port N] [--tls] [--certificate-host NAME] [--policy-dir DIR] [--verbose]
+  test_service.py [--port N] [--tls] [--certificate-host NAME] [--policy-dir DIR] [--demo] [--verbose]
 
 Once listening, it prints one JSON line on standard output:
   {"event": "ready", "port": N, "scheme": "http"|"https", "ca": "<PEM file or null>"}
+(with --demo also "demo": the user, password, project and sets of the
+demonstration data, which it also prints on standard error)
 then reads commands, one JSON object a line, on standard input and answers
 each with one JSON line (see standin/control.py). It stops at the command
 "quit" or when standard input ends, so it never outlives its test.
@@ -24,6 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from standin.control import ControlChannel  # noqa: E402
+from standin.demo import DemoData  # noqa: E402
 from standin.server import StandInServer  # noqa: E402
 
 
@@ -36,17 +39,41 @@ def main(argv):
     parser.add_argument("--policy-dir", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                              "..", "..", "resources"),
                         help="folder of the clients' WS-Policy files")
+    parser.add_argument("--demo", action="store_true",
+                        help="serve generated demonstration data to one user with a password made now")
     parser.add_argument("--verbose", action="store_true", help="log every request on standard error")
     arguments = parser.parse_args(argv)
 
     server = StandInServer(port=arguments.port, tls=arguments.tls, certificate_host=arguments.certificate_host,
                            policy_dir=arguments.policy_dir, verbose=arguments.verbose)
+    demo = DemoData() if arguments.demo else None
     try:
+        ready = {}
+        if demo:
+            demo.apply(server)
+            ready["demo"] = demo.summary()
         server.start()
-        ControlChannel(server, sys.stdin, sys.stdout).run()
+        if demo:
+            _print_demo(server, demo, sys.stderr)
+        ControlChannel(server, sys.stdin, sys.stdout, ready).run()
     finally:
         server.stop()
+        if demo:
+            demo.remove()
     return 0
+
+
+def _print_demo(server, demo, out):
+    summary = demo.summary()
+    base = "%s://127.0.0.1:%d" % (server.scheme, server.port)
+    print("Demonstration service at %s" % base, file=out)
+    print("  keying service:     %s/ostrelwebservice/ostrelwebservice.asmx" % base, file=out)
+    print("  statistics service: %s/ostrelstatswebservice/ostrelstatswebservice.asmx" % base, file=out)
+    print("  user: %s   password: %s" % (summary["user"], summary["password"]), file=out)
+    print("  project %s, %s" % (summary["projectName"], ", ".join(
+        "%s (%d pages)" % (s["batchName"], len(s["pages"])) for s in summary["sets"])), file=out)
+    print("  page images: %s" % summary["images"], file=out)
+    out.flush()
 
 
 if __name__ == "__main__":

@@ -18,14 +18,15 @@ from standin.scripts import ScriptError
 
 
 class ControlChannel:
-    def __init__(self, server, commands, answers):
+    def __init__(self, server, commands, answers, ready_details=None):
         self._server = server
         self._commands = commands
         self._answers = answers
+        self._ready_details = ready_details or {}
 
     def run(self):
-        self._answer({"event": "ready", "port": self._server.port, "scheme": self._server.scheme,
-                      "ca": self._server.certificate_authority})
+        self._answer(dict({"event": "ready", "port": self._server.port, "scheme": self._server.scheme,
+                           "ca": self._server.certificate_authority}, **self._ready_details))
         for line in self._commands:
             if not line.strip():
                 continue

@@ -1,0 +1,87 @@
+// The built program, started as a user starts it: under an X server of its
+// own (the test runs inside xvfb-run), pointed at the demonstration service.
+#include "VUKTestService.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Whether a top-level window named `title` is on the display.
+bool windowIsShown(const QString &title)
+{
+    QProcess windows;
+    windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!windows.waitForFinished(10'000))
+        return false;
+    return QString::fromUtf8(windows.readAllStandardOutput()).contains(QLatin1Char('"') + title + QLatin1Char('"'));
+}
+
+// More than one colour: something was drawn.
+bool hasContent(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); y += 7) {
+        for (int x = 0; x < image.width(); x += 7) {
+            if (image.pixel(x, y) != first)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsCleanly)
+{
+    QString error;
+    const auto service = VUKTestService::start({false, QString(), true}, &error);
+    ASSERT_NE(service, nullptr) << error.toStdString();
+    EXPECT_EQ(service->demo().value(QStringLiteral("user")).toString(), QStringLiteral("demo"));
+    EXPECT_FALSE(service->demo().value(QStringLiteral("password")).toString().isEmpty());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service->keyingServiceUrl());
+    environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service->statisticsServiceUrl());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(30'000));
+
+    const QDeadlineTimer deadline(60'000);
+    bool shown = false;
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if ((shown = windowIsShown(QStringLiteral("Kesmora - Quorvik"))))
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_TRUE(shown) << "the main window did not appear";
+
+    // Let it paint, then keep a picture of the whole screen.
+    QThread::msleep(1000);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QString picture = QStringLiteral(VUK_TEST_BINARY_DIR "/quorvik-main-window.png");
+    EXPECT_TRUE(screen.save(picture)) << picture.toStdString();
+    EXPECT_TRUE(hasContent(screen));
+
+    // A polite termination quits through the program's own quit path.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // Quitting closed the window, which wrote its frame into the preferences
+    // (the test's home is the program's home too).
+    QSettings stored(
+        qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvik/Quorvik.conf"), QSettings::IniFormat);
+    EXPECT_TRUE(stored.contains(QStringLiteral("MainWindowFrame"))) << stored.fileName().toStdString();
+}
