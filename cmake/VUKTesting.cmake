@@ -1,12 +1,15 @@
 # vuk_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <libs...>]
-#               [GUI] [GERMAN_LOCALE] [XVFB] [EXTRA_LABELS <labels...>]
+#               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [EXTRA_LABELS <labels...>]
 #               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
 #
 # Builds one GoogleTest binary with the shared test main and registers its tests
 # in CTest under <label> (and any EXTRA_LABELS). GUI links the QApplication
 # variant of the main (widget tests, offscreen platform). XVFB runs the binary,
 # its test listing included, inside `xvfb-run` on the X11 platform instead
-# (tests that load web pages); such tests take turns, one X server at a time.
+# (tests that need a real display: the built program, web pages); such tests
+# take turns, one X server at a time, and programs they start share its
+# display. WEBENGINE is XVFB for tests that load web pages, which also carry
+# the label `webengine`.
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text.
 set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
@@ -31,7 +34,11 @@ function(_vuk_discover_tests name prefix labels env timeout lock)
 endfunction()
 
 function(vuk_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS" ${ARGN})
+  if(ARG_WEBENGINE)
+    set(ARG_XVFB TRUE)
+    list(APPEND ARG_EXTRA_LABELS webengine)
+  endif()
   if(NOT ARG_LABEL)
     message(FATAL_ERROR "vuk_add_gtest(${name}): LABEL is required")
   endif()
@@ -65,7 +72,6 @@ function(vuk_add_gtest name)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     set(platform QT_QPA_PLATFORM=xcb)
     set(lock RESOURCE_LOCK xvfb)
-    list(APPEND ARG_EXTRA_LABELS webengine)
   endif()
   set(labels ${ARG_LABEL} ${ARG_EXTRA_LABELS})
   list(REMOVE_DUPLICATES labels)

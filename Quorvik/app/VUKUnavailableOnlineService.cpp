@@ -1,7 +1,7 @@
 #include "VUKUnavailableOnlineService.h"
 
 #include "VUKError.h"
-#include "VUKErrorFilter.h"
+#include "VUKApplicationError.h"
 #include "VUKWebServicesError.h"
 
 #include <QApplication>
@@ -17,7 +17,7 @@ bool VUKUnavailableOnlineService::launchLinkURLWithString(const QString &linkNam
 bool VUKUnavailableOnlineService::loginUserWithError(VUKError *error)
 {
     // Sign-in could not reach a server: there is none in this build.
-    VUKSetError(error, VUKError(VUKErrorFilter::ApplicationErrorDomain, VUKFourCharCode("licf")));
+    VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
     return false;
 }
 

@@ -5,15 +5,13 @@
 
 #include <algorithm>
 
-const QString VUKErrorFilter::ApplicationErrorDomain = QStringLiteral("VUKApplicationErrorDomain");
-
 VUKErrorFilter::VUKErrorFilter(const VUKBundle &bundle) : m_bundle(bundle)
 {
 }
 
 VUKErrorFilter::Verdict VUKErrorFilter::filter(const VUKError &error)
 {
-    if (error.domain() == ApplicationErrorDomain) {
+    if (error.domain() == VUKApplicationError::Domain) {
         const bool known = std::find(ApplicationErrorCodes.begin(), ApplicationErrorCodes.end(), error.code())
             != ApplicationErrorCodes.end();
         if (!known)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKApplicationError.h"
 #include "VUKError.h"
 
 #include <QString>
@@ -22,14 +23,14 @@ class VUKBundle;
 // unauthorised calls failing together sign the user out once.
 class VUKErrorFilter {
 public:
-    static const QString ApplicationErrorDomain; // "VUKApplicationErrorDomain"
+    // The application's codes whose texts come from "Alerts" (VUKApplicationError).
     static constexpr std::array<std::int32_t, 6> ApplicationErrorCodes = {
-        VUKFourCharCode("onlr"), // a help link needs an internet connection
-        VUKFourCharCode("licf"), // sign-in could not reach the server
-        VUKFourCharCode("!T&C"), // the terms and conditions were not accepted
-        VUKFourCharCode("clgi"), // the user cancelled sign-in
-        VUKFourCharCode("tmla"), // too many sign-in attempts
-        VUKFourCharCode("!=uc"), // the offline credential does not match the stored signature
+        VUKApplicationError::LinkNeedsInternet,
+        VUKApplicationError::LoginNoConnection,
+        VUKApplicationError::TermsNotAccepted,
+        VUKApplicationError::LoginCancelled,
+        VUKApplicationError::TooManyLoginAttempts,
+        VUKApplicationError::OfflineCredentialMismatch,
     };
 
     struct Verdict {

@@ -26,7 +26,7 @@ QString text(const char *key)
 
 VUKError applicationError(const char *code)
 {
-    return VUKError(VUKErrorFilter::ApplicationErrorDomain, VUKFourCharCode(code));
+    return VUKError(VUKApplicationError::Domain, VUKFourCharCode(code));
 }
 
 class ApplicationCoreTest : public testing::Test {

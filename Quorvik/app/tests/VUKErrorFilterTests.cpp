@@ -31,7 +31,7 @@ protected:
 
     static VUKError applicationError(const char *code)
     {
-        return VUKError(VUKErrorFilter::ApplicationErrorDomain, VUKFourCharCode(code));
+        return VUKError(VUKApplicationError::Domain, VUKFourCharCode(code));
     }
 
     VUKBundle bundle;
@@ -84,7 +84,7 @@ TEST_F(ErrorFilterTest, TheTableOfErrorsAndWhatTheUserSees)
 TEST_F(ErrorFilterTest, AllSixApplicationCodesAreLookedUp)
 {
     for (std::int32_t code : VUKErrorFilter::ApplicationErrorCodes) {
-        const VUKError error(VUKErrorFilter::ApplicationErrorDomain, code);
+        const VUKError error(VUKApplicationError::Domain, code);
         const QString expected = VUKErrorPresentationAdditions::keyPrefix(error) + QStringLiteral(".suggestion");
         if (code == VUKFourCharCode("licf") || code == VUKFourCharCode("tmla"))
             continue;
