@@ -1,7 +1,7 @@
 #include "VUKUnavailableOnlineService.h"
 
-#include "VUKError.h"
 #include "VUKApplicationError.h"
+#include "VUKError.h"
 #include "VUKWebServicesError.h"
 
 #include <QApplication>

@@ -51,6 +51,18 @@ void answerNextMessageBox(QMessageBox::ButtonRole role)
 
 class ApplicationControllerTest : public testing::Test {
 protected:
+    // Starts the program and opens a set for keying; the modes' log is then empty.
+    static void startKeying(VUKApplicationController &controller, RecordingModeFactory &modes)
+    {
+        controller.applicationDidFinishLaunching();
+        VUKWindowControllerCore &core = controller.windowController()->core();
+        core.batchInfo().setFilePath(VUKTestEnvironment::homePath() + QStringLiteral("/Batch.xml"));
+        core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+        core.openBatchForKeyingWithRole(1);
+        ASSERT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("EnterData"));
+        modes.log.clear();
+    }
+
     VUKUserDefaults defaults{VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf")};
 };
 
@@ -108,13 +120,7 @@ TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProg
 {
     RecordingModeFactory modes;
     VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
-    controller.applicationDidFinishLaunching();
-    VUKWindowControllerCore &core = controller.windowController()->core();
-    core.batchInfo().setFilePath(VUKTestEnvironment::homePath() + QStringLiteral("/Batch.xml"));
-    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
-    core.openBatchForKeyingWithRole(1);
-    ASSERT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("EnterData"));
-    modes.log.clear();
+    startKeying(controller, modes);
 
     answerNextMessageBox(QMessageBox::RejectRole);
     EXPECT_FALSE(controller.windowController()->close());
@@ -131,12 +137,7 @@ TEST_F(ApplicationControllerTest, TheQuitActionEndsTheEventLoopAfterSavingOnce)
 {
     RecordingModeFactory modes;
     VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
-    controller.applicationDidFinishLaunching();
-    VUKWindowControllerCore &core = controller.windowController()->core();
-    core.batchInfo().setFilePath(VUKTestEnvironment::homePath() + QStringLiteral("/Batch.xml"));
-    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
-    core.openBatchForKeyingWithRole(1);
-    modes.log.clear();
+    startKeying(controller, modes);
 
     answerNextMessageBox(QMessageBox::AcceptRole);
     QTimer::singleShot(0, &controller, [&controller] { controller.action(QStringLiteral("terminate:"))->trigger(); });
