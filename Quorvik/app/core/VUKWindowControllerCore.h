@@ -2,6 +2,7 @@
 
 #include "VUKMainWindowControlling.h"
 #include "VUKModeController.h"
+#include "VUKOnlineServiceDelegate.h"
 #include "VUKOnlineSession.h"
 
 #include <QString>

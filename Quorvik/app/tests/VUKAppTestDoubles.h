@@ -11,6 +11,7 @@
 #include "VUKMainWindowHost.h"
 #include "VUKModeController.h"
 #include "VUKModeFactory.h"
+#include "VUKOnlineServiceDelegate.h"
 #include "VUKOnlineSession.h"
 #include "VUKReviewFeedbackSource.h"
 #include "VUKTabViewState.h"

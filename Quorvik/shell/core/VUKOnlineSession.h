@@ -7,13 +7,9 @@
 #include <cstdint>
 
 class VUKError;
-
-// Hears from the online service after every sign-in, on the main thread.
-class VUKOnlineServiceDelegate {
-public:
-    virtual ~VUKOnlineServiceDelegate() = default;
-    virtual void credentialsChanged() = 0;
-};
+// Hears from the online service after every sign-in, on the main thread
+// (declared by the online service: QuorvikOnlineCore's VUKOnlineServiceDelegate.h).
+class VUKOnlineServiceDelegate;
 
 // What the application controller, the main window and the preferences
 // window ask of the online service: signing in and out, the help links, the
