@@ -50,14 +50,14 @@ public:
     struct Options {
         // Elements nested deeper than this stop the parse.
         int maximumDepth = 256;
+        // Text nodes above libxml2's 10 MB limit are read (XML_PARSE_HUGE);
+        // the reader must bound the document's size itself.
+        bool largeText = false;
         // A start tag with more attributes (namespace declarations included)
         // than this stops the parse before libxml2 reads it: libxml2 checks
         // every attribute of a tag against all earlier ones, so a few
         // megabytes of one tag would take minutes.
         int maximumAttributes = 1024;
-        // Text nodes above libxml2's 10 MB limit are read (XML_PARSE_HUGE);
-        // the reader must bound the document's size itself.
-        bool largeText = false;
     };
 
     // A parser calling the SAX2 callbacks of `callbacks` (the document type,
