@@ -1,15 +1,11 @@
 #include "VUKDictionaryKey.h"
 
+#include "VUKBlockCipher.h"
 #include "VUKSafeSave.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
-
-#include <openssl/evp.h>
-
-#include <limits>
-#include <memory>
 
 VUKDictionaryKey::VUKDictionaryKey(QString folder) : m_folder(std::move(folder))
 {
@@ -70,28 +66,11 @@ QByteArray VUKDictionaryKey::decryptBlock(
         return fail();
     const QByteArray vector = initVector.isEmpty() ? QByteArray(KeyLength, '\0') : initVector.left(KeyLength);
     // Whole blocks only: without padding a partial block yields nothing.
-    data.truncate(data.size() - data.size() % KeyLength);
-    if (data.size() > std::numeric_limits<int>::max())
+    data.truncate(data.size() - data.size() % VUKBlockCipher::BlockLength);
+    auto decrypted = VUKBlockCipher::decryptAes128Cbc(std::move(data), key.left(KeyLength), vector);
+    if (!decrypted)
         return fail();
-
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    int produced = 0;
-    // Decrypted in place: CBC decryption may write over its own input.
-    auto *bytes = reinterpret_cast<unsigned char *>(data.data());
-    if (!context
-        || EVP_DecryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
-               reinterpret_cast<const unsigned char *>(key.constData()),
-               reinterpret_cast<const unsigned char *>(vector.constData()))
-            != 1
-        || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1
-        || EVP_DecryptUpdate(context.get(), bytes, &produced, bytes, int(data.size())) != 1)
-        return fail();
-    data.truncate(produced);
-    unsigned char last[2 * KeyLength];
-    int lastLength = 0;
-    if (EVP_DecryptFinal_ex(context.get(), last, &lastLength) == 1 && lastLength > 0)
-        data.append(reinterpret_cast<const char *>(last), lastLength);
     if (status)
         *status = 0;
-    return data;
+    return std::move(*decrypted);
 }
