@@ -162,6 +162,13 @@ QList<JSONCase> logoutCases()
             }},
         {"sign-out with nobody signed in still signs out, without a token", "logout", {}, 1, logout,
             [](const Recorder &call) { expectNoError(call); }, false},
+        {"sign-out names whoever was signed in when it was asked, though the credential is forgotten at once", "logout",
+            {}, 1,
+            [](Facade &f, RecorderPtr r) {
+                f.logoutUserWithCompletion(Completions::logout(r));
+                f.setUserName(QString(), QString());
+            },
+            [](const Recorder &call) { expectNoError(call); }},
         {"sign-out may name an address to visit", "logout", raw(200, "https://keying.quorvik.org/signed-out"), 1,
             logout,
             [](const Recorder &call) {

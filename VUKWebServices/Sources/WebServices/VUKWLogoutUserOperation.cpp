@@ -1,24 +1,23 @@
 #include "VUKWLogoutUserOperation.h"
 
-std::shared_ptr<VUKWLogoutUserOperation> VUKWLogoutUserOperation::create(const QUrl &serviceURL)
+std::shared_ptr<VUKWLogoutUserOperation> VUKWLogoutUserOperation::create(const QUrl &serviceURL, QString accessToken)
 {
     if (!canServeURL(serviceURL))
         return nullptr;
-    return std::make_shared<VUKWLogoutUserOperation>(ConstructionKey(), serviceURL);
+    return std::make_shared<VUKWLogoutUserOperation>(ConstructionKey(), serviceURL, std::move(accessToken));
 }
 
-VUKWLogoutUserOperation::VUKWLogoutUserOperation(ConstructionKey, QUrl serviceURL)
-    : VUKWServiceResultOperation(std::move(serviceURL))
+VUKWLogoutUserOperation::VUKWLogoutUserOperation(ConstructionKey, QUrl serviceURL, QString accessToken)
+    : VUKWServiceResultOperation(std::move(serviceURL)), m_accessToken(std::move(accessToken))
 {
 }
 
-std::optional<VUKWURLRequest> VUKWLogoutUserOperation::makeRequestForServiceAtURL(
-    const QUrl &url, const QString &accessToken)
+std::optional<VUKWURLRequest> VUKWLogoutUserOperation::makeRequestForServiceAtURL(const QUrl &url, const QString &)
 {
     VUKWURLRequest request;
     request.url = url.toEncoded().toStdString();
-    if (!accessToken.isEmpty()) {
-        std::optional<std::string> authorization = headerLine("Authorization", accessToken);
+    if (!m_accessToken.isEmpty()) {
+        std::optional<std::string> authorization = headerLine("Authorization", m_accessToken);
         if (!authorization)
             return std::nullopt;
         request.headerLines.push_back(std::move(*authorization));

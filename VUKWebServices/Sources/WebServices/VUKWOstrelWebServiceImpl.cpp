@@ -426,7 +426,9 @@ void VUKWOstrelWebServiceImpl::fetchUserCredentialUsingAuthorizationCode(
 
 void VUKWOstrelWebServiceImpl::logoutUserWithCompletion(LogoutCompletion completion)
 {
-    const auto operation = VUKWLogoutUserOperation::create(apiServiceURL());
+    const std::shared_ptr<const VUKWCredential> credential = m_credential.load();
+    const auto operation
+        = VUKWLogoutUserOperation::create(apiServiceURL(), credential ? credential->password() : QString());
     if (!operation) {
         VUKWOstrelWebService::logoutUserWithCompletion(std::move(completion));
         return;
