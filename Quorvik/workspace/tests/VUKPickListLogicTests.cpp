@@ -1,0 +1,239 @@
+// The pick list's rules and rows, over a small dictionary.
+#include "VUKPickListLogic.h"
+#include "VUKPickListModel.h"
+#include "VUKValidator.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VUKPickListLogic;
+using Key = VUKFieldEditorKey;
+using D = VUKFieldEditorKeyDecision;
+
+VUKEntryControlSettings wordPicklist()
+{
+    VUKEntryControlSettings settings;
+    settings.dictionaries = {QStringLiteral("names")};
+    settings.useQuickKeys = true;
+    settings.showMore = true;
+    settings.useMRU = true;
+    return settings;
+}
+
+class VUKPickListLogicTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        QFile file(root.filePath(QStringLiteral("names.dic")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<Dictionary><w>John</w><w>Johnson</w><w>Joan</w><w>Mary</w><w>C+B</w><w>Smith</w>"
+                   "</Dictionary>");
+        file.close();
+        validator.setDictionaryPath(root.path());
+        validator.setUserDictionaryPath(root.filePath(QStringLiteral("none")));
+        validator.setRecentlyUsedCachePath(root.filePath(QStringLiteral("vcmru.bin")));
+    }
+
+    QTemporaryDir root;
+    VUKValidator validator;
+};
+
+TEST_F(VUKPickListLogicTest, ListsEndWithMoreOnlyForPickListsWithADictionary)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    EXPECT_EQ(populate(validator, settings, "jo", "More..."), QStringList({"John", "Johnson", "Joan", "More..."}));
+    settings.maxListItems = 1;
+    EXPECT_EQ(populate(validator, settings, "jo", "More..."), QStringList({"John", "More..."}));
+    settings.dropDownList = true;
+    settings.useMRU = false;
+    settings.maxListItems = 1;
+    EXPECT_EQ(populate(validator, settings, "*", "More...").size(), 6) << "a drop-down list lists every value";
+    settings.dictionaries.clear();
+    EXPECT_TRUE(populate(validator, settings, "jo", "More...").isEmpty()) << "no dictionary, no list";
+    settings.dictionaries = {QStringLiteral("missing")};
+    settings.dropDownList = false;
+    EXPECT_EQ(populate(validator, settings, "jo", "More..."), QStringList({"More..."}))
+        << "a missing dictionary offers no words";
+}
+
+TEST_F(VUKPickListLogicTest, DropDownListsWithRecentWordsMixThemIn)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    settings.dropDownList = true;
+    validator.addRecentlyUsedWord("Jonas", "names");
+    EXPECT_EQ(populate(validator, settings, "jo", "More..."), QStringList({"John", "Johnson", "Joan", "-Jonas"}));
+}
+
+TEST_F(VUKPickListLogicTest, ShowMoreSuggestionsTakePlusLiterally)
+{
+    EXPECT_EQ(showMoreSuggestions(validator, "names", "c+"), QStringList({"C+B"}));
+    EXPECT_TRUE(showMoreSuggestions(validator, "", "c+").isEmpty());
+}
+
+TEST(VUKPickListLogic, TypedTextIsTheCurrentWordOfAPickList)
+{
+    const VUKEntryControlSettings words = wordPicklist();
+    VUKEntryControlSettings multi = words;
+    multi.multiwordPicklist = true;
+    struct Case {
+        const char *fault;
+        const VUKEntryControlSettings &settings;
+        VUKEditorText editor;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the last word", words, {"Mary Jo", 7, 0}, "Jo"},
+        {"the whole word around the insertion point", words, {"Mary Johnny Smith", 7, 0}, "Johnny"},
+        {"the selection", words, {"Mary Johnny", 5, 3}, "Joh"},
+        {"a space before the insertion point", words, {"Mary ", 5, 0}, ""},
+        {"multi-word: all before the insertion point", multi, {"Mary J* S", 9, 0}, "Mary J* S"},
+        {"an insertion point past the text", words, {"Jo", 40, 0}, "Jo"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(typedText(c.settings, c.editor), c.expected) << c.fault;
+}
+
+TEST(VUKPickListLogic, CompletionAppendsTheRestOfTheFirstWord)
+{
+    const QStringList items = {"-Joe", "Johnson", "John"};
+    EXPECT_EQ(completion({"Jo", 2, 0}, "Jo", items, false), VUKEditorText({"Johnson", 2, 5}));
+    EXPECT_EQ(completion({"Mary jo", 7, 0}, "jo", items, false), VUKEditorText({"Mary johnson", 7, 5}))
+        << "the second word completes after its own letters";
+    EXPECT_FALSE(completion({"Jo", 2, 0}, "Jo", items, true)) << "not after a deletion";
+    EXPECT_FALSE(completion({"Jo", 1, 0}, "J", items, false)) << "not in the middle of the text";
+    EXPECT_FALSE(completion({"J*n", 3, 0}, "J*n", items, false)) << "wildcards complete nothing";
+    EXPECT_FALSE(completion({"Johnson", 7, 0}, "Johnson", items, false)) << "nothing left to add";
+    EXPECT_FALSE(completion({"Jo", 2, 0}, "Jo", {"-Joe"}, false)) << "recent words do not complete";
+}
+
+TEST(VUKPickListLogic, ChosenItemsReplaceTheWordOrTheText)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    EXPECT_EQ(
+        replaceCurrentWord(settings, {"Mary jo Smith", 7, 0}, "John", true), VUKEditorText({"Mary John Smith", 5, 4}));
+    EXPECT_EQ(replaceCurrentWord(settings, {"Mary Johnny", 5, 3}, "-Joe", false), VUKEditorText({"Mary Joenny", 5, 3}))
+        << "without auto-completion the selection is replaced, the recent mark dropped";
+    EXPECT_EQ(replaceCurrentWord(settings, {"Mary Johnny", 5, 3}, "Joe", true), VUKEditorText({"Mary Joe", 5, 3}));
+    EXPECT_EQ(replaceCurrentWord(settings, {"x", 1, 0}, "-", true), VUKEditorText({"-", 0, 1}))
+        << "a lone minus sign is a word";
+    settings.multiwordPicklist = true;
+    EXPECT_EQ(
+        replaceCurrentWord(settings, {"Mary jo", 7, 0}, "Mary Jones", true), VUKEditorText({"Mary Jones", 0, 10}));
+}
+
+TEST(VUKPickListLogic, Casing)
+{
+    using S = VUKEntryControlSettings;
+    QString text;
+    for (const QChar typed : QStringLiteral("john s")) {
+        text += typed;
+        text = applyCasing(S::AutomaticCapitals, text, text.size(), false, -1);
+    }
+    EXPECT_EQ(text, "John S");
+    EXPECT_EQ(applyCasing(S::AutomaticCapitals, "xjohn", 1, false, -1), "xjohn") << "typing before existing text";
+    EXPECT_EQ(applyCasing(S::AutomaticCapitals, "John s", 6, true, -1), "John s") << "after a deletion";
+    EXPECT_EQ(applyCasing(S::AutomaticCapitals, "John s", 6, false, 5), "John s") << "a re-typed lower case letter";
+    EXPECT_EQ(applyCasing(S::UpperCase, "MacDonald", 3, false, -1), "MACDONALD");
+    EXPECT_EQ(applyCasing(S::LowerCase, "MacDonald", 3, false, -1), "macdonald");
+    EXPECT_EQ(applyCasing(S::AsTyped, "MacDonald", 9, false, -1), "MacDonald");
+    EXPECT_EQ(applyCasing(S::AutomaticCapitals, "", 0, false, -1), "");
+}
+
+TEST(VUKPickListLogic, QuickKeysLabelAndChooseRows)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    EXPECT_EQ(quickKeyLabel(settings, 0, 12), "1");
+    EXPECT_EQ(quickKeyLabel(settings, 9, 12), "0");
+    EXPECT_EQ(quickKeyLabel(settings, 10, 12), "") << "only ten quick keys";
+    EXPECT_EQ(quickKeyLabel(settings, 4, 5), "") << "More has no quick key";
+    settings.useQuickKeys = false;
+    EXPECT_EQ(quickKeyLabel(settings, 0, 5), "");
+    EXPECT_EQ(quickKeyRow(3, 5), 2);
+    EXPECT_EQ(quickKeyRow(7, 5), -1) << "no seventh row";
+    EXPECT_EQ(quickKeyRow(0, 12), 9);
+    EXPECT_EQ(visibleRows(0), 10);
+    EXPECT_EQ(visibleRows(3), 3);
+    EXPECT_EQ(visibleRows(9999), 10);
+}
+
+TEST(VUKPickListLogic, KeyDecisions)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    struct Case {
+        const char *fault;
+        Key key;
+        bool visible, selected, original;
+        D::Step step;
+        bool consumed, schedule;
+    };
+    const Case cases[] = {
+        {"Up moves the list", {Key::Up}, true, false, false, D::SelectPrevious, true, false},
+        {"Up without a list is the editor's", {Key::Up}, false, false, false, D::None, false, false},
+        {"Return chooses", {Key::Return}, true, true, false, D::ChooseSelected, true, false},
+        {"Return without a selection ends", {Key::Return}, true, false, false, D::HideListAndEnd, true, false},
+        {"Escape hides the list", {Key::Escape}, true, false, false, D::HideList, true, false},
+        {"Escape restores the value", {Key::Escape}, false, false, false, D::RestoreOriginal, true, false},
+        {"a second Escape ends editing", {Key::Escape}, false, false, true, D::EndEditing, true, false},
+        {"a quick key chooses", {Key::Digit, 3}, true, false, false, D::QuickKey, true, false},
+        {"a digit without a list is typed", {Key::Digit, 3}, false, false, false, D::None, false, true},
+        {"Shift = opens More", {Key::ShowMore}, true, false, false, D::OpenShowMore, true, false},
+        {"Tab hands on", {Key::Tab}, false, false, false, D::EndWithKey, false, true},
+        {"a letter refreshes the list", {Key::Other}, true, false, false, D::None, false, true},
+        {"space is typed", {Key::Space}, true, false, false, D::None, false, true},
+    };
+    for (const Case &c : cases) {
+        const D decision = decisionForKey(settings, c.key, c.visible, c.selected, c.original);
+        EXPECT_EQ(decision.step, c.step) << c.fault;
+        EXPECT_EQ(decision.consumed, c.consumed) << c.fault;
+        EXPECT_EQ(decision.scheduleList, c.schedule) << c.fault;
+    }
+    settings.noSpaces = true;
+    const D space = decisionForKey(settings, {Key::Space}, false, false, false);
+    EXPECT_TRUE(space.consumed) << "a no-space field refuses the space";
+    EXPECT_TRUE(space.scheduleList) << "and still refreshes the list";
+    EXPECT_TRUE(decisionForKey(settings, {Key::Delete}, false, false, false).lastKeyWasDelete);
+    settings.dropDownList = true;
+    EXPECT_EQ(decisionForKey(settings, {Key::ShowMore}, true, false, false).step, D::None) << "drop-downs have no More";
+}
+
+TEST(VUKPickListLogic, RecentWordsOfAFinishedEdit)
+{
+    VUKEntryControlSettings settings = wordPicklist();
+    EXPECT_EQ(wordsToRecord(settings, " Mary  Jones "), QStringList({"Mary", "Jones"}));
+    settings.multiwordPicklist = true;
+    EXPECT_EQ(wordsToRecord(settings, "Mary Jones"), QStringList({"Mary Jones"}));
+    settings.dropDownList = true;
+    EXPECT_TRUE(wordsToRecord(settings, "Mary").isEmpty());
+    settings = wordPicklist();
+    settings.useMRU = false;
+    EXPECT_TRUE(wordsToRecord(settings, "Mary").isEmpty());
+}
+
+TEST(VUKPickListLogic, ShowMoreHintsFollowTheClock)
+{
+    EXPECT_EQ(showMoreHintCount(30), 1);
+    EXPECT_EQ(showMoreHintCount(31), 2);
+    EXPECT_EQ(showMoreHintCount(32), 3);
+}
+
+TEST(VUKPickListModel, RowsCarryQuickKeyLabels)
+{
+    VUKPickListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setItems({"John", "Joan", "More..."}, wordPicklist());
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.index(1, VUKPickListModel::IndexColumn).data().toString(), "2");
+    EXPECT_EQ(model.index(1, VUKPickListModel::TitleColumn).data().toString(), "Joan");
+    EXPECT_EQ(model.index(2, VUKPickListModel::IndexColumn).data().toString(), "");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Index");
+    model.removeAllItems();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace
