@@ -267,8 +267,11 @@ std::uint32_t VUKGridSelection::beginMouseTracking()
 {
     const std::uint32_t saved = m_modifiers;
     if (m_host.allowsMultipleSelection()) {
+        // A Shift-click keeps its anchor; any other press starts the rectangle
+        // at the pressed cell.
+        if (!(saved & Shift) || m_anchor.isNone())
+            m_anchor = m_current;
         m_modifiers |= Shift;
-        m_anchor = m_current;
     }
     return saved;
 }

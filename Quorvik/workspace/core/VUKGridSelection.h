@@ -86,8 +86,9 @@ public:
     void modifierFlagsChanged(std::uint32_t flags);
     // Losing the keyboard, or the window becoming active again.
     void resetModifiers();
-    // Pressing the mouse on a cell starts a rectangle there: the modifiers
-    // before it are given back when the button is released.
+    // Pressing the mouse on a cell starts a rectangle there (a Shift-click
+    // keeps the anchor it extends from): the modifiers before it are given
+    // back when the button is released.
     std::uint32_t beginMouseTracking();
     void endMouseTracking(std::uint32_t savedFlags) { m_modifiers = savedFlags; }
 

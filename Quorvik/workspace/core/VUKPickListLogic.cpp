@@ -201,6 +201,16 @@ int visibleRows(qsizetype count)
     return count == 0 ? MaximumVisibleRows : int(std::min<qsizetype>(count, MaximumVisibleRows));
 }
 
+QRect listGeometry(const QRect &anchor, const QSize &size, const QRect &content)
+{
+    QRect list(QPoint(anchor.left(), anchor.bottom() + 2), size);
+    if (list.bottom() > content.bottom())
+        list.moveBottom(anchor.top() - 2);
+    if (list.right() > content.right())
+        list.moveRight(content.right());
+    return list;
+}
+
 QStringList wordsToRecord(const VUKEntryControlSettings &settings, const QString &text)
 {
     if (!settings.useMRU || settings.dropDownList || settings.dictionary().isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -140,6 +141,11 @@ QString quickKeyLabel(const VUKEntryControlSettings &settings, qsizetype index, 
 qsizetype quickKeyRow(int digit, qsizetype count);
 // How many rows the list shows.
 int visibleRows(qsizetype count);
+
+// Where the list of `size` goes against `anchor` (the cell being edited)
+// within `content`: 1 below it, or 1 above it when it would leave the content
+// at the bottom; moved left when it would pass the content's right edge.
+QRect listGeometry(const QRect &anchor, const QSize &size, const QRect &content);
 
 // The words a finished edit records as recently used.
 QStringList wordsToRecord(const VUKEntryControlSettings &settings, const QString &text);

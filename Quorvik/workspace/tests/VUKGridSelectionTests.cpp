@@ -44,6 +44,7 @@ protected:
     {
         selection.modifierFlagsChanged(VUKGridSelection::Shift);
         selection.handleMouseSelection(row, column, VUKGridSelection::MouseEvent::Press);
+        selection.endMouseTracking(selection.beginMouseTracking());
     }
 
     FakeGrid grid;

@@ -237,3 +237,17 @@ TEST(VUKPickListModel, RowsCarryQuickKeyLabels)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VUKPickListLogic, ListGoesBelowTheCellOrAboveAndStaysInside)
+{
+    const QRect content(0, 0, 400, 300);
+    EXPECT_EQ(VUKPickListLogic::listGeometry({10, 20, 100, 20}, {150, 100}, content), QRect(10, 41, 150, 100));
+    EXPECT_EQ(VUKPickListLogic::listGeometry({10, 250, 100, 20}, {150, 100}, content), QRect(10, 149, 150, 100))
+        << "no room below";
+    EXPECT_EQ(VUKPickListLogic::listGeometry({350, 20, 40, 20}, {150, 100}, content), QRect(250, 41, 150, 100))
+        << "past the right edge";
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class VUKUserDefaults;
+class VUKValidator;
+
+// The full search of a field's dictionary, opened from the pick list's
+// "More": a search field, up to 100 suggestions from the dictionary and the
+// recently used words, an auto-completion box (the "isAutoComplete"
+// preference), OK and Cancel. The word typed or picked is itemText(); the
+// dialog ends with 1 for OK and 0 for Cancel. The arrow keys move through
+// the suggestions while the search field keeps the keyboard; a deletion
+// does not complete the text again. One to three hints show, chosen by the
+// clock.
+class VUKShowMoreDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `validator` and `defaults` are lent; none for defaults: the application's.
+    VUKShowMoreDialog(const QString &text, const QString &dictionary, VUKValidator *validator,
+        QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr, std::int64_t secondsSince1970 = -1);
+
+    QString itemText() const;
+    // OK is enabled exactly when the search text is not empty.
+    bool allowsSuggestion() const;
+    const QStringList &items() const { return m_items; }
+
+    QLineEdit *searchField() const { return m_search; }
+    QListWidget *listTable() const { return m_list; }
+    QCheckBox *autoCompleteCheckBox() const { return m_autoComplete; }
+    QPushButton *okButton() const { return m_ok; }
+    QLabel *helpText(int index) const { return m_hints[index]; }
+
+    void generateSuggestionList();
+    void ok();
+    void cancel() { done(0); }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    void searchTextEdited();
+    void suggestionChanged(int row);
+    void autoCompleteCheckBoxChanged(bool on);
+
+    VUKValidator *m_validator;
+    VUKUserDefaults *m_defaults;
+    QString m_dictionary;
+    QStringList m_items;
+    bool m_inSelection = false;
+    bool m_deleteKeyPressed = false;
+    QLineEdit *m_search;
+    QListWidget *m_list;
+    QCheckBox *m_autoComplete;
+    QPushButton *m_ok;
+    QLabel *m_hints[3];
+};
