@@ -9,12 +9,15 @@ Commands ({"command": ..., ...}):
   accounts    replace the accepted accounts: "accounts": {user: token}
   requests    answer {"requests": [...]} (method, path, query, headers, body, clientPort)
   violations  answer {"violations": [...]}: faults found in our requests
-  reset       forget scripts, requests and violations
+  road        serve the download road described by "road" (see
+              standin/services/download_road.py) until the next reset
+  reset       forget scripts, requests, violations and the road
   quit        stop
 Every answer holds "ok"; a failed command also "error"."""
 import json
 
 from standin.scripts import ScriptError
+from standin.services.download_road import DownloadRoad
 
 
 class ControlChannel:
@@ -52,6 +55,9 @@ class ControlChannel:
             return {"requests": server.journal.requests()}
         if name == "violations":
             return {"violations": server.journal.violations()}
+        if name == "road":
+            server.set_road(DownloadRoad(command.get("road", {})))
+            return {}
         if name == "reset":
             server.reset()
             return {}

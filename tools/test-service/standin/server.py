@@ -74,6 +74,12 @@ class StandInServer:
                 return service
         return None
 
+    def set_road(self, road):
+        """Makes the keying service answer the download road from `road`."""
+        for service in self.services:
+            if isinstance(service, KeyingService):
+                service.road = road
+
     def reset(self):
         self.journal.clear()
         self.scripts.clear()

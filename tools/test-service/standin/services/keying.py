@@ -118,3 +118,11 @@ class KeyingService(SoapService):
     # the statistics service's element.
     request_namespaces = {"LogEvent": STATISTICS_NAMESPACE}
     canned = CANNED
+    # The download road set by the control command "road", if any.
+    road = None
+
+    def served_reply(self, operation, element):
+        return self.road.reply(operation, element) if self.road else None
+
+    def reset(self):
+        self.road = None

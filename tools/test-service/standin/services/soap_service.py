@@ -63,6 +63,12 @@ class SoapService:
         operation's request element; services that know their requests'
         parameters override it."""
 
+    def served_reply(self, operation, element):
+        """The text inside the response element when the service answers
+        this request from its state rather than from canned data; None
+        otherwise. Services with such state override it."""
+        return None
+
     def canned_response(self, operation):
         if operation not in self.canned:
             raise NoCannedReply(operation)
@@ -88,6 +94,10 @@ class SoapService:
             return
         if self.policy.requires_username_token and not stand_in.accounts.accepts(request.username, request.password):
             exchange.send(*soap.failed_authentication_fault())
+            return
+        served = self.served_reply(operation, request.element)
+        if served is not None:
+            exchange.send(200, context.response_envelope(served), soap.SOAP_CONTENT_TYPE)
             return
         try:
             exchange.send(200, context.canned(), soap.SOAP_CONTENT_TYPE)

@@ -1,0 +1,564 @@
+#include "VUKImageSetDownload.h"
+
+#include "VUKConfigBatch.h"
+#include "VUKConfigContext.h"
+#include "VUKConfigProject.h"
+#include "VUKDDataManager.h"
+#include "VUKExternalBatchUtils.h"
+#include "VUKFPathProvider.h"
+#include "VUKLocalBatchCatalog.h"
+#include "VUKSafeSave.h"
+#include "VUKSafeXmlParser.h"
+#include "VUKUnarchiver.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebService.h"
+#include "VUKWebServicesError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutexLocker>
+#include <QXmlStreamWriter>
+
+#include <libxml/tree.h>
+
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDownload, "quorvik.online.download")
+
+struct XmlDocumentDeleter {
+    void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
+};
+using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentDeleter>;
+
+XmlDocument readXmlFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    return XmlDocument(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+}
+
+QString attribute(xmlNodePtr node, const char *name)
+{
+    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
+    if (!value)
+        return QString();
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+bool hasAttribute(xmlNodePtr node, const char *name)
+{
+    return xmlHasProp(node, reinterpret_cast<const xmlChar *>(name)) != nullptr;
+}
+
+bool isElementNamed(xmlNodePtr node, const char *name)
+{
+    return node && node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar *>(name));
+}
+
+xmlNodePtr firstChildElementNamed(xmlNodePtr parent, const char *name)
+{
+    for (xmlNodePtr child = parent ? parent->children : nullptr; child; child = child->next) {
+        if (isElementNamed(child, name))
+            return child;
+    }
+    return nullptr;
+}
+
+QString textContent(xmlNodePtr node)
+{
+    xmlChar *content = xmlNodeGetContent(node);
+    if (!content)
+        return QString();
+    QString text = QString::fromUtf8(reinterpret_cast<const char *>(content));
+    xmlFree(content);
+    return text;
+}
+
+// The next element after `node` in document order, without recursion.
+xmlNodePtr nextInDocumentOrder(xmlNodePtr node, xmlNodePtr root)
+{
+    if (node->children)
+        return node->children;
+    while (node && node != root) {
+        if (node->next)
+            return node->next;
+        node = node->parent;
+    }
+    return nullptr;
+}
+
+bool isThumbsDatabase(const QString &name)
+{
+    return name.compare(QStringLiteral("Thumbs.db"), Qt::CaseInsensitive) == 0;
+}
+
+VUKError cannotDownload(const QString &reason)
+{
+    VUKError error = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch);
+    error.setUserInfoValue(VUKError::LocalizedFailureReasonKey, reason);
+    return error;
+}
+
+} // namespace
+
+VUKImageSetDownload::VUKImageSetDownload(Services services) : VUKImageSetDownload(std::move(services), Pacing())
+{
+}
+
+VUKImageSetDownload::VUKImageSetDownload(Services services, Pacing pacing)
+    : m_services(std::move(services)), m_pacing(pacing)
+{
+}
+
+void VUKImageSetDownload::cancel()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        m_cancel = true;
+    }
+    m_pauseCondition.notify_all();
+}
+
+QString VUKImageSetDownload::downloadedImageSet() const
+{
+    QMutexLocker locker(&m_resultMutex);
+    return m_downloadedImageSet;
+}
+
+VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
+    const VUKWProjectRecord &project, std::uint64_t count, std::uint32_t operationKey, VUKDownloadProgress *progress)
+{
+    m_cancel = false;
+    m_progress = progress;
+    {
+        QMutexLocker locker(&m_resultMutex);
+        m_downloadedImageSet.clear();
+    }
+    Result result;
+    const QString projectId = project.projectId();
+    if (!VUKFPathProvider::isValidPathComponent(projectId)
+        || !VUKFPathProvider::isValidPathComponent(m_services.userName)) {
+        result.error = cannotDownload(QStringLiteral("The project or user name cannot name a folder."));
+        return result;
+    }
+
+    // Reservations.
+    QList<VUKWBatchRecord> kept;
+    VUKError reservationError;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        VUKError error;
+        const std::optional<VUKWBatchRecord> record
+            = m_services.server->batchForProjectId(projectId, operationKey, &error);
+        if (isCancelled())
+            break;
+        if (error) {
+            reservationError = error;
+            break;
+        }
+        if (record && record->batchId() > 0)
+            kept.append(*record);
+    }
+    result.reserved = int(kept.size());
+    if (isCancelled()) {
+        result.records = kept;
+        result.cancelled = true;
+        return result;
+    }
+    if (kept.isEmpty()) {
+        result.error = reservationError;
+        return result;
+    }
+
+    report(VUKDownloadProgress::ProjectFiles);
+    downloadConfigFilesForProject(projectId);
+
+    report(VUKDownloadProgress::Images);
+    QList<VUKWBatchRecord> done;
+    int failed = 0;
+    for (const VUKWBatchRecord &batch : std::as_const(kept)) {
+        if (isCancelled())
+            break;
+        const SetOutcome outcome = downloadSet(project, batch);
+        if (outcome == SetOutcome::Cancelled)
+            break;
+        if (outcome == SetOutcome::Done) {
+            done.append(batch);
+        } else {
+            ++failed;
+            removeSet(projectId, batch.batchId());
+        }
+    }
+
+    report(VUKDownloadProgress::Dictionaries);
+    downloadDictionariesForProject(projectId);
+
+    if (isCancelled()) {
+        for (const VUKWBatchRecord &batch : std::as_const(kept))
+            removeSet(projectId, batch.batchId());
+        result.cancelled = true;
+    } else {
+        result.records = done;
+        if (failed > 0) {
+            result.error = cannotDownload(
+                QStringLiteral("%1 of %2 image sets could not be downloaded completely.").arg(failed).arg(kept.size()));
+        }
+        if (!done.isEmpty()) {
+            QMutexLocker locker(&m_resultMutex);
+            m_downloadedImageSet = done.first().batchName();
+        }
+    }
+    report(VUKDownloadProgress::End);
+    m_progress = nullptr;
+    return result;
+}
+
+VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
+    const VUKWProjectRecord &project, const VUKWBatchRecord &batch)
+{
+    const QString projectId = project.projectId();
+    const std::int64_t batchId = batch.batchId();
+    const Pass images = retry(m_pacing.imagePasses, [&] { return downloadImagesForBatchId(batchId, projectId); });
+    if (images == Pass::Cancelled || isCancelled())
+        return SetOutcome::Cancelled;
+    if (images != Pass::Complete) {
+        qCWarning(lcDownload) << "image set" << batchId << "is incomplete after the last pass";
+        return SetOutcome::Failed;
+    }
+    if (batch.keyer() == VUKConfigBatch::KeyerTypeReviewer) {
+        const Pass keyerA = retry(m_pacing.keyerAFileAttempts, [&] {
+            if (isCancelled())
+                return Pass::Cancelled;
+            return downloadArbitrationDataForBatch(batchId, projectId) ? Pass::Complete : Pass::Incomplete;
+        });
+        if (keyerA == Pass::Cancelled)
+            return SetOutcome::Cancelled;
+        if (keyerA != Pass::Complete) {
+            qCWarning(lcDownload) << "keyer A's file of image set" << batchId << "did not come";
+            return SetOutcome::Failed;
+        }
+    }
+    if (!QDir().mkpath(batchFolder(projectId, batchId)))
+        return SetOutcome::Failed;
+    VUKError error;
+    if (!localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
+        qCWarning(lcDownload) << "image set" << batchId
+                              << "not added to the catalogue:" << error.localizedDescription();
+        return SetOutcome::Failed;
+    }
+    return SetOutcome::Done;
+}
+
+VUKImageSetDownload::Pass VUKImageSetDownload::retry(int attempts, const std::function<Pass()> &attempt)
+{
+    Pass outcome = Pass::Incomplete;
+    std::chrono::milliseconds wait = m_pacing.firstPause;
+    for (int i = 0; i < std::max(attempts, 1); ++i) {
+        if (i > 0) {
+            if (!pause(wait))
+                return Pass::Cancelled;
+            wait *= 2;
+        }
+        if (isCancelled())
+            return Pass::Cancelled;
+        outcome = attempt();
+        if (outcome != Pass::Incomplete)
+            return outcome;
+    }
+    return outcome;
+}
+
+bool VUKImageSetDownload::pause(std::chrono::milliseconds duration)
+{
+    std::unique_lock<std::mutex> lock(m_pauseMutex);
+    return !m_pauseCondition.wait_for(lock, duration, [this] { return m_cancel.load(); });
+}
+
+void VUKImageSetDownload::removeSet(const QString &projectId, std::int64_t batchId)
+{
+    VUKError error;
+    if (!VUKExternalBatchUtils::cleanExternalBatchForUser(m_services.userName, projectId, batchId, &error))
+        qCWarning(lcDownload) << "image set" << batchId << "not removed cleanly:" << error.localizedDescription();
+}
+
+QString VUKImageSetDownload::projectFolder(const QString &projectId) const
+{
+    return VUKFPathProvider::projectPathWithUserName(m_services.userName, projectId);
+}
+
+QString VUKImageSetDownload::imageFolder(const QString &projectId, std::int64_t batchId) const
+{
+    return VUKFPathProvider::imagePathWithUserName(m_services.userName, projectId) + QLatin1Char('/')
+        + QString::number(batchId);
+}
+
+QString VUKImageSetDownload::batchFolder(const QString &projectId, std::int64_t batchId) const
+{
+    return VUKFPathProvider::batchPathForProjectId(projectId, m_services.userName) + QLatin1Char('/')
+        + QString::number(batchId);
+}
+
+void VUKImageSetDownload::report(VUKDownloadProgress::State state)
+{
+    if (m_progress)
+        m_progress->setCurrentState(state);
+}
+
+void VUKImageSetDownload::reportFile(const QString &fileName, int done, int total)
+{
+    if (m_progress)
+        m_progress->setCurrentFile(fileName, done, total);
+}
+
+// ---- Configuration and review answers --------------------------------------
+
+void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId)
+{
+    const QString folder = projectFolder(projectId);
+    const QString localFile = folder + QLatin1Char('/') + projectId + QStringLiteral("_config.xml");
+    bool current = false;
+    if (QFileInfo::exists(localFile)) {
+        const QString localVersion = configVersionForFile(localFile);
+        current = !localVersion.isEmpty() && localVersion == m_services.server->configVersion(projectId);
+    }
+    if (!current) {
+        const QStringList names = m_services.server->configFilenameListForProjectId(projectId).value_or(QStringList());
+        int done = 0;
+        for (const QString &name : names) {
+            ++done;
+            if (isThumbsDatabase(name))
+                continue;
+            if (!VUKFPathProvider::isValidPathComponent(name)) {
+                qCWarning(lcDownload) << "configuration file name refused:" << name;
+                continue;
+            }
+            reportFile(name, done - 1, int(names.size()));
+            const QByteArray data = m_services.server->downloadFileFromConfigFolder(name, projectId);
+            // Nothing, or no intact gzip member: the local file stays as it was.
+            if (!data.isEmpty() && !VUKUnarchiver::extractFromData(data, folder + QLatin1Char('/') + name))
+                qCWarning(lcDownload) << "configuration file" << name << "is not an intact gzip member";
+        }
+    }
+    projectAnswersForProject(projectId);
+}
+
+QString VUKImageSetDownload::configVersionForFile(const QString &path)
+{
+    const XmlDocument document = readXmlFile(path);
+    if (!document)
+        return QString();
+    const xmlNodePtr info = firstChildElementNamed(xmlDocGetRootElement(document.get()), "ConfigInfo");
+    return info ? attribute(info, "Version") : QString();
+}
+
+void VUKImageSetDownload::projectAnswersForProject(const QString &projectId)
+{
+    if (m_services.isConnectedToInternet && !m_services.isConnectedToInternet())
+        return;
+    const QList<VUKWReviewOption> options
+        = m_services.statsServer->reviewOptionsForProject(projectId).value_or(QList<VUKWReviewOption>());
+    const QString path = projectFolder(projectId) + QLatin1Char('/') + reviewAnswersFileName();
+    VUKError error;
+    if (!VUKSafeSave::write(path, reviewAnswersDocument(options), &error))
+        qCWarning(lcDownload) << "review answers not written:" << error.localizedDescription();
+}
+
+QByteArray VUKImageSetDownload::reviewAnswersDocument(const QList<VUKWReviewOption> &options)
+{
+    QByteArray body;
+    QXmlStreamWriter writer(&body);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(2);
+    writer.writeStartElement(QStringLiteral("PossibleAnswers"));
+    for (const bool exclusive : {true, false}) {
+        writer.writeStartElement(exclusive ? QStringLiteral("ExclusiveAnswers") : QStringLiteral("InclusiveAnswers"));
+        for (const VUKWReviewOption &option : options) {
+            if (option.exclusiveFlag() != exclusive)
+                continue;
+            writer.writeStartElement(QStringLiteral("Answer"));
+            writer.writeAttribute(QStringLiteral("AnswerCode"), QString::number(option.reviewOptionID()));
+            writer.writeAttribute(QStringLiteral("IsOtherSpecify"),
+                option.commentFlag() ? QStringLiteral("true") : QStringLiteral("false"));
+            writer.writeStartElement(QStringLiteral("AnswerStrings"));
+            const std::pair<const char *, QString> texts[] = {
+                {"EN", option.optionTextEnglish()},
+                {"DE", option.optionTextGerman()},
+                {"ES", option.optionTextSpanish()},
+                {"FR", option.optionTextFrench()},
+                {"IT", option.optionTextItalian()},
+                {"SV", option.optionTextSwedish()},
+            };
+            for (const auto &[code, text] : texts) {
+                writer.writeEmptyElement(QStringLiteral("LanguageString"));
+                writer.writeAttribute(QStringLiteral("LanguageCode"), QLatin1String(code));
+                writer.writeAttribute(QStringLiteral("Text"), text);
+            }
+            writer.writeEndElement(); // AnswerStrings
+            writer.writeEndElement(); // Answer
+        }
+        writer.writeEndElement();
+    }
+    writer.writeEndElement(); // PossibleAnswers
+    // The declaration without an encoding; the writer's own would name one.
+    return QByteArray("<?xml version=\"1.0\"?>") + body + '\n';
+}
+
+// ---- Images and keyer A's file ----------------------------------------------
+
+VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int64_t batchId, const QString &projectId)
+{
+    const QString folder = imageFolder(projectId, batchId);
+    QDir().mkpath(folder);
+    const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
+    if (listed.isEmpty())
+        return Pass::Incomplete;
+    QStringList names;
+    QSet<QString> seen;
+    for (const QString &name : listed) {
+        if (!VUKFPathProvider::isValidPathComponent(name)) {
+            qCWarning(lcDownload) << "image name refused:" << name;
+            return Pass::BadName;
+        }
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    }
+    int present = 0;
+    for (const QString &name : std::as_const(names)) {
+        if (isCancelled())
+            return Pass::Cancelled;
+        const QString path = folder + QLatin1Char('/') + name;
+        if (QFileInfo::exists(path)) {
+            ++present;
+            continue;
+        }
+        reportFile(name, present, int(names.size()));
+        VUKError error;
+        const QByteArray data = m_services.server->downloadDataFileForBatchWithId(batchId, name, &error);
+        if (error)
+            break; // the service did not answer: the next pass tries again
+        if (!data.isEmpty() && VUKSafeSave::write(path, data))
+            ++present;
+    }
+    return present == names.size() ? Pass::Complete : Pass::Incomplete;
+}
+
+bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId)
+{
+    const QString folder = batchFolder(projectId, batchId);
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + keyerAFileName();
+    if (QFileInfo::exists(path))
+        return true;
+    reportFile(keyerAFileName(), 0, 1);
+    const QByteArray data = m_services.server->downloadDataFileForBatchWithId(batchId, keyerAServiceFileName());
+    return !data.isEmpty() && VUKSafeSave::write(path, data);
+}
+
+// ---- Catalogue ----------------------------------------------------------------
+
+bool VUKImageSetDownload::localBatchCatalogCreateForProject(
+    const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error)
+{
+    const VUKLocalBatchCatalog catalog(m_services.userName, projectId);
+    const auto outcome = catalog.update(
+        VUKLocalBatchCatalog::WhenMissing::StartEmpty,
+        [&](VUKConfigContext &context) {
+            const VUKConfigBatchPtr row = context.createBatch();
+            row->setBatchId(batch.batchId());
+            row->setBatchName(batch.batchName());
+            row->setExpirationDate(batch.expirationDate());
+            row->setProjectId(batch.projectId());
+            row->setProjectName(batch.projectName());
+            row->setDocumentCount(batch.documentCount());
+            // A keyer type the client does not know is stored as "None".
+            const QString role = VUKConfigBatch::stringFromKeyerType(batch.keyer());
+            row->setRole(role.isNull() ? VUKConfigBatch::stringFromKeyerType(VUKConfigBatch::KeyerTypeNone) : role);
+            row->setStatus(batch.status());
+            const QString statusName = VUKConfigBatch::stringFromBatchStatus(batch.status());
+            if (!statusName.isNull())
+                row->setStatusName(statusName);
+            context.batchManager()->addObject(row);
+
+            const VUKConfigProjectPtr projectRow = context.createProject();
+            projectRow->setProjectId(project.projectId());
+            projectRow->setName(project.projectName());
+            projectRow->setNumberOfBatches(batch.keyer() == VUKConfigBatch::KeyerTypeReviewer
+                    ? project.numberOfBatchesToReviewAndArbitrate()
+                    : project.numberOfBatchesToKey());
+            projectRow->setLanguageCode(project.documentLanguage());
+            projectRow->setDifficulty(project.difficulty());
+            context.projectManager()->addObject(projectRow);
+            return true;
+        },
+        error);
+    return outcome == VUKLocalBatchCatalog::Outcome::Written;
+}
+
+// ---- Dictionaries ---------------------------------------------------------------
+
+void VUKImageSetDownload::downloadDictionariesForProject(const QString &projectId)
+{
+    QFile file(projectFolder(projectId) + QLatin1Char('/') + projectId + QStringLiteral("_config.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QStringList names = dictionaryNamesInConfiguration(file.readAll());
+    for (const QString &name : names) {
+        if (isCancelled())
+            return;
+        downloadSingleDictionaryWithName(name);
+    }
+}
+
+QStringList VUKImageSetDownload::dictionaryNamesInConfiguration(const QByteArray &bytes)
+{
+    const XmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+    if (!document)
+        return {};
+    const xmlNodePtr root = xmlDocGetRootElement(document.get());
+    QStringList names;
+    for (xmlNodePtr node = root; node; node = nextInDocumentOrder(node, root)) {
+        if (!isElementNamed(node, "Value") || attribute(node, "name") != QLatin1String("dictionary")
+            || !hasAttribute(node, "value"))
+            continue;
+        const QString name = attribute(node, "value");
+        if (name == QLatin1String("dictionary") || names.contains(name)
+            || textContent(node).compare(QStringLiteral("dictionary"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!VUKFPathProvider::isValidPathComponent(name)) {
+            qCWarning(lcDownload) << "dictionary name refused:" << name;
+            continue;
+        }
+        names.append(name);
+    }
+    return names;
+}
+
+void VUKImageSetDownload::downloadSingleDictionaryWithName(const QString &name)
+{
+    const QString path = VUKFPathProvider::userDictionaryPath() + QLatin1Char('/') + name + QStringLiteral(".dic");
+    const QString version = QFileInfo::exists(path) ? dictionaryVersionForFile(path) : QString();
+    reportFile(name + QStringLiteral(".dic"), 0, 0);
+    const QByteArray data = m_services.server->downloadDictionary(name, version.isNull() ? QString("") : version);
+    if (!data.isEmpty() && !VUKUnarchiver::extractFromData(data, path))
+        qCWarning(lcDownload) << "dictionary" << name << "is not an intact gzip member";
+}
+
+QString VUKImageSetDownload::dictionaryVersionForFile(const QString &path)
+{
+    const XmlDocument document = readXmlFile(path);
+    if (!document)
+        return QString();
+    xmlNodePtr root = xmlDocGetRootElement(document.get());
+    const xmlNodePtr dictionary
+        = isElementNamed(root, "Dictionary") ? root : firstChildElementNamed(root, "Dictionary");
+    return dictionary ? attribute(dictionary, "version") : QString();
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "VUKDownloadProgress.h"
+#include "VUKError.h"
+#include "VUKWBatchRecord.h"
+#include "VUKWProjectRecord.h"
+#include "VUKWReviewOption.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class VUKWOstrelStatsWebService;
+class VUKWOstrelWebService;
+
+// A download of image sets: reserves sets of one project on the keying
+// service and brings each onto the computer. No widgets: it runs on a worker
+// thread and tells a VUKDownloadProgress what it is doing; cancel() may be
+// called from any thread.
+//
+// A run (buildLocalBatch), step after step, one service call at a time:
+// 1. Reserves up to `count` sets (GetBatch); a cancel here returns at once
+//    and writes nothing (the sets stay reserved on the service).
+// 2. The project's configuration files, only when the service's version
+//    differs from the local "<project>_config.xml"; then "reviewanswers.xml"
+//    from the statistics service's review options, at every run.
+// 3. Per set: its page images, in bounded passes with a growing pause
+//    between them (a pass fetches only what is missing); for a review set,
+//    keyer A's file (bounded attempts); its batch folder; its rows in the
+//    project's local batch catalogue.
+// 4. The dictionaries the configuration names (each fetched at most once,
+//    with the local version so that a current file is not sent again).
+// 5. Progress End.
+//
+// Failures: a set whose images are still missing after the last pass, whose
+// keyer A's file never came, whose image list names a file that cannot be a
+// file name here (empty, ".", "..", "/", "\", NUL), or whose catalogue rows
+// could not be written (an unreadable catalogue is moved aside and nothing is
+// written into it) is removed from the computer and the run reports
+// VUKWebServicesErrorCannotDownloadBatch ('bc!d') beside the sets that came.
+// A cancel after the reservations removes every set of the run, complete or
+// not (catalogue rows and folders). Configuration files and dictionaries
+// that do not come, or are no intact gzip member, leave the local files as
+// they were.
+class VUKImageSetDownload {
+public:
+    struct Services {
+        VUKWOstrelWebService *server = nullptr; // lent; signed in
+        VUKWOstrelStatsWebService *statsServer = nullptr; // lent
+        // The signed-in user whose folders the sets go into.
+        QString userName;
+        // Whether the keying service can be reached (the review answers are
+        // rewritten only then); none: always.
+        std::function<bool()> isConnectedToInternet;
+    };
+
+    // How hard the run tries before a set counts as failed.
+    struct Pacing {
+        int imagePasses = 6;
+        int keyerAFileAttempts = 4;
+        // The pause before the second pass or attempt; it doubles each time.
+        std::chrono::milliseconds firstPause{500};
+    };
+
+    struct Result {
+        // The sets now on the computer, in reservation order.
+        QList<VUKWBatchRecord> records;
+        // The reservation's error when no set was reserved; 'bc!d' when a
+        // reserved set failed; none otherwise (also when the service had no
+        // set to give: records and error both empty).
+        VUKError error;
+        // The run was cancelled: records is empty and nothing of the run is
+        // left on the computer (except when the cancel came during the
+        // reservations, which wrote nothing).
+        bool cancelled = false;
+        // How many sets were reserved.
+        int reserved = 0;
+    };
+
+    // The name keyer A's file has on the service, and the name it is kept
+    // under in a review set's batch folder (the one spelling that the
+    // opening of a review set looks for).
+    static QString keyerAServiceFileName() { return QStringLiteral("batchA.xml"); }
+    static QString keyerAFileName() { return QStringLiteral("BatchA.xml"); }
+    static QString reviewAnswersFileName() { return QStringLiteral("reviewanswers.xml"); }
+
+    explicit VUKImageSetDownload(Services services);
+    VUKImageSetDownload(Services services, Pacing pacing);
+    VUKImageSetDownload(const VUKImageSetDownload &) = delete;
+    VUKImageSetDownload &operator=(const VUKImageSetDownload &) = delete;
+
+    // The whole run (worker thread). `operationKey`: 0 keying, 1 review.
+    // `progress` may be null.
+    Result buildLocalBatch(const VUKWProjectRecord &project, std::uint64_t count, std::uint32_t operationKey,
+        VUKDownloadProgress *progress);
+
+    // Stops the run at its next check (any thread).
+    void cancel();
+    bool isCancelled() const { return m_cancel.load(); }
+
+    // After a run that brought sets: the first set's name; null before.
+    QString downloadedImageSet() const;
+
+    // ---- The steps, on the worker thread -----------------------------------
+
+    // Configuration files when their version changed, then the review answers.
+    void downloadConfigFilesForProject(const QString &projectId);
+    // "Version" of the first "ConfigInfo" child of the root; null when the
+    // file is missing, unreadable or has none.
+    static QString configVersionForFile(const QString &path);
+    // Writes "reviewanswers.xml" into the project folder (not when offline).
+    void projectAnswersForProject(const QString &projectId);
+    // The review answers document of `options`.
+    static QByteArray reviewAnswersDocument(const QList<VUKWReviewOption> &options);
+
+    enum class Pass { Complete, Incomplete, BadName, Cancelled };
+    // One pass over a set's images: fetches the listed images that are not
+    // in the set's image folder yet. Complete when every listed name (each
+    // counted once) is there.
+    Pass downloadImagesForBatchId(std::int64_t batchId, const QString &projectId);
+    // Keyer A's file into the set's batch folder; true when it is there.
+    bool downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId);
+    // Adds the set's Batch and Project rows to the project's catalogue.
+    bool localBatchCatalogCreateForProject(
+        const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error);
+    // The dictionaries named by the project's configuration.
+    void downloadDictionariesForProject(const QString &projectId);
+    void downloadSingleDictionaryWithName(const QString &name);
+    // "version" of the root "Dictionary" or of the root's first "Dictionary"
+    // child; null when there is none.
+    static QString dictionaryVersionForFile(const QString &path);
+    // The names of the dictionaries a configuration document names, each once,
+    // in document order.
+    static QStringList dictionaryNamesInConfiguration(const QByteArray &document);
+
+private:
+    enum class SetOutcome { Done, Failed, Cancelled };
+    SetOutcome downloadSet(const VUKWProjectRecord &project, const VUKWBatchRecord &batch);
+    // Runs `attempt` until it answers Complete, at most `attempts` times, with
+    // the growing pause between attempts.
+    Pass retry(int attempts, const std::function<Pass()> &attempt);
+    // Waits, or less when cancelled; false when cancelled.
+    bool pause(std::chrono::milliseconds duration);
+    void removeSet(const QString &projectId, std::int64_t batchId);
+    QString projectFolder(const QString &projectId) const;
+    QString imageFolder(const QString &projectId, std::int64_t batchId) const;
+    QString batchFolder(const QString &projectId, std::int64_t batchId) const;
+    void report(VUKDownloadProgress::State state);
+    void reportFile(const QString &fileName, int done, int total);
+
+    Services m_services;
+    Pacing m_pacing;
+    VUKDownloadProgress *m_progress = nullptr;
+    std::atomic<bool> m_cancel{false};
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseCondition;
+    mutable QMutex m_resultMutex;
+    QString m_downloadedImageSet;
+};

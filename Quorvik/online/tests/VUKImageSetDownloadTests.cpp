@@ -1,0 +1,593 @@
+// The download of image sets against the local test service's download road:
+// what a run leaves on the computer (images, keyer A's file, catalogue rows,
+// configuration, review answers, dictionaries), what it asks the service, and
+// what a cancel, a failing service and hostile answers leave behind.
+#include "VUKConfigBatch.h"
+#include "VUKConfigProject.h"
+#include "VUKFPathProvider.h"
+#include "VUKImageSetDownload.h"
+#include "VUKLocalBatchCatalog.h"
+#include "VUKTestService.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWebServicesError.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace {
+
+const QString User = QStringLiteral("tester");
+const QString ProjectId = QStringLiteral("P100");
+
+const char *const Configuration = R"(<Config><ConfigInfo Version="3"/><Fields>
+<Field><Value name="dictionary" value="Surnames"/></Field>
+<Field><Value name="dictionary" value="Surnames"/></Field>
+<Field><Value name="dictionary" value="dictionary"/></Field>
+<Field><Value name="dictionary" value="Places">Dictionary</Value></Field>
+<Field><Value name="dictionary" value="Parishes"/></Field>
+</Fields></Config>)";
+
+VUKWProjectRecord project()
+{
+    return VUKWProjectRecord(ProjectId, "Parish registers", "Baptisms", "EN", 12, 2, 4, 0.375, 2, "USA");
+}
+
+// Records what the run reports and can cancel it at a chosen moment.
+class RecordingProgress : public VUKDownloadProgress {
+public:
+    std::function<void(VUKDownloadProgress::State)> onState;
+    std::function<void(const QString &)> onFile;
+
+    void setCurrentState(State state) override
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_states.append(state);
+        }
+        if (onState)
+            onState(state);
+    }
+    void setCurrentFile(const QString &fileName, int, int) override
+    {
+        {
+            QMutexLocker locker(&m_mutex);
+            m_files.append(fileName);
+        }
+        if (onFile)
+            onFile(fileName);
+    }
+    QList<int> states() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_states;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<int> m_states;
+    QStringList m_files;
+};
+
+QJsonObject page(int id, const QJsonArray &pages, const QString &keyer = QStringLiteral("Keyer"))
+{
+    return QJsonObject{
+        {"batchID", id}, {"batchName", QStringLiteral("Parish %1").arg(id)}, {"keyer", keyer}, {"pages", pages}};
+}
+
+QJsonObject configFile(const QString &name, const QString &text, const QString &form = QStringLiteral("gzip"))
+{
+    return QJsonObject{{"name", name}, {"text", text}, {"form", form}};
+}
+
+class ImageSetDownloadTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QString error;
+        s_service = VUKTestService::start(&error).release();
+        ASSERT_NE(s_service, nullptr) << error.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_service;
+        s_service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(s_service, nullptr);
+        s_service->reset();
+        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
+        m_server->setUserName(User, "test-token");
+        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+    }
+
+    void TearDown() override { EXPECT_EQ(s_service->violations(), QStringList()); }
+
+    void serve(QJsonObject road)
+    {
+        if (!road.contains("configFiles"))
+            road["configFiles"] = QJsonArray{configFile(ProjectId + "_config.xml", Configuration)};
+        if (!road.contains("dictionaries")) {
+            road["dictionaries"]
+                = QJsonObject{{"Surnames", QJsonObject{{"version", "2"}, {"text", "<Dictionary version=\"2\"/>"}}},
+                    {"Parishes", QJsonObject{{"version", "1"}, {"text", "<Dictionary version=\"1\"/>"}}}};
+        }
+        const QJsonObject answer = s_service->command(QJsonObject{{"command", "road"}, {"road", road}});
+        ASSERT_TRUE(answer.value("ok").toBool()) << QJsonDocument(answer).toJson().toStdString();
+    }
+
+    std::unique_ptr<VUKImageSetDownload> download(bool connected = true)
+    {
+        VUKImageSetDownload::Services services;
+        services.server = m_server.get();
+        services.statsServer = m_stats.get();
+        services.userName = User;
+        services.isConnectedToInternet = [connected] { return connected; };
+        VUKImageSetDownload::Pacing pacing;
+        pacing.imagePasses = 3;
+        pacing.keyerAFileAttempts = 3;
+        pacing.firstPause = std::chrono::milliseconds(5);
+        return std::make_unique<VUKImageSetDownload>(services, pacing);
+    }
+
+    VUKImageSetDownload::Result run(std::uint64_t count, std::uint32_t operationKey = 0,
+        RecordingProgress *progress = nullptr, VUKImageSetDownload *runner = nullptr)
+    {
+        std::unique_ptr<VUKImageSetDownload> own;
+        if (!runner) {
+            own = download();
+            runner = own.get();
+        }
+        RecordingProgress fallback;
+        return runner->buildLocalBatch(project(), count, operationKey, progress ? progress : &fallback);
+    }
+
+    static QString projectFolder() { return VUKFPathProvider::projectPathWithUserName(User, ProjectId); }
+    static QString imageFolder(int id)
+    {
+        return VUKFPathProvider::imagePathWithUserName(User, ProjectId) + "/" + QString::number(id);
+    }
+    static QString batchFolder(int id)
+    {
+        return VUKFPathProvider::batchPathForProjectId(ProjectId, User) + "/" + QString::number(id);
+    }
+    static QStringList imagesOf(int id) { return QDir(imageFolder(id)).entryList(QDir::Files, QDir::Name); }
+    static VUKLocalBatchCatalog::Rows catalogue()
+    {
+        return VUKLocalBatchCatalog(User, ProjectId).read().value_or(VUKLocalBatchCatalog::Rows());
+    }
+
+    // The requests of one operation the service received, as their bodies.
+    static QStringList requestsOf(const QString &operation)
+    {
+        QStringList bodies;
+        for (const QJsonValue &request : s_service->requests()) {
+            const QString body = request.toObject().value("body").toString();
+            if (body.contains(":" + operation + " ") || body.contains("<" + operation + " ")
+                || body.contains(":" + operation + ">") || body.contains("<" + operation + ">"))
+                bodies.append(body);
+        }
+        return bodies;
+    }
+
+    static void expectNothingOfSets(const QList<int> &ids)
+    {
+        for (int id : ids) {
+            EXPECT_FALSE(QFileInfo::exists(imageFolder(id))) << id;
+            EXPECT_FALSE(QFileInfo::exists(batchFolder(id))) << id;
+        }
+        EXPECT_TRUE(catalogue().batches.isEmpty());
+    }
+
+    static VUKTestService *s_service;
+    std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
+    std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
+};
+
+VUKTestService *ImageSetDownloadTest::s_service = nullptr;
+
+TEST_F(ImageSetDownloadTest, TwoSetsArriveWithTheirImagesCatalogueRowsConfigurationAndDictionaries)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(11, {"0001.png", "0002.tif"}), page(12, {"0001.png"})}},
+        {"configFiles",
+            QJsonArray{configFile(ProjectId + "_config.xml", Configuration), QJsonObject{{"name", "THUMBS.DB"}},
+                QJsonObject{{"name", "tHuMbS.dB"}}, configFile("../x", "<Escaped/>"),
+                configFile("Instructions.xml", "<Instructions/>", "fname")}}});
+    RecordingProgress progress;
+    auto runner = download();
+    const auto result = run(2, 0, &progress, runner.get());
+
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    ASSERT_EQ(result.records.size(), 2);
+    EXPECT_EQ(runner->downloadedImageSet(), "Parish 11");
+    EXPECT_EQ(progress.states(), (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(imagesOf(11), (QStringList{"0001.png", "0002.tif"}));
+    EXPECT_EQ(imagesOf(12), (QStringList{"0001.png"}));
+    EXPECT_TRUE(QFileInfo(batchFolder(11)).isDir());
+    EXPECT_FALSE(QFileInfo::exists(batchFolder(11) + "/" + VUKImageSetDownload::keyerAFileName()));
+
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 2);
+    ASSERT_EQ(rows.projects.size(), 2);
+    EXPECT_EQ(rows.batches[0]->batchId(), 11);
+    EXPECT_EQ(rows.batches[1]->batchName(), "Parish 12");
+    EXPECT_EQ(rows.batches[0]->role(), "Keyer");
+    EXPECT_EQ(rows.batches[0]->statusName(), "Ready");
+    EXPECT_EQ(rows.projects[0]->numberOfBatches(), 12);
+    EXPECT_EQ(rows.projects[1]->languageCode(), "EN");
+
+    // Configuration: the listed files, not "Thumbs.db" in any case, not the hostile name.
+    EXPECT_TRUE(QFileInfo::exists(projectFolder() + "/P100_config.xml"));
+    QFile instructions(projectFolder() + "/Instructions.xml");
+    ASSERT_TRUE(instructions.open(QIODevice::ReadOnly));
+    EXPECT_EQ(instructions.readAll(), "<Instructions/>");
+    const QStringList configRequests = requestsOf("DownloadFileFromConfigFolder");
+    EXPECT_EQ(configRequests.size(), 2);
+    for (const QString &body : configRequests) {
+        EXPECT_FALSE(body.contains("THUMBS", Qt::CaseInsensitive));
+        EXPECT_FALSE(body.contains("../x"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::projectPathWithUserName(User, ProjectId) + "/../x"));
+    EXPECT_TRUE(QFileInfo::exists(projectFolder() + "/reviewanswers.xml"));
+
+    // Dictionaries: each name once, not the placeholder ones.
+    const QStringList dictionaryRequests = requestsOf("DownloadDictionary");
+    ASSERT_EQ(dictionaryRequests.size(), 2);
+    EXPECT_TRUE(dictionaryRequests[0].contains("Surnames"));
+    EXPECT_TRUE(dictionaryRequests[1].contains("Parishes"));
+    EXPECT_TRUE(QFileInfo::exists(VUKFPathProvider::userDictionaryPath() + "/Surnames.dic"));
+    EXPECT_EQ(
+        VUKImageSetDownload::dictionaryVersionForFile(VUKFPathProvider::userDictionaryPath() + "/Surnames.dic"), "2");
+}
+
+TEST_F(
+    ImageSetDownloadTest, ACurrentConfigurationIsNotFetchedButTheReviewAnswersAreRewrittenAndDictionariesAskedByVersion)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(21, {"0001.png"})}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    QFile answers(projectFolder() + "/reviewanswers.xml");
+    ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    answers.write("stale");
+    answers.close();
+    s_service->reset();
+
+    serve(QJsonObject{{"batches", QJsonArray{page(22, {"0001.png"})}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    EXPECT_TRUE(requestsOf("DownloadFileFromConfigFolder").isEmpty());
+    EXPECT_TRUE(requestsOf("GetConfigFilenameList").isEmpty());
+    ASSERT_TRUE(answers.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(answers.readAll().startsWith("<?xml version=\"1.0\"?>"));
+    // The dictionaries already here are current: asked with their version, not sent again.
+    const QStringList dictionaryRequests = requestsOf("DownloadDictionary");
+    ASSERT_EQ(dictionaryRequests.size(), 2);
+    EXPECT_TRUE(dictionaryRequests[0].contains(">2<"));
+}
+
+TEST_F(ImageSetDownloadTest, OfflineAtTheReviewAnswersStepLeavesTheFileAlone)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(23, {"0001.png"})}}});
+    auto runner = download(false);
+    ASSERT_EQ(run(1, 0, nullptr, runner.get()).records.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(projectFolder() + "/reviewanswers.xml"));
+}
+
+TEST_F(ImageSetDownloadTest, AReviewSetGetsKeyerAsFileAfterAFailedAttempt)
+{
+    QJsonObject review = page(31, {"0001.png"}, "Reviewer");
+    review["batchA"] = "<Batch keyer=\"A\"/>";
+    review["batchAFailures"] = 1;
+    serve(QJsonObject{{"batches", QJsonArray{review}}});
+    const auto result = run(1, 1);
+    ASSERT_EQ(result.records.size(), 1);
+    QFile keyerA(batchFolder(31) + "/" + VUKImageSetDownload::keyerAFileName());
+    ASSERT_TRUE(keyerA.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keyerA.readAll(), "<Batch keyer=\"A\"/>");
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->role(), "Reviewer");
+    EXPECT_EQ(rows.projects[0]->numberOfBatches(), 6); // to arbitrate and to review
+    EXPECT_TRUE(requestsOf("DownloadDataFile").last().contains("batchA.xml"));
+}
+
+TEST_F(ImageSetDownloadTest, AReviewSetWithoutKeyerAsFileFailsAndIsRemoved)
+{
+    QJsonObject review = page(32, {"0001.png"}, "Reviewer");
+    review["batchAFailures"] = 99;
+    review["batchA"] = "<Batch/>";
+    serve(QJsonObject{{"batches", QJsonArray{review}}});
+    const auto result = run(1, 1);
+    EXPECT_TRUE(result.records.isEmpty());
+    EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
+    EXPECT_EQ(requestsOf("DownloadDataFile").filter("batchA.xml").size(), 3);
+    expectNothingOfSets({32});
+}
+
+// Sets the service hands out, and the run's outcome.
+struct ReservationCase {
+    const char *fault;
+    QJsonArray batches;
+    int count;
+    int records;
+    std::int64_t error; // 0: none
+    bool anyState;
+};
+
+class ReservationTest : public ImageSetDownloadTest, public testing::WithParamInterface<ReservationCase> { };
+
+TEST_P(ReservationTest, ReservationOutcome)
+{
+    const ReservationCase &c = GetParam();
+    serve(QJsonObject{{"batches", c.batches}});
+    RecordingProgress progress;
+    const auto result = run(c.count, 0, &progress);
+    EXPECT_EQ(result.records.size(), c.records);
+    if (c.error)
+        EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, c.error))
+            << result.error.domain().toStdString() << " " << result.error.code();
+    else
+        EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    EXPECT_EQ(!progress.states().isEmpty(), c.anyState);
+    EXPECT_EQ(catalogue().batches.size(), c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
+    testing::Values(ReservationCase{"QuotaAfterOneSetKeepsTheSetAndDropsTheError",
+                        QJsonArray{page(41, {"0001.png"}), QJsonObject{{"errorCode", 2}}}, 3, 1, 0, true},
+        ReservationCase{"QuotaBeforeAnySetIsReported", QJsonArray{QJsonObject{{"errorCode", 2}}}, 2, 0,
+            VUKWebServicesErrorBatchDailyQuotaExceeded, false},
+        ReservationCase{"NoSetIsCannotDownload", QJsonArray{}, 1, 0, VUKWebServicesErrorCannotDownloadBatch, false},
+        ReservationCase{"NegativeIdsGiveNothingAndNoError",
+            QJsonArray{QJsonObject{{"batchID", -3}, {"pages", QJsonArray{"0001.png"}}}}, 1, 0, 0, false}),
+    [](const testing::TestParamInfo<ReservationCase> &info) { return std::string(info.param.fault); });
+
+// Where a cancel comes, and what it must leave.
+enum class CancelAt { ProjectFiles, SecondSetImages, Dictionaries };
+
+class CancelTest : public ImageSetDownloadTest, public testing::WithParamInterface<CancelAt> { };
+
+TEST_P(CancelTest, RemovesEverySetOfTheRun)
+{
+    serve(QJsonObject{{"batches",
+        QJsonArray{page(51, {"0001.png", "0002.png"}), page(52, {"0001.png", "0002.png"}), page(53, {"0001.png"})}}});
+    auto runner = download();
+    RecordingProgress progress;
+    bool secondSet = false;
+    progress.onState = [&](VUKDownloadProgress::State state) {
+        if ((GetParam() == CancelAt::ProjectFiles && state == VUKDownloadProgress::ProjectFiles)
+            || (GetParam() == CancelAt::Dictionaries && state == VUKDownloadProgress::Dictionaries))
+            runner->cancel();
+    };
+    progress.onFile = [&](const QString &) {
+        if (GetParam() == CancelAt::SecondSetImages && QFileInfo::exists(imageFolder(52)) && !secondSet) {
+            secondSet = true;
+            runner->cancel();
+        }
+    };
+    const auto result = run(3, 0, &progress, runner.get());
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.records.isEmpty());
+    EXPECT_FALSE(result.error);
+    EXPECT_TRUE(runner->downloadedImageSet().isNull());
+    expectNothingOfSets({51, 52, 53});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CancelTest,
+    testing::Values(CancelAt::ProjectFiles, CancelAt::SecondSetImages, CancelAt::Dictionaries),
+    [](const testing::TestParamInfo<CancelAt> &info) {
+        switch (info.param) {
+        case CancelAt::ProjectFiles: return std::string("ProjectFiles");
+        case CancelAt::SecondSetImages: return std::string("SecondSetImages");
+        case CancelAt::Dictionaries: return std::string("Dictionaries");
+        }
+        return std::string();
+    });
+
+TEST_F(ImageSetDownloadTest, ACancelDuringTheReservationsWritesNothing)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(61, {"0001.png"}), page(62, {"0001.png"})}}});
+    ASSERT_TRUE(s_service->script(
+        QJsonObject{{"behaviour", "delay"}, {"operation", "GetBatch"}, {"milliseconds", 300}, {"times", 1}}));
+    auto runner = download();
+    std::thread canceller([&] {
+        QDeadlineTimer deadline(10000);
+        while (requestsOf("GetBatch").isEmpty() && !deadline.hasExpired())
+            QThread::msleep(5);
+        runner->cancel();
+    });
+    RecordingProgress progress;
+    const auto result = run(2, 0, &progress, runner.get());
+    canceller.join();
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(progress.states().isEmpty());
+    EXPECT_EQ(requestsOf("GetBatch").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(VUKLocalBatchCatalog(User, ProjectId).filePath()));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(61)));
+}
+
+// Image lists that must fail the set (and remove it), or still complete it.
+struct ImageCase {
+    const char *fault;
+    QJsonObject set;
+    bool completes;
+};
+
+class ImageListTest : public ImageSetDownloadTest, public testing::WithParamInterface<ImageCase> { };
+
+TEST_P(ImageListTest, SetOutcome)
+{
+    const ImageCase &c = GetParam();
+    serve(QJsonObject{{"batches", QJsonArray{c.set}}});
+    const int id = c.set.value("batchID").toInt();
+    if (c.set.contains("extra")) {
+        QDir().mkpath(imageFolder(id));
+        QFile extra(imageFolder(id) + "/" + c.set.value("extra").toString());
+        ASSERT_TRUE(extra.open(QIODevice::WriteOnly));
+    }
+    const auto result = run(1);
+    if (c.completes) {
+        EXPECT_FALSE(result.error);
+        ASSERT_EQ(result.records.size(), 1);
+        EXPECT_EQ(catalogue().batches.size(), 1);
+    } else {
+        EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
+        EXPECT_TRUE(result.records.isEmpty());
+        expectNothingOfSets({id});
+    }
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::imagePathWithUserName(User, ProjectId) + "/evil.png"));
+}
+
+QJsonObject flaky(int id, int failures)
+{
+    QJsonObject set = page(id, {"0001.png", "0002.png"});
+    set["flaky"] = QJsonObject{{"0002.png", failures}};
+    return set;
+}
+
+QJsonObject withExtraFile(int id)
+{
+    QJsonObject set = page(id, {"0001.png"});
+    set["extra"] = "left-over.tmp";
+    return set;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ImageListTest,
+    testing::Values(ImageCase{"EmptyListFailsAfterTheLastPass", page(71, {}), false},
+        ImageCase{"HostileNameFailsTheSet", page(72, {"0001.png", "../evil.png"}), false},
+        ImageCase{"SlashInNameFailsTheSet", page(73, {"a/b.png"}), false},
+        ImageCase{"APageThatNeverComesFailsTheSet", flaky(74, 99), false},
+        ImageCase{"DuplicateNamesCountOnce", page(75, {"0001.png", "0001.png", "0002.tif"}), true},
+        ImageCase{"AFailedImageComesOnTheNextPass", flaky(76, 1), true},
+        ImageCase{"AnExtraFileInTheFolderDoesNotMatter", withExtraFile(77), true}),
+    [](const testing::TestParamInfo<ImageCase> &info) { return std::string(info.param.fault); });
+
+TEST_F(ImageSetDownloadTest, AKeyerTypeTheClientDoesNotKnowIsStoredAsNone)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(81, {"0001.png"}, "Bogus")}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->role(), "None");
+}
+
+TEST_F(ImageSetDownloadTest, AnUnreadableCatalogueIsKeptAsideAndTheSetFails)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(82, {"0001.png"})}}});
+    const VUKLocalBatchCatalog catalog(User, ProjectId);
+    QFile file(catalog.filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<not a catalogue");
+    file.close();
+    const auto result = run(1);
+    EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
+    EXPECT_TRUE(result.records.isEmpty());
+    EXPECT_TRUE(catalog.hasKeptAsideCopy());
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(82)));
+}
+
+TEST_F(ImageSetDownloadTest, AServiceThatStopsAnsweringMidSetEndsTheSetAtTheIdleTimeout)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(83, {"0001.png", "0002.png"})}}});
+    m_server->setTimeoutMilliseconds(1000);
+    ASSERT_TRUE(s_service->script(
+        QJsonObject{{"behaviour", "delay"}, {"operation", "DownloadDataFile"}, {"milliseconds", 4000}, {"times", -1}}));
+    VUKImageSetDownload::Services services{m_server.get(), m_stats.get(), User, {}};
+    VUKImageSetDownload::Pacing pacing;
+    pacing.imagePasses = 2;
+    pacing.firstPause = std::chrono::milliseconds(5);
+    VUKImageSetDownload runner(services, pacing);
+    RecordingProgress progress;
+    const auto result = runner.buildLocalBatch(project(), 1, 0, &progress);
+    EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
+    // One request a pass: the pass ends at the first call that got no answer.
+    EXPECT_EQ(requestsOf("DownloadDataFile").size(), 2);
+    expectNothingOfSets({83});
+}
+
+// Packed files that are not an intact gzip member leave the local file alone.
+class GzipFaultTest : public ImageSetDownloadTest, public testing::WithParamInterface<const char *> { };
+
+TEST_P(GzipFaultTest, LeavesTheLocalFile)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(91, {"0001.png"})}}, {"configVersion", "4"},
+        {"configFiles",
+            QJsonArray{configFile(ProjectId + "_config.xml", Configuration),
+                configFile("Help.xml", "<NewHelp/>", QString::fromLatin1(GetParam()))}}});
+    QFile help(projectFolder() + "/Help.xml");
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("<OldHelp/>");
+    help.close();
+    ASSERT_EQ(run(1).records.size(), 1);
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    EXPECT_EQ(help.readAll(), "<OldHelp/>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GzipFaultTest, testing::Values("truncated", "corrupt", "plain"));
+
+TEST(ReviewAnswersDocument, ListsEachOptionUnderItsKindWithSixLanguages)
+{
+    const QList<VUKWReviewOption> options{
+        VUKWReviewOption(
+            7, 1, true, false, "Illegible", "Illisible", "Unleserlich", "Illeggibile", "Ilegible", "Oläslig"),
+        VUKWReviewOption(9, 2, false, true, "Other & more", "", "", "", "", ""),
+    };
+    const QByteArray expected = R"(<?xml version="1.0"?>
+<PossibleAnswers>
+  <ExclusiveAnswers>
+    <Answer AnswerCode="7" IsOtherSpecify="false">
+      <AnswerStrings>
+        <LanguageString LanguageCode="EN" Text="Illegible"/>
+        <LanguageString LanguageCode="DE" Text="Unleserlich"/>
+        <LanguageString LanguageCode="ES" Text="Ilegible"/>
+        <LanguageString LanguageCode="FR" Text="Illisible"/>
+        <LanguageString LanguageCode="IT" Text="Illeggibile"/>
+        <LanguageString LanguageCode="SV" Text="Oläslig"/>
+      </AnswerStrings>
+    </Answer>
+  </ExclusiveAnswers>
+  <InclusiveAnswers>
+    <Answer AnswerCode="9" IsOtherSpecify="true">
+      <AnswerStrings>
+        <LanguageString LanguageCode="EN" Text="Other &amp; more"/>
+        <LanguageString LanguageCode="DE" Text=""/>
+        <LanguageString LanguageCode="ES" Text=""/>
+        <LanguageString LanguageCode="FR" Text=""/>
+        <LanguageString LanguageCode="IT" Text=""/>
+        <LanguageString LanguageCode="SV" Text=""/>
+      </AnswerStrings>
+    </Answer>
+  </InclusiveAnswers>
+</PossibleAnswers>
+)";
+    EXPECT_EQ(VUKImageSetDownload::reviewAnswersDocument(options).toStdString(), expected.toStdString());
+    EXPECT_EQ(VUKImageSetDownload::reviewAnswersDocument({}).toStdString(),
+        "<?xml version=\"1.0\"?>\n<PossibleAnswers>\n  <ExclusiveAnswers/>\n  "
+        "<InclusiveAnswers/>\n</PossibleAnswers>\n");
+}
+
+TEST(DictionaryNames, EachNameOnceWithoutPlaceholdersOrHostileNames)
+{
+    EXPECT_EQ(
+        VUKImageSetDownload::dictionaryNamesInConfiguration(Configuration), (QStringList{"Surnames", "Parishes"}));
+    EXPECT_EQ(VUKImageSetDownload::dictionaryNamesInConfiguration(
+                  R"(<C><Value name="dictionary" value="../../etc"/><Value name="dictionary"/>)"
+                  R"(<Value name="other" value="X"/><Value name="dictionary" value="Ok"/></C>)"),
+        QStringList{"Ok"});
+    EXPECT_TRUE(VUKImageSetDownload::dictionaryNamesInConfiguration("<C><Value").isEmpty());
+}
+
+} // namespace
