@@ -73,6 +73,10 @@ QString romanNumeralFromInteger(std::uint64_t number);
 // (upper or lower case); -1 for any other text.
 std::int64_t romanNumeralIntegerValue(const QString &string);
 
+// The display name of a language code: "XX" (any case) is the application's
+// text "OtherLanguage", a code of the language list its name in the current
+// locale, any other code the text "UnknownLanguage".
+QString languageDisplayName(const QString &code);
 // Orders two language codes by their display names, ignoring case: "XX" reads
 // as the application's text "OtherLanguage", a code of the language list as its
 // name in the current locale, any other code as "UnknownLanguage".

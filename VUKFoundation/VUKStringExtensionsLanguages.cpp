@@ -45,15 +45,6 @@ QString localeDisplayName(const QString &code)
     return QString(reinterpret_cast<const QChar *>(name), std::min<int32_t>(length, std::size(name)));
 }
 
-QString languageDisplayName(const QString &code)
-{
-    if (code.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
-        return applicationText(QStringLiteral("OtherLanguage"));
-    if (VUKFPreferences::langList().contains(code))
-        return localeDisplayName(code);
-    return applicationText(QStringLiteral("UnknownLanguage"));
-}
-
 QString locationDisplayName(const QString &codes, const QMap<QString, QString> &locations)
 {
     const QStringList parts = codes.split(u';');
@@ -66,6 +57,15 @@ QString locationDisplayName(const QString &codes, const QMap<QString, QString> &
 }
 
 } // namespace
+
+QString languageDisplayName(const QString &code)
+{
+    if (code.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
+        return applicationText(QStringLiteral("OtherLanguage"));
+    if (VUKFPreferences::langList().contains(code))
+        return localeDisplayName(code);
+    return applicationText(QStringLiteral("UnknownLanguage"));
+}
 
 std::weak_ordering languageLocalizedCompare(const QString &code, const QString &other)
 {

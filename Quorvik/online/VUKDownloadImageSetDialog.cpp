@@ -1,0 +1,525 @@
+#include "VUKDownloadImageSetDialog.h"
+
+#include "VUKBundle.h"
+#include "VUKDownloadImageSetDialogDelegate.h"
+#include "VUKDownloadProjectsTableModel.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFPathProvider.h"
+#include "VUKMainThread.h"
+#include "VUKProgressIndicator.h"
+#include "VUKProjectsProgress.h"
+#include "VUKSafeSave.h"
+#include "VUKTabView.h"
+#include "VUKTableHeader.h"
+#include "VUKViewController.h"
+#include "VUKWOstrelWebService.h"
+#include "VUKWebLinkPolicy.h"
+#include "VUKWebServicesError.h"
+#include "VUKWebView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+using Tab = VUKDownloadImageSetDialogModel::Tab;
+
+QString text(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}
+
+} // namespace
+
+// One tab: its table with the filter header, the empty-list label and the
+// description view.
+struct VUKDownloadImageSetDialog::TabPage {
+    std::unique_ptr<VUKViewController> controller;
+    std::unique_ptr<VUKDownloadProjectsTableModel> tableModel;
+    QTableView *table = nullptr;
+    VUKTableHeader *header = nullptr;
+    QLabel *zeroResult = nullptr;
+    std::unique_ptr<VUKWebView> description;
+};
+
+// Hands the download's reports to the main thread, for as long as the dialog lives.
+class VUKDownloadImageSetDialog::Progress : public VUKDownloadProgress {
+public:
+    explicit Progress(VUKDownloadImageSetDialog *dialog) : m_dialog(dialog) { }
+
+    void setCurrentState(State state) override
+    {
+        QPointer<VUKDownloadImageSetDialog> dialog = m_dialog;
+        VUKMainThread::async([dialog, state] {
+            if (dialog && dialog->m_progress)
+                dialog->m_progress->setCurrentState(state);
+        });
+    }
+    void setCurrentFile(const QString &fileName, int done, int total) override
+    {
+        QPointer<VUKDownloadImageSetDialog> dialog = m_dialog;
+        VUKMainThread::async([dialog, fileName, done, total] {
+            if (!dialog || !dialog->m_progress)
+                return;
+            QProgressBar *bar = dialog->m_progress->projectImages();
+            if (total > 0) {
+                bar->setRange(0, total);
+                bar->setValue(done);
+                bar->setFormat(fileName + QStringLiteral(" — %v / %m"));
+            } else {
+                bar->setFormat(fileName);
+            }
+        });
+    }
+
+private:
+    QPointer<VUKDownloadImageSetDialog> m_dialog;
+};
+
+VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QWidget *parent)
+    : VUKSheetDialog(parent), m_environment(std::move(environment)), m_model(*m_environment.preferences)
+{
+    setObjectName(QStringLiteral("DownloadImageSet"));
+    auto *layout = new QVBoxLayout(this);
+    m_waitLabel = new QLabel(text(QStringLiteral("GettingAvailableBatches")), this);
+    m_spinner = new QProgressBar(this);
+    VUKProgressIndicator::startAnimation(m_spinner);
+    m_tabView = new VUKTabView(this);
+    m_tabView->setMinimalCaptionWidth(30.0);
+    m_tabView->setIsBordered(true);
+    m_tabView->setIsWorspaceTabView(false);
+    m_tabView->setDelegate(this);
+    layout->addWidget(m_waitLabel);
+    layout->addWidget(m_spinner);
+    layout->addWidget(m_tabView, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_clearFiltersButton = new QPushButton(text(QStringLiteral("ClearAllFilters")), this);
+    m_countArea = new QWidget(this);
+    auto *countLayout = new QHBoxLayout(m_countArea);
+    countLayout->setContentsMargins(0, 0, 0, 0);
+    countLayout->addWidget(new QLabel(text(QStringLiteral("NumberOfImageSets")), m_countArea));
+    m_countField = new QSpinBox(m_countArea);
+    m_countField->setRange(1, 1);
+    countLayout->addWidget(m_countField);
+    m_cancelButton = new QPushButton(text(QStringLiteral("CancelButton")), this);
+    m_downloadButton = new QPushButton(text(QStringLiteral("DownloadButton")), this);
+    m_downloadButton->setDefault(true);
+    buttons->addWidget(m_clearFiltersButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_countArea);
+    buttons->addWidget(m_cancelButton);
+    buttons->addWidget(m_downloadButton);
+    layout->addLayout(buttons);
+
+    connect(m_downloadButton, &QPushButton::clicked, this, &VUKDownloadImageSetDialog::btnDownloadClick);
+    connect(m_cancelButton, &QPushButton::clicked, this, &VUKDownloadImageSetDialog::btnCancelClick);
+    connect(m_clearFiltersButton, &QPushButton::clicked, this, &VUKDownloadImageSetDialog::btnClearFiltersClick);
+    connect(m_countField, &QSpinBox::valueChanged, this,
+        [this](int value) { m_model.setNumBatchesValue(std::uint64_t(std::max(value, 0))); });
+
+    // Waiting for the service.
+    m_tabView->hide();
+    m_countArea->hide();
+    m_clearFiltersButton->hide();
+    m_downloadButton->setEnabled(false);
+}
+
+VUKDownloadImageSetDialog::~VUKDownloadImageSetDialog()
+{
+    if (m_download)
+        m_download->cancel();
+    m_tabView->setDelegate(nullptr);
+    for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
+        for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
+            m_model.filter(tab, column).setDelegate(nullptr);
+    }
+}
+
+void VUKDownloadImageSetDialog::showSheetForWindow(
+    QWidget *window, VUKDownloadImageSetDialogDelegate *delegate, std::uint64_t remainingSets)
+{
+    m_parentWindow = window;
+    m_delegate = delegate;
+    m_model.setMaxDownload(remainingSets);
+    beginSheetModalForWindow(window);
+    loadProjects();
+}
+
+QString VUKDownloadImageSetDialog::downloadedImageSet() const
+{
+    return m_download ? m_download->downloadedImageSet() : QString();
+}
+
+QTableView *VUKDownloadImageSetDialog::tableView(Tab tab) const
+{
+    const auto &page = m_pages[int(tab)];
+    return page ? page->table : nullptr;
+}
+
+VUKTableHeader *VUKDownloadImageSetDialog::tableHeader(Tab tab) const
+{
+    const auto &page = m_pages[int(tab)];
+    return page ? page->header : nullptr;
+}
+
+VUKWebView *VUKDownloadImageSetDialog::descriptionView(Tab tab) const
+{
+    const auto &page = m_pages[int(tab)];
+    return page ? page->description.get() : nullptr;
+}
+
+QLabel *VUKDownloadImageSetDialog::zeroResultLabel(Tab tab) const
+{
+    const auto &page = m_pages[int(tab)];
+    return page ? page->zeroResult : nullptr;
+}
+
+// ---- Opening --------------------------------------------------------------------------
+
+void VUKDownloadImageSetDialog::loadProjects()
+{
+    QPointer<VUKDownloadImageSetDialog> self(this);
+    VUKWOstrelWebService *server = m_environment.services.server;
+    const QString userId = m_environment.userId;
+    const QString language
+        = VUKDownloadImageSetDialogModel::languageForPreferredLanguages(m_environment.preferredLanguages);
+    VUKMainThread::performInBackground([self, server, userId, language] {
+        VUKError error;
+        int role = 1;
+        QList<VUKWProjectRecord> projects;
+        if (server) {
+            role = server->userRoleWithId(userId, &error);
+            if (!error)
+                projects = server->availableProjectsForLanguage(language, &error).value_or(QList<VUKWProjectRecord>());
+        }
+        VUKMainThread::async([self, role, projects, error] {
+            if (!self)
+                return;
+            self->m_model.setRole(role);
+            self->m_model.setProjects(projects);
+            self->showLists(error);
+        });
+    });
+}
+
+void VUKDownloadImageSetDialog::showLists(const VUKError &error)
+{
+    if (error) {
+        btnCancelClick();
+        if (m_environment.presentError)
+            m_environment.presentError(error);
+        return;
+    }
+    if (m_cancelled)
+        return;
+    if (const std::optional<QSize> size = m_model.savedSize())
+        resize(*size);
+    for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
+        for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
+            m_model.filter(tab, column).setDelegate(nullptr);
+    }
+    m_model.resetFilters();
+    addTab(Tab::Keying);
+    if (m_model.hasArbitrationTab())
+        addTab(Tab::Arbitration);
+    for (Tab tab : VUKDownloadImageSetDialogModel::Tabs)
+        m_model.buildList(tab);
+    m_model.restoreFilterSelections();
+    m_model.restoreSortDescriptors();
+    for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
+        for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
+            m_model.filter(tab, column).setDelegate(this);
+    }
+    const Tab shown = m_model.hasArbitrationTab() && m_model.savedTabIsArbitration() ? Tab::Arbitration : Tab::Keying;
+    m_model.selectTab(shown, -1);
+    for (Tab tab : {Tab::Arbitration, Tab::Keying}) {
+        if (m_pages[int(tab)])
+            reloadTab(tab);
+    }
+    m_tabView->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(shown));
+    handleSelectionChange(shown);
+
+    m_loaded = true;
+    VUKProgressIndicator::stopAnimation(m_spinner);
+    m_spinner->hide();
+    m_waitLabel->hide();
+    m_tabView->show();
+    m_countArea->show();
+    m_clearFiltersButton->show();
+    updateControls();
+    Q_EMIT listsAppeared();
+}
+
+void VUKDownloadImageSetDialog::addTab(Tab tab)
+{
+    auto page = std::make_unique<TabPage>();
+    page->controller = std::make_unique<VUKViewController>();
+    QWidget *view = page->controller->view();
+    auto *layout = new QVBoxLayout(view);
+    auto *splitter = new QSplitter(Qt::Vertical, view);
+    layout->addWidget(splitter);
+    page->tableModel = std::make_unique<VUKDownloadProjectsTableModel>(m_model, tab);
+    page->table = new QTableView(splitter);
+    page->header = new VUKTableHeader(page->table);
+    page->table->setHorizontalHeader(page->header);
+    page->table->setModel(page->tableModel.get());
+    page->table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    page->table->setSelectionMode(QAbstractItemView::SingleSelection);
+    page->table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page->table->verticalHeader()->hide();
+    for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
+        page->header->setFilter(VUKDownloadProjectsTableModel::columnOf(column), &m_model.filter(tab, column));
+    connect(page->header, &QHeaderView::sectionClicked, this, [this, tab](int section) {
+        m_model.sortByColumn(tab, VUKDownloadImageSetDialogModel::columnIdentifiers().value(section));
+        reloadTab(tab);
+    });
+    connect(page->table, &QTableView::doubleClicked, this, [this] { btnDownloadClick(); });
+    connect(page->table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this, tab] { handleSelectionChange(tab); });
+    page->zeroResult = new QLabel(text(QStringLiteral("NoProjectMatchesTheFilters")), splitter);
+    page->zeroResult->hide();
+    if (m_environment.makeWebView)
+        page->description = m_environment.makeWebView();
+    if (page->description) {
+        splitter->addWidget(page->description->widget());
+        VUKExternalURLOpener *opener = m_environment.urlOpener;
+        page->description->setNavigationHandler([opener](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+            const VUKWebLinkPolicy policy(VUKFPathProvider::temporaryPath());
+            switch (policy.decide(url, navigation)) {
+            case VUKWebLinkPolicy::Action::LoadInPlace: return true;
+            case VUKWebLinkPolicy::Action::OpenExternally:
+                if (!opener || !opener->openURL(url))
+                    QApplication::beep();
+                return false;
+            case VUKWebLinkPolicy::Action::Refuse: return false;
+            }
+            return false;
+        });
+    }
+    const QString identifier = VUKDownloadImageSetDialogModel::tabIdentifier(tab);
+    m_pages[int(tab)] = std::move(page);
+    m_tabView->addTabWithName(m_model.tabTitle(tab), identifier, m_pages[int(tab)]->controller.get());
+}
+
+// ---- Lists and selection ----------------------------------------------------------------
+
+void VUKDownloadImageSetDialog::reloadTab(Tab tab)
+{
+    TabPage *page = m_pages[int(tab)].get();
+    if (!page)
+        return;
+    const std::optional<VUKWProjectRecord> current = m_model.currentProject();
+    const QSignalBlocker blocker(page->table->selectionModel());
+    page->tableModel->reload();
+    m_tabView->setTitleForTabWithIdentifier(m_model.tabTitle(tab), VUKDownloadImageSetDialogModel::tabIdentifier(tab));
+    const bool empty = m_model.rows(tab).isEmpty();
+    page->zeroResult->setVisible(empty);
+    page->table->setVisible(!empty);
+    int row = empty ? -1 : 0;
+    for (int i = 0; current && i < m_model.rows(tab).size(); ++i) {
+        if (m_model.rows(tab)[i].projectId() == current->projectId())
+            row = i;
+    }
+    if (row >= 0)
+        page->table->selectRow(row);
+    if (tab == selectedTab())
+        handleSelectionChange(tab);
+}
+
+void VUKDownloadImageSetDialog::handleSelectionChange(Tab tab)
+{
+    TabPage *page = m_pages[int(tab)].get();
+    if (!page || tab != selectedTab())
+        return;
+    const QModelIndexList rows = page->table->selectionModel()->selectedRows();
+    m_model.selectRow(rows.isEmpty() ? -1 : rows.first().row());
+    if (m_model.currentProject())
+        showDescription(tab);
+    updateControls();
+}
+
+void VUKDownloadImageSetDialog::showDescription(Tab tab)
+{
+    TabPage *page = m_pages[int(tab)].get();
+    if (!page || !page->description || !m_model.currentProject())
+        return;
+    m_descriptionPath.clear();
+    if (!VUKFPathProvider::createTemporaryPath())
+        return;
+    const QString path = VUKFPathProvider::temporaryPath() + QStringLiteral("/ProjectOverview.htm");
+    if (!VUKSafeSave::write(path, VUKDownloadImageSetDialogModel::descriptionPage(*m_model.currentProject())))
+        return;
+    m_descriptionPath = path;
+    page->description->load(QUrl::fromLocalFile(path));
+}
+
+void VUKDownloadImageSetDialog::updateControls()
+{
+    m_downloadButton->setEnabled(m_loaded && m_model.isDownloadEnabled());
+    const QSignalBlocker blocker(m_countField);
+    m_countField->setRange(std::min<std::uint64_t>(1, m_model.maxDownloadForSelectedBatch()),
+        int(std::min<std::uint64_t>(m_model.maxDownloadForSelectedBatch(), std::numeric_limits<int>::max())));
+    m_countField->setValue(int(std::min<std::uint64_t>(m_model.numBatchesValue(), std::numeric_limits<int>::max())));
+}
+
+void VUKDownloadImageSetDialog::filterDidChange(const VUKNotification &)
+{
+    reloadTab(selectedTab());
+}
+
+void VUKDownloadImageSetDialog::tabViewDidSelectTabWithIdentifier(VUKTabView *, const QVariant &identifier)
+{
+    const Tab tab = identifier.toString() == VUKDownloadImageSetDialogModel::tabIdentifier(Tab::Arbitration)
+        ? Tab::Arbitration
+        : Tab::Keying;
+    TabPage *page = m_pages[int(tab)].get();
+    int row = -1;
+    if (page) {
+        const QModelIndexList rows = page->table->selectionModel()->selectedRows();
+        row = rows.isEmpty() ? -1 : rows.first().row();
+    }
+    m_model.selectTab(tab, row);
+    updateControls();
+}
+
+void VUKDownloadImageSetDialog::btnClearFiltersClick()
+{
+    m_model.clearAllFilters();
+    for (Tab tab : {Tab::Arbitration, Tab::Keying}) {
+        if (tab != selectedTab())
+            reloadTab(tab);
+    }
+    reloadTab(selectedTab());
+}
+
+// ---- The download run -------------------------------------------------------------------
+
+void VUKDownloadImageSetDialog::btnDownloadClick()
+{
+    m_countField->interpretText();
+    m_model.setNumBatchesValue(std::uint64_t(std::max(m_countField->value(), 0)));
+    if (m_runActive || !m_model.canStartDownload())
+        return;
+    if (m_environment.services.isConnectedToInternet && !m_environment.services.isConnectedToInternet()) {
+        showNotice(text(QStringLiteral("UnableToDownload")), text(QStringLiteral("NoInternet")), {});
+        return;
+    }
+    startRun();
+}
+
+void VUKDownloadImageSetDialog::startRun()
+{
+    if (!m_progress)
+        m_progress = new VUKProjectsProgress(m_parentWindow ? m_parentWindow.data() : parentWidget());
+    m_runActive = true;
+    endWithCode(DownloadRunCode);
+    m_progress->showProgressWithDelegate(this, m_parentWindow);
+
+    m_download = std::make_shared<VUKImageSetDownload>(m_environment.services, m_environment.pacing);
+    const std::shared_ptr<VUKImageSetDownload> download = m_download;
+    const VUKWProjectRecord project = *m_model.currentProject();
+    const std::uint64_t count = m_model.numBatchesValue();
+    const std::uint32_t operationKey = m_model.operationKey();
+    auto progress = std::make_shared<Progress>(this);
+    QPointer<VUKDownloadImageSetDialog> self(this);
+    VUKMainThread::performInBackground([self, download, project, count, operationKey, progress] {
+        const VUKImageSetDownload::Result result
+            = download->buildLocalBatch(project, count, operationKey, progress.get());
+        VUKMainThread::async([self, result] {
+            if (self)
+                self->runFinished(result);
+        });
+    });
+}
+
+void VUKDownloadImageSetDialog::cancel()
+{
+    m_cancelled = true;
+    if (m_download)
+        m_download->cancel();
+}
+
+void VUKDownloadImageSetDialog::dialogEnededWithResult(std::int64_t)
+{
+    if (m_progress)
+        m_progress->deleteLater();
+    m_progress = nullptr;
+    if (m_parentWindow && !isSheet())
+        beginSheetModalForWindow(m_parentWindow);
+}
+
+void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &result)
+{
+    m_runActive = false;
+    m_cancelled = false;
+    // A run that sent no end step (nothing reserved, or an error before any
+    // set) still has its progress sheet up: it ends as cancelled.
+    if (m_progress)
+        m_progress->cancelProgress();
+    const VUKDownloadImageSetDialogModel::RunEnd end = VUKDownloadImageSetDialogModel::runEnd(result);
+    if (end.closeDialog)
+        btnCancelClick();
+    if (end.error && m_environment.presentError)
+        m_environment.presentError(VUKDownloadImageSetDialogModel::willPresentError(end.error));
+    if (end.noSetAvailable)
+        showNotice(text(QStringLiteral("UnableToDownload")), text(QStringLiteral("NoImageSetAvailable")), {});
+    if (end.successCount > 0) {
+        QPointer<VUKDownloadImageSetDialog> self(this);
+        showNotice(
+            text(QStringLiteral("DownloadSuccessMessage")), m_model.successExplanation(end.successCount), [self] {
+                if (self)
+                    self->endWithCode(1);
+            });
+    }
+    Q_EMIT runEnded();
+}
+
+void VUKDownloadImageSetDialog::showNotice(const QString &title, const QString &message, std::function<void()> done)
+{
+    // The title as the notice's text and the message below it: the desktop's
+    // window titles of modal notices are not always shown.
+    auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+    box->setInformativeText(message);
+    box->setObjectName(QStringLiteral("DownloadNotice"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [done = std::move(done)] {
+        if (done)
+            done();
+    });
+    box->open();
+}
+
+// ---- The end --------------------------------------------------------------------------------
+
+void VUKDownloadImageSetDialog::btnCancelClick()
+{
+    cancel();
+    endWithCode(0);
+}
+
+void VUKDownloadImageSetDialog::sheetDidEnd(int code)
+{
+    m_model.saveFilterSelections();
+    if (code == DownloadRunCode)
+        return;
+    m_model.saveDefaultTabAndSize(size(), m_loaded);
+    if (m_delegate) {
+        VUKDownloadImageSetDialogDelegate *delegate = m_delegate;
+        m_delegate = nullptr;
+        delegate->dialogDidEndWithCode(code);
+    }
+}

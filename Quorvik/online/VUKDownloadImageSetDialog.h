@@ -1,0 +1,152 @@
+#pragma once
+
+#include "VUKDownloadImageSetDialogModel.h"
+#include "VUKDownloadImagesSetFilter.h"
+#include "VUKImageSetDownload.h"
+#include "VUKProjectsProgress.h"
+#include "VUKProjectsProgressDelegate.h"
+#include "VUKSheetDialog.h"
+#include "VUKTabViewDelegate.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class VUKDownloadImageSetDialogDelegate;
+class VUKDownloadProjectsTableModel;
+class VUKExternalURLOpener;
+class QProgressBar;
+class VUKTabView;
+class VUKTableHeader;
+class VUKUserDefaults;
+class VUKViewController;
+class VUKWebView;
+
+// The sheet in which the user chooses image sets to download: the projects
+// that have sets for the user (a keying tab, and for a reviewer a review
+// tab), each list with filters in its header, a sort order and the selected
+// project's description, a count and the download button. The image-set mode
+// makes one dialog per opening:
+//
+//     auto *dialog = new VUKDownloadImageSetDialog(environment, mainWindow);
+//     dialog->showSheetForWindow(mainWindow, this, remainingSets);
+//     ... dialogDidEndWithCode(1): dialog->downloadedImageSet(), then deleteLater()
+//
+// It asks the keying service for the user's role and the projects on a
+// worker thread; a failure closes it (code 0) and presents the error. The
+// download button (or a double click on a row) checks the count against the
+// allowance and runs the download (VUKImageSetDownload) on a worker thread
+// under the progress sheet (VUKProjectsProgress), in the dialog's place; when
+// it ends the dialog comes back, and after sets arrived a notice ends it with
+// code 1. What it decides is VUKDownloadImageSetDialogModel's.
+class VUKDownloadImageSetDialog : public VUKSheetDialog,
+                                  public VUKTabViewDelegate,
+                                  public VUKProjectsProgressDelegate,
+                                  public VUKDownloadImagesSetFilterCellDelegate {
+    Q_OBJECT
+
+public:
+    // The code the dialog's sheet ends with while a download runs in its place.
+    static constexpr int DownloadRunCode = 10000;
+
+    struct Environment {
+        // The keying and statistics services (signed in) and the user.
+        VUKImageSetDownload::Services services;
+        QString userId;
+        VUKUserDefaults *preferences = nullptr; // lent
+        // Makes the description views (tests give a fake).
+        std::function<std::unique_ptr<VUKWebView>()> makeWebView;
+        VUKExternalURLOpener *urlOpener = nullptr; // lent; the description's links
+        // Presents an error to the user (the application's presenter).
+        std::function<void(const VUKError &error)> presentError;
+        // The user's preferred languages, first first (QLocale::uiLanguages()).
+        QStringList preferredLanguages;
+        VUKImageSetDownload::Pacing pacing;
+    };
+
+    explicit VUKDownloadImageSetDialog(Environment environment, QWidget *parent = nullptr);
+    ~VUKDownloadImageSetDialog() override;
+
+    // Begins the dialog as a sheet on `window` with the user's remaining
+    // allowance; `delegate` (not owned) hears how it ended.
+    void showSheetForWindow(QWidget *window, VUKDownloadImageSetDialogDelegate *delegate, std::uint64_t remainingSets);
+    // After code 1: the name of the first set downloaded.
+    QString downloadedImageSet() const;
+
+    // Actions.
+    void btnDownloadClick();
+    void btnCancelClick();
+    void btnClearFiltersClick();
+
+    // For the windows around it and tests.
+    VUKDownloadImageSetDialogModel &model() { return m_model; }
+    bool listsShown() const { return m_loaded; }
+    VUKTabView *tabView() const { return m_tabView; }
+    QTableView *tableView(VUKDownloadImageSetDialogModel::Tab tab) const;
+    VUKTableHeader *tableHeader(VUKDownloadImageSetDialogModel::Tab tab) const;
+    VUKWebView *descriptionView(VUKDownloadImageSetDialogModel::Tab tab) const;
+    QPushButton *downloadButton() const { return m_downloadButton; }
+    QSpinBox *countField() const { return m_countField; }
+    QLabel *zeroResultLabel(VUKDownloadImageSetDialogModel::Tab tab) const;
+    VUKProjectsProgress *progressSheet() const { return m_progress; }
+    // The description page's file, once written.
+    QString descriptionPath() const { return m_descriptionPath; }
+
+    // Delegates.
+    void filterDidChange(const VUKNotification &notification) override;
+    void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
+    void dialogEnededWithResult(std::int64_t result) override;
+    void cancel() override;
+
+Q_SIGNALS:
+    // The lists are shown (after the service answered).
+    void listsAppeared();
+    // A download run ended (after its notice, if any, was put up).
+    void runEnded();
+
+protected:
+    void sheetDidEnd(int code) override;
+    void reject() override { btnCancelClick(); }
+
+private:
+    struct TabPage;
+    class Progress;
+
+    void loadProjects();
+    void showLists(const VUKError &error);
+    void addTab(VUKDownloadImageSetDialogModel::Tab tab);
+    void reloadTab(VUKDownloadImageSetDialogModel::Tab tab);
+    void handleSelectionChange(VUKDownloadImageSetDialogModel::Tab tab);
+    void showDescription(VUKDownloadImageSetDialogModel::Tab tab);
+    void updateControls();
+    void startRun();
+    void runFinished(const VUKImageSetDownload::Result &result);
+    void showNotice(const QString &title, const QString &message, std::function<void()> done);
+    VUKDownloadImageSetDialogModel::Tab selectedTab() const { return m_model.selectedTab(); }
+
+    Environment m_environment;
+    VUKDownloadImageSetDialogModel m_model;
+    VUKDownloadImageSetDialogDelegate *m_delegate = nullptr;
+    QPointer<QWidget> m_parentWindow;
+    std::array<std::unique_ptr<TabPage>, 2> m_pages;
+    VUKTabView *m_tabView = nullptr;
+    QLabel *m_waitLabel = nullptr;
+    QProgressBar *m_spinner = nullptr;
+    QWidget *m_countArea = nullptr;
+    QSpinBox *m_countField = nullptr;
+    QPushButton *m_downloadButton = nullptr;
+    QPushButton *m_clearFiltersButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPointer<VUKProjectsProgress> m_progress;
+    std::shared_ptr<VUKImageSetDownload> m_download;
+    QString m_descriptionPath;
+    bool m_loaded = false;
+    bool m_cancelled = false;
+    bool m_runActive = false;
+};

@@ -1,0 +1,285 @@
+// What the download dialog decides, without widgets: its lists, filters and
+// sort orders with their preferences, cell texts, limits, the language asked
+// for, the description page and what the end of a run does.
+#include "VUKDownloadImageSetDialogModel.h"
+#include "VUKDownloadProjectsTableModel.h"
+#include "VUKTestEnvironment.h"
+#include "VUKUserDefaults.h"
+#include "VUKWebServicesError.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Model = VUKDownloadImageSetDialogModel;
+using Tab = Model::Tab;
+
+VUKWProjectRecord project(const QString &id, const QString &name, const QString &language, qint64 difficulty,
+    const QString &locations, qint64 toKey = 3, qint64 toArbitrate = 0, qint64 toReview = 0)
+{
+    return VUKWProjectRecord(
+        id, name, "About " + name, language, toKey, toArbitrate, toReview, 0.375, difficulty, locations);
+}
+
+QList<VUKWProjectRecord> someProjects()
+{
+    return {project("P1", "Texas births", "EN", 1, "USA;USATX"), project("P2", "Berlin deaths", "DE", 3, "DEU"),
+        project("P3", "Ohio census", "EN", 7, "USAOH;USA"), project("P4", "Only review", "EN", 2, "SWE", 0, 1, 2),
+        project("P5", "alpha parish", "XX", -2, "")};
+}
+
+class DialogModelTest : public testing::Test {
+protected:
+    void SetUp() override { m_preferences = makePreferences(); }
+    std::unique_ptr<VUKUserDefaults> makePreferences()
+    {
+        return std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/download-preferences.plist");
+    }
+    std::unique_ptr<Model> model(VUKUserDefaults &preferences, int role = 1)
+    {
+        auto made = std::make_unique<Model>(preferences);
+        made->setRole(role);
+        made->setProjects(someProjects());
+        made->setMaxDownload(10);
+        return made;
+    }
+    static QStringList names(const Model &m, Tab tab)
+    {
+        QStringList list;
+        for (const auto &p : m.rows(tab))
+            list.append(p.projectName());
+        return list;
+    }
+    std::unique_ptr<VUKUserDefaults> m_preferences;
+};
+
+TEST(DownloadLanguage, TheFirstPreferredLanguageWhenTheListKnowsItElseEnglish)
+{
+    const struct {
+        QStringList preferred;
+        const char *asked;
+    } cases[] = {{{"de"}, "DE"}, {{"sv", "de"}, "SV"}, {{"de-CH"}, "EN"}, {{"pt"}, "EN"}, {{}, "EN"}, {{"*"}, "EN"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Model::languageForPreferredLanguages(c.preferred), c.asked) << c.preferred.join(",").toStdString();
+}
+
+TEST_F(DialogModelTest, ListsHoldTheProjectsOfTheirTabSortedByNameAndFillTheFilters)
+{
+    auto m = model(*m_preferences, 2);
+    m->buildList(Tab::Keying);
+    m->buildList(Tab::Arbitration);
+    EXPECT_EQ(names(*m, Tab::Keying), (QStringList{"alpha parish", "Berlin deaths", "Ohio census", "Texas births"}));
+    EXPECT_EQ(names(*m, Tab::Arbitration), QStringList{"Only review"});
+    EXPECT_EQ(m->tabTitle(Tab::Keying), "Key (4)");
+    EXPECT_EQ(m->tabTitle(Tab::Arbitration), "Review (1)");
+
+    const auto &locations = m->filter(Tab::Keying, "Location").filters();
+    EXPECT_EQ(locations.keys(), (QStringList{"", "DEU", "USA", "USAOH", "USATX"}));
+    EXPECT_EQ(locations.value(""), "All projects");
+    EXPECT_TRUE(locations.value("USATX").startsWith(" - "));
+    EXPECT_FALSE(m->filter(Tab::Keying, "Location").filters().contains("SWE")); // a project of the other tab
+    EXPECT_EQ(m->filter(Tab::Keying, "Difficulty").filters().value("7"), "Normal");
+    EXPECT_EQ(m->filter(Tab::Keying, "Language").filters().value("XX"), "Other language");
+}
+
+TEST_F(DialogModelTest, FiltersSelectByLanguageDifficultyAndLocationPrefix)
+{
+    auto m = model(*m_preferences);
+    m->buildList(Tab::Keying);
+    m->filter(Tab::Keying, "Location").setSelected("USA");
+    m->buildList(Tab::Keying);
+    EXPECT_EQ(names(*m, Tab::Keying), (QStringList{"Ohio census", "Texas births"}));
+    m->filter(Tab::Keying, "Location").setSelected("USATX");
+    m->buildList(Tab::Keying);
+    EXPECT_EQ(names(*m, Tab::Keying), QStringList{"Texas births"});
+    m->filter(Tab::Keying, "Location").setSelected("");
+    m->filter(Tab::Keying, "Language").setSelected("EN");
+    m->filter(Tab::Keying, "Difficulty").setSelected("7");
+    m->buildList(Tab::Keying);
+    EXPECT_EQ(names(*m, Tab::Keying), QStringList{"Ohio census"});
+    EXPECT_EQ(m->tabTitle(Tab::Keying), "Key (1)");
+    m->clearAllFilters();
+    EXPECT_EQ(m->rows(Tab::Keying).size(), 4);
+}
+
+TEST_F(DialogModelTest, FilterSelectionsAreKeptInThePreferencesAndAValueNoLongerOfferedSelectsNothing)
+{
+    {
+        auto m = model(*m_preferences, 2);
+        m->buildList(Tab::Keying);
+        m->filter(Tab::Keying, "Language").setSelected("DE");
+        m->filter(Tab::Keying, "Difficulty").setSelected("3");
+        m->filter(Tab::Arbitration, "Location").setSelected(QString());
+        m->saveFilterSelections();
+    }
+    EXPECT_EQ(m_preferences->stringForKey("KeyingLanguageFilter"), "DE");
+    EXPECT_EQ(m_preferences->stringForKey("KeyingDifficultyFilter"), "3");
+    EXPECT_EQ(m_preferences->stringForKey("KeyingLocationFilter"), "");
+    EXPECT_FALSE(m_preferences->objectForKey("ArbitrateLocationFilter").isValid());
+
+    m_preferences->setObject("KeyingDifficultyFilter", "4"); // no project has it any more
+    auto again = model(*m_preferences);
+    again->buildList(Tab::Keying);
+    again->restoreFilterSelections();
+    EXPECT_EQ(again->filter(Tab::Keying, "Language").selected(), "DE");
+    EXPECT_TRUE(again->filter(Tab::Keying, "Difficulty").selected().isNull());
+    again->buildList(Tab::Keying);
+    EXPECT_EQ(names(*again, Tab::Keying), QStringList{"Berlin deaths"});
+}
+
+TEST_F(DialogModelTest, AHeaderClickSortsDescendingFirstThenAscendingAndIsKept)
+{
+    auto m = model(*m_preferences);
+    m->buildList(Tab::Keying);
+    m->sortByColumn(Tab::Keying, "Difficulty");
+    EXPECT_EQ(names(*m, Tab::Keying), (QStringList{"Ohio census", "Berlin deaths", "Texas births", "alpha parish"}));
+    EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorKey"), "difficulty");
+    EXPECT_FALSE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
+    EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorSelector"), "compare:");
+    m->sortByColumn(Tab::Keying, "Difficulty");
+    EXPECT_EQ(names(*m, Tab::Keying).first(), "alpha parish");
+    EXPECT_TRUE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
+    m->sortByColumn(Tab::Keying, "ImageSets");
+    EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorKey"), "numberOfBatchesToKey");
+    m->sortByColumn(Tab::Keying, "Language");
+    EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorSelector"), "languageLocalizedCompare:");
+
+    m_preferences->setObject("KeyingSortDescriptorKey", "difficulty");
+    m_preferences->setObject("KeyingSortDescriptorOrderAsk", false);
+    m_preferences->removeObjectForKey("KeyingSortDescriptorSelector");
+    auto again = model(*m_preferences);
+    EXPECT_EQ(again->sortDescriptor(Tab::Keying), (Model::SortDescriptor{"difficulty", false, "compare:"}));
+    EXPECT_EQ(again->sortDescriptor(Tab::Arbitration),
+        (Model::SortDescriptor{"projectName", true, "caseInsensitiveCompare:"}));
+    again->buildList(Tab::Keying);
+    EXPECT_EQ(names(*again, Tab::Keying).first(), "Ohio census");
+}
+
+TEST_F(DialogModelTest, CellTexts)
+{
+    auto m = model(*m_preferences, 2);
+    m->buildList(Tab::Keying);
+    // alpha parish: difficulty -2, language XX, no location.
+    EXPECT_EQ(m->cellValue(Tab::Keying, 0, "Difficulty").toString(), "Normal");
+    EXPECT_EQ(m->cellValue(Tab::Keying, 0, "Language").toString(), "Other language");
+    EXPECT_EQ(m->cellValue(Tab::Keying, 0, "Location").toString(), "");
+    EXPECT_EQ(m->cellValue(Tab::Keying, 0, "Progress").toString(), "37.50 %");
+    EXPECT_EQ(m->cellValue(Tab::Keying, 0, "ImageSets").toLongLong(), 3);
+    EXPECT_EQ(m->cellValue(Tab::Keying, 2, "Difficulty").toString(), "Normal"); // Ohio: 7
+    EXPECT_EQ(m->cellValue(Tab::Keying, 1, "Difficulty").toString(), "Hard");
+    EXPECT_EQ(m->cellValue(Tab::Keying, 1, "Location").toString(), "Germany");
+    EXPECT_TRUE(m->cellValue(Tab::Keying, 2, "Location").toString().startsWith("Multiple - "));
+    m->buildList(Tab::Arbitration);
+    EXPECT_EQ(m->cellValue(Tab::Arbitration, 0, "ImageSets").toLongLong(), 3);
+    EXPECT_TRUE(m->cellValue(Tab::Arbitration, 0, "ImageSetType").toBool());
+    EXPECT_FALSE(m->cellValue(Tab::Arbitration, 5, "ProjectName").isValid());
+}
+
+TEST_F(DialogModelTest, TheCountFollowsTheSelectedProjectAndTheAllowance)
+{
+    auto m = std::make_unique<Model>(*m_preferences);
+    m->setProjects({project("P1", "Two sets", "EN", 1, "", 2)});
+    m->setMaxDownload(10);
+    m->setNumBatchesValue(5);
+    m->buildList(Tab::Keying);
+    ASSERT_TRUE(m->currentProject());
+    EXPECT_EQ(m->numBatchesValue(), 2);
+    EXPECT_EQ(m->maxDownloadForSelectedBatch(), 2);
+    EXPECT_TRUE(m->isDownloadEnabled());
+    EXPECT_TRUE(m->canStartDownload());
+
+    m->setMaxDownload(2);
+    m->selectRow(0);
+    EXPECT_EQ(m->maxDownloadForSelectedBatch(), 2);
+    m->setNumBatchesValue(3);
+    EXPECT_FALSE(m->canStartDownload()); // above the allowance
+    m->setNumBatchesValue(0);
+    EXPECT_FALSE(m->canStartDownload());
+    m->setNumBatchesValue(1);
+    m->selectRow(-1);
+    EXPECT_FALSE(m->canStartDownload());
+    EXPECT_FALSE(m->isDownloadEnabled());
+    EXPECT_EQ(m->operationKey(), 0u);
+    m->selectTab(Tab::Arbitration, -1);
+    EXPECT_EQ(m->operationKey(), 1u);
+}
+
+TEST(DownloadDescriptionPage, WrapsTheUnescapedDescription)
+{
+    const VUKWProjectRecord p("P1", "N", "Births &amp; deaths &#x3C;1850&#62;", "EN", 1, 0, 0, 0, 1, "");
+    EXPECT_EQ(Model::descriptionPage(p).toStdString(),
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/><html><body leftmargin =\"5\" "
+        "topmargin=\"5\" marginwidth=\"5\" marginheight=\"5\" style=\"font-family:Microsoft Sans "
+        "Serif;font-size:9.5pt;background-color:#ffffe1\">Births & deaths <1850></body></html>");
+}
+
+TEST(DownloadRunEnd, WhatTheDialogDoesAfterARun)
+{
+    const VUKWBatchRecord set(7, "Parish 7", 1, 1, {}, "P1", "N", 3, "");
+    struct Case {
+        const char *name;
+        VUKImageSetDownload::Result result;
+        int success;
+        bool close;
+        bool noSet;
+        std::int64_t presented;
+    };
+    VUKImageSetDownload::Result cancelled;
+    cancelled.cancelled = true;
+    cancelled.reserved = 2;
+    VUKImageSetDownload::Result two{{set, set}, {}, false, 2};
+    VUKImageSetDownload::Result partial{
+        {set}, VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch), false, 2};
+    VUKImageSetDownload::Result unauthorized{
+        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorUnauthorized), false, 0};
+    VUKImageSetDownload::Result quota{
+        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded), false, 0};
+    VUKImageSetDownload::Result none{{}, {}, false, 0};
+    const Case cases[] = {
+        {"a cancel shows nothing", cancelled, 0, false, false, 0},
+        {"two sets: the notice counts two", two, 2, false, false, 0},
+        {"a failed set beside one that came", partial, 1, false, false, VUKWebServicesErrorCannotDownloadBatch},
+        {"signed out: the dialog closes", unauthorized, 0, true, false, VUKWebServicesErrorUnauthorized},
+        {"the quota before any set", quota, 0, false, false, VUKWebServicesErrorBatchDailyQuotaExceeded},
+        {"no set to give: the user is told", none, 0, false, true, 0},
+    };
+    for (const Case &c : cases) {
+        const Model::RunEnd end = Model::runEnd(c.result);
+        EXPECT_EQ(end.successCount, c.success) << c.name;
+        EXPECT_EQ(end.closeDialog, c.close) << c.name;
+        EXPECT_EQ(end.noSetAvailable, c.noSet) << c.name;
+        EXPECT_EQ(end.error.code(), c.presented) << c.name;
+    }
+}
+
+TEST(DownloadErrors, TheQuotaAndCannotDownloadGetTheAlertsTexts)
+{
+    const VUKError quota
+        = Model::willPresentError(VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded));
+    EXPECT_EQ(quota.localizedDescription(), "You have downloaded as many image sets as you may today.");
+    EXPECT_EQ(quota.localizedRecoverySuggestion(), "Try again tomorrow.");
+    const VUKError unknown = VUKWebServicesErrorWithCode(VUKWebServicesErrorUnknown);
+    EXPECT_EQ(Model::willPresentError(unknown).localizedDescription(), unknown.localizedDescription());
+}
+
+TEST_F(DialogModelTest, TheTableModelShowsTheListAndPassesTheModelTester)
+{
+    auto m = model(*m_preferences);
+    VUKDownloadProjectsTableModel table(*m, Tab::Keying);
+    QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    table.reload();
+    EXPECT_EQ(table.rowCount(), 4);
+    const int name = VUKDownloadProjectsTableModel::columnOf("ProjectName");
+    EXPECT_EQ(table.data(table.index(0, name)).toString(), "alpha parish");
+    EXPECT_EQ(table.headerData(name, Qt::Horizontal, VUKDownloadProjectsTableModel::ColumnIdentifierRole).toString(),
+        "ProjectName");
+    m->filter(Tab::Keying, "Language").setSelected("DE");
+    table.reload();
+    EXPECT_EQ(table.rowCount(), 1);
+}
+
+} // namespace

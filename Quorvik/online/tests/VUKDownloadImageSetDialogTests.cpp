@@ -1,0 +1,313 @@
+// The download dialog on the offscreen platform, against the local test
+// service: how it opens, its lists and filter headers, a download run and how
+// the dialog ends.
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKDownloadImageSetDialogDelegate.h"
+#include "VUKDownloadImagesSetFilter.h"
+#include "VUKDownloadProjectsTableModel.h"
+#include "VUKFakeWebView.h"
+#include "VUKProjectsProgress.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKTabView.h"
+#include "VUKTableHeader.h"
+#include "VUKTestEnvironment.h"
+#include "VUKTestService.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWebServicesError.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tab = VUKDownloadImageSetDialogModel::Tab;
+
+class RecordingDelegate : public VUKDownloadImageSetDialogDelegate {
+public:
+    QList<std::int64_t> codes;
+    void dialogDidEndWithCode(std::int64_t code) override { codes.append(code); }
+};
+
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QMessageBox *notice(QWidget *dialog)
+{
+    for (QMessageBox *box : dialog->findChildren<QMessageBox *>()) {
+        if (box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+class DownloadDialogTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        QString error;
+        s_service = VUKTestService::start(&error).release();
+        ASSERT_NE(s_service, nullptr) << error.toStdString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_service;
+        s_service = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(s_service, nullptr);
+        s_service->reset();
+        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
+        m_server->setUserName("tester", "test-token");
+        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+        m_preferences = std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/preferences.plist");
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(800, 600);
+        m_window->show();
+    }
+
+    void TearDown() override
+    {
+        m_dialog.reset();
+        m_window.reset();
+        EXPECT_EQ(s_service->violations(), QStringList());
+    }
+
+    VUKDownloadImageSetDialog &open(std::uint64_t allowance = 5, bool connected = true)
+    {
+        VUKDownloadImageSetDialog::Environment environment;
+        environment.services = {m_server.get(), m_stats.get(), "tester", [connected] { return connected; }};
+        environment.userId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+        environment.preferences = m_preferences.get();
+        environment.makeWebView = [this]() -> std::unique_ptr<VUKWebView> {
+            auto view = std::make_unique<VUKFakeWebView>();
+            m_views.append(view.get());
+            return view;
+        };
+        environment.urlOpener = &m_opener;
+        environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
+        environment.preferredLanguages = {"en-US"};
+        environment.pacing.firstPause = std::chrono::milliseconds(5);
+        m_dialog = std::make_unique<VUKDownloadImageSetDialog>(environment, m_window.get());
+        m_dialog->showSheetForWindow(m_window.get(), &m_delegate, allowance);
+        return *m_dialog;
+    }
+
+    bool openLists(std::uint64_t allowance = 5, bool connected = true)
+    {
+        VUKDownloadImageSetDialog &dialog = open(allowance, connected);
+        return waitFor([&] { return dialog.listsShown(); });
+    }
+
+    static VUKTestService *s_service;
+    std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
+    std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
+    std::unique_ptr<VUKUserDefaults> m_preferences;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<VUKDownloadImageSetDialog> m_dialog;
+    RecordingDelegate m_delegate;
+    VUKRecordingURLOpener m_opener;
+    QList<VUKFakeWebView *> m_views;
+    QList<VUKError> m_presented;
+};
+
+VUKTestService *DownloadDialogTest::s_service = nullptr;
+
+TEST_F(DownloadDialogTest, AKeyerSeesOnlyTheKeyingTabWithTheProjectSelectedAndItsDescription)
+{
+    m_preferences->setObject("DownloadDefaultTab", "Arbitration");
+    ASSERT_TRUE(openLists());
+    VUKDownloadImageSetDialog &dialog = *m_dialog;
+    EXPECT_EQ(dialog.tabView()->tabCount(), 1);
+    EXPECT_EQ(dialog.tabView()->tabTitleForIdentifier("ImageSetsForKeying"), "Key (1)");
+    EXPECT_EQ(dialog.tableView(Tab::Arbitration), nullptr);
+    EXPECT_TRUE(dialog.downloadButton()->isEnabled());
+    ASSERT_TRUE(dialog.model().currentProject());
+    EXPECT_EQ(dialog.model().currentProject()->projectId(), "P100");
+    // The allowance of 5 is below the project's 12 sets.
+    EXPECT_EQ(dialog.countField()->maximum(), 5);
+
+    // The description: the page written for the project, loaded into the view.
+    ASSERT_EQ(m_views.size(), 1);
+    ASSERT_FALSE(m_views[0]->loads.isEmpty());
+    EXPECT_EQ(m_views[0]->loads.last().toLocalFile(), dialog.descriptionPath());
+    QFile page(dialog.descriptionPath());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Baptisms 1850-1870</body></html>"));
+    // Its links open outside; anything else stays out.
+    EXPECT_FALSE(m_views[0]->navigate(QUrl("https://example.org/help"), VUKWebLinkPolicy::Navigation::LinkClicked));
+    EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://example.org/help")});
+    EXPECT_FALSE(m_views[0]->navigate(QUrl("file:///etc/passwd"), VUKWebLinkPolicy::Navigation::Other));
+    EXPECT_FALSE(m_views[0]->navigate(QUrl("http://example.org/?data"), VUKWebLinkPolicy::Navigation::Other));
+    EXPECT_EQ(m_opener.opened.size(), 1);
+}
+
+TEST_F(DownloadDialogTest, AReviewerGetsTheReviewTabAndTheSavedTab)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+        {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+    m_preferences->setObject("DownloadDefaultTab", "Arbitration");
+    ASSERT_TRUE(openLists());
+    EXPECT_EQ(m_dialog->tabView()->tabCount(), 2);
+    EXPECT_EQ(m_dialog->model().selectedTab(), Tab::Arbitration);
+    EXPECT_EQ(m_dialog->tabView()->tabTitleForIdentifier("ImageSetsForArbitration"), "Review (1)");
+    EXPECT_EQ(m_dialog->model().operationKey(), 1u);
+}
+
+TEST_F(DownloadDialogTest, TheFilterHeaderMenuSelectsAValueAndTheListFollows)
+{
+    ASSERT_TRUE(openLists());
+    VUKTableHeader *header = m_dialog->tableHeader(Tab::Keying);
+    ASSERT_NE(header, nullptr);
+    const int language = VUKDownloadProjectsTableModel::columnOf("Language");
+    header->resizeSection(language, 120);
+    const QPoint icon = header->iconRect(language).center();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, icon);
+    QApplication::processEvents();
+    const QList<QMenu *> menus = header->findChildren<QMenu *>();
+    int open = 0;
+    for (QMenu *menu : menus)
+        open += menu->isVisible() ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    ASSERT_NE(header->filterMenu(), nullptr);
+    const QList<QAction *> actions = header->filterMenu()->actions();
+    ASSERT_EQ(actions.size(), 2); // all projects, and the project's language
+    EXPECT_EQ(actions[0]->text(), "All projects");
+    EXPECT_TRUE(actions[0]->isChecked());
+    m_dialog->model().filter(Tab::Keying, "Language").addFilter("DE", "German");
+    header->showFilterMenu(language);
+    const QList<QAction *> again = header->filterMenu()->actions();
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_EQ(again[1]->text(), "German");
+    again[1]->trigger();
+    EXPECT_EQ(m_dialog->model().filter(Tab::Keying, "Language").selected(), "DE");
+    EXPECT_EQ(m_dialog->tableView(Tab::Keying)->model()->rowCount(), 0);
+    EXPECT_TRUE(m_dialog->zeroResultLabel(Tab::Keying)->isVisibleTo(m_dialog.get()));
+    EXPECT_FALSE(m_dialog->downloadButton()->isEnabled());
+    m_dialog->btnClearFiltersClick();
+    EXPECT_EQ(m_dialog->tableView(Tab::Keying)->model()->rowCount(), 1);
+
+    // A header too narrow for the funnel still opens the menu where it would be.
+    header->resizeSection(language, 12);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->iconRect(language).center());
+    EXPECT_TRUE(header->filterMenu() && header->filterMenu()->isVisible());
+    header->filterMenu()->close();
+}
+
+TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrder)
+{
+    ASSERT_TRUE(openLists());
+    VUKTableHeader *header = m_dialog->tableHeader(Tab::Keying);
+    const int progress = VUKDownloadProjectsTableModel::columnOf("Progress");
+    header->resizeSection(progress, 120);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(progress) + 100, header->height() / 2));
+    EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorKey"), "percentComplete");
+    EXPECT_FALSE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
+}
+
+TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
+{
+    const QJsonObject road{{"batches",
+        QJsonArray{QJsonObject{{"batchID", 11}, {"batchName", "Parish 11"}, {"pages", QJsonArray{"0001.png"}}},
+            QJsonObject{{"batchID", 12}, {"batchName", "Parish 12"}, {"pages", QJsonArray{"0001.tif"}}}}}};
+    ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
+    ASSERT_TRUE(openLists());
+    m_dialog->countField()->setValue(2);
+    m_dialog->btnDownloadClick();
+    EXPECT_FALSE(m_dialog->isSheet()); // the progress sheet is in its place
+    ASSERT_TRUE(waitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    QMessageBox *box = notice(m_dialog.get());
+    EXPECT_EQ(box->text(), "Image sets downloaded");
+    EXPECT_EQ(box->informativeText(), "2 image sets are ready on this computer.");
+    EXPECT_TRUE(m_presented.isEmpty());
+    EXPECT_TRUE(m_delegate.codes.isEmpty());
+    box->accept();
+    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{1});
+    EXPECT_EQ(m_dialog->downloadedImageSet(), "Parish 11");
+    EXPECT_EQ(m_preferences->stringForKey("DownloadDefaultTab"), "Keying");
+    EXPECT_FALSE(m_preferences->stringForKey("DownloadDefaultSize").isEmpty());
+}
+
+TEST_F(DownloadDialogTest, TheQuotaIsPresentedWithItsTextAndTheDialogStays)
+{
+    const QJsonObject road{{"batches", QJsonArray{QJsonObject{{"errorCode", 2}}}}};
+    ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
+    ASSERT_TRUE(openLists());
+    m_dialog->btnDownloadClick();
+    ASSERT_TRUE(waitFor([&] { return !m_presented.isEmpty(); }));
+    EXPECT_TRUE(m_presented[0].is(VUKWebServicesErrorDomain, VUKWebServicesErrorBatchDailyQuotaExceeded));
+    EXPECT_EQ(m_presented[0].localizedDescription(), "You have downloaded as many image sets as you may today.");
+    ASSERT_TRUE(waitFor([&] { return m_dialog->isSheet(); }));
+    EXPECT_TRUE(m_delegate.codes.isEmpty());
+    EXPECT_EQ(m_dialog->progressSheet(), nullptr);
+}
+
+TEST_F(DownloadDialogTest, NoSetToGiveTellsTheUser)
+{
+    const QJsonObject road{{"batches", QJsonArray{QJsonObject{{"batchID", -4}}}}};
+    ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
+    ASSERT_TRUE(openLists());
+    m_dialog->btnDownloadClick();
+    ASSERT_TRUE(waitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    EXPECT_TRUE(notice(m_dialog.get())->informativeText().contains("no image set"));
+    notice(m_dialog.get())->accept();
+    EXPECT_TRUE(m_delegate.codes.isEmpty());
+    EXPECT_TRUE(m_presented.isEmpty());
+}
+
+TEST_F(DownloadDialogTest, OfflineTheDownloadButtonOnlyTellsTheUser)
+{
+    ASSERT_TRUE(openLists(5, false));
+    m_dialog->btnDownloadClick();
+    ASSERT_NE(notice(m_dialog.get()), nullptr);
+    EXPECT_EQ(notice(m_dialog.get())->text(), "Unable to download");
+    EXPECT_TRUE(m_dialog->isSheet());
+    EXPECT_EQ(m_dialog->progressSheet(), nullptr);
+}
+
+TEST_F(DownloadDialogTest, CancelEndsWithCodeZeroAndKeepsTheFilters)
+{
+    ASSERT_TRUE(openLists());
+    m_dialog->model().filter(Tab::Keying, "Difficulty").setSelected("2");
+    m_dialog->btnCancelClick();
+    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{0});
+    EXPECT_EQ(m_preferences->stringForKey("KeyingDifficultyFilter"), "2");
+}
+
+TEST_F(DownloadDialogTest, AFailedRoleCallClosesTheDialogAndPresentsTheError)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "unauthorized"}, {"operation", "GetUserRole"}}));
+    open();
+    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{0});
+    ASSERT_EQ(m_presented.size(), 1);
+    EXPECT_FALSE(m_dialog->listsShown());
+}
+
+} // namespace
