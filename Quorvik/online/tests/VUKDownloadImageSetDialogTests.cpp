@@ -8,10 +8,10 @@
 #include "VUKFakeWebView.h"
 #include "VUKProjectsProgress.h"
 #include "VUKRecordingURLOpener.h"
+#include "VUKSharedTestService.h"
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
 #include "VUKTestEnvironment.h"
-#include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
@@ -62,24 +62,13 @@ QMessageBox *notice(QWidget *dialog)
     return nullptr;
 }
 
-class DownloadDialogTest : public testing::Test {
+class DownloadDialogTest : public VUKSharedTestServiceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString error;
-        s_service = VUKTestService::start(&error).release();
-        ASSERT_NE(s_service, nullptr) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_service;
-        s_service = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(s_service, nullptr);
-        s_service->reset();
+        VUKSharedTestServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
         m_server->setUserName("tester", "test-token");
         m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
@@ -93,7 +82,7 @@ protected:
     {
         m_dialog.reset();
         m_window.reset();
-        EXPECT_EQ(s_service->violations(), QStringList());
+        VUKSharedTestServiceTest::TearDown();
     }
 
     VUKDownloadImageSetDialog &open(std::uint64_t allowance = 5, bool connected = true)
@@ -122,7 +111,6 @@ protected:
         return waitFor([&] { return dialog.listsShown(); });
     }
 
-    static VUKTestService *s_service;
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
     std::unique_ptr<VUKUserDefaults> m_preferences;
@@ -133,8 +121,6 @@ protected:
     QList<VUKFakeWebView *> m_views;
     QList<VUKError> m_presented;
 };
-
-VUKTestService *DownloadDialogTest::s_service = nullptr;
 
 TEST_F(DownloadDialogTest, AKeyerSeesOnlyTheKeyingTabWithTheProjectSelectedAndItsDescription)
 {

@@ -7,7 +7,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetDownload.h"
 #include "VUKLocalBatchCatalog.h"
-#include "VUKTestService.h"
+#include "VUKSharedTestService.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWebServicesError.h"
@@ -93,30 +93,17 @@ QJsonObject configFile(const QString &name, const QString &text, const QString &
     return QJsonObject{{"name", name}, {"text", text}, {"form", form}};
 }
 
-class ImageSetDownloadTest : public testing::Test {
+class ImageSetDownloadTest : public VUKSharedTestServiceTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        QString error;
-        s_service = VUKTestService::start(&error).release();
-        ASSERT_NE(s_service, nullptr) << error.toStdString();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_service;
-        s_service = nullptr;
-    }
-
     void SetUp() override
     {
-        ASSERT_NE(s_service, nullptr);
-        s_service->reset();
+        VUKSharedTestServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
         m_server->setUserName(User, "test-token");
         m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
     }
-
-    void TearDown() override { EXPECT_EQ(s_service->violations(), QStringList()); }
 
     void serve(QJsonObject road)
     {
@@ -194,12 +181,9 @@ protected:
         EXPECT_TRUE(catalogue().batches.isEmpty());
     }
 
-    static VUKTestService *s_service;
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
 };
-
-VUKTestService *ImageSetDownloadTest::s_service = nullptr;
 
 TEST_F(ImageSetDownloadTest, TwoSetsArriveWithTheirImagesCatalogueRowsConfigurationAndDictionaries)
 {
