@@ -88,16 +88,5 @@ void VUKProjectInstructionsDialog::showSheetForWindow(QWidget *window)
 
 bool VUKProjectInstructionsDialog::decideNavigation(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)
 {
-    switch (m_policy.decide(url, navigation)) {
-    case VUKWebLinkPolicy::Action::LoadInPlace: return true;
-    case VUKWebLinkPolicy::Action::OpenExternally:
-        if (!m_opener->openURL(url))
-            QApplication::beep();
-        return false;
-    case VUKWebLinkPolicy::Action::Refuse:
-        if (navigation != VUKWebLinkPolicy::Navigation::Other)
-            QApplication::beep();
-        return false;
-    }
-    return false;
+    return VUKWebView::followLinkPolicy(m_policy, *m_opener, url, navigation);
 }

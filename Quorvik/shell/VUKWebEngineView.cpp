@@ -1,8 +1,13 @@
 #include "VUKWebEngineView.h"
 
+#include "VUKExternalURLOpener.h"
+
+#include <QApplication>
+
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -29,6 +34,23 @@ std::unique_ptr<VUKWebView> VUKWebView::create()
 }
 
 VUKWebView::~VUKWebView() = default;
+
+bool VUKWebView::followLinkPolicy(const VUKWebLinkPolicy &policy, VUKExternalURLOpener &opener, const QUrl &url,
+    VUKWebLinkPolicy::Navigation navigation)
+{
+    switch (policy.decide(url, navigation)) {
+    case VUKWebLinkPolicy::Action::LoadInPlace: return true;
+    case VUKWebLinkPolicy::Action::OpenExternally:
+        if (!opener.openURL(url))
+            QApplication::beep();
+        return false;
+    case VUKWebLinkPolicy::Action::Refuse:
+        if (navigation != VUKWebLinkPolicy::Navigation::Other)
+            QApplication::beep();
+        return false;
+    }
+    return false;
+}
 
 VUKWebEngineView::VUKWebEngineView()
 {
@@ -98,4 +120,19 @@ void VUKWebEngineView::setNavigationHandler(NavigationHandler handler)
 void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handler)
 {
     m_loadFinished = std::move(handler);
+}
+
+void VUKWebEngineView::measureContents(std::function<void(const QSizeF &size)> answer)
+{
+    // The scrolling extent of the laid-out document, as contentsSize() would
+    // report it once it has caught up: never smaller than the view. The
+    // script runs in the application's world, which the page's own scripts
+    // (off) cannot reach.
+    static const QString script
+        = QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]");
+    m_page->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [answer = std::move(answer)](const QVariant &result) {
+            const QVariantList extent = result.toList();
+            answer(extent.size() == 2 ? QSizeF(extent.at(0).toDouble(), extent.at(1).toDouble()) : QSizeF());
+        });
 }

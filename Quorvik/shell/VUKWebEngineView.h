@@ -22,6 +22,7 @@ public:
     QUrl url() const override;
     void setNavigationHandler(NavigationHandler handler) override;
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
+    void measureContents(std::function<void(const QSizeF &size)> answer) override;
 
     QWebEngineView *engineView() const { return m_view; }
 

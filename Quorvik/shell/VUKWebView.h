@@ -2,12 +2,14 @@
 
 #include "VUKWebLinkPolicy.h"
 
+#include <QSizeF>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 
 class QWidget;
+class VUKExternalURLOpener;
 
 // A view of web pages as the application's windows need it: page scripts
 // never run, pages get the fonts they are given, and every navigation (the
@@ -20,6 +22,11 @@ public:
     using NavigationHandler = std::function<bool(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)>;
 
     static std::unique_ptr<VUKWebView> create();
+    // A navigation handler's answer under `policy`: true to load in place;
+    // addresses that may leave go to `opener`; a beep when an address the
+    // user asked for cannot be opened or is refused.
+    static bool followLinkPolicy(const VUKWebLinkPolicy &policy, VUKExternalURLOpener &opener, const QUrl &url,
+        VUKWebLinkPolicy::Navigation navigation);
 
     virtual ~VUKWebView();
 
@@ -31,4 +38,8 @@ public:
     virtual QUrl url() const = 0;
     virtual void setNavigationHandler(NavigationHandler handler) = 0;
     virtual void setLoadFinishedHandler(std::function<void(bool ok)> handler) = 0;
+    // Measures the shown document as laid out in the view and answers later
+    // with its scrolling extent (never smaller than the view); a view that
+    // cannot tell never answers.
+    virtual void measureContents(std::function<void(const QSizeF &size)> answer) { Q_UNUSED(answer) }
 };

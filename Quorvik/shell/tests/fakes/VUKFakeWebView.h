@@ -30,6 +30,15 @@ public:
     QUrl url() const override { return m_url; }
     void setNavigationHandler(NavigationHandler handler) override { m_handler = std::move(handler); }
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override { m_loadFinished = std::move(handler); }
+    void measureContents(std::function<void(const QSizeF &size)> answer) override { m_measure = std::move(answer); }
+    // Answers the pending measurement with `size`, as a page's layout would; false when none is pending.
+    bool answerMeasurement(const QSizeF &size)
+    {
+        auto answer = std::exchange(m_measure, nullptr);
+        if (answer)
+            answer(size);
+        return bool(answer);
+    }
 
     // A navigation the page starts: true when the window let it happen in place (the view then shows it).
     bool navigate(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)
@@ -49,4 +58,5 @@ private:
     QUrl m_url;
     NavigationHandler m_handler;
     std::function<void(bool)> m_loadFinished;
+    std::function<void(const QSizeF &)> m_measure;
 };

@@ -1,0 +1,161 @@
+#include "VUKReviewFeedbacksViewController.h"
+
+#include "VUKBundle.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKReviewFeedbacksController.h"
+#include "VUKWebLinkPolicy.h"
+#include "VUKWebView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char *key)
+{
+    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
+}
+
+} // namespace
+
+VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
+    VUKReviewFeedbacksController &controller, VUKExternalURLOpener &opener, WebViewFactory webViews, QWidget *parent)
+    : QWidget(parent), m_controller(controller), m_opener(opener)
+{
+    setObjectName(QStringLiteral("ReviewFeedbacksPane"));
+    m_table = new QTableView(this);
+    m_table->setModel(&m_controller.model());
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+
+    m_displayDetails = new QAction(localized("FeedbackShowDetails"), this);
+    m_displayDetails->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_displayDetails->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_displayDetails, &QAction::triggered, this, &VUKReviewFeedbacksViewController::displayDetails);
+    m_deleteFeedback = new QAction(localized("FeedbackDismiss"), this);
+    m_deleteFeedback->setShortcut(QKeySequence::Delete);
+    m_deleteFeedback->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_deleteFeedback, &QAction::triggered, this, &VUKReviewFeedbacksViewController::deleteFeedback);
+    m_table->addAction(m_displayDetails);
+    m_table->addAction(m_deleteFeedback);
+
+    // The clicked row is the one the pointer was pressed on; a key or menu
+    // action without one takes the selected row.
+    connect(m_table, &QTableView::pressed, this, [this](const QModelIndex &index) { m_clickedRow = index.row(); });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        m_clickedRow = index.row();
+        displayDetails();
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        m_clickedRow = -1;
+        validateUserInterfaceItems();
+    });
+    connect(&m_controller.model(), &QAbstractItemModel::modelReset, this, [this] {
+        m_clickedRow = -1;
+        validateUserInterfaceItems();
+    });
+    connect(&m_controller.model(), &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_clickedRow = -1;
+        validateUserInterfaceItems();
+    });
+
+    m_popover = new QFrame(this, Qt::Popup);
+    m_popover->setObjectName(QStringLiteral("ReviewFeedbackDetails"));
+    m_popover->setFrameShape(QFrame::StyledPanel);
+    auto *popoverLayout = new QVBoxLayout(m_popover);
+    popoverLayout->setContentsMargins(0, 0, 0, 0);
+    m_browser = webViews ? webViews() : VUKWebView::create();
+    popoverLayout->addWidget(m_browser->widget());
+    m_popover->resize(browserInitialBounds());
+    const VUKWebLinkPolicy policy(m_controller.pagesFolder());
+    m_browser->setNavigationHandler([this, policy](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+        return url == QUrl(QStringLiteral("about:blank"))
+            || VUKWebView::followLinkPolicy(policy, m_opener, url, navigation);
+    });
+    // A laid-out page is measured and the popover fitted to it.
+    m_browser->setLoadFinishedHandler([this](bool ok) {
+        if (ok && m_browser->url().isLocalFile())
+            m_browser->measureContents([this](const QSizeF &size) { fitPopover(size); });
+    });
+
+    connect(&m_controller, &VUKReviewFeedbacksController::popoverRequested, this,
+        &VUKReviewFeedbacksViewController::showPopover);
+    connect(&m_controller, &VUKReviewFeedbacksController::detailsPageReady, this,
+        &VUKReviewFeedbacksViewController::showPage);
+
+    m_controller.start();
+    validateUserInterfaceItems();
+}
+
+VUKReviewFeedbacksViewController::~VUKReviewFeedbacksViewController()
+{
+    // The browser's widget belongs to the popover's layout: take it back
+    // before the view goes.
+    if (m_browser && m_browser->widget())
+        m_browser->widget()->setParent(nullptr);
+}
+
+int VUKReviewFeedbacksViewController::selectedRow() const
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void VUKReviewFeedbacksViewController::validateUserInterfaceItems()
+{
+    const bool enabled = m_controller.canPerformAction(m_clickedRow, selectedRow());
+    m_displayDetails->setEnabled(enabled);
+    m_deleteFeedback->setEnabled(enabled);
+}
+
+void VUKReviewFeedbacksViewController::displayDetails()
+{
+    m_controller.displayDetails(m_clickedRow, selectedRow());
+}
+
+void VUKReviewFeedbacksViewController::deleteFeedback()
+{
+    m_controller.deleteFeedback(m_clickedRow, selectedRow());
+}
+
+void VUKReviewFeedbacksViewController::showPopover(int row)
+{
+    m_browser->load(QUrl(QStringLiteral("about:blank")));
+    m_popover->resize(browserInitialBounds());
+    // Below the row, on its left edge.
+    const QRect rowRect = m_table->visualRect(m_controller.model().index(row, 0));
+    const QPoint below = m_table->viewport()->mapToGlobal(rowRect.bottomLeft());
+    m_popover->move(below);
+    m_popover->show();
+}
+
+void VUKReviewFeedbacksViewController::showPage(const QUrl &page)
+{
+    m_browser->load(page.isEmpty() ? QUrl(QStringLiteral("about:blank")) : page);
+}
+
+void VUKReviewFeedbacksViewController::fitPopover(const QSizeF &documentSize)
+{
+    const QScreen *screen = m_popover->screen() ? m_popover->screen() : QApplication::primaryScreen();
+    const QSize available = screen ? screen->availableSize() * 3 / 4 : QSize(1024, 768);
+    const int scroller = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int frame = m_popover->frameWidth() * 2;
+    if (const std::optional<QSize> size
+        = VUKReviewFeedbacksController::popoverContentSize(documentSize, available, scroller))
+        m_popover->resize(*size + QSize(frame, frame));
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "VUKWUserVoteInfo.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// What the image-set mode decides about the panes beside its list of sets:
+// the tabs "Newsfeed", "Votes" and "Survey", the survey tab's title with the
+// count of unread review feedback, where the statistics page's links go,
+// and what the votes pane shows. Plain functions over values, so that the
+// widgets only apply them.
+namespace VUKImageSetPanes {
+
+inline const QString NewsfeedTab = QStringLiteral("Newsfeed");
+inline const QString VotesTab = QStringLiteral("Votes");
+inline const QString SurveyTab = QStringLiteral("Survey");
+
+// The number of feedbacks without their details.
+int unreadFeedbacksCount(const QList<bool> &detailFlags);
+// `survey` (the localized "Survey"), followed by " (<count>)" when some
+// feedback is unread.
+QString surveyTabTitle(const QString &survey, int unreadFeedbacksCount);
+
+// The user may vote: votes are available and now lies within the survey.
+bool canVoteNow(const VUKWUserVoteInfo &info, const QDateTime &now);
+
+// What the vote info makes of the tabs.
+struct VotesTabDecision {
+    bool votesTabExists = false;
+    // The tab to select and whose pane gets the info; empty: none.
+    QString selectTab;
+};
+// Without options (or without an info) the "Votes" tab goes; with options it
+// exists, and "Votes" is selected when the user may vote now, else "Newsfeed".
+VotesTabDecision decideVotesTab(const std::optional<VUKWUserVoteInfo> &info, const QDateTime &now);
+
+// Where a clicked link of the statistics page goes.
+enum class StatsLink { LoadInPlace, ShowAccuracyAlert, OpenExternally, Refuse };
+// A navigation that is not a clicked link loads in place (the page itself);
+// a clicked file: link explains accuracy; other clicked links leave for the
+// desktop's browser when they are http, https or mailto, else are refused.
+StatsLink decideStatsLink(const QUrl &url, bool linkClicked);
+
+// One cell of the voting matrix.
+struct VoteCell {
+    QString title;
+    qint64 tag = 0;
+    bool visible = false;
+};
+// The first cells carry the options in order; cells beyond them are hidden.
+QList<VoteCell> votingCells(const VUKWUserVoteInfo &info, int cellCount);
+// The largest and the sum of the options' vote counts (both 0 without options).
+std::pair<qint64, qint64> voteTotals(const VUKWUserVoteInfo &info);
+
+// The localized format with each "%@" filled by the next argument.
+QString fillFormat(const QString &format, const QStringList &arguments);
+
+} // namespace VUKImageSetPanes

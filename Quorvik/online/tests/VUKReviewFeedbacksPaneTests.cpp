@@ -1,0 +1,115 @@
+#include "VUKReviewFeedbackTestStore.h"
+#include "VUKReviewFeedbacksController.h"
+#include "VUKReviewFeedbacksViewController.h"
+
+#include "fakes/VUKFakeWebView.h"
+#include "fakes/VUKRecordingURLOpener.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pane offscreen, with a web view that loads nothing.
+class ReviewFeedbacksPaneTest : public ::testing::Test {
+protected:
+    ReviewFeedbacksPaneTest()
+    {
+        m_test.loadAndSync({makeFeedback(1, 2, "<p>held</p>"), makeFeedback(3, 4)});
+        m_pane = std::make_unique<VUKReviewFeedbacksViewController>(m_controller, m_opener, [this] {
+            auto view = std::make_unique<VUKFakeWebView>();
+            m_view = view.get();
+            return view;
+        });
+        m_pane->resize(600, 300);
+        m_pane->show();
+    }
+
+    void select(int row) { m_pane->table()->selectRow(row); }
+
+    FeedbackTestStore m_test;
+    QTemporaryDir m_pages;
+    VUKReviewFeedbacksController m_controller{m_test.store(), m_test.service(), m_pages.filePath("pages")};
+    VUKRecordingURLOpener m_opener;
+    VUKFakeWebView *m_view = nullptr;
+    std::unique_ptr<VUKReviewFeedbacksViewController> m_pane;
+};
+
+TEST_F(ReviewFeedbacksPaneTest, ActionsNeedARow)
+{
+    EXPECT_EQ(m_pane->table()->model()->rowCount(), 2);
+    EXPECT_FALSE(m_pane->displayDetailsAction()->isEnabled());
+    EXPECT_FALSE(m_pane->deleteFeedbackAction()->isEnabled());
+    select(1);
+    EXPECT_TRUE(m_pane->displayDetailsAction()->isEnabled());
+    EXPECT_TRUE(m_pane->deleteFeedbackAction()->isEnabled());
+    m_pane->table()->clearSelection();
+    EXPECT_FALSE(m_pane->deleteFeedbackAction()->isEnabled());
+}
+
+TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePage)
+{
+    select(0);
+    m_pane->displayDetailsAction()->trigger();
+    ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    ASSERT_FALSE(m_view->loads.isEmpty());
+    EXPECT_EQ(m_view->url(), QUrl::fromLocalFile(m_controller.pagePathForFeedback(makeFeedback(1, 2))));
+    EXPECT_EQ(m_pane->detailsPopover()->size(), VUKReviewFeedbacksViewController::browserInitialBounds());
+
+    ASSERT_TRUE(m_view->answerMeasurement(QSizeF(300, 200)));
+    EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
+    // An empty document keeps the size.
+    m_view->load(m_view->url());
+    ASSERT_TRUE(m_view->answerMeasurement(QSizeF(0, 0)));
+    EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
+}
+
+TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)
+{
+    const QRect row = m_pane->table()->visualRect(m_pane->table()->model()->index(1, 0));
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(m_pane->table()->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(m_pane->clickedRow(), 1);
+    QTest::mouseDClick(m_pane->table()->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(m_test.service().pendingDetailsRequests(), 1);
+    EXPECT_EQ(m_test.service().detailsAsked().at(0).keyerBatchId(), 3U);
+    EXPECT_EQ(m_view->url(), QUrl("about:blank"));
+    ASSERT_TRUE(m_test.service().answerDetails(makeFeedback(3, 4, "<p>fetched</p>")));
+    m_test.settle();
+    EXPECT_EQ(m_view->url(), QUrl::fromLocalFile(m_controller.pagePathForFeedback(makeFeedback(3, 4))));
+}
+
+TEST_F(ReviewFeedbacksPaneTest, LinksLeaveForTheBrowserAndOtherFilesAreRefused)
+{
+    select(0);
+    m_pane->displayDetailsAction()->trigger();
+    using Navigation = VUKWebLinkPolicy::Navigation;
+    EXPECT_FALSE(m_view->navigate(QUrl("https://example.org/help"), Navigation::LinkClicked));
+    EXPECT_FALSE(m_view->navigate(QUrl("file:///etc/passwd"), Navigation::LinkClicked));
+    EXPECT_FALSE(m_view->navigate(QUrl("https://example.org/tracker"), Navigation::Other));
+    EXPECT_FALSE(m_view->navigate(QUrl("javascript:alert(1)"), Navigation::NewWindow));
+    EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://example.org/help")});
+}
+
+TEST_F(ReviewFeedbacksPaneTest, DismissingRemovesTheRowOnceTheServiceAccepted)
+{
+    select(1);
+    m_pane->table()->setFocus();
+    m_pane->deleteFeedbackAction()->trigger();
+    ASSERT_TRUE(m_test.service().answerAccept(true));
+    m_test.settle();
+    ASSERT_EQ(m_pane->table()->model()->rowCount(), 1);
+    EXPECT_EQ(m_controller.model().feedbacks().at(0).keyerBatchId(), 1U);
+    // A refusal leaves the row.
+    m_pane->deleteFeedbackAction()->trigger();
+    ASSERT_TRUE(m_test.service().answerAccept(false));
+    m_test.settle();
+    EXPECT_EQ(m_pane->table()->model()->rowCount(), 1);
+}
+
+} // namespace
