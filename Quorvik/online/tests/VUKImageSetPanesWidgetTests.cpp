@@ -1,0 +1,127 @@
+#include "VUKNewsViewController.h"
+#include "VUKVotesViewController.h"
+
+#include "fakes/VUKFakeWebView.h"
+#include "fakes/VUKRecordingURLOpener.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+VUKWUserVoteInfo voteInfo(qint64 available, QList<qint64> counts)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<VUKWSurveyOptionInfo> options;
+    for (int i = 0; i < counts.size(); ++i)
+        options.append(VUKWSurveyOptionInfo(100 + i, QStringLiteral("Option %1").arg(i + 1), i, counts.at(i)));
+    return VUKWUserVoteInfo(QStringLiteral("Next?"), QStringLiteral("The next project"), now.addDays(-1),
+        now.addDays(1), 250, QString(), available, 0, 0, 0, options);
+}
+
+// The votes pane offscreen, its service answered by the test.
+class VotesPaneTest : public ::testing::Test {
+protected:
+    VotesPaneTest()
+    {
+        VUKVotesViewController::Dependencies d;
+        d.isConnectedToInternet = [this] { return connected; };
+        d.userVoteInfo = [this] {
+            ++fetches;
+            return nextInfo;
+        };
+        d.submitUserVote = [this](qint64 optionId, qint64 count) {
+            submitted.append({optionId, count});
+            return accept;
+        };
+        d.showAlert = [this](const QString &title, const QString &message) { alerts.append(title + ": " + message); };
+        pane = std::make_unique<VUKVotesViewController>(std::move(d));
+        pane->show();
+    }
+
+    bool connected = true;
+    bool accept = true;
+    int fetches = 0;
+    std::optional<VUKWUserVoteInfo> nextInfo;
+    QList<std::pair<qint64, qint64>> submitted;
+    QStringList alerts;
+    std::unique_ptr<VUKVotesViewController> pane;
+};
+
+TEST_F(VotesPaneTest, TenCellsShowThreeOptionsAndAVoteRefreshesThePane)
+{
+    pane->reloadWithInfo(voteInfo(4, {5, 7, 1}));
+    EXPECT_FALSE(pane->results()->isVisible());
+    EXPECT_TRUE(pane->voteNowButton()->isVisible());
+    for (int i = 0; i < VUKVotesViewController::MatrixCells; ++i)
+        EXPECT_EQ(pane->votingCell(i)->isVisible(), i < 3) << i;
+    EXPECT_EQ(pane->votingCell(1)->text(), "Option 2");
+    EXPECT_TRUE(pane->votingResult()->text().contains("13")) << pane->votingResult()->text().toStdString();
+
+    pane->votingCell(1)->setChecked(true);
+    nextInfo = voteInfo(0, {5, 11, 1});
+    pane->voteNow();
+    ASSERT_EQ(submitted.size(), 1);
+    EXPECT_EQ(submitted.at(0), (std::pair<qint64, qint64>(101, 4)));
+    EXPECT_EQ(fetches, 1);
+    // No votes left: the results.
+    EXPECT_TRUE(pane->results()->isVisible());
+    EXPECT_FALSE(pane->voteNowButton()->isVisible());
+    EXPECT_EQ(pane->results()->rowCount(), 3);
+    EXPECT_EQ(pane->results()->item(1, 1)->text(), "11");
+    EXPECT_EQ(pane->results()->item(1, 2)->text(), "Option 2");
+    EXPECT_EQ(pane->maxVotes(), 11);
+    EXPECT_EQ(pane->totalVotes(), 17);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.at(0).contains("4")) << alerts.at(0).toStdString();
+    EXPECT_TRUE(alerts.at(0).contains("Option 2"));
+}
+
+TEST_F(VotesPaneTest, ARefusedOrOfflineVoteSaysSoAndRefreshesNothing)
+{
+    pane->reloadWithInfo(voteInfo(4, {5, 7, 1}));
+    accept = false;
+    pane->voteNow();
+    connected = false;
+    pane->voteNow();
+    EXPECT_EQ(submitted.size(), 1);
+    EXPECT_EQ(fetches, 0);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts.at(0), alerts.at(1));
+    EXPECT_TRUE(pane->voteNowButton()->isVisible());
+}
+
+TEST_F(VotesPaneTest, NoVotesAvailableShowsTheResults)
+{
+    pane->reloadWithInfo(voteInfo(0, {3, 9}));
+    EXPECT_TRUE(pane->results()->isVisible());
+    EXPECT_FALSE(pane->votingCell(0)->isVisible());
+    EXPECT_EQ(pane->maxVotes(), 9);
+    EXPECT_EQ(pane->totalVotes(), 12);
+    EXPECT_TRUE(pane->caption()->text().contains("The next project"));
+}
+
+TEST(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
+{
+    VUKRecordingURLOpener opener;
+    VUKFakeWebView *view = nullptr;
+    VUKNewsViewController pane(opener, [&view] {
+        auto fake = std::make_unique<VUKFakeWebView>();
+        view = fake.get();
+        return fake;
+    });
+    pane.loadNewsFromURLString("/tmp/quorvik/VUK_news.html");
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile("/tmp/quorvik/VUK_news.html"));
+    using Navigation = VUKWebLinkPolicy::Navigation;
+    EXPECT_TRUE(view->navigate(QUrl("https://news.quorvik.org/desktop/2"), Navigation::Other));
+    EXPECT_FALSE(view->navigate(QUrl("https://quorvik.org/story"), Navigation::LinkClicked));
+    EXPECT_FALSE(view->navigate(QUrl("https://quorvik.org/popup"), Navigation::NewWindow));
+    EXPECT_FALSE(view->navigate(QUrl("file:///etc/passwd"), Navigation::LinkClicked));
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("https://quorvik.org/story"), QUrl("https://quorvik.org/popup")}));
+}
+
+} // namespace
