@@ -3,9 +3,6 @@
 #include "VUKExternalURLOpener.h"
 
 #include <QApplication>
-
-}
-
 #include <QNetworkCookie>
 #include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
