@@ -1,0 +1,257 @@
+#pragma once
+
+#include "VUKFieldEntry.h"
+#include "VUKFieldValidation.h"
+#include "VUKPickListLogic.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class VUKBatchInfo;
+class VUKCConfigManager;
+class VUKDataManager;
+class VUKFieldAjuster;
+class VUKFieldData;
+class VUKValidator;
+
+// One section of a document as the keyer sees it: the header fields (one
+// row) and the records (rows, the last one the empty new row), each cell a
+// VUKFieldEntry. It loads them from the batch file through the batch data
+// manager, holds every rule of keying (what a typed value, a mark, an
+// acceptance, a copy or a record move does), stores every change through the
+// data manager at once and validates the entries. It knows no widget:
+// VUKDataSectionController shows it in two grids (VUKDataSectionGridModel).
+//
+// Addressing: a cell is (grid, row, column) where column 0 is the grid's
+// row-header column, which holds no entry, and column k + 1 holds the
+// entry of data column k (the field's position among its configuration
+// rows, the entry's imageColumn). The header grid has one row. Record rows
+// are 0 ... recordCount() - 1; the new row is the last row of the details
+// grid and is never stored until it becomes a record.
+//
+// Failures: a cell whose line can neither be found nor made is not stored;
+// the value stays in the entry, the failure is logged and storeFailed() is
+// emitted once per load of the section. Main thread only; the data manager,
+// configuration, batch information, field adjuster and validator are lent
+// and must outlive the section.
+class VUKDataSection : public QObject, private VUKFieldValidation::Fields {
+    Q_OBJECT
+public:
+    enum Grid : std::int32_t { NoGrid = -1, HeaderGrid = 0, DetailsGrid = 1 };
+
+    struct Cell {
+        Grid grid = NoGrid;
+        qint64 row = -1;
+        qint64 column = -1;
+        friend bool operator==(const Cell &, const Cell &) = default;
+    };
+
+    // What a data column shows and how its editor behaves.
+    struct Column {
+        qint64 configRowId = -1; // the configuration row's oid
+        QString headerText;
+        QString toolTip;
+        QString contextHelp;
+        QString dataType;
+        bool editable = true; // false for a "fieldName" column
+        bool sticky = false;
+        bool autoIncrement = false;
+        VUKEntryControlSettings settings;
+    };
+
+    // The batch information's keyer types.
+    static constexpr qint32 KeyerType = 1;
+    static constexpr qint32 ReviewerType = 2;
+
+    VUKDataSection(VUKDataManager &dataManager, VUKCConfigManager &config, VUKBatchInfo &batchInfo,
+        VUKFieldAjuster *fieldAjuster, qint64 sectionIndex, QPointF offset, QObject *parent = nullptr);
+    ~VUKDataSection() override;
+
+    // ---- Set-up --------------------------------------------------------------
+    qint64 sectionIndex() const { return m_sectionIndex; }
+    // Renumbers the section's stored tables to the new index first.
+    void setSectionIndex(qint64 sectionIndex);
+    bool isReviewMode() const { return m_reviewMode; }
+    void setReviewMode(bool reviewMode) { m_reviewMode = reviewMode; }
+    VUKValidator *validator() const { return m_validator; }
+    void setValidator(VUKValidator *validator);
+    QPointF offset() const { return m_offset; }
+
+    // Brings the document's section tables in step with the configuration,
+    // reads the columns and loads both grids (sticky and auto-increment values
+    // filled in, every entry validated). Emits reloaded().
+    void reload();
+
+    // ---- Shape -----------------------------------------------------------------
+    bool hasHeaderFields() const { return !m_headerColumns.isEmpty(); }
+    bool hasDetailsFields() const { return !m_detailColumns.isEmpty(); }
+    const QList<Column> &columns(Grid grid) const;
+    // Rows and columns of a grid, the row-header column included; 0 for a
+    // grid the section lacks.
+    qint64 rowCount(Grid grid) const;
+    qint64 columnCount(Grid grid) const;
+    // Records (the details grid's rows without the new row).
+    qint64 recordCount() const { return m_detailRows.isEmpty() ? 0 : m_detailRows.size() - 1; }
+    bool isNewRow(Grid grid, qint64 row) const;
+    bool isEditable(Grid grid, qint64 column) const;
+    // The entry of a cell; null for the row-header column and outside.
+    const VUKFieldEntry *entry(Grid grid, qint64 row, qint64 column) const;
+    // The number of invalid entries (the new row not counted).
+    qint64 validationErrorsCount() const { return m_validationErrorsCount; }
+    qint64 headerTableId();
+    qint64 detailTableId();
+
+    // ---- Selection -------------------------------------------------------------
+    // The grid the keyer works in, its current cell and selected cells.
+    Cell currentCell() const { return m_current; }
+    Grid selectedGrid() const { return m_current.grid; }
+    // Set by the view when the keyer selects; the section's own moves set it
+    // too and emit currentCellMoved(). `selected` empty: the current cell.
+    // A details cell that becomes selected takes its sticky value.
+    void setSelection(Cell current, const QList<Cell> &selected = {});
+    const QList<Cell> &selectedCells() const { return m_selected; }
+    const VUKFieldEntry *selectedEntry() const { return entry(m_current.grid, m_current.row, m_current.column); }
+
+    // ---- Keying ----------------------------------------------------------------
+    // The keyer begins editing a cell: in the new row it turns into a record
+    // first; a mark or an acceptance of the cell is withdrawn.
+    void beginEditing(Cell cell);
+    // The keyer's value for a cell: stored, then validated. False when the
+    // cell has no entry. A value typed into the new row makes it a record.
+    bool setValue(Cell cell, const QString &value);
+    // Clears the selected cells (value, mark and acceptance).
+    void clearSelectedFields();
+    // Clears every field of the current record.
+    void clearCurrentRecord();
+    // Copies the field above into the current cell of the details grid.
+    void copyFieldAbove();
+    // Marks the selected cells (or the whole current record) blank (1) or
+    // illegible (2); all already marked so are unmarked instead.
+    void markCurrentField(qint32 kind, bool wholeRecord);
+    // Accepts (overrides) the current field, or withdraws its acceptance.
+    // Emits acceptSameValueOffered() when other records hold the same invalid
+    // value in that column.
+    void toggleOverrideCurrentField();
+    // The keyer said yes to accepting `value` everywhere in the data column.
+    void acceptSameValue(const QString &value, qint64 dataColumn);
+    // A reviewer takes keyer A's value back into the current field.
+    void revertToOriginalValue();
+
+    // ---- Records ---------------------------------------------------------------
+    void addDetailRow();
+    void insertDetailRowAtIndex(qint64 index);
+    void deleteDetailRowAtIndex(qint64 index);
+    void exchangeDetailRows(qint64 first, qint64 second);
+    // Copies the records from `firstRow` on to the end of section `target`'s
+    // records; this section's rows stay.
+    void moveDetailsFromRow(qint64 firstRow, qint64 target);
+
+    // ---- Moving between fields -------------------------------------------------
+    void navigateToNextField();
+    void navigateToPrevField();
+    void navigateToNextRow();
+    // Each answers whether it found (and selected) an invalid field; the
+    // next and previous searches ask for another section when they find none.
+    bool navigateToNextInvalidField();
+    bool navigateToPrevInvalidField();
+    bool navigateToFirstInvalidField();
+    bool navigateToLastInvalidField();
+    void goToNextInvalidField();
+    void goToPrevInvalidField();
+
+    // ---- Documents -------------------------------------------------------------
+    // Keeps the values of sticky and auto-increment fields for the next
+    // document.
+    void saveCaches();
+    // Whether the reviewer has looked at every field.
+    bool isReviewComplete() const;
+
+Q_SIGNALS:
+    void reloaded();
+    // The entries of these rows of the grid changed (values or states).
+    void rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
+    // Rows were added or removed: the grid is shown anew.
+    void rowsReset(VUKDataSection::Grid grid);
+    void currentCellMoved(VUKDataSection::Cell cell);
+    void validationErrorsCountChanged(qint64 count);
+    // The keyer is asked whether `value` is to be accepted in the other
+    // records of the data column that hold it; acceptSameValue() on yes.
+    void acceptSameValueOffered(const QString &value, qint64 dataColumn);
+    void wantsNextSection();
+    void wantsPrevSection();
+    // A keyed value could not be stored (see the class comment).
+    void storeFailed();
+
+private:
+    using Row = QList<VUKFieldEntry>;
+
+    // VUKFieldValidation::Fields
+    QList<const VUKFieldEntry *> headerEntries() const override;
+    qsizetype detailRowCount() const override;
+    std::optional<QString> detailValue(qsizetype row, const QString &title) const override;
+
+    bool visitedByReviewer();
+    static VUKFieldEntry entryFromFieldData(const VUKFieldData &data, qint64 column, bool passVisited);
+    QList<Column> readColumns(qint32 tableType, qint32 rowType) const;
+    void reloadHeaderData();
+    void reloadDetailsData();
+    Row emptyDetailRow() const;
+    QRectF detailRect(qint64 column, const Row *rowAbove) const;
+    void fillHeaderStickyValues();
+    void updateDetailFieldAtRow(qint64 row, qint64 dataColumn);
+
+    VUKFieldEntry *mutableEntry(Grid grid, qint64 row, qint64 column);
+    void validate(VUKFieldEntry &entry, Grid grid, qint64 row, bool usingOthers = false);
+    void reloadValidationErrors();
+
+    qint64 lineIdForLineOrder(qint64 order, Grid grid);
+    // Stores the entry's cell; false when its line is missing and cannot be
+    // made. Counts the edit and records review differences when asked.
+    bool storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, bool countAndReview = true);
+    void storeDifferences(VUKFieldEntry &entry, const QString &keyerAValue, Grid grid);
+    // Moves the new row's rectangles and guides one record on and answers a
+    // fresh record's entries and their field data.
+    Row takeRecordFromNewRow(bool keepValues);
+    void insertRecord(qint64 index, const Row &record);
+
+    void select(Grid grid, qint64 row, qint64 column);
+    qint64 firstEditableColumn(Grid grid) const;
+    qint64 lastEditableColumn(Grid grid) const;
+    Grid otherGrid(Grid grid) const;
+    bool invalidAt(Grid grid, qint64 row, qint64 column) const;
+    bool invalidHeaderNext(qint64 column, bool inclusive);
+    bool invalidHeaderPrev(qint64 column, bool inclusive);
+    bool invalidDetailNext(qint64 row, qint64 column, bool inclusive);
+    bool invalidDetailPrev(qint64 row, qint64 column, bool inclusive);
+
+    VUKDataManager &m_data;
+    VUKCConfigManager &m_config;
+    VUKBatchInfo &m_batchInfo;
+    VUKFieldAjuster *m_fieldAjuster;
+    VUKValidator *m_validator = nullptr;
+    std::unique_ptr<VUKFieldValidation> m_validation;
+    qint64 m_sectionIndex = -1;
+    QPointF m_offset;
+    bool m_reviewMode = false;
+    QString m_docType;
+    qint64 m_docIndex = 0;
+
+    QList<Column> m_headerColumns;
+    QList<Column> m_detailColumns;
+    Row m_headerRow;
+    QList<Row> m_detailRows;
+    qint64 m_headerTableId = -1;
+    qint64 m_detailTableId = -1;
+    qint64 m_validationErrorsCount = 0;
+    bool m_storeFailureShown = false;
+
+    Cell m_current;
+    QList<Cell> m_selected;
+};
+
+Q_DECLARE_METATYPE(VUKDataSection::Cell)

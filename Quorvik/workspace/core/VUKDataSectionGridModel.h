@@ -1,0 +1,61 @@
+#pragma once
+
+#include "VUKDataSection.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+// One grid of a data-entry section as an item model: the header grid (one
+// row) or the details grid (the records and the new row). Column 0 is the
+// row-header column ("Fields" on the header grid, the record number or
+// "New" on the details grid); column k + 1 shows data column k. Values go
+// to the section (VUKDataSection::setValue()), which stores and validates
+// them; what the section changes comes back as dataChanged() or a reset.
+//
+// Roles: the value (DisplayRole; a marked cell shows "Blank" or
+// "Illegible" in blue, ForegroundRole), the cell colour (BackgroundRole),
+// the entry's tool tip; horizontal headers carry the header text, the tool
+// tip and the column identifier (VUKDataSectionGridModel::IdentifierRole:
+// "headerColumnIdentifier" or the data column's number).
+class VUKDataSectionGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The same role as the keying grids' VUKTableView::ColumnIdentifierRole.
+    static constexpr int IdentifierRole = Qt::UserRole + 0x7100;
+    static const QString HeaderColumnIdentifier; // "headerColumnIdentifier"
+
+    VUKDataSectionGridModel(VUKDataSection &section, VUKDataSection::Grid grid, QObject *parent = nullptr);
+
+    VUKDataSection::Grid grid() const { return m_grid; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // The colour of a cell with this entry (see the colour constants below).
+    static QColor cellColor(const VUKFieldEntry &entry, bool editable);
+    static QColor validColor() { return {255, 255, 255}; }
+    static QColor invalidColor() { return {255, 160, 122}; }
+    static QColor overriddenColor() { return {152, 251, 152}; }
+    static QColor passColor() { return {238, 232, 170}; }
+    static QColor failColor() { return {221, 160, 221}; }
+    // The status text's colour while fields are invalid.
+    static QColor darkInvalidColor() { return {255, 70, 32}; }
+
+    static QString headerRowTitle();
+    static QString newRowTitle();
+    static QString illegibleText();
+    static QString blankText();
+
+private:
+    void rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
+    void reset();
+
+    VUKDataSection &m_section;
+    VUKDataSection::Grid m_grid;
+    int m_rows = 0;
+    int m_columns = 0;
+};

@@ -1,0 +1,563 @@
+// The data-entry section without widgets: a section loaded from a project
+// configuration and a batch file written by the test, keyed, marked,
+// accepted, cleared, copied down, its records added, inserted, deleted,
+// exchanged and moved, sticky and auto-increment values carried to the next
+// document, a reviewer's differences from keyer A, moving between fields,
+// and configurations and batch files it must survive. After a save Python's
+// xml.etree reads the batch file on its own.
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKDataSectionGridModel.h"
+#include "VUKError.h"
+#include "VUKValidator.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Cell = VUKDataSection::Cell;
+constexpr auto H = VUKDataSection::HeaderGrid;
+constexpr auto D = VUKDataSection::DetailsGrid;
+
+// "Census": header fields Parish (sticky), Page (auto-increment), Year
+// (whole number) and a "fieldName" column; records Surname (sticky), Age
+// (whole number), Given. "Baptism": records only, with odd entry options.
+const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
+  <Batch defaultDocumentType="Census"/>
+  <DocumentType documentTypeId="1" name="Census">
+    <ConfigTable configTableId="10" type="single" name="Header">
+      <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
+      <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
+      <ConfigRow oid="5" configRowId="105" order="0" type="line" headerText="Parish" dataPropertyName="Parish">
+        <Property name="sticky"/>
+      </ConfigRow>
+      <ConfigRow oid="6" configRowId="106" order="1" type="line" headerText="Page" dataPropertyName="Page">
+        <Property name="autoIncrement"/>
+      </ConfigRow>
+      <ConfigRow oid="7" configRowId="107" order="2" type="line" headerText="Year" dataPropertyName="Year">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+      <ConfigRow oid="8" configRowId="108" order="3" type="line" headerText="Note" dataPropertyName="Note">
+        <Property name="dataType"><Value name="dataType" value="fieldName"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+    <ConfigTable configTableId="11" type="table" name="Records">
+      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" dataPropertyName="Surname">
+        <Property name="sticky"/>
+      </ConfigRow>
+      <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age" dataPropertyName="Age">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+      <ConfigRow oid="12" configRowId="112" order="2" type="column" headerText="Given" dataPropertyName="Given"/>
+    </ConfigTable>
+  </DocumentType>
+  <DocumentType documentTypeId="2" name="Baptism">
+    <ConfigTable configTableId="20" type="table" name="Records">
+      <ConfigRow oid="20" configRowId="120" order="0" type="column" headerText="Child" dataPropertyName="Child">
+        <Property name="maxLength"><Value name="maxLength" value="abc"/></Property>
+        <Property name="maxItems"><Value name="maxItems" value="-3"/></Property>
+        <Property name="casing"><Value name="casing" value="Sideways"/></Property>
+        <Property name="picklist"><Value name="dictionary" value="../../etc/passwd"/></Property>
+      </ConfigRow>
+      <ConfigRow oid="21" configRowId="121" order="1" type="column" headerText="Father" dataPropertyName="Father">
+        <Property name="maxLength"><Value name="maxLength" value="12"/></Property>
+        <Property name="maxMruWords"><Value name="maxMruWords" value="0"/></Property>
+        <Property name="casing"><Value name="casing" value="upper"/></Property>
+        <Property name="picklist"><Value name="dictionary" value="Names.xml"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+  </DocumentType>
+</ProjectConfiguration>
+)";
+
+class VUKDataSectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile file(m_folder.filePath("P1_config.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kConfiguration);
+        file.close();
+        m_config = std::make_unique<VUKCConfigManager>(file.fileName());
+        ASSERT_FALSE(m_config->lastLoadFailed());
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batchPath(), 42, QStringLiteral("Parish 1850"),
+            {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg")}, &error));
+        m_data = std::make_unique<VUKDataManager>(batchPath());
+        ASSERT_FALSE(m_data->lastReadFailed());
+        for (qint64 doc = 1; doc <= 3; ++doc)
+            m_data->setDocType(QStringLiteral("Census"), doc);
+        m_info.setKeyType(VUKDataSection::KeyerType);
+        m_info.setBatchOperator(QStringLiteral("keyer1"));
+        open(1);
+    }
+
+    QString batchPath() const { return m_folder.filePath(QStringLiteral("Batch.xml")); }
+
+    // Shows the document's section 0 (or `section`) in a new section object.
+    VUKDataSection &open(qint64 doc, const QString &type = QStringLiteral("Census"), qint64 section = 0)
+    {
+        m_info.setCurrentDocIndex(doc);
+        m_info.setCurrentDocType(type);
+        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, section, QPointF());
+        m_section->setValidator(&m_validator);
+        m_section->setReviewMode(m_info.keyType() == VUKDataSection::ReviewerType);
+        m_section->reload();
+        return *m_section;
+    }
+
+    VUKDataSection &section() { return *m_section; }
+
+    void key(VUKDataSection::Grid grid, qint64 row, qint64 column, const QString &value)
+    {
+        section().setSelection({grid, row, column});
+        section().beginEditing({grid, row, column});
+        ASSERT_TRUE(section().setValue({grid, row, column}, value));
+    }
+
+    QString value(VUKDataSection::Grid grid, qint64 row, qint64 column)
+    {
+        const VUKFieldEntry *entry = section().entry(grid, row, column);
+        return entry ? entry->value() : QStringLiteral("<none>");
+    }
+
+    // Saves, then reads the document's stored fields with xml.etree:
+    // "type/section/line/name" -> "value|mark|arbType".
+    QMap<QString, QString> storedFields(qint64 doc)
+    {
+        EXPECT_TRUE(m_data->saveBatch());
+        QProcess python;
+        python.start(QStringLiteral(VUK_PYTHON3),
+            {QStringLiteral(VUK_SECTION_FIELDS_SCRIPT), batchPath(), QString::number(doc)});
+        EXPECT_TRUE(python.waitForFinished(60000));
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        QMap<QString, QString> fields;
+        const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+        for (const QJsonValue &row : rows) {
+            const QJsonArray r = row.toArray();
+            fields.insert(QStringLiteral("%1/%2/%3/%4")
+                              .arg(r.at(0).toString())
+                              .arg(r.at(1).toInt())
+                              .arg(r.at(2).toInt())
+                              .arg(r.at(3).toString()),
+                QStringLiteral("%1|%2|%3").arg(r.at(4).toString(), r.at(5).toString(), r.at(6).toString()));
+        }
+        return fields;
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<VUKCConfigManager> m_config;
+    std::unique_ptr<VUKDataManager> m_data;
+    VUKBatchInfo m_info;
+    VUKValidator m_validator;
+    std::unique_ptr<VUKDataSection> m_section;
+};
+
+TEST_F(VUKDataSectionTest, LoadsBothGridsFromTheConfigurationWithTheNewRow)
+{
+    EXPECT_TRUE(section().hasHeaderFields());
+    EXPECT_TRUE(section().hasDetailsFields());
+    EXPECT_EQ(section().columnCount(H), 5);
+    EXPECT_EQ(section().columnCount(D), 4);
+    EXPECT_EQ(section().rowCount(D), 1);
+    EXPECT_TRUE(section().isNewRow(D, 0));
+    EXPECT_FALSE(section().isEditable(H, 4)) << "a \"fieldName\" column is not editable";
+    EXPECT_TRUE(section().isEditable(H, 1));
+    EXPECT_EQ(section().entry(H, 0, 0), nullptr) << "the row-header column holds no entry";
+    EXPECT_EQ(section().validationErrorsCount(), 0);
+}
+
+TEST_F(VUKDataSectionTest, KeyedValuesMarksAndAcceptanceReachTheBatchFile)
+{
+    key(H, 0, 1, QStringLiteral("St Mary"));
+    key(H, 0, 3, QStringLiteral("18x0"));
+    EXPECT_EQ(section().entry(H, 0, 3)->validationState(), VUKFieldEntry::Invalid);
+    EXPECT_EQ(section().validationErrorsCount(), 1);
+    EXPECT_FALSE(m_data->isDocumentComplete(1));
+
+    section().setSelection({H, 0, 3});
+    section().toggleOverrideCurrentField();
+    EXPECT_EQ(section().entry(H, 0, 3)->validationState(), VUKFieldEntry::Overridden);
+    EXPECT_EQ(section().validationErrorsCount(), 0);
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 4})) << "accepting moves on to the next field";
+
+    // Typing into the new row makes a record; a fresh new row follows.
+    key(D, 0, 1, QStringLiteral("Smith"));
+    EXPECT_EQ(section().recordCount(), 1);
+    EXPECT_EQ(section().rowCount(D), 2);
+    key(D, 0, 2, QStringLiteral("41"));
+    section().setSelection({D, 0, 3});
+    section().markCurrentField(VUKFieldEntry::MarkedIllegible, false);
+    key(D, 1, 2, QStringLiteral("7"));
+    section().setSelection({D, 1, 3});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+
+    const QMap<QString, QString> stored = storedFields(1);
+    EXPECT_EQ(stored.value("single/0/0/Parish"), "St Mary|NONE|");
+    EXPECT_EQ(stored.value("single/0/2/Year"), "18x0|NONE|");
+    EXPECT_EQ(stored.value("table/0/0/Surname"), "Smith|NONE|");
+    EXPECT_EQ(stored.value("table/0/0/Age"), "41|NONE|");
+    EXPECT_EQ(stored.value("table/0/0/Given"), "|ILLEGIBLE|");
+    EXPECT_EQ(stored.value("table/0/1/Age"), "7|NONE|");
+    EXPECT_EQ(stored.value("table/0/1/Given"), "|BLANK|");
+
+    // Reopened, the section shows what was stored.
+    m_data = std::make_unique<VUKDataManager>(batchPath());
+    open(1);
+    EXPECT_EQ(section().recordCount(), 2);
+    EXPECT_EQ(value(D, 0, 1), "Smith");
+    EXPECT_EQ(section().entry(D, 1, 3)->markedState(), VUKFieldEntry::MarkedBlank);
+    EXPECT_EQ(section().entry(H, 0, 3)->validationState(), VUKFieldEntry::Overridden);
+}
+
+TEST_F(VUKDataSectionTest, MarkingTogglesAndAppliesToSelectionsAndRecords)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 0, 2, QStringLiteral("abc"));
+    // A selection of one blank and one unmarked field is marked blank.
+    section().setSelection({D, 0, 1}, {{D, 0, 1}});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    section().setSelection({D, 0, 1}, {{D, 0, 1}, {D, 0, 2}, {D, 1, 1}});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    EXPECT_EQ(section().entry(D, 0, 1)->markedState(), VUKFieldEntry::MarkedBlank);
+    EXPECT_EQ(section().entry(D, 0, 2)->markedState(), VUKFieldEntry::MarkedBlank);
+    EXPECT_EQ(value(D, 0, 2), "") << "a marked field holds no value";
+    EXPECT_EQ(section().entry(D, 0, 2)->validationState(), VUKFieldEntry::Valid);
+    EXPECT_EQ(section().entry(D, 1, 1)->markedState(), VUKFieldEntry::NotMarked) << "the new row is never marked";
+    // All blank: marking blank again unmarks.
+    section().setSelection({D, 0, 1}, {{D, 0, 1}, {D, 0, 2}});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    EXPECT_EQ(section().entry(D, 0, 1)->markedState(), VUKFieldEntry::NotMarked);
+
+    // The whole record from the new row: a record is made there first.
+    section().setSelection({D, 1, 2});
+    section().markCurrentField(VUKFieldEntry::MarkedIllegible, true);
+    EXPECT_EQ(section().recordCount(), 2);
+    for (qint64 c = 1; c <= 3; ++c)
+        EXPECT_EQ(section().entry(D, 1, c)->markedState(), VUKFieldEntry::MarkedIllegible);
+    EXPECT_EQ(section().currentCell(), (Cell{D, 2, 2})) << "the next row";
+    // The whole header record moves on to the details grid.
+    section().setSelection({H, 0, 2});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, true);
+    EXPECT_EQ(section().entry(H, 0, 4)->markedState(), VUKFieldEntry::MarkedBlank);
+    EXPECT_EQ(section().selectedGrid(), D);
+}
+
+TEST_F(VUKDataSectionTest, EditingAMarkedOrAcceptedFieldWithdrawsTheMark)
+{
+    key(D, 0, 2, QStringLiteral("x"));
+    section().setSelection({D, 0, 2});
+    section().toggleOverrideCurrentField();
+    section().setSelection({D, 0, 1});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    section().beginEditing({D, 0, 1});
+    EXPECT_EQ(section().entry(D, 0, 1)->markedState(), VUKFieldEntry::NotMarked);
+    section().beginEditing({D, 0, 2});
+    EXPECT_NE(section().entry(D, 0, 2)->validationState(), VUKFieldEntry::Overridden);
+}
+
+TEST_F(VUKDataSectionTest, AcceptingOffersTheSameInvalidValueInOtherRecords)
+{
+    key(D, 0, 2, QStringLiteral("old"));
+    key(D, 1, 2, QStringLiteral("old"));
+    key(D, 2, 2, QStringLiteral("OLD"));
+    key(D, 3, 2, QStringLiteral("old"));
+    QSignalSpy offered(&section(), &VUKDataSection::acceptSameValueOffered);
+    section().setSelection({D, 0, 2});
+    section().toggleOverrideCurrentField();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered.at(0).at(0).toString(), "old");
+    section().acceptSameValue(QStringLiteral("old"), offered.at(0).at(1).toLongLong());
+    EXPECT_EQ(section().entry(D, 1, 2)->validationState(), VUKFieldEntry::Overridden);
+    EXPECT_EQ(section().entry(D, 3, 2)->validationState(), VUKFieldEntry::Overridden);
+    EXPECT_EQ(section().entry(D, 2, 2)->validationState(), VUKFieldEntry::Invalid) << "a value differing in case";
+    EXPECT_EQ(section().validationErrorsCount(), 1);
+    // Accepting again withdraws the acceptance and validates again.
+    section().setSelection({D, 0, 2});
+    section().toggleOverrideCurrentField();
+    EXPECT_EQ(section().entry(D, 0, 2)->validationState(), VUKFieldEntry::Invalid);
+}
+
+TEST_F(VUKDataSectionTest, ClearCopyDownAndRecordsChangeTheStoredLines)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    key(D, 2, 1, QStringLiteral("Brown"));
+    // Copy the field above into the new row: a record is inserted first.
+    section().setSelection({D, 3, 1});
+    section().copyFieldAbove();
+    EXPECT_EQ(section().recordCount(), 4);
+    EXPECT_EQ(value(D, 3, 1), "Brown");
+    // Copying into row 0 does nothing.
+    section().setSelection({D, 0, 2});
+    section().copyFieldAbove();
+    EXPECT_EQ(value(D, 0, 2), "");
+
+    section().exchangeDetailRows(1, 2);
+    EXPECT_EQ(value(D, 1, 1), "Brown");
+    section().deleteDetailRowAtIndex(0);
+    EXPECT_EQ(section().recordCount(), 3);
+    section().insertDetailRowAtIndex(0);
+    key(D, 0, 1, QStringLiteral("Adams"));
+    section().setSelection({D, 2, 1});
+    section().clearSelectedFields();
+
+    const QMap<QString, QString> stored = storedFields(1);
+    EXPECT_EQ(stored.value("table/0/0/Surname"), "Adams|NONE|");
+    EXPECT_EQ(stored.value("table/0/1/Surname"), "Brown|NONE|");
+    EXPECT_EQ(stored.value("table/0/2/Surname"), "|NONE|");
+    EXPECT_EQ(stored.value("table/0/3/Surname"), "Brown|NONE|");
+    EXPECT_FALSE(stored.contains("table/0/4/Surname"));
+}
+
+TEST_F(VUKDataSectionTest, RecordsMoveToAnotherSectionWithTheirValues)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    key(D, 2, 1, QStringLiteral("Brown"));
+    open(1, QStringLiteral("Census"), 1);
+    open(1);
+    section().moveDetailsFromRow(1, 1);
+    section().moveDetailsFromRow(section().recordCount(), 1); // the new row: nothing
+    open(1, QStringLiteral("Census"), 1);
+    ASSERT_EQ(section().recordCount(), 2);
+    EXPECT_EQ(value(D, 0, 1), "Jones");
+    EXPECT_EQ(value(D, 1, 1), "Brown");
+}
+
+TEST_F(VUKDataSectionTest, StickyAndAutoIncrementValuesReachTheNextDocumentOnly)
+{
+    EXPECT_EQ(value(H, 0, 1), "") << "document 1 receives nothing";
+    key(H, 0, 1, QStringLiteral("St Mary"));
+    key(H, 0, 2, QStringLiteral("41"));
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    section().saveCaches();
+
+    open(2);
+    EXPECT_EQ(value(H, 0, 1), "St Mary");
+    EXPECT_EQ(value(H, 0, 2), "42");
+    EXPECT_EQ(value(H, 0, 3), "") << "a field without the flags";
+    // The first record's sticky field takes the last record's value when
+    // selected; the second takes the row above.
+    section().setSelection({D, 0, 1});
+    EXPECT_EQ(value(D, 0, 1), "Jones");
+    EXPECT_EQ(section().recordCount(), 0) << "shown in the new row, stored once it is a record";
+    key(D, 0, 2, QStringLiteral("3"));
+    EXPECT_EQ(value(D, 0, 1), "Jones");
+    key(D, 1, 2, QStringLiteral("4"));
+    section().setSelection({D, 1, 1});
+    EXPECT_EQ(value(D, 1, 1), "Jones");
+    section().setSelection({D, 1, 2});
+    EXPECT_EQ(value(D, 1, 2), "4") << "not sticky, and not empty";
+    // Roman numerals count on; a text that is none leaves the field empty.
+    key(H, 0, 2, QStringLiteral("xiv"));
+    section().saveCaches();
+    open(3);
+    EXPECT_EQ(value(H, 0, 2), "XV");
+    EXPECT_EQ(storedFields(2).value("table/0/0/Surname"), "Jones|NONE|");
+}
+
+TEST_F(VUKDataSectionTest, AutoIncrementLeavesMarkedAndNonNumeralFieldsAlone)
+{
+    key(H, 0, 2, QStringLiteral("Smith"));
+    section().saveCaches();
+    open(2);
+    EXPECT_EQ(value(H, 0, 2), "") << "no value is invented from a text that is no number";
+    key(H, 0, 2, QStringLiteral("9223372036854775807"));
+    section().setSelection({H, 0, 1});
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    section().saveCaches();
+    open(3);
+    EXPECT_EQ(value(H, 0, 2), "") << "no overflow past 64 bits";
+    EXPECT_EQ(section().entry(H, 0, 1)->value(), "");
+}
+
+TEST_F(VUKDataSectionTest, ReviewerDifferencesFromKeyerASetArbitrationTypeAndAudit)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 0, 2, QStringLiteral("41"));
+    key(D, 0, 3, QStringLiteral("Ann Marie"));
+    ASSERT_TRUE(m_data->saveBatch());
+    m_info.setKeyType(VUKDataSection::ReviewerType);
+    open(1);
+    EXPECT_EQ(section().entry(D, 0, 1)->originalValue(), "Smith");
+    key(D, 0, 1, QStringLiteral("smith."));
+    EXPECT_EQ(section().entry(D, 0, 1)->auditState(), VUKFieldEntry::AuditPass);
+    key(D, 0, 2, QStringLiteral("47"));
+    EXPECT_EQ(section().entry(D, 0, 2)->auditState(), VUKFieldEntry::AuditFail);
+    key(D, 0, 3, QStringLiteral(" AnnMarie "));
+    section().setSelection({D, 0, 3});
+    section().revertToOriginalValue();
+    EXPECT_EQ(value(D, 0, 3), "Ann Marie");
+
+    const QMap<QString, QString> stored = storedFields(1);
+    EXPECT_EQ(stored.value("table/0/0/Surname"), "smith.|NONE|");
+    EXPECT_EQ(stored.value("table/0/0/Age"), "47|NONE|C");
+    EXPECT_EQ(stored.value("table/0/0/Given"), "Ann Marie|NONE|");
+}
+
+TEST_F(VUKDataSectionTest, ReviewerVisitingEveryFieldCompletesTheReview)
+{
+    key(H, 0, 1, QStringLiteral("St Mary"));
+    key(D, 0, 1, QStringLiteral("Smith"));
+    ASSERT_TRUE(m_data->saveBatch());
+    m_info.setKeyType(VUKDataSection::ReviewerType);
+    open(1);
+    EXPECT_FALSE(section().isReviewComplete());
+    for (qint64 c = 1; c < section().columnCount(H); ++c)
+        section().setSelection({H, 0, c});
+    EXPECT_FALSE(section().isReviewComplete());
+    for (qint64 c = 1; c < section().columnCount(D); ++c)
+        section().setSelection({D, 0, c});
+    EXPECT_TRUE(section().isReviewComplete()) << "the new row is not looked at";
+}
+
+TEST_F(VUKDataSectionTest, TabAndShiftTabCrossBetweenHeaderAndDetails)
+{
+    section().setSelection({H, 0, 4});
+    section().navigateToNextField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 1}));
+    section().navigateToNextField();
+    section().navigateToNextField();
+    section().navigateToNextField();
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 1})) << "from the new row's last column to the header";
+    section().navigateToPrevField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 3}));
+    section().setSelection({D, 0, 1});
+    section().navigateToPrevField();
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 3})) << "the header's last editable column";
+    section().setSelection({D, 0, 2});
+    section().navigateToNextRow();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 2})) << "the new row is the last stop";
+}
+
+TEST_F(VUKDataSectionTest, InvalidFieldSearchesCrossGridsAndSkipTheNewRow)
+{
+    key(H, 0, 3, QStringLiteral("x"));
+    key(D, 0, 2, QStringLiteral("y"));
+    key(D, 1, 1, QStringLiteral("ok"));
+    section().setValue({D, 2, 2}, QStringLiteral("z")); // a third record
+    QSignalSpy next(&section(), &VUKDataSection::wantsNextSection);
+    QSignalSpy prev(&section(), &VUKDataSection::wantsPrevSection);
+    section().setSelection({H, 0, 1});
+    section().goToNextInvalidField();
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 3}));
+    section().goToNextInvalidField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 2}));
+    section().goToNextInvalidField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 2, 2}));
+    section().goToNextInvalidField();
+    EXPECT_EQ(next.size(), 1);
+    section().setSelection({D, 0, 2});
+    section().goToPrevInvalidField();
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 3}));
+    section().goToPrevInvalidField();
+    EXPECT_EQ(prev.size(), 1);
+    EXPECT_TRUE(section().navigateToFirstInvalidField());
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 3})) << "the first invalid cell is really selected";
+}
+
+TEST_F(VUKDataSectionTest, OddEntryOptionsFallBackToTheirDefaults)
+{
+    m_data->setDocType(QStringLiteral("Baptism"), 1);
+    open(1, QStringLiteral("Baptism"));
+    EXPECT_FALSE(section().hasHeaderFields());
+    EXPECT_EQ(section().rowCount(H), 0);
+    const VUKEntryControlSettings child = section().columns(D).at(0).settings;
+    EXPECT_EQ(child.maxTextLen, 32000);
+    EXPECT_EQ(child.maxListItems, 10);
+    EXPECT_EQ(child.controlCase, VUKEntryControlSettings::AsTyped);
+    EXPECT_TRUE(child.dictionaries.isEmpty()) << "a dictionary name with a path names none";
+    const VUKEntryControlSettings father = section().columns(D).at(1).settings;
+    EXPECT_EQ(father.maxTextLen, 12);
+    EXPECT_EQ(father.maxMruWords, 10);
+    EXPECT_EQ(father.controlCase, VUKEntryControlSettings::UpperCase);
+    EXPECT_EQ(father.dictionary(), "Names.xml");
+    // With one grid, Tab from the new row's last column returns to row 0.
+    key(D, 0, 1, QStringLiteral("Ann"));
+    section().setSelection({D, 1, 2});
+    section().navigateToNextField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 1}));
+    section().setSelection({D, 0, 1});
+    section().navigateToPrevField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 1, 2}));
+}
+
+TEST_F(VUKDataSectionTest, ABatchWithoutTheSectionTablesStoresNothingAndSaysSo)
+{
+    // No form type: the section's tables are never made.
+    m_info.setCurrentDocIndex(1);
+    m_info.setCurrentDocType(QString());
+    VUKDataSection bare(*m_data, *m_config, m_info, nullptr, 0, QPointF());
+    bare.reload();
+    EXPECT_FALSE(bare.hasDetailsFields());
+    EXPECT_FALSE(bare.setValue({D, 0, 1}, QStringLiteral("x")));
+
+    // Tables of another section number than the one shown do not exist: a
+    // section whose tables were deleted keeps the value and reports once.
+    open(1);
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_data->deleteSectionDataForTableId(section().detailTableId());
+    m_data->deleteSectionDataForTableId(section().headerTableId());
+    QSignalSpy failed(&section(), &VUKDataSection::storeFailed);
+    VUKDataSection &shown = section();
+    shown.setValue({D, 0, 2}, QStringLiteral("5"));
+    shown.setValue({H, 0, 1}, QStringLiteral("St Mary"));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(value(D, 0, 2), "5") << "the value stays in the grid";
+    const QMap<QString, QString> stored = storedFields(1);
+    EXPECT_FALSE(stored.contains("table/0/0/Age"));
+    EXPECT_FALSE(stored.contains("single/0/0/Parish"));
+}
+
+TEST_F(VUKDataSectionTest, AHugePastedTextIntoTheNewRowIsStoredWhole)
+{
+    const QString huge(1 << 20, u'a');
+    section().setSelection({D, 0, 3});
+    ASSERT_TRUE(section().setValue({D, 0, 3}, huge));
+    EXPECT_EQ(section().recordCount(), 1) << "the pasted-into new row became a record";
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(2, 0, section().detailTableId()).size(), huge.size());
+}
+
+TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
+{
+    VUKDataSectionGridModel header(section(), H);
+    VUKDataSectionGridModel details(section(), D);
+    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Warning);
+    EXPECT_EQ(details.rowCount(), 1);
+    EXPECT_EQ(details.headerData(0, Qt::Vertical).toString(), VUKDataSectionGridModel::newRowTitle());
+    ASSERT_TRUE(details.setData(details.index(0, 2), QStringLiteral("x")));
+    EXPECT_EQ(details.rowCount(), 2);
+    EXPECT_EQ(details.headerData(0, Qt::Vertical).toString(), "1");
+    EXPECT_EQ(details.data(details.index(0, 2)).toString(), "x");
+    EXPECT_EQ(details.data(details.index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(255, 160, 122));
+    section().setSelection({D, 0, 2});
+    section().toggleOverrideCurrentField();
+    EXPECT_EQ(details.data(details.index(0, 2), Qt::BackgroundRole).value<QColor>(), QColor(152, 251, 152));
+    section().setSelection({D, 0, 1});
+    section().markCurrentField(VUKFieldEntry::MarkedIllegible, false);
+    EXPECT_EQ(details.data(details.index(0, 1)).toString(), VUKDataSectionGridModel::illegibleText());
+    EXPECT_EQ(header.data(header.index(0, 4), Qt::BackgroundRole).value<QColor>(), QColor(241, 241, 241))
+        << "a column that is not editable is darker";
+    EXPECT_FALSE(header.flags(header.index(0, 4)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(details.setData(details.index(0, 0), QStringLiteral("x"))) << "the row-header column";
+}
+
+} // namespace
