@@ -794,6 +794,7 @@ void VUKDataSection::insertRecord(qint64 index, const Row &record)
         data.setFocusRect(entry.focusRect());
         fields.append(data);
     }
+    const bool atNewRow = index == m_detailRows.size() - 1;
     m_detailRows.insert(index, record);
     const qint64 tableId = detailTableId();
     if (tableId < 0 || m_data.addDetailForUser(m_batchInfo.batchOperator(), tableId, index, fields) < 0) {
@@ -804,7 +805,14 @@ void VUKDataSection::insertRecord(qint64 index, const Row &record)
             Q_EMIT storeFailed();
         }
     }
-    Q_EMIT rowsReset(DetailsGrid);
+    if (atNewRow) {
+        // The row being edited stays where it is, now a record; the fresh
+        // new row follows it.
+        Q_EMIT rowsInserted(DetailsGrid, m_detailRows.size() - 1, m_detailRows.size() - 1);
+        Q_EMIT rowsChanged(DetailsGrid, index, index);
+    } else {
+        Q_EMIT rowsInserted(DetailsGrid, index, index);
+    }
     reloadValidationErrors();
 }
 
@@ -835,7 +843,7 @@ void VUKDataSection::deleteDetailRowAtIndex(qint64 index)
     m_detailRows.removeAt(index);
     if (m_current.grid == DetailsGrid && m_current.row >= m_detailRows.size())
         m_current.row = m_detailRows.size() - 1;
-    Q_EMIT rowsReset(DetailsGrid);
+    Q_EMIT rowsRemoved(DetailsGrid, index, index);
     reloadValidationErrors();
 }
 

@@ -175,8 +175,10 @@ Q_SIGNALS:
     void reloaded();
     // The entries of these rows of the grid changed (values or states).
     void rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
-    // Rows were added or removed: the grid is shown anew.
-    void rowsReset(VUKDataSection::Grid grid);
+    // Rows were added (at these positions, after the change) or removed (at
+    // these positions, before it); the other rows' entries moved along.
+    void rowsInserted(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
+    void rowsRemoved(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
     void currentCellMoved(VUKDataSection::Cell cell);
     void validationErrorsCountChanged(qint64 count);
     // The keyer is asked whether `value` is to be accepted in the other

@@ -35,10 +35,22 @@ VUKDataSectionGridModel::VUKDataSectionGridModel(VUKDataSection &section, VUKDat
       m_columns(int(section.columnCount(grid)))
 {
     connect(&section, &VUKDataSection::rowsChanged, this, &VUKDataSectionGridModel::rowsChanged);
-    connect(&section, &VUKDataSection::rowsReset, this, [this](VUKDataSection::Grid changed) {
-        if (changed == m_grid)
-            reset();
-    });
+    connect(
+        &section, &VUKDataSection::rowsInserted, this, [this](VUKDataSection::Grid changed, qint64 first, qint64 last) {
+            if (changed != m_grid)
+                return;
+            beginInsertRows({}, int(first), int(last));
+            m_rows = int(m_section.rowCount(m_grid));
+            endInsertRows();
+        });
+    connect(
+        &section, &VUKDataSection::rowsRemoved, this, [this](VUKDataSection::Grid changed, qint64 first, qint64 last) {
+            if (changed != m_grid)
+                return;
+            beginRemoveRows({}, int(first), int(last));
+            m_rows = int(m_section.rowCount(m_grid));
+            endRemoveRows();
+        });
     connect(&section, &VUKDataSection::reloaded, this, &VUKDataSectionGridModel::reset);
 }
 
