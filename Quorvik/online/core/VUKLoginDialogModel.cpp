@@ -1,0 +1,188 @@
+#include "VUKLoginDialogModel.h"
+
+#include "VUKApplicationError.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKMainThread.h"
+#include "VUKWOstrelWebService.h"
+
+VUKLoginDialogModel::Links VUKLoginDialogModel::linksFromStrings(
+    const std::function<QString(const QString &key)> &lookup)
+{
+    const auto address = [&](const QString &key) {
+        const QString text = lookup(key);
+        return text.isEmpty() || text == key ? QUrl() : QUrl(text);
+    };
+    Links links;
+    links.learnMoreURL = address(QStringLiteral("LearnMoreLink"));
+    links.troubleshootingURL = address(QStringLiteral("TroubleshootingLink"));
+    links.createFreeAccountURL = address(QStringLiteral("CreateFreeAccountLink"));
+    links.startFreeTrialURL = address(QStringLiteral("StartFreeTrialLink"));
+    links.buyFerrowindKitURL = address(QStringLiteral("BuyFerrowindKitLink"));
+    return links;
+}
+
+VUKLoginDialogModel::ButtonColors VUKLoginDialogModel::buttonColors(bool enabled)
+{
+    if (enabled)
+        return {QColor(107, 164, 16), QColor(Qt::white)};
+    return {QColor(222, 222, 222), QColor(Qt::black)};
+}
+
+VUKLoginDialogModel::VUKLoginDialogModel(Dependencies dependencies, QObject *parent)
+    : QObject(parent), m_dependencies(std::move(dependencies))
+{
+}
+
+VUKLoginDialogModel::~VUKLoginDialogModel()
+{
+    // Work still under way finds nothing to report to.
+    if (m_progress)
+        m_progress->cancelled = true;
+}
+
+void VUKLoginDialogModel::setProgress(std::shared_ptr<Progress> progress)
+{
+    const bool was = inProgress();
+    m_progress = std::move(progress);
+    if (was != inProgress())
+        Q_EMIT inProgressChanged(inProgress());
+}
+
+void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const
+{
+    // The model lives and dies on the main thread, so the weak reference is
+    // tested where it cannot change under the work.
+    VUKMainThread::async([alive = alive, model = model, work = std::move(work)] {
+        if (alive.lock())
+            work(*model);
+    });
+}
+
+void VUKLoginDialogModel::okButtonPressed()
+{
+    if (!m_dependencies.server || inProgress()) {
+        if (m_dependencies.beep)
+            m_dependencies.beep();
+        return;
+    }
+    auto progress = std::make_shared<Progress>();
+    setProgress(progress);
+    const auto reachable = m_dependencies.isHostReachable;
+    m_dependencies.server->fetchAuthorizationFormURLWithCompletion(
+        [self = handle(), progress, reachable](
+            const std::optional<VUKWAuthorizationForm> &form, const VUKError &error) {
+            // The reachability test may wait on the network: it runs here, off the main thread.
+            const bool offline = (!form || error) && reachable && !reachable();
+            self.post([progress, form, error, offline](VUKLoginDialogModel &model) {
+                if (model.m_progress != progress || progress->cancelled)
+                    return;
+                if (form && !error) {
+                    model.presentForm(form->url(), form->state());
+                } else if (offline) {
+                    model.completeLogin(progress, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
+                } else {
+                    // The user may press the button again.
+                    model.setProgress(nullptr);
+                }
+            });
+        });
+}
+
+void VUKLoginDialogModel::presentForm(const QUrl &url, const QString &state)
+{
+    m_form.authorizationURL = url;
+    m_form.redirectURL = VUKSignInNavigation::redirectURLFromURL(url);
+    m_form.state = state;
+    Q_EMIT presentAuthorizationForm(url);
+}
+
+void VUKLoginDialogModel::authorizationFormEnded(std::uint32_t code)
+{
+    m_form.authorizationURL = QUrl();
+    if (code != AuthorizationOK)
+        setProgress(nullptr);
+}
+
+bool VUKLoginDialogModel::navigationRequested(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)
+{
+    const auto decision = VUKSignInNavigation::decide(url, navigation, m_form);
+    switch (decision.action) {
+    case VUKSignInNavigation::Action::Allow: return true;
+    case VUKSignInNavigation::Action::OpenExternally: launchLink(decision.url); return false;
+    case VUKSignInNavigation::Action::Intercept:
+        m_form.authorizationURL = QUrl();
+        Q_EMIT dismissAuthorizationForm(AuthorizationOK);
+        loginWithAuthorizationCode(decision.code);
+        return false;
+    case VUKSignInNavigation::Action::Restart:
+        Q_EMIT restartAuthorizationForm(m_form.authorizationURL, m_form.authorizationURL.host());
+        return false;
+    case VUKSignInNavigation::Action::Refuse: break;
+    }
+    if (navigation != VUKWebLinkPolicy::Navigation::Other && m_dependencies.beep)
+        m_dependencies.beep();
+    return false;
+}
+
+void VUKLoginDialogModel::loginWithAuthorizationCode(const QString &code)
+{
+    if (!m_dependencies.server) {
+        Q_EMIT dismissDialog(LoginCancelled);
+        return;
+    }
+    const std::shared_ptr<Progress> progress = m_progress;
+    const auto login = m_dependencies.login;
+    m_dependencies.server->fetchUserCredentialUsingAuthorizationCode(code,
+        [self = handle(), progress, login](const std::optional<VUKURLCredential> &credential, const VUKError &error) {
+            if (error || !credential) {
+                self.post([progress, error](VUKLoginDialogModel &model) { model.completeLogin(progress, error); });
+                return;
+            }
+            const VUKURLCredential permanent(
+                credential->user(), credential->password(), VUKURLCredential::Persistence::Permanent);
+            // The sign-in may wait for the terms window, which the main thread runs meanwhile.
+            VUKMainThread::performInBackground([self, progress, login, permanent] {
+                if (progress && progress->cancelled)
+                    return;
+                VUKError failure;
+                const bool success = login && login(permanent, &failure);
+                self.post([progress, success, failure](VUKLoginDialogModel &model) {
+                    if (!progress || !progress->cancelled)
+                        model.m_loginSuccess = success;
+                    model.completeLogin(progress, failure);
+                });
+            });
+        });
+}
+
+void VUKLoginDialogModel::completeLogin(const std::shared_ptr<Progress> &progress, const VUKError &error)
+{
+    // A cancelled attempt has already ended the dialog: its late answer changes nothing.
+    if (progress && progress->cancelled)
+        return;
+    m_error = error;
+    setProgress(nullptr);
+    Q_EMIT dismissDialog(LoginOK);
+}
+
+void VUKLoginDialogModel::cancel(ModalWindow modal)
+{
+    if (modal == ModalWindow::None)
+        return;
+    if (m_progress)
+        m_progress->cancelled = true;
+    if (modal == ModalWindow::AuthorizationForm) {
+        m_form.authorizationURL = QUrl();
+        Q_EMIT dismissAuthorizationForm(AuthorizationCancelled);
+    } else {
+        setProgress(nullptr);
+        Q_EMIT dismissDialog(LoginCancelled);
+    }
+}
+
+void VUKLoginDialogModel::launchLink(const QUrl &url)
+{
+    const bool opened = !url.isEmpty() && m_dependencies.urlOpener && m_dependencies.urlOpener->openURL(url);
+    if (!opened && m_dependencies.beep)
+        m_dependencies.beep();
+}

@@ -1,0 +1,262 @@
+#include "VUKLoginDialogModel.h"
+
+#include "VUKApplicationError.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKTestService.h"
+#include "VUKWOstrelWebService.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+using Navigation = VUKWebLinkPolicy::Navigation;
+
+// The sign-in dialog's decisions against the local test service: its form
+// address, its code exchange, scripted failures.
+class VUKLoginDialogModelTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        m_service = VUKTestService::start(&problem);
+        ASSERT_TRUE(m_service) << problem.toStdString();
+        m_server = VUKWOstrelWebService::newServiceWithURL(QUrl(m_service->keyingServiceUrl()));
+    }
+    void TearDown() override
+    {
+        if (m_service) {
+            EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join("\n").toStdString();
+        }
+    }
+
+    std::unique_ptr<VUKLoginDialogModel> makeModel(VUKWOstrelWebService *server)
+    {
+        VUKLoginDialogModel::Dependencies d;
+        d.server = server;
+        d.isHostReachable = [this] { return m_reachable.load(); };
+        d.login = [this](const VUKURLCredential &credential, VUKError *error) {
+            m_credentials.append(credential);
+            if (!m_loginAnswer && error)
+                *error = VUKApplicationError::make(VUKApplicationError::TermsNotAccepted);
+            return m_loginAnswer;
+        };
+        d.urlOpener = &m_opener;
+        d.beep = [this] { ++m_beeps; };
+        d.links.learnMoreURL = QUrl("https://www.quorvik.org/learn-more");
+        return std::make_unique<VUKLoginDialogModel>(std::move(d));
+    }
+
+    // Presses the sign-in button and waits for the form's address.
+    QUrl pressAndWaitForForm(VUKLoginDialogModel &model)
+    {
+        QSignalSpy presented(&model, &VUKLoginDialogModel::presentAuthorizationForm);
+        model.okButtonPressed();
+        EXPECT_TRUE(model.inProgress());
+        if (!presented.wait(10000))
+            return {};
+        return presented.first().first().toUrl();
+    }
+
+    // The redirect the form makes for `query` (the form's own state added).
+    QUrl redirect(const VUKLoginDialogModel &model, const QString &query)
+    {
+        QUrl url = model.authorizationRedirectURL();
+        url.setQuery(query);
+        return url;
+    }
+
+    QString state(const QUrl &form) { return VUKSignInNavigation::queryItemValue(form, "state").value_or(QString()); }
+
+    std::unique_ptr<VUKTestService> m_service;
+    std::unique_ptr<VUKWOstrelWebService> m_server;
+    std::atomic<bool> m_reachable{true};
+    bool m_loginAnswer = true;
+    QList<VUKURLCredential> m_credentials;
+    VUKRecordingURLOpener m_opener;
+    int m_beeps = 0;
+};
+
+TEST_F(VUKLoginDialogModelTest, TheFormsCodeIsExchangedAndSignsInWithAPermanentCredential)
+{
+    auto model = makeModel(m_server.get());
+    const QUrl form = pressAndWaitForForm(*model);
+    ASSERT_TRUE(form.isValid());
+    EXPECT_EQ(form.path(), "/oauth/authorize");
+    EXPECT_EQ(model->authorizationURL(), form);
+    EXPECT_EQ(model->authorizationRedirectURL().path(), "/api/branvel-login");
+
+    // The form's own pages load in place.
+    EXPECT_TRUE(model->navigationRequested(form, Navigation::Other));
+
+    QSignalSpy formDismissed(model.get(), &VUKLoginDialogModel::dismissAuthorizationForm);
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    EXPECT_FALSE(
+        model->navigationRequested(redirect(*model, "code=test-code&state=" + state(form)), Navigation::Other));
+    ASSERT_EQ(formDismissed.size(), 1);
+    EXPECT_EQ(formDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::AuthorizationOK);
+    model->authorizationFormEnded(VUKLoginDialogModel::AuthorizationOK);
+    EXPECT_TRUE(model->inProgress()) << "the exchange is still under way";
+
+    ASSERT_TRUE(dialogDismissed.wait(10000));
+    EXPECT_EQ(dialogDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::LoginOK);
+    ASSERT_EQ(m_credentials.size(), 1);
+    EXPECT_EQ(
+        m_credentials.first(), VUKURLCredential("tester", "test-token", VUKURLCredential::Persistence::Permanent));
+    EXPECT_TRUE(model->loginSuccess());
+    EXPECT_FALSE(model->error());
+    EXPECT_FALSE(model->inProgress());
+}
+
+TEST_F(VUKLoginDialogModelTest, AFailedSignInEndsTheDialogWithItsError)
+{
+    m_loginAnswer = false;
+    auto model = makeModel(m_server.get());
+    const QUrl form = pressAndWaitForForm(*model);
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    model->navigationRequested(redirect(*model, "code=test-code&state=" + state(form)), Navigation::Other);
+    ASSERT_TRUE(dialogDismissed.wait(10000));
+    EXPECT_EQ(dialogDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::LoginOK);
+    EXPECT_FALSE(model->loginSuccess());
+    EXPECT_TRUE(model->error().is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted));
+}
+
+TEST_F(VUKLoginDialogModelTest, ACodeTheServiceRefusesEndsTheDialogWithoutSigningIn)
+{
+    auto model = makeModel(m_server.get());
+    const QUrl form = pressAndWaitForForm(*model);
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    model->navigationRequested(redirect(*model, "code=wrong-code&state=" + state(form)), Navigation::Other);
+    ASSERT_TRUE(dialogDismissed.wait(10000));
+    EXPECT_FALSE(model->loginSuccess());
+    EXPECT_TRUE(model->error());
+    EXPECT_TRUE(m_credentials.isEmpty());
+}
+
+TEST_F(VUKLoginDialogModelTest, ARedirectWithoutACodeStartsTheFormOverWithItsCookiesGone)
+{
+    auto model = makeModel(m_server.get());
+    const QUrl form = pressAndWaitForForm(*model);
+    QSignalSpy restarted(model.get(), &VUKLoginDialogModel::restartAuthorizationForm);
+    QSignalSpy formDismissed(model.get(), &VUKLoginDialogModel::dismissAuthorizationForm);
+    for (const QString &query : {QString("state=%1").arg(state(form)), QString("code=&state=%1").arg(state(form)),
+             QString("error=access_denied&state=%1").arg(state(form)), QString("code=test-code&state=forged")}) {
+        EXPECT_FALSE(model->navigationRequested(redirect(*model, query), Navigation::Other)) << query.toStdString();
+    }
+    ASSERT_EQ(restarted.size(), 4);
+    EXPECT_EQ(restarted.first().at(0).toUrl(), form);
+    EXPECT_EQ(restarted.first().at(1).toString(), "127.0.0.1");
+    EXPECT_TRUE(formDismissed.isEmpty());
+    EXPECT_TRUE(model->inProgress());
+    EXPECT_TRUE(m_credentials.isEmpty());
+}
+
+TEST_F(VUKLoginDialogModelTest, LinksOnTheFormOpenInTheBrowserAndFileLinksBeep)
+{
+    auto model = makeModel(m_server.get());
+    pressAndWaitForForm(*model);
+    EXPECT_FALSE(model->navigationRequested(QUrl("https://id.example/help"), Navigation::LinkClicked));
+    EXPECT_FALSE(model->navigationRequested(QUrl("https://id.example/terms"), Navigation::NewWindow));
+    EXPECT_EQ(m_opener.opened, (QList<QUrl>{QUrl("https://id.example/help"), QUrl("https://id.example/terms")}));
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_FALSE(model->navigationRequested(QUrl("file:///etc/passwd"), Navigation::LinkClicked));
+    EXPECT_EQ(m_opener.opened.size(), 2);
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_TRUE(model->inProgress()) << "the form stays where it was";
+}
+
+TEST_F(VUKLoginDialogModelTest, CancellingTheFormReturnsToIdle)
+{
+    auto model = makeModel(m_server.get());
+    pressAndWaitForForm(*model);
+    QSignalSpy formDismissed(model.get(), &VUKLoginDialogModel::dismissAuthorizationForm);
+    model->cancel(VUKLoginDialogModel::ModalWindow::AuthorizationForm);
+    ASSERT_EQ(formDismissed.size(), 1);
+    EXPECT_EQ(formDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::AuthorizationCancelled);
+    model->authorizationFormEnded(VUKLoginDialogModel::AuthorizationCancelled);
+    EXPECT_FALSE(model->inProgress());
+    EXPECT_TRUE(model->authorizationURL().isEmpty());
+    // The user may try again.
+    EXPECT_TRUE(pressAndWaitForForm(*model).isValid());
+}
+
+TEST_F(VUKLoginDialogModelTest, WithTheHostUnreachableTheDialogEndsWithNoConnection)
+{
+    m_reachable = false;
+    auto server = VUKWOstrelWebService::newServiceWithURL(QUrl("http://keying.quorvik.invalid/ws/Ostrel"));
+    auto model = makeModel(server.get());
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    model->okButtonPressed();
+    ASSERT_TRUE(dialogDismissed.wait(20000));
+    EXPECT_EQ(dialogDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::LoginOK);
+    EXPECT_FALSE(model->loginSuccess());
+    EXPECT_TRUE(model->error().is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection));
+}
+
+TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToIdle)
+{
+    ASSERT_TRUE(m_service->script(
+        {{"behaviour", "raw"}, {"operation", "oauthurl"}, {"times", 1}, {"status", 500}, {"body", "down"}}));
+    auto model = makeModel(m_server.get());
+    QSignalSpy progress(model.get(), &VUKLoginDialogModel::inProgressChanged);
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    model->okButtonPressed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inProgress(); }, 10000));
+    EXPECT_EQ(progress.size(), 2);
+    EXPECT_TRUE(dialogDismissed.isEmpty());
+    EXPECT_FALSE(model->error());
+}
+
+TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)
+{
+    ASSERT_TRUE(
+        m_service->script({{"behaviour", "delay"}, {"operation", "oauthurl"}, {"times", 1}, {"milliseconds", 300}}));
+    auto model = makeModel(m_server.get());
+    QSignalSpy presented(model.get(), &VUKLoginDialogModel::presentAuthorizationForm);
+    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+    model->okButtonPressed();
+    model->cancel(VUKLoginDialogModel::ModalWindow::Dialog);
+    ASSERT_EQ(dialogDismissed.size(), 1);
+    EXPECT_EQ(dialogDismissed.first().first().value<std::uint32_t>(), VUKLoginDialogModel::LoginCancelled);
+    EXPECT_FALSE(model->inProgress());
+    // The answer arrives (the service logs the request) and is dropped.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_service->requests().size() == 1; }, 10000));
+    QTest::qWait(600);
+    EXPECT_TRUE(presented.isEmpty());
+    EXPECT_EQ(dialogDismissed.size(), 1);
+    EXPECT_FALSE(model->error());
+}
+
+TEST_F(VUKLoginDialogModelTest, WithoutAServiceOrALinkTheButtonBeeps)
+{
+    auto model = makeModel(nullptr);
+    model->okButtonPressed();
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_FALSE(model->inProgress());
+    model->launchLink(model->links().troubleshootingURL);
+    EXPECT_EQ(m_beeps, 2);
+    model->launchLink(model->links().learnMoreURL);
+    EXPECT_EQ(m_beeps, 2);
+    EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://www.quorvik.org/learn-more")});
+}
+
+TEST(VUKLoginDialogLinksTest, ATextThatIsEmptyOrItsOwnKeyGivesNoAddress)
+{
+    const auto links = VUKLoginDialogModel::linksFromStrings([](const QString &key) {
+        if (key == "LearnMoreLink")
+            return QString("https://www.quorvik.org/learn-more");
+        if (key == "TroubleshootingLink")
+            return QString();
+        return key;
+    });
+    EXPECT_EQ(links.learnMoreURL, QUrl("https://www.quorvik.org/learn-more"));
+    EXPECT_TRUE(links.troubleshootingURL.isEmpty());
+    EXPECT_TRUE(links.createFreeAccountURL.isEmpty());
+    EXPECT_TRUE(links.buyFerrowindKitURL.isEmpty());
+}
+
+} // namespace
