@@ -1,5 +1,7 @@
 #include "VUKWebEngineView.h"
 
+#include <QNetworkCookie>
+#include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -9,6 +11,9 @@
 class VUKWebEngineView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile *profile, VUKWebEngineView &owner) : QWebEnginePage(profile), m_owner(owner) { }
+
+    // The cookies the profile's store holds, as it reports them.
+    QList<QNetworkCookie> cookies;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
@@ -51,6 +56,14 @@ VUKWebEngineView::VUKWebEngineView()
     QObject::connect(m_page, &QWebEnginePage::loadFinished, m_page, [this](bool ok) {
         if (m_loadFinished)
             m_loadFinished(ok);
+    });
+    QWebEngineCookieStore *store = m_profile->cookieStore();
+    QObject::connect(store, &QWebEngineCookieStore::cookieAdded, m_page, [this](const QNetworkCookie &cookie) {
+        m_page->cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
+        m_page->cookies.append(cookie);
+    });
+    QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, m_page, [this](const QNetworkCookie &cookie) {
+        m_page->cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
     });
     m_view = new QWebEngineView;
     m_view->setPage(m_page);
@@ -98,4 +111,24 @@ void VUKWebEngineView::setNavigationHandler(NavigationHandler handler)
 void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handler)
 {
     m_loadFinished = std::move(handler);
+}
+
+void VUKWebEngineView::setJavaScriptEnabled(bool enabled)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void VUKWebEngineView::stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+void VUKWebEngineView::deleteCookies(const std::function<bool(const QString &domain)> &which)
+{
+    QWebEngineCookieStore *store = m_profile->cookieStore();
+    const QList<QNetworkCookie> known = m_page->cookies;
+    for (const QNetworkCookie &cookie : known) {
+        if (which(cookie.domain()))
+            store->deleteCookie(cookie);
+    }
 }

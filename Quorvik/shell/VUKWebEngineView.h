@@ -7,8 +7,10 @@
 class QWebEngineProfile;
 class QWebEngineView;
 
-// VUKWebView on Qt WebEngine: an off-the-record profile of its own,
-// JavaScript off, local pages unable to reach remote addresses by script, and
+// VUKWebView on Qt WebEngine: an off-the-record profile of its own (its
+// cookies and cache live in memory and go with the view),
+// JavaScript off unless turned on, local pages unable to reach remote
+// addresses by script, pages with an untrusted certificate refused, and
 // each navigation (including new windows, whose address is handed to the
 // handler instead of opening a window) asked of the navigation handler.
 class VUKWebEngineView : public VUKWebView {
@@ -22,6 +24,9 @@ public:
     QUrl url() const override;
     void setNavigationHandler(NavigationHandler handler) override;
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
+    void setJavaScriptEnabled(bool enabled) override;
+    void stop() override;
+    void deleteCookies(const std::function<bool(const QString &domain)> &which) override;
 
     QWebEngineView *engineView() const { return m_view; }
 

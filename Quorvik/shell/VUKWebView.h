@@ -10,7 +10,9 @@
 class QWidget;
 
 // A view of web pages as the application's windows need it: page scripts
-// never run, pages get the fonts they are given, and every navigation (the
+// do not run unless a window turns them on (only the sign-in form, whose
+// identity provider needs them), pages get the fonts they are given,
+// certificate errors are never overridden, and every navigation (the
 // page's own load, a clicked link, a new window, a redirect or refresh) is
 // put to the navigation handler, which answers whether it happens in place.
 // create() gives the Qt WebEngine view (off the record: no cookies or cache
@@ -31,4 +33,10 @@ public:
     virtual QUrl url() const = 0;
     virtual void setNavigationHandler(NavigationHandler handler) = 0;
     virtual void setLoadFinishedHandler(std::function<void(bool ok)> handler) = 0;
+    // Page scripts run only when turned on; off by default.
+    virtual void setJavaScriptEnabled(bool enabled) { Q_UNUSED(enabled) }
+    // Stops the page's loading.
+    virtual void stop() { }
+    // Deletes the cookies of this view's own store whose domain `which` picks.
+    virtual void deleteCookies(const std::function<bool(const QString &domain)> &which) { Q_UNUSED(which) }
 };

@@ -113,9 +113,12 @@ void VUKTermsAndConditionsModel::selectAnswer(int index)
 
 void VUKTermsAndConditionsModel::setCustomAnswerText(const QString &text)
 {
+    // The field is heard only while it is shown (emptying it as it hides changes nothing).
+    if (!m_customAnswerShown)
+        return;
     const QString trimmed = text.trimmed();
     changing([&] {
-        if (m_customAnswerShown && !trimmed.isEmpty()) {
+        if (!trimmed.isEmpty()) {
             const VUKWLocalizedStrings &answer = m_answerItems[m_selectedAnswer].answer;
             m_decisionAnswer = VUKWLocalizedStrings(answer.stringId(), answer.code(), trimmed);
         } else {

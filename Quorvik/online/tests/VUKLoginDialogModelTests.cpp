@@ -1,16 +1,11 @@
 #include "VUKLoginDialogModel.h"
 
-#include "VUKApplicationError.h"
-#include "VUKRecordingURLOpener.h"
-#include "VUKTestService.h"
-#include "VUKWOstrelWebService.h"
+#include "VUKSignInTestFixture.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace {
 
@@ -18,35 +13,13 @@ using Navigation = VUKWebLinkPolicy::Navigation;
 
 // The sign-in dialog's decisions against the local test service: its form
 // address, its code exchange, scripted failures.
-class VUKLoginDialogModelTest : public testing::Test {
+class VUKLoginDialogModelTest : public VUKSignInTestFixture {
 protected:
-    void SetUp() override
-    {
-        QString problem;
-        m_service = VUKTestService::start(&problem);
-        ASSERT_TRUE(m_service) << problem.toStdString();
-        m_server = VUKWOstrelWebService::newServiceWithURL(QUrl(m_service->keyingServiceUrl()));
-    }
-    void TearDown() override
-    {
-        if (m_service) {
-            EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join("\n").toStdString();
-        }
-    }
+    void SetUp() override { start(); }
 
     std::unique_ptr<VUKLoginDialogModel> makeModel(VUKWOstrelWebService *server)
     {
-        VUKLoginDialogModel::Dependencies d;
-        d.server = server;
-        d.isHostReachable = [this] { return m_reachable.load(); };
-        d.login = [this](const VUKURLCredential &credential, VUKError *error) {
-            m_credentials.append(credential);
-            if (!m_loginAnswer && error)
-                *error = VUKApplicationError::make(VUKApplicationError::TermsNotAccepted);
-            return m_loginAnswer;
-        };
-        d.urlOpener = &m_opener;
-        d.beep = [this] { ++m_beeps; };
+        auto d = dependencies(server);
         d.links.learnMoreURL = QUrl("https://www.quorvik.org/learn-more");
         return std::make_unique<VUKLoginDialogModel>(std::move(d));
     }
@@ -71,14 +44,6 @@ protected:
     }
 
     QString state(const QUrl &form) { return VUKSignInNavigation::queryItemValue(form, "state").value_or(QString()); }
-
-    std::unique_ptr<VUKTestService> m_service;
-    std::unique_ptr<VUKWOstrelWebService> m_server;
-    std::atomic<bool> m_reachable{true};
-    bool m_loginAnswer = true;
-    QList<VUKURLCredential> m_credentials;
-    VUKRecordingURLOpener m_opener;
-    int m_beeps = 0;
 };
 
 TEST_F(VUKLoginDialogModelTest, TheFormsCodeIsExchangedAndSignsInWithAPermanentCredential)

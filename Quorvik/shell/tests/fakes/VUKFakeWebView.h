@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 // A web view for tests that loads nothing: it records what it is asked to
@@ -30,6 +31,12 @@ public:
     QUrl url() const override { return m_url; }
     void setNavigationHandler(NavigationHandler handler) override { m_handler = std::move(handler); }
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override { m_loadFinished = std::move(handler); }
+    void setJavaScriptEnabled(bool enabled) override { javaScriptEnabled = enabled; }
+    void stop() override { ++stops; }
+    void deleteCookies(const std::function<bool(const QString &domain)> &which) override
+    {
+        cookieDomains.removeIf([&](const QString &domain) { return which(domain); });
+    }
 
     // A navigation the page starts: true when the window let it happen in place (the view then shows it).
     bool navigate(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)
@@ -41,6 +48,10 @@ public:
     }
 
     QList<QUrl> loads;
+    bool javaScriptEnabled = false;
+    int stops = 0;
+    // The domains of the cookies the view holds; deleteCookies() removes from it.
+    QStringList cookieDomains;
     QString fontFamily;
     int fontSize = 0;
 

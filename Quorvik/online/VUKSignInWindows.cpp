@@ -1,0 +1,89 @@
+#include "VUKSignInWindows.h"
+
+#include "VUKBundle.h"
+#include "VUKErrorPresentationAdditions.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKLoginDialog.h"
+#include "VUKOnlineService.h"
+#include "VUKTermsAndConditions.h"
+#include "VUKWaitLoginDialog.h"
+#include "VUKWebView.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+VUKSignInWindows::VUKSignInWindows(VUKExternalURLOpener *urlOpener, WebViewFactory webViews)
+    : m_urlOpener(urlOpener ? urlOpener : &VUKExternalURLOpener::desktopOpener()), m_webViews(std::move(webViews))
+{
+}
+
+VUKSignInWindows::~VUKSignInWindows() = default;
+
+std::unique_ptr<VUKWebView> VUKSignInWindows::newWebView() const
+{
+    return m_webViews ? m_webViews() : VUKWebView::create();
+}
+
+void VUKSignInWindows::runWithWaitWindow(const QString &title, const std::function<void()> &work)
+{
+    VUKWaitLoginDialog::showWaitLoginDialog(title, work, {});
+}
+
+VUKSignInPresenter::DialogOutcome VUKSignInWindows::runSignInDialog(VUKOnlineService &service)
+{
+    VUKLoginDialogModel::Dependencies dependencies;
+    dependencies.server = &service.server();
+    dependencies.isHostReachable = [&service] { return service.isConnectedToInternet(); };
+    dependencies.login = [&service](const VUKURLCredential &credential, VUKError *error) {
+        return service.loginUserWithCredential(credential, error);
+    };
+    dependencies.urlOpener = m_urlOpener;
+    dependencies.beep = [this] { beep(); };
+    dependencies.links = VUKLoginDialog::linksFromBundle();
+    VUKLoginDialog dialog(std::move(dependencies), newWebView(), m_parent);
+    DialogOutcome outcome;
+    outcome.finished = dialog.login();
+    outcome.loginSuccess = dialog.loginSuccess();
+    outcome.error = dialog.error();
+    return outcome;
+}
+
+VUKSignInPresenter::TermsOutcome VUKSignInWindows::runTermsWindow(
+    const QUrl &agreementsURL, const QList<VUKWLocalizedStrings> &answers)
+{
+    VUKTermsAndConditions window(newWebView(), QString(), m_parent);
+    window.setURLOpener(m_urlOpener);
+    window.setAgreementsLink(agreementsURL);
+    window.setSuggestedAnswers(answers);
+    TermsOutcome outcome;
+    outcome.accepted = window.exec() == VUKTermsAndConditions::Accepted;
+    outcome.countryCode = window.countryCode();
+    outcome.decisionAnswer = window.decisionAnswer();
+    return outcome;
+}
+
+void VUKSignInWindows::showAlert(const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, m_parent);
+    box.setInformativeText(QString());
+    box.exec();
+}
+
+VUKError VUKSignInWindows::willPresentError(const VUKError &error)
+{
+    return VUKErrorPresentationAdditions::presentationError(VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
+}
+
+void VUKSignInWindows::presentError(const VUKError &error)
+{
+    const VUKError shown = willPresentError(error);
+    QMessageBox box(
+        QMessageBox::Warning, shown.localizedDescription(), shown.localizedDescription(), QMessageBox::Ok, m_parent);
+    box.setInformativeText(shown.localizedRecoverySuggestion());
+    box.exec();
+}
+
+void VUKSignInWindows::beep()
+{
+    QApplication::beep();
+}

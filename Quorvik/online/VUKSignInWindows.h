@@ -1,0 +1,42 @@
+#pragma once
+
+#include "VUKSignInPresenter.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class VUKExternalURLOpener;
+class VUKWebView;
+
+// The sign-in's windows for the online service: the wait window
+// (VUKWaitLoginDialog), the sign-in dialog (VUKLoginDialog), the terms window
+// (VUKTermsAndConditions), alerts and errors as message boxes, and the
+// system's beep. Web views come from `webViews` (Qt WebEngine unless set),
+// so that tests can give other ones.
+class VUKSignInWindows : public VUKSignInPresenter {
+public:
+    using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
+
+    // `urlOpener` (lent): where the dialogs' links open; none: the desktop's browser.
+    explicit VUKSignInWindows(VUKExternalURLOpener *urlOpener = nullptr, WebViewFactory webViews = {});
+    ~VUKSignInWindows() override;
+
+    // The window the dialogs centre on; none: the screen.
+    void setParentWindow(QWidget *parent) { m_parent = parent; }
+
+    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override;
+    DialogOutcome runSignInDialog(VUKOnlineService &service) override;
+    TermsOutcome runTermsWindow(const QUrl &agreementsURL, const QList<VUKWLocalizedStrings> &answers) override;
+    void showAlert(const QString &title, const QString &message) override;
+    VUKError willPresentError(const VUKError &error) override;
+    void presentError(const VUKError &error) override;
+    void beep() override;
+
+private:
+    std::unique_ptr<VUKWebView> newWebView() const;
+
+    VUKExternalURLOpener *m_urlOpener;
+    WebViewFactory m_webViews;
+    QWidget *m_parent = nullptr;
+};
