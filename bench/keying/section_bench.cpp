@@ -1,0 +1,221 @@
+// The data-entry section on a generated set: BM_SectionLoad reads a section
+// of 50 records x 30 columns (10 columns checked against a dictionary of
+// 20,000 words, 5 against a date pattern) into its entries, sticky values,
+// new row and validation; target under 100 ms, against its baseline
+// BM_SectionDisplayList (the batch data manager's rows alone, which the load
+// starts from). BM_StoreKeystroke is one keyed value from the grid's model
+// until it is stored in the batch and validated; target p99 at most 2 ms
+// (reported as the "p99_ms" counter over every keystroke of the run),
+// against its baseline BM_StoreFieldOnly (the data manager's store alone).
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKBenchmarkCheck.h"
+#include "VUKBenchmarkMain.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKDataSectionGridModel.h"
+#include "VUKError.h"
+#include "VUKLine.h"
+#include "VUKValidator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRecords = 50;
+constexpr int kColumns = 30;
+constexpr int kDictionaryColumns = 10;
+constexpr int kDateColumns = 5;
+
+QByteArray configuration()
+{
+    QByteArray rows;
+    for (int c = 0; c < kColumns; ++c) {
+        QByteArray rules;
+        if (c < kDictionaryColumns)
+            rules = "<Property name=\"validation\"><Value name=\"rule1\" value=\"dictionary\"/></Property>"
+                    "<Property name=\"dictionary\"><Value name=\"dictionary\" value=\"names\"/></Property>"
+                    "<Property name=\"picklist\"><Value name=\"dictionary\" value=\"names\"/></Property>";
+        else if (c < kDictionaryColumns + kDateColumns)
+            rules = "<Property name=\"validation\"><Value name=\"rule1\" value=\"date\"/></Property>";
+        rows += QStringLiteral("<ConfigRow oid=\"%1\" configRowId=\"%2\" order=\"%3\" type=\"column\" "
+                               "headerText=\"C%3\" dataPropertyName=\"C%3\">")
+                    .arg(100 + c)
+                    .arg(1000 + c)
+                    .arg(c)
+                    .toUtf8()
+            + rules + "</ConfigRow>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+           "<ProjectConfiguration xmlns=\"http://localhost/OstrelWebService/ProjectConfiguration\">"
+           "<Batch defaultDocumentType=\"Census\"/><DocumentType documentTypeId=\"1\" name=\"Census\">"
+           "<ConfigTable configTableId=\"11\" type=\"table\" name=\"Records\">"
+        + rows + "</ConfigTable></DocumentType></ProjectConfiguration>";
+}
+
+QString word(int i)
+{
+    static const char *const syllables[] = {"ba", "ker", "son", "mil", "ler", "an", "der", "ton", "wi", "li"};
+    QString text;
+    do {
+        text += QLatin1String(syllables[i % 10]);
+        i /= 10;
+    } while (i > 0);
+    text[0] = text[0].toUpper();
+    return text;
+}
+
+// A set of one document whose record section holds 50 keyed records.
+class SectionSet {
+public:
+    SectionSet()
+    {
+        QByteArray dictionary = "<Dictionary>";
+        for (int i = 0; i < 20000; ++i)
+            dictionary += "<w>" + word(i).toUtf8() + "</w>";
+        dictionary += "</Dictionary>";
+        m_ok = write("names.dic", dictionary) && write("P1_config.xml", configuration());
+        m_validator.setDictionaryPath(m_folder.path());
+        m_validator.setUserDictionaryPath(m_folder.filePath(QStringLiteral("none")));
+        m_validator.setRecentlyUsedCachePath(m_folder.filePath(QStringLiteral("vcmru.bin")));
+        m_config = std::make_unique<VUKCConfigManager>(m_folder.filePath(QStringLiteral("P1_config.xml")));
+        VUKError error;
+        const QString batch = m_folder.filePath(QStringLiteral("Batch.xml"));
+        m_ok = m_ok && !m_config->lastLoadFailed()
+            && VUKBatchFile::writeNewBatchFile(batch, 1, QStringLiteral("Bench"), {QStringLiteral("p1.jpg")}, &error);
+        m_data = std::make_unique<VUKDataManager>(batch);
+        m_data->setDocType(QStringLiteral("Census"), 1);
+        m_info.setKeyType(VUKDataSection::KeyerType);
+        m_info.setCurrentDocIndex(1);
+        m_info.setCurrentDocType(QStringLiteral("Census"));
+        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, 0, QPointF());
+        m_section->setValidator(&m_validator);
+        m_section->reload();
+        for (int r = 0; r < kRecords; ++r) {
+            for (int c = 1; c <= kColumns; ++c) {
+                const QString value = c <= kDictionaryColumns ? word(r * 31 + c)
+                    : c <= kDictionaryColumns + kDateColumns
+                    ? QStringLiteral("03-%1-1851").arg(1 + r % 28, 2, 10, QChar(u'0'))
+                    : QStringLiteral("v%1").arg(r);
+                m_ok = m_ok && m_section->setValue({VUKDataSection::DetailsGrid, r, c}, value);
+            }
+        }
+        m_ok = m_ok && m_section->recordCount() == kRecords;
+    }
+
+    bool ok() const { return m_ok; }
+    VUKDataSection &section() { return *m_section; }
+    VUKDataManager &data() { return *m_data; }
+
+private:
+    bool write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir m_folder;
+    VUKValidator m_validator;
+    std::unique_ptr<VUKCConfigManager> m_config;
+    std::unique_ptr<VUKDataManager> m_data;
+    VUKBatchInfo m_info;
+    std::unique_ptr<VUKDataSection> m_section;
+    bool m_ok = false;
+};
+
+SectionSet &set()
+{
+    static SectionSet shared;
+    return shared;
+}
+
+void BM_SectionLoad(benchmark::State &state)
+{
+    SectionSet &s = set();
+    VUKBenchmarkCheck(state, s.ok(), "the set could not be made");
+    for (auto _ : state) {
+        s.section().reload();
+        if (!VUKBenchmarkCheck(state, s.section().recordCount() == kRecords && s.section().validationErrorsCount() == 0,
+                "the section did not load its records valid"))
+            break;
+    }
+}
+
+void BM_SectionDisplayList(benchmark::State &state)
+{
+    SectionSet &s = set();
+    VUKBenchmarkCheck(state, s.ok(), "the set could not be made");
+    for (auto _ : state) {
+        qint64 tableId = -1;
+        const QList<VUKLineData> rows = s.data().displayListForDocIndex(1, 1, 0, false, &tableId);
+        if (!VUKBenchmarkCheck(state, rows.size() == kRecords, "the rows were not read"))
+            break;
+    }
+}
+
+void BM_StoreKeystroke(benchmark::State &state)
+{
+    SectionSet &s = set();
+    VUKBenchmarkCheck(state, s.ok(), "the set could not be made");
+    s.section().reload();
+    VUKDataSectionGridModel model(s.section(), VUKDataSection::DetailsGrid);
+    std::vector<double> times;
+    int i = 0;
+    for (auto _ : state) {
+        // A dictionary column: the costliest check.
+        const int row = i % kRecords;
+        const QString value = word(i++ % 20000);
+        QElapsedTimer timer;
+        timer.start();
+        const bool stored = model.setData(model.index(row, 1 + i % kDictionaryColumns), value);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (!VUKBenchmarkCheck(
+                state, stored && s.section().validationErrorsCount() == 0, "the value was not stored valid"))
+            break;
+    }
+    if (!times.empty()) {
+        std::sort(times.begin(), times.end());
+        state.counters["p99_ms"] = times[std::min(times.size() - 1, size_t(double(times.size()) * 0.99))];
+    }
+}
+
+void BM_StoreFieldOnly(benchmark::State &state)
+{
+    SectionSet &s = set();
+    VUKBenchmarkCheck(state, s.ok(), "the set could not be made");
+    const qint64 tableId = s.section().detailTableId();
+    const VUKLineList lines = s.data().detailLinesWithDocIndex(1, 0);
+    VUKBenchmarkCheck(state, lines.size() == kRecords, "the lines were not found");
+    int i = 0;
+    for (auto _ : state) {
+        const VUKLinePtr &line = lines.at(i % kRecords);
+        const qint64 id
+            = s.data().setFieldValueForLineId(line->lineId(), i % kDictionaryColumns, tableId, word(i), 0, false, 2);
+        ++i;
+        if (!VUKBenchmarkCheck(state, id >= 0, "the field was not stored"))
+            break;
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_SectionLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionDisplayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreFieldOnly)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    return VUKRunBenchmarks(argc, argv, [] { set(); });
+}
