@@ -22,6 +22,7 @@ QWidget *VUKAdvancedEntryControlCell::createEditor(
 {
     auto *editor = new VUKAdvancedFieldEditor(parent, m_defaults);
     editor->setFrame(false);
+    editor->setAutoFillBackground(true);
     if (auto *grid = qobject_cast<VUKGridView *>(const_cast<QWidget *>(option.widget)))
         editor->setAdvancedEntryControlDelegate(grid);
     return editor;

@@ -11,9 +11,10 @@ void VUKGridTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &
 {
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    const bool selected = cell.state & QStyle::State_Selected;
-    if (auto *grid = qobject_cast<VUKGridView *>(const_cast<QWidget *>(option.widget));
-        grid && grid->gridViewDelegate())
+    auto *grid = qobject_cast<VUKGridView *>(const_cast<QWidget *>(option.widget));
+    // A grid's selection is its own; other views' is Qt's.
+    const bool selected = grid ? grid->isCellHighlighted(index) : bool(cell.state & QStyle::State_Selected);
+    if (grid && grid->gridViewDelegate())
         grid->gridViewDelegate()->willDisplayCell(grid, cell, std::uint64_t(index.row()),
             std::uint64_t(grid->horizontalHeader()->visualIndex(index.column())));
     // The text is drawn without the selection's fill and focus frame.

@@ -59,7 +59,6 @@ VUKGridView::VUKGridView(QWidget *parent, VUKUserDefaults *defaults)
     setFocusPolicy(Qt::StrongFocus);
     connect(m_header, &VUKGridHeaderView::columnMoved, this, [this](int from, int to) {
         m_selection.columnMoved(std::uint64_t(from), std::uint64_t(to));
-        syncSelectionModel();
         viewport()->update();
     });
 }
@@ -165,7 +164,7 @@ void VUKGridView::columnsWereRemoved()
             m_selection.columnRemoved(std::uint64_t(visual));
     }
     m_removedVisualColumns.clear();
-    syncSelectionModel();
+    viewport()->update();
 }
 
 // ---- Selection host ------------------------------------------------------------
@@ -227,27 +226,17 @@ void VUKGridView::scrollCellToVisible(VUKGridCellIndex cell)
 
 void VUKGridView::selectionDidChange()
 {
-    syncSelectionModel();
     if (m_delegate)
         m_delegate->selectionDidChange(this);
     Q_EMIT selectionChanged();
 }
 
-// Qt paints a cell as selected from the selection model: it follows the
-// grid's selection, without the row-header column.
-void VUKGridView::syncSelectionModel()
+bool VUKGridView::isCellHighlighted(const QModelIndex &index) const
 {
-    QItemSelectionModel *selectionModel = this->selectionModel();
-    if (!selectionModel)
-        return;
-    QItemSelection cells;
-    for (const VUKGridCellIndex &cell : m_selection.selectedCellIndexes()) {
-        const QModelIndex index = modelIndexForCell(cell);
-        if (index.isValid() && !isHeaderColumn(cell.column))
-            cells.select(index, index);
-    }
-    selectionModel->select(cells, QItemSelectionModel::ClearAndSelect);
-    selectionModel->setCurrentIndex(modelIndexForCell(m_selection.selectedCellIndex()), QItemSelectionModel::NoUpdate);
+    if (!index.isValid() || index.model() != model())
+        return false;
+    const std::uint64_t column = std::uint64_t(m_header->visualIndex(index.column()));
+    return m_selection.isCellSelected({std::uint64_t(index.row()), column}) && !isHeaderColumn(column);
 }
 
 // ---- Selection -------------------------------------------------------------------
@@ -293,7 +282,7 @@ void VUKGridView::rowCountMayHaveChanged()
         return;
     m_numberOfRows = rows;
     m_selection.validateSelection();
-    syncSelectionModel();
+    viewport()->update();
 }
 
 VUKGridCellIndex VUKGridView::cellIndexAtPoint(const QPoint &point) const

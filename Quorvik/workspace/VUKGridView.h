@@ -66,6 +66,10 @@ public:
     void selectCellIndexes(const VUKGridIndexSet &cells, bool extend, bool ignoreCurrentSelection = true);
     void deselectAll();
     void selectRow(std::uint64_t row, bool extend);
+    // Whether the cell shows as selected: selected and not in the row-header
+    // column. (Qt's selection model is not used: its current index would
+    // close the editor whenever the selection moved.)
+    bool isCellHighlighted(const QModelIndex &index) const;
     // The cell under a point of the viewport; each field none outside.
     VUKGridCellIndex cellIndexAtPoint(const QPoint &point) const;
     QModelIndex modelIndexForCell(VUKGridCellIndex cell) const;
@@ -128,7 +132,6 @@ protected:
 private:
     void press(QMouseEvent *event, int clickCount);
     void followModifiers(Qt::KeyboardModifiers modifiers);
-    void syncSelectionModel();
     void rowCountMayHaveChanged();
     void columnsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
     void columnsWereRemoved();

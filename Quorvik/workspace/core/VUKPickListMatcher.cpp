@@ -30,6 +30,18 @@ QString VUKPickListMatcher::patternForTypedText(const QString &typed, bool ancho
 QStringList VUKPickListMatcher::matchingWords(const VUKWordList &words, const QString &typed,
     std::int64_t maxAllowedMatches, bool anchorEndOfWord, bool forceUppercase)
 {
+    const std::int64_t limit = std::max<std::int64_t>(maxAllowedMatches, 1);
+    // Text without wildcards is a prefix (or the whole word): the word list's
+    // sorted index answers it without a scan.
+    if (!typed.contains(u'?') && !typed.contains(u'*')) {
+        QStringList matches = words.wordsWithPrefix(typed, qsizetype(limit), anchorEndOfWord);
+        for (QString &match : matches) {
+            match = VUKStringExtensions::trim(match);
+            if (forceUppercase)
+                match = match.toUpper();
+        }
+        return matches;
+    }
     const QString pattern
         = QStringLiteral("\\A(?:") + patternForTypedText(typed, anchorEndOfWord) + QStringLiteral(")\\z");
     const std::shared_ptr<const VUKFRegExpPerl> expression
@@ -37,7 +49,6 @@ QStringList VUKPickListMatcher::matchingWords(const VUKWordList &words, const QS
     QStringList matches;
     if (!expression)
         return matches;
-    const std::int64_t limit = std::max<std::int64_t>(maxAllowedMatches, 1);
     for (const QByteArrayView word : words) {
         if (!expression->matchesUtf8(word))
             continue;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -221,4 +222,42 @@ bool VUKWordList::containsWord(const QString &value) const
             return true;
     }
     return false;
+}
+
+QStringList VUKWordList::wordsWithPrefix(const QString &prefix, qsizetype limit, bool whole) const
+{
+    QByteArray buffer;
+    const auto view = [](QByteArrayView bytes) { return std::string_view(bytes.data(), std::size_t(bytes.size())); };
+    if (m_foldedOrder.size() != std::size_t(m_count)) {
+        std::vector<std::pair<QByteArray, std::uint32_t>> keyed;
+        keyed.reserve(std::size_t(m_count));
+        for (const_iterator word = begin(); word != end(); ++word)
+            keyed.emplace_back(folded(*word, buffer).toByteArray(), std::uint32_t(word.m_position));
+        std::sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+            const int order = view(a.first).compare(view(b.first));
+            return order < 0 || (order == 0 && a.second < b.second);
+        });
+        m_foldedOrder.resize(keyed.size());
+        std::transform(keyed.begin(), keyed.end(), m_foldedOrder.begin(), [](const auto &k) { return k.second; });
+    }
+    QByteArray keyBuffer;
+    const std::string_view key = view(folded(prefix.toUtf8(), keyBuffer));
+    const auto foldedAt = [&](std::uint32_t position) { return view(folded(wordAt(position), buffer)); };
+    const auto first = std::lower_bound(m_foldedOrder.begin(), m_foldedOrder.end(), key,
+        [&](std::uint32_t position, std::string_view k) { return foldedAt(position) < k; });
+    const auto last = std::partition_point(first, m_foldedOrder.end(), [&](std::uint32_t position) {
+        const std::string_view word = foldedAt(position);
+        return whole ? word == key : word.substr(0, key.size()) == key;
+    });
+    // The first words in list order: the smallest positions of the block.
+    std::vector<std::uint32_t> positions(first, last);
+    const std::size_t wanted = std::min(positions.size(), std::size_t(std::max<qsizetype>(limit, 1)));
+    std::nth_element(positions.begin(), positions.begin() + std::ptrdiff_t(wanted), positions.end());
+    positions.resize(wanted);
+    std::sort(positions.begin(), positions.end());
+    QStringList words;
+    words.reserve(qsizetype(wanted));
+    for (const std::uint32_t position : positions)
+        words.append(QString::fromUtf8(wordAt(position)));
+    return words;
 }

@@ -57,6 +57,13 @@ public:
     // Whether some word equals `value` ignoring case.
     bool containsWord(const QString &value) const;
 
+    // The first `limit` words, in list order, that begin with `prefix`
+    // ignoring case (that equal it, when `whole`). Found through a second
+    // index, the words in the order of their folded forms, built on the
+    // first call (main thread only), so that a pick list for typed text
+    // costs a binary search rather than a scan of the list.
+    QStringList wordsWithPrefix(const QString &prefix, qsizetype limit, bool whole) const;
+
 private:
     // The folded form's UTF-8 bytes, made in `buffer`.
     static QByteArrayView folded(QByteArrayView utf8, QByteArray &buffer);
@@ -77,4 +84,7 @@ private:
     // each word starts + 1 (0: a free slot). No folded form is kept: a
     // candidate is folded again to be compared.
     std::vector<std::uint32_t> m_table;
+    // Where each word starts, in the order of the folded forms; made on
+    // first use, and again once words were appended.
+    mutable std::vector<std::uint32_t> m_foldedOrder;
 };

@@ -37,7 +37,7 @@ TEST_F(VUKGridViewTest, ClickSelectsAClickOnTheCurrentCellEditsIt)
     EXPECT_EQ(selected(), Cells({{2, 3}}));
     EXPECT_EQ(grid->selectedCellIndex(), VUKGridCellIndex({2, 3}));
     EXPECT_EQ(grid->editedCell(), VUKGridCellIndex::none());
-    EXPECT_TRUE(grid->selectionModel()->isSelected(model.index(2, 3))) << "painted as selected";
+    EXPECT_TRUE(grid->isCellHighlighted(model.index(2, 3))) << "painted as selected";
     click(2, 3);
     ASSERT_NE(grid->currentFieldEditor(), nullptr);
     EXPECT_EQ(grid->currentFieldEditor()->text(), "r2c3");
@@ -157,7 +157,7 @@ TEST_F(VUKGridViewTest, MovingAndRemovingColumnsKeepsTheSelection)
     model.removeColumn(2); // at visual position 1
     EXPECT_EQ(selected(), Cells({{0, 1}, {0, 2}}));
     for (const VUKGridCellIndex &cell : selected())
-        EXPECT_TRUE(grid->selectionModel()->isSelected(grid->modelIndexForCell(cell)));
+        EXPECT_TRUE(grid->isCellHighlighted(grid->modelIndexForCell(cell)));
 }
 
 TEST_F(VUKGridViewTest, HeaderColumnSelectsRowsAndIsNeverHighlighted)
@@ -166,7 +166,7 @@ TEST_F(VUKGridViewTest, HeaderColumnSelectsRowsAndIsNeverHighlighted)
     grid->setColumnSelectable(0, false);
     click(3, 0);
     EXPECT_EQ(selected(), Cells({{3, 1}, {3, 2}, {3, 3}, {3, 4}}));
-    EXPECT_FALSE(grid->selectionModel()->isSelected(model.index(3, 0)));
+    EXPECT_FALSE(grid->isCellHighlighted(model.index(3, 0)));
     grid->setHeaderColumnIdentifier(QString());
     EXPECT_EQ(grid->headerColumnIdentifier(), VUKGridView::DefaultHeaderColumnIdentifier);
 }

@@ -251,3 +251,34 @@ TEST(VUKPickListLogic, ListGoesBelowTheCellOrAboveAndStaysInside)
 }
 
 } // namespace
+
+#include "VUKPickListMatcher.h"
+#include "VUKWordList.h"
+
+namespace {
+
+// Typed text without wildcards is answered by the word list's sorted index;
+// the same text with a trailing "*" goes through the pattern. Both must
+// agree on every word, its order and the limit.
+TEST(VUKPickListLogic, ThePrefixIndexAgreesWithThePattern)
+{
+    VUKWordList words;
+    for (const char *word : {"Johnson", "joan", "Mary", "JOHN", "Öberg", "öst", "C+B", "c+b+", "Jo", "Zoe", "Jöns"})
+        words.append(QString::fromUtf8(word));
+    words.buildIndex();
+    for (const char *typed : {"jo", "J", "öb", "Ö", "c+", "mary", "x", "JOHNS", "jö"}) {
+        for (const int limit : {1, 2, 10}) {
+            const QString text = QString::fromUtf8(typed);
+            EXPECT_EQ(VUKPickListMatcher::matchingWords(words, text, limit, false, false),
+                VUKPickListMatcher::matchingWords(words, text + u'*', limit, false, false))
+                << typed << " limit " << limit;
+        }
+    }
+    EXPECT_EQ(VUKPickListMatcher::matchingWords(words, "jo", 10, true, true), QStringList({"JO"}))
+        << "anchored: the whole word";
+    words.append(QStringLiteral("Joe"));
+    EXPECT_EQ(VUKPickListMatcher::matchingWords(words, "joe", 10, false, false), QStringList({"Joe"}))
+        << "appended words are found";
+}
+
+} // namespace
