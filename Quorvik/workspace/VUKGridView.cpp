@@ -228,7 +228,7 @@ void VUKGridView::selectionDidChange()
 {
     if (m_delegate)
         m_delegate->selectionDidChange(this);
-    Q_EMIT selectionChanged();
+    Q_EMIT cellSelectionChanged();
 }
 
 bool VUKGridView::isCellHighlighted(const QModelIndex &index) const

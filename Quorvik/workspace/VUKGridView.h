@@ -110,7 +110,9 @@ public:
 Q_SIGNALS:
     // The mouse selected cells (the grid's action).
     void actionTriggered();
-    void selectionChanged();
+    // The cells selected changed (the grid keeps its own selection, not
+    // the item view's).
+    void cellSelectionChanged();
 
 protected:
     bool event(QEvent *event) override;

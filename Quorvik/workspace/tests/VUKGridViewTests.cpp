@@ -33,7 +33,9 @@ protected:
 
 TEST_F(VUKGridViewTest, ClickSelectsAClickOnTheCurrentCellEditsIt)
 {
+    QSignalSpy changed(grid, &VUKGridView::cellSelectionChanged);
     click(2, 3);
+    EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(selected(), Cells({{2, 3}}));
     EXPECT_EQ(grid->selectedCellIndex(), VUKGridCellIndex({2, 3}));
     EXPECT_EQ(grid->editedCell(), VUKGridCellIndex::none());
