@@ -1,6 +1,6 @@
 #include "VUKMatchRecordsViewController.h"
 
-#include "VUKBundle.h"
+#include "VUKArbitrationStrings.h"
 #include "VUKKeyerViewController.h"
 #include "VUKSynchronizedScrollView.h"
 
@@ -13,15 +13,10 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 QToolButton *toolButton(QWidget *parent, const char *key)
 {
     auto *button = new QToolButton(parent);
-    button->setText(localized(key));
+    button->setText(VUKArbitrationLocalized(key));
     return button;
 }
 
@@ -42,7 +37,8 @@ QWidget *VUKMatchRecordsViewController::makeKeyerPane(VUKKeyerSide keyer)
     auto *pane = new QWidget(this);
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(localized(keyer == VUKKeyerSide::A ? "MatchKeyerA" : "MatchKeyerB"), pane));
+    layout->addWidget(
+        new QLabel(VUKArbitrationLocalized(keyer == VUKKeyerSide::A ? "MatchKeyerA" : "MatchKeyerB"), pane));
     Keyer &k = m_keyers[index(keyer)];
     k.view = new VUKKeyerViewController(pane);
     layout->addWidget(k.view, 1);
@@ -51,10 +47,10 @@ QWidget *VUKMatchRecordsViewController::makeKeyerPane(VUKKeyerSide keyer)
     k.add = toolButton(pane, "MatchAdd");
     k.add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(k.add);
-    connect(
-        menu->addAction(localized("MatchAddSection")), &QAction::triggered, this, [this, keyer] { addSection(keyer); });
-    connect(
-        menu->addAction(localized("MatchAddRecord")), &QAction::triggered, this, [this, keyer] { addRecord(keyer); });
+    connect(menu->addAction(VUKArbitrationLocalized("MatchAddSection")), &QAction::triggered, this,
+        [this, keyer] { addSection(keyer); });
+    connect(menu->addAction(VUKArbitrationLocalized("MatchAddRecord")), &QAction::triggered, this,
+        [this, keyer] { addRecord(keyer); });
     k.add->setMenu(menu);
     k.remove = toolButton(pane, "MatchRemove");
     k.moveUp = toolButton(pane, "MatchMoveUp");

@@ -1,6 +1,6 @@
 #include "VUKWaitArbitrationRecordsDialog.h"
 
-#include "VUKBundle.h"
+#include "VUKArbitrationStrings.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -32,8 +32,7 @@ VUKWaitArbitrationRecordsDialog::VUKWaitArbitrationRecordsDialog(QWidget *parent
 
 void VUKWaitArbitrationRecordsDialog::showSheetForWindow(QWidget *window)
 {
-    m_label->setText(
-        VUKBundle::mainBundle().localizedString(QStringLiteral("LoadProgress"), QString(), VUKBundle::MissingKey::Key));
+    m_label->setText(VUKArbitrationLocalized("LoadProgress"));
     beginSheetModalForWindow(window);
 }
 

@@ -1,8 +1,8 @@
 #include "VUKKeyerListModel.h"
 
+#include "VUKArbitrationStrings.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
-#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
@@ -14,11 +14,6 @@
 #include <QColor>
 
 namespace {
-
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
 
 const QColor DifferenceColor(Qt::red);
 const QColor PlaceholderColor(Qt::darkGray);
@@ -87,7 +82,7 @@ QString VUKKeyerListModel::titleOfSection(qsizetype section) const
 {
     // The text of "Section" holds "%d" for the number; it is replaced as
     // text, never used as a format.
-    QString title = localized("Section");
+    QString title = VUKArbitrationLocalized("Section");
     title.replace(QStringLiteral("%d"), QString::number(section + 1));
     QString summary;
     bool first = true;
@@ -248,7 +243,7 @@ QVariant VUKKeyerListModel::headerData(int section, Qt::Orientation orientation,
     if (section == 0)
         return QString();
     if (section == 1)
-        return localized("LineNo");
+        return VUKArbitrationLocalized("LineNo");
     const int field = section - 2;
     return field < m_headers.size() ? m_headers.at(field) : QStringLiteral("---");
 }

@@ -1,8 +1,8 @@
 #include "VUKMatchRecordsModel.h"
 
+#include "VUKArbitrationStrings.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
-#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
@@ -22,11 +22,6 @@ namespace {
 
 const QString PlaceholderColumn = QStringLiteral("placeholder");
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 } // namespace
 
 bool VUKMatchRow::hasNoEntry() const
@@ -38,11 +33,11 @@ bool VUKMatchRow::hasNoEntry() const
 VUKMatchRecordsModel::Texts VUKMatchRecordsModel::defaultTexts()
 {
     Texts texts;
-    texts.noEntryWord = localized("NoEntry");
+    texts.noEntryWord = VUKArbitrationLocalized("NoEntry");
     texts.noEntry = QStringLiteral("<%1>").arg(texts.noEntryWord);
-    texts.userAdded = QStringLiteral("<%1>").arg(localized("UserAdded"));
-    texts.blank = localized("Blank");
-    texts.illegible = localized("Illegible");
+    texts.userAdded = QStringLiteral("<%1>").arg(VUKArbitrationLocalized("UserAdded"));
+    texts.blank = VUKArbitrationLocalized("Blank");
+    texts.illegible = VUKArbitrationLocalized("Illegible");
     return texts;
 }
 
