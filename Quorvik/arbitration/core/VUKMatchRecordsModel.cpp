@@ -75,7 +75,7 @@ void VUKMatchRecordsModel::displayContent()
     m_batchInfo->clearArbitrationRecords();
     const QString path
         = VUKMatchedSectionArchive::pathForDocument(m_batchInfo->filePath(), m_batchInfo->currentDocIndex());
-    if (QFileInfo::exists(path)) {
+    if (!m_batchInfo->filePath().isEmpty() && QFileInfo::exists(path)) {
         // A damaged archive is not trusted in part: the matching is rebuilt
         // from the keyers' data and the archive written anew.
         if (const std::optional<VUKMatchedSections> sections = VUKMatchedSectionArchive::read(path, &m_lastReadError)) {
@@ -388,6 +388,10 @@ void VUKMatchRecordsModel::buildDifferencesAndSave(bool rebuild)
             pair->isRightArbitratorCreated = !pair->right && rowB && rowB->userCreated;
             pair->hasDifferences = differs;
         }
+        // Pairs past the rows (both sides gone since the archive was
+        // written) would stand for records that exist on neither side.
+        if (matched->matchedRecords.size() > count)
+            matched->matchedRecords.resize(count);
     }
     if (rebuild) {
         const QString path
@@ -395,7 +399,11 @@ void VUKMatchRecordsModel::buildDifferencesAndSave(bool rebuild)
         // A failed write leaves the matching in memory; the next edit or visit
         // tries again.
         m_lastWriteError = VUKError();
-        VUKMatchedSectionArchive::write(path, m_batchInfo->arbitrationRecords(), &m_lastWriteError);
+        if (m_batchInfo->filePath().isEmpty())
+            m_lastWriteError = VUKError::withDescription(VUKMatchedSectionArchive::ErrorDomain,
+                VUKMatchedSectionArchive::WriteFailed, QStringLiteral("The set has no batch folder."));
+        else
+            VUKMatchedSectionArchive::write(path, m_batchInfo->arbitrationRecords(), &m_lastWriteError);
     }
 }
 

@@ -164,7 +164,7 @@ TEST_F(VUKMatchRecordsModelTest, TheShorterListGetsFillerSections)
 TEST_F(VUKMatchRecordsModelTest, ASavedMatchingIsRestoredWithAddedRowsAndMissingLines)
 {
     const QList<qint64> a = addSection(0, 0, {{"Smith"}, {"Brown"}});
-    addSection(1, 0, {{"Smith"}, {"Browne"}});
+    const QList<qint64> b = addSection(1, 0, {{"Smith"}, {"Browne"}});
     show();
     model().addRecord(VUKKeyerSide::B, 1); // after B's first row
     ASSERT_EQ(shape(), QList<qsizetype>({3}));
@@ -186,6 +186,13 @@ TEST_F(VUKMatchRecordsModelTest, ASavedMatchingIsRestoredWithAddedRowsAndMissing
     show();
     EXPECT_EQ(listA().at(0).rows.at(0).cells.value("Surname").kind, Kind::NoEntry);
     EXPECT_EQ(shape(), QList<qsizetype>({3}));
+
+    // Once B's last line goes as well, the last pair has no side left: it
+    // leaves the lists and the matched sections.
+    keyerB()->deleteDetailWithTableId(*listB().at(0).tableId, 1, b.at(1));
+    show();
+    EXPECT_EQ(shape(), QList<qsizetype>({2}));
+    EXPECT_EQ(batchInfo().arbitrationRecords().at(0)->matchedRecords.size(), 2);
 }
 
 TEST_F(VUKMatchRecordsModelTest, ADamagedArchiveIsRebuiltFromTheKeyersData)
@@ -210,6 +217,17 @@ TEST_F(VUKMatchRecordsModelTest, AnUnwritableFolderKeepsTheMatchingInMemory)
     show();
     EXPECT_EQ(model().lastWriteError().code(), VUKMatchedSectionArchive::WriteFailed);
     EXPECT_EQ(batchInfo().arbitrationRecords().size(), 1);
+    EXPECT_EQ(shape(), QList<qsizetype>({1}));
+}
+
+TEST_F(VUKMatchRecordsModelTest, ASetWithoutABatchFolderWritesNothing)
+{
+    addSection(0, 0, {{"Smith"}});
+    addSection(1, 0, {{"Smith"}});
+    batchInfo().setFilePath(QString());
+    show();
+    EXPECT_EQ(model().lastWriteError().code(), VUKMatchedSectionArchive::WriteFailed);
+    EXPECT_FALSE(QFile::exists(VUKMatchedSectionArchive::pathForDocument(QString(), 1)));
     EXPECT_EQ(shape(), QList<qsizetype>({1}));
 }
 
