@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 VUKCustomListView::VUKCustomListView(QWidget *parent, VUKUserDefaults *defaults)
     : QFrame(parent), m_table(new VUKTableView(this, defaults))
@@ -127,9 +129,16 @@ void VUKCustomListView::snapTo(const QRect &anchor, bool adjustSize)
     int width = this->width();
     if (adjustSize) {
         const QFontMetrics metrics(m_table->font());
+        // The widest item is among the longest: only those are measured, so
+        // that a drop-down list of thousands of values is not laid out whole.
+        std::vector<qsizetype> rows(std::size_t(items().size()));
+        std::iota(rows.begin(), rows.end(), 0);
+        const auto longest = rows.begin() + std::ptrdiff_t(std::min<std::size_t>(rows.size(), 32));
+        std::partial_sort(rows.begin(), longest, rows.end(),
+            [this](qsizetype a, qsizetype b) { return items().at(a).size() > items().at(b).size(); });
         int widest = 0;
-        for (const QString &item : items())
-            widest = std::max(widest, metrics.horizontalAdvance(item));
+        for (auto row = rows.begin(); row != longest; ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(items().at(*row)));
         const int padding = 2 * metrics.averageCharWidth();
         const int indexWidth = metrics.horizontalAdvance(QStringLiteral("0")) + padding;
         const int titleWidth = widest + padding;

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,10 @@ protected:
     {
         m_dialog.reset();
         m_window.reset();
+        // The dialog's service calls run on the global pool's threads: let
+        // them end (and the libraries free what those threads held) before
+        // the next test and before the process ends.
+        QThreadPool::globalInstance()->waitForDone();
         VUKSharedTestServiceTest::TearDown();
     }
 
