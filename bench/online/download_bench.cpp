@@ -9,6 +9,7 @@
 //     written.
 // The application folder is a temporary one; every iteration starts from a
 // computer without the set (untimed clean-up) and a fresh road.
+#include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 #include "VUKCountingAllocator.h"
 #include "VUKExternalBatchUtils.h"
@@ -47,7 +48,7 @@ bool serveRoad()
     for (int i = 1; i <= kPages; ++i)
         pages.append(QStringLiteral("%1.png").arg(i, 4, 10, QLatin1Char('0')));
     const QJsonObject set{
-        {"batchID", kBatchId}, {"batchName", "Benchmark set"}, {"pages", pages}, {"pageBytes", kPageBytes}};
+        {"batchID", qint64(kBatchId)}, {"batchName", "Benchmark set"}, {"pages", pages}, {"pageBytes", kPageBytes}};
     const QJsonObject road{{"batches", QJsonArray{set}},
         {"configFiles",
             QJsonArray{QJsonObject{{"name", kProject + "_config.xml"},
