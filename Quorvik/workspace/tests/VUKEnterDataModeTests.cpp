@@ -1,0 +1,546 @@
+// The enter-data mode without widgets, over a configuration and a three-page
+// set written by the test: the form type a document is shown with (and the
+// picker forced for an "undefined" one), reference points, documents keyed
+// forward and back through a window that moves as the main window does,
+// sections added and deleted with their stored numbers, the validation
+// notice that stops a document from being left, finishing a keying and a
+// review set, and the questions in between answered by the test.
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKEnterDataMode.h"
+#include "VUKEnterDataPrompts.h"
+#include "VUKEnterDataWindow.h"
+#include "VUKError.h"
+#include "VUKField.h"
+#include "VUKLine.h"
+#include "VUKUserDefaults.h"
+#include "VUKValidator.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+using Cell = VUKDataSection::Cell;
+constexpr auto H = VUKDataSection::HeaderGrid;
+constexpr auto D = VUKDataSection::DetailsGrid;
+
+// "Census": header fields Parish and Year (whole number), records Surname and
+// Age (whole number). "Notes": header fields only. "None": nothing to key.
+const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
+  <Batch defaultDocumentType="%DEFAULT%"/>
+  <DocumentType documentTypeId="1" name="Census">
+    <ConfigTable configTableId="10" type="single" name="Header">
+      <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
+      <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
+      <ConfigRow oid="5" configRowId="105" order="0" type="line" headerText="Parish" dataPropertyName="Parish"/>
+      <ConfigRow oid="7" configRowId="107" order="1" type="line" headerText="Year" dataPropertyName="Year">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+    <ConfigTable configTableId="11" type="table" name="Records">
+      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" dataPropertyName="Surname"/>
+      <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age" dataPropertyName="Age">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+  </DocumentType>
+  <DocumentType documentTypeId="2" name="Notes">
+    <ConfigTable configTableId="20" type="single" name="Header">
+      <ConfigRow oid="18" configRowId="118" order="0" type="column" headerText="Field Name"/>
+      <ConfigRow oid="19" configRowId="119" order="1" type="column" headerText="Value"/>
+      <ConfigRow oid="20" configRowId="120" order="0" type="line" headerText="Note" dataPropertyName="Note"/>
+    </ConfigTable>
+  </DocumentType>
+  <DocumentType documentTypeId="3" name="None"/>
+</ProjectConfiguration>
+)";
+
+// Moves between documents as the main window does: asks the mode first, then
+// makes the next (previous) document current and shows it.
+class FakeWindow : public VUKEnterDataWindow {
+public:
+    FakeWindow(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
+    VUKEnterDataMode *mode = nullptr;
+
+    void selectNextDocument() override { move(+1); }
+    void selectPrevDocument() override { move(-1); }
+    void setNextMode(std::int32_t next) override { nextMode = next; }
+    void selectNextTab() override { tabsSelected.append(nextMode); }
+
+    std::int32_t nextMode = EnterDataMode;
+    QList<std::int32_t> tabsSelected;
+
+private:
+    void move(int step)
+    {
+        const bool may = step > 0 ? mode->canNavigateForward() : mode->canNavigateBackvard();
+        const qint64 next = m_info.currentDocIndex() + step;
+        if (!may || next < 1 || next > m_info.docCount())
+            return;
+        m_info.setCurrentDocIndex(next);
+        m_info.setCurrentDocType(m_data.docTypeForDocIndex(next));
+        mode->reloadData();
+    }
+
+    VUKBatchInfo &m_info;
+    VUKDataManager &m_data;
+};
+
+// Keeps every question until the test answers it.
+class FakePrompts : public VUKEnterDataPrompts {
+public:
+    struct Shown {
+        Alert alert;
+        AlertEnd end;
+    };
+    void beginAlert(const Alert &alert, AlertEnd end) override { alerts.push_back({alert, std::move(end)}); }
+    void beginValidationRequest(std::function<void()> end) override { validation.push_back(std::move(end)); }
+
+    // Answers the oldest alert; its message key.
+    QString answer(int code, bool suppress = false)
+    {
+        if (alerts.empty())
+            return QStringLiteral("<no alert>");
+        Shown shown = std::move(alerts.front());
+        alerts.pop_front();
+        if (shown.end)
+            shown.end(code, suppress);
+        return shown.alert.messageKey;
+    }
+    void endValidation()
+    {
+        ASSERT_FALSE(validation.empty());
+        auto end = std::move(validation.front());
+        validation.pop_front();
+        end();
+    }
+
+    std::deque<Shown> alerts;
+    std::deque<std::function<void()>> validation;
+};
+
+class FakeWorkflow : public VUKOnlineWorkflow {
+public:
+    bool beginSurveySheetForProjectPath(
+        const QString &projectPath, const QString &batchPath, VUKSubmissionSurveyDelegate *delegate) override
+    {
+        begun.append(projectPath + u'|' + batchPath);
+        pending = shows ? delegate : nullptr;
+        return shows;
+    }
+    QStringList begun;
+    bool shows = true;
+    VUKSubmissionSurveyDelegate *pending = nullptr;
+};
+
+class VUKEnterDataModeTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    // Opens the three-page set; `types` are the documents' stored form types.
+    void open(const QStringList &types = {QStringLiteral("Census"), QStringLiteral("Census"), QStringLiteral("Census")},
+        qint32 keyType = VUKEnterDataMode::KeyingType, const QString &defaultType = QStringLiteral("Census"))
+    {
+        const QString configPath = m_folder.filePath(QStringLiteral("P1/P1_config.xml"));
+        ASSERT_TRUE(QDir().mkpath(m_folder.filePath(QStringLiteral("P1"))));
+        QFile file(configPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kConfiguration).replace("%DEFAULT%", defaultType.toUtf8()));
+        file.close();
+        m_config = std::make_unique<VUKCConfigManager>(configPath);
+        ASSERT_FALSE(m_config->lastLoadFailed());
+        const QStringList pages{QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg")};
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batchPath(), 42, QStringLiteral("Parish 1850"), pages, &error));
+        m_data = std::make_unique<VUKDataManager>(batchPath());
+        ASSERT_FALSE(m_data->lastReadFailed());
+        for (qint64 doc = 1; doc <= types.size(); ++doc)
+            m_data->setDocType(types.at(doc - 1), doc);
+        m_info.setKeyType(keyType);
+        m_info.setBatchOperator(QStringLiteral("keyer1"));
+        m_info.setDocCount(3);
+        m_info.setImageNames(QStringList{QString()} + pages);
+        m_info.setImagePath(m_folder.path());
+        m_info.setFilePath(batchPath());
+        m_info.setConfigFileName(configPath);
+        m_info.setIsBatchLoaded(true);
+        m_info.setCurrentDocIndex(1);
+        m_info.setCurrentDocType(m_data->docTypeForDocIndex(1));
+        m_window = std::make_unique<FakeWindow>(m_info, *m_data);
+        m_mode = std::make_unique<VUKEnterDataMode>(m_info, *m_data, *m_config, *m_window, m_prompts, m_defaults);
+        m_window->mode = m_mode.get();
+        m_mode->setValidator(&m_validator);
+        m_mode->setOnlineWorkflow(&m_workflow);
+        m_mode->setPageSize(QSizeF(2000, 1000));
+        m_mode->reloadData();
+    }
+
+    QString batchPath() const { return m_folder.filePath(QStringLiteral("Batch.xml")); }
+    VUKEnterDataMode &mode() { return *m_mode; }
+    VUKDataSection &current() { return *m_mode->currentSection(); }
+
+    void key(Cell cell, const QString &value)
+    {
+        current().setSelection(cell);
+        current().beginEditing(cell);
+        ASSERT_TRUE(current().setValue(cell, value));
+    }
+
+    // The stored header value of the document's section `section` at field `field`.
+    QString storedHeader(qint64 doc, qint64 section, qint64 field)
+    {
+        const auto fields = m_data->headerFieldsWithDocIndex(doc, section);
+        if (!fields)
+            return QStringLiteral("<no section>");
+        for (const VUKFieldPtr &f : *fields) {
+            if (f->line() && f->line()->lineOrder() == field && !f->value().isEmpty())
+                return f->value();
+        }
+        return QString();
+    }
+
+    QTemporaryDir m_folder;
+    VUKUserDefaults m_defaults{m_folder.filePath(QStringLiteral("prefs.ini"))};
+    std::unique_ptr<VUKCConfigManager> m_config;
+    std::unique_ptr<VUKDataManager> m_data;
+    VUKBatchInfo m_info;
+    VUKValidator m_validator;
+    FakePrompts m_prompts;
+    FakeWorkflow m_workflow;
+    std::unique_ptr<FakeWindow> m_window;
+    std::unique_ptr<VUKEnterDataMode> m_mode;
+};
+
+} // namespace
+
+TEST(VUKEnterDataModeRules, FormTypeOfADocument)
+{
+    const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    struct Row {
+        const char *fault;
+        QString stored, defaultType;
+        QStringList types;
+        QString type;
+        bool forced;
+    } rows[] = {
+        {"a stored form type is replaced", "B", "A", ab, "B", false},
+        {"an \"undefined\" document does not take the listed default", "undefined", "B", ab, "B", false},
+        {"a default of \"undefined\" is used instead of forcing a choice", "undefined", "undefined", ab, "A", true},
+        {"an empty stored type is kept", "", "undefined", ab, "A", true},
+        {"a default differing only in case from a listed type forces a choice", "undefined", "b", ab, "b", false},
+        {"a default that is not listed is used", "undefined", "C", ab, "A", true},
+        {"a configuration without form types forces a choice among nothing", "undefined", "undefined", {}, "undefined",
+            false},
+        {"\"Undefined\" is taken for the undefined marker", "Undefined", "A", ab, "Undefined", false},
+    };
+    for (const Row &row : rows) {
+        const auto choice = VUKEnterDataMode::formTypeForDocument(row.stored, row.defaultType, row.types);
+        EXPECT_EQ(choice.type, row.type) << row.fault;
+        EXPECT_EQ(choice.forced, row.forced) << row.fault;
+    }
+}
+
+TEST(VUKEnterDataModeRules, ReferencePoints)
+{
+    const QList<QPointF> stored{{10, 20}, {30, 40}, {10, 20}, {30, 40}};
+    const QList<QPointF> unset{{-1, 0}, {0, 0}, {0, 0}, {0, 0}};
+    const QList<QPointF> computed{{500, 0}, {1500, 0}, {500, 0}, {1500, 0}};
+    const QList<QPointF> wholeWidth{{0, 0}, {2000, 0}, {0, 0}, {2000, 0}};
+    const QList<QPointF> zeros(4, QPointF());
+    struct Row {
+        const char *fault;
+        QList<QPointF> stored;
+        bool noEntryFields;
+        QSizeF form, page;
+        QList<QPointF> points;
+    } rows[] = {
+        {"stored points are recomputed", stored, false, {1000, 1000}, {2000, 1000}, stored},
+        {"the square form is not centred on the wide page", {}, false, {1000, 1000}, {2000, 1000}, computed},
+        {"unset stored points (first x -1) are kept", unset, false, {1000, 1000}, {2000, 1000}, computed},
+        {"stored points of a form without fields are replaced", unset, true, {1000, 1000}, {2000, 1000}, unset},
+        {"a form without fields and without points gets no zero points", {}, true, {1000, 1000}, {2000, 1000}, zeros},
+        {"a zero form size gives points that are not numbers", {}, false, {0, 0}, {2000, 1000}, wholeWidth},
+        {"a zero page height divides by zero", {}, false, {1000, 1000}, {2000, 0}, wholeWidth},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(VUKEnterDataMode::referencePoints(row.stored, row.noEntryFields, row.form, row.page), row.points)
+            << row.fault;
+}
+
+TEST_F(VUKEnterDataModeTest, AnUndefinedDocumentForcesThePickerAndGetsUndefinedBackWhenLeftWithoutChoosing)
+{
+    open({QStringLiteral("undefined"), QStringLiteral("Census"), QStringLiteral("Census")},
+        VUKEnterDataMode::KeyingType, QStringLiteral("undefined"));
+    EXPECT_TRUE(mode().forceSelection());
+    EXPECT_EQ(m_info.currentDocType(), QStringLiteral("Census")) << "shown with the first form type";
+    mode().hideContent();
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("undefined"));
+
+    // Shown again, the keyer is made to choose again; choosing ends the
+    // forcing and leaving then keeps the choice.
+    QSignalSpy pickerRequests(&mode(), &VUKEnterDataMode::formTypePickerRequested);
+    mode().reloadData();
+    EXPECT_EQ(pickerRequests.size(), 1);
+    EXPECT_TRUE(mode().forceSelection());
+    mode().chooseFormType(QStringLiteral("Notes"));
+    EXPECT_FALSE(mode().forceSelection());
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("Notes"));
+    EXPECT_EQ(m_data->layoutForDocWithIndex(1, QStringLiteral("Notes")), 1) << "a page without layout gets layout 1";
+    mode().hideContent();
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("Notes"));
+}
+
+TEST_F(VUKEnterDataModeTest, KeysDocumentsForwardAndBack)
+{
+    open();
+    EXPECT_EQ(mode().sectionCount(), 1) << "a document without stored sections still gets one";
+    EXPECT_EQ(mode().selectedMediaURL(), QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("p1.jpg"))));
+    EXPECT_EQ(mode().nextButtonTitleKey(), QStringLiteral("DataEntryNextImage"));
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    mode().navigateNext();
+    EXPECT_TRUE(m_prompts.alerts.empty());
+    EXPECT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_TRUE(m_data->isDocumentComplete(1));
+
+    key({D, 0, 1}, QStringLiteral("Jones"));
+    m_window->selectPrevDocument();
+    EXPECT_EQ(m_info.currentDocIndex(), 1) << "a keying set goes back without asking";
+    EXPECT_EQ(current().entry(D, 0, 1)->value(), QStringLiteral("Smith"));
+    EXPECT_FALSE(mode().pageArrows().previous);
+    m_window->selectNextDocument();
+    EXPECT_EQ(current().entry(D, 0, 1)->value(), QStringLiteral("Jones"));
+    EXPECT_TRUE(mode().pageArrows().previous);
+}
+
+TEST_F(VUKEnterDataModeTest, OnlyHeaderValuesOnAFormWithRecordsAskBeforeLeaving)
+{
+    open();
+    key({H, 0, 1}, QStringLiteral("St Mary"));
+    mode().navigateNext();
+    ASSERT_EQ(m_prompts.alerts.size(), 1u);
+    EXPECT_EQ(m_prompts.answer(0, true), QStringLiteral("NoRecordsEntered_Message"));
+    EXPECT_EQ(m_info.currentDocIndex(), 1) << "cancelling stays";
+    EXPECT_FALSE(m_data->isDocumentComplete(1));
+    EXPECT_TRUE(m_defaults.boolForKey(VUKEnterDataMode::NoRecordsKey)) << "the ticked box is kept even on cancel";
+
+    mode().navigateNext();
+    EXPECT_TRUE(m_prompts.alerts.empty()) << "no second warning once suppressed";
+    EXPECT_EQ(m_info.currentDocIndex(), 2);
+}
+
+TEST_F(VUKEnterDataModeTest, SectionsAddedAndDeletedAreRenumberedInTheStoredData)
+{
+    open();
+    QStringList titlesChanged;
+    key({H, 0, 1}, QStringLiteral("first"));
+    mode().addSectionAfterCurrent();
+    key({H, 0, 1}, QStringLiteral("second"));
+    mode().addSectionAfterCurrent();
+    key({H, 0, 1}, QStringLiteral("third"));
+    ASSERT_EQ(mode().sectionCount(), 3);
+
+    // A section added after section 0 of three: the old 1 and 2 become 2 and
+    // 3, also when they were not opened since the document was shown.
+    mode().reloadData();
+    mode().addSectionAfterCurrent();
+    ASSERT_EQ(mode().sectionCount(), 4);
+    EXPECT_EQ(mode().currentSectionIndex(), 1);
+    for (qint64 n = 0; n < 4; ++n)
+        EXPECT_EQ(mode().section(n)->sectionIndex(), n);
+    key({H, 0, 1}, QStringLiteral("new"));
+    EXPECT_EQ(storedHeader(1, 0, 0), QStringLiteral("first"));
+    EXPECT_EQ(storedHeader(1, 1, 0), QStringLiteral("new"));
+    EXPECT_EQ(storedHeader(1, 2, 0), QStringLiteral("second"));
+    EXPECT_EQ(storedHeader(1, 3, 0), QStringLiteral("third"));
+
+    // Deleting section 2 of four: section 3 becomes 2 and section 1 is current.
+    VUKDataSection *doomed = mode().section(2);
+    m_data->deleteSectionDataForTableId(doomed->headerTableId());
+    m_data->deleteSectionDataForTableId(doomed->detailTableId());
+    mode().deleteSection(doomed);
+    ASSERT_EQ(mode().sectionCount(), 3);
+    EXPECT_EQ(mode().currentSectionIndex(), 1);
+    EXPECT_EQ(storedHeader(1, 2, 0), QStringLiteral("third"));
+    EXPECT_EQ(storedHeader(1, 3, 0), QStringLiteral("<no section>"));
+    EXPECT_EQ(m_data->countOfSectionsWithDocIndex(1, QStringLiteral("Census")), 3);
+
+    // Shown again, the document has its three sections in order.
+    mode().reloadData();
+    ASSERT_EQ(mode().sectionCount(), 3);
+    mode().selectSectionAtIndex(2);
+    EXPECT_EQ(current().entry(H, 0, 1)->value(), QStringLiteral("third"));
+    mode().deleteSection(mode().section(0));
+    EXPECT_EQ(mode().sectionCount(), 3) << "section 0 is never deleted";
+}
+
+TEST_F(VUKEnterDataModeTest, TheValidationNoticeStopsLeavingAndLandsOnTheFirstInvalidCell)
+{
+    open();
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    mode().addSectionAfterCurrent();
+    mode().addSectionAfterCurrent();
+    mode().selectSectionAtIndex(1);
+    key({D, 0, 2}, QStringLiteral("forty"));
+    mode().selectSectionAtIndex(2);
+    EXPECT_EQ(mode().nextButtonTitleKey(), QStringLiteral("DataEntryNextImage"));
+    m_data->setDocumentCompleteForDocIndex(1, true);
+
+    mode().navigateNext();
+    ASSERT_EQ(m_prompts.validation.size(), 1u);
+    EXPECT_EQ(m_info.currentDocIndex(), 1);
+    EXPECT_FALSE(m_data->isDocumentComplete(1)) << "a complete document with an invalid field becomes incomplete";
+    m_prompts.endValidation();
+    EXPECT_EQ(mode().currentSectionIndex(), 1);
+    EXPECT_EQ(current().currentCell(), (Cell{D, 0, 2}));
+
+    // The main window's own move is refused the same way.
+    m_window->selectNextDocument();
+    EXPECT_EQ(m_info.currentDocIndex(), 1);
+    EXPECT_EQ(m_prompts.validation.size(), 1u);
+}
+
+TEST_F(VUKEnterDataModeTest, AnInvalidFieldInASectionNotYetOpenedStillStopsLeaving)
+{
+    open();
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    mode().addSectionAfterCurrent();
+    key({D, 0, 2}, QStringLiteral("forty"));
+    mode().reloadData(); // section 1 is not loaded again until asked
+    m_window->selectNextDocument();
+    EXPECT_EQ(m_info.currentDocIndex(), 1);
+    EXPECT_EQ(m_prompts.validation.size(), 1u);
+}
+
+TEST_F(VUKEnterDataModeTest, NextInvalidBeyondTheLastSectionStaysInsideItWhenOnlyAnEarlierOneHasErrors)
+{
+    open();
+    key({H, 0, 2}, QStringLiteral("18x0"));
+    mode().addSectionAfterCurrent();
+    key({H, 0, 1}, QStringLiteral("ok"));
+    mode().goToNextInvalidSection();
+    EXPECT_EQ(mode().currentSectionIndex(), 1) << "no wrap-around to an earlier section";
+    mode().goToPrevInvalidSection();
+    EXPECT_EQ(mode().currentSectionIndex(), 0);
+    EXPECT_EQ(current().currentCell(), (Cell{H, 0, 2}));
+}
+
+TEST_F(VUKEnterDataModeTest, FinishingAKeyingSetMarksItForSubmissionAndReturnsToTheImageSets)
+{
+    open();
+    for (int doc = 1; doc <= 3; ++doc) {
+        key({D, 0, 1}, QStringLiteral("Name%1").arg(doc));
+        mode().navigateNext();
+    }
+    EXPECT_EQ(mode().nextButtonTitleKey(), QStringLiteral("DataEntryNextBatch"));
+    ASSERT_EQ(m_prompts.alerts.size(), 1u);
+    EXPECT_EQ(m_prompts.answer(0, true), QStringLiteral("Submit_Message"));
+    EXPECT_TRUE(m_data->isDocumentComplete(3)) << "cancelling leaves the last document complete";
+    EXPECT_FALSE(m_info.isCompleteBatch());
+    EXPECT_FALSE(m_info.isMarkedToSubmit());
+    EXPECT_TRUE(m_window->tabsSelected.isEmpty());
+    EXPECT_TRUE(m_defaults.boolForKey(VUKEnterDataMode::SubmitCloseKey));
+
+    mode().navigateNext();
+    EXPECT_TRUE(m_prompts.alerts.empty()) << "suppressed: no second confirmation";
+    EXPECT_TRUE(m_info.isCompleteBatch());
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
+    EXPECT_TRUE(m_workflow.begun.isEmpty()) << "a keying set has no survey";
+}
+
+TEST_F(VUKEnterDataModeTest, AReviewSetGoesThroughTheSurveyAndTheBackwardWarning)
+{
+    open({QStringLiteral("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes")}, VUKEnterDataMode::ReviewType);
+    m_defaults.setObject(VUKEnterDataMode::SubmitCloseKey, true);
+    m_window->selectNextDocument();
+    EXPECT_EQ(m_prompts.answer(1), QStringLiteral("ReviewAllFieldsMsg")) << "a field not yet reviewed";
+    EXPECT_EQ(m_info.currentDocIndex(), 1);
+    for (int doc = 1; doc <= 2; ++doc) {
+        key({H, 0, 1}, QStringLiteral("seen"));
+        m_window->selectNextDocument();
+    }
+    ASSERT_EQ(m_info.currentDocIndex(), 3);
+
+    // Back from an incomplete document asks first; yes moves back exactly once.
+    m_window->selectPrevDocument();
+    EXPECT_EQ(m_info.currentDocIndex(), 3);
+    EXPECT_EQ(m_prompts.answer(0), QStringLiteral("Warning_ReviewDataLoss"));
+    EXPECT_EQ(m_info.currentDocIndex(), 3);
+    m_window->selectPrevDocument();
+    EXPECT_EQ(m_prompts.answer(1), QStringLiteral("Warning_ReviewDataLoss"));
+    EXPECT_EQ(m_info.currentDocIndex(), 2);
+    m_data->setDocumentCompleteForDocIndex(2, false);
+    m_window->selectPrevDocument();
+    EXPECT_EQ(m_info.currentDocIndex(), 2) << "the confirmation is used once";
+    m_prompts.answer(0);
+
+    m_window->selectNextDocument();
+    ASSERT_EQ(m_info.currentDocIndex(), 3);
+    key({H, 0, 1}, QStringLiteral("seen"));
+    mode().navigateNext();
+    ASSERT_EQ(m_workflow.begun.size(), 1);
+    EXPECT_EQ(m_workflow.begun.first(), m_folder.filePath(QStringLiteral("P1")) + u'|' + batchPath());
+    EXPECT_FALSE(m_info.isMarkedToSubmit()) << "marked only after the survey";
+    m_workflow.pending->surveyDidEnd();
+    EXPECT_TRUE(m_info.isCompleteBatch());
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    EXPECT_EQ(m_window->nextMode, VUKEnterDataWindow::ImageSetMode);
+}
+
+TEST_F(VUKEnterDataModeTest, AReviewSetWhoseSurveyCannotBeShownIsStillFinished)
+{
+    open({QStringLiteral("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes")}, VUKEnterDataMode::ReviewType);
+    m_workflow.shows = false;
+    mode().autosubmitWithSubmissionSurvey(true);
+    EXPECT_EQ(m_workflow.begun.size(), 1);
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+}
+
+TEST_F(VUKEnterDataModeTest, AFormTypeWithoutFieldsCompletesTheDocumentAndMovesOn)
+{
+    open();
+    mode().formTypePickerWillOpen();
+    mode().chooseFormType(QStringLiteral("None"));
+    EXPECT_TRUE(m_data->isDocumentComplete(1));
+    ASSERT_EQ(m_prompts.alerts.size(), 1u);
+    EXPECT_EQ(m_prompts.alerts.front().alert.alternateButtonKey, QString()) << "a notice with one button";
+    EXPECT_EQ(m_prompts.answer(1), QStringLiteral("Warning_NoAdditionalData"));
+    EXPECT_EQ(m_info.currentDocIndex(), 2);
+}
+
+TEST_F(VUKEnterDataModeTest, ChoosingTheSameFormTypeInAnotherCaseKeepsTheDataAndTheSections)
+{
+    open();
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    QSignalSpy resets(&mode(), &VUKEnterDataMode::sectionsReset);
+    mode().formTypePickerWillOpen();
+    mode().chooseFormType(QStringLiteral("CENSUS"));
+    EXPECT_EQ(resets.size(), 0) << "not reloaded";
+    EXPECT_EQ(current().entry(D, 0, 1)->value(), QStringLiteral("Smith"));
+
+    mode().formTypePickerWillOpen();
+    mode().chooseFormType(QStringLiteral("Notes"));
+    EXPECT_EQ(resets.size(), 1) << "another form type lays the document out anew";
+    EXPECT_EQ(m_info.currentDocType(), QStringLiteral("Notes"));
+}
+
+TEST_F(VUKEnterDataModeTest, PagesTheSetHasNoNameForHaveNoAddress)
+{
+    open();
+    m_info.setImageNames({QString(), QStringLiteral("p1.jpg")});
+    m_window->selectNextDocument();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_TRUE(mode().selectedMediaURL().isEmpty());
+    EXPECT_EQ(mode().pageURLs().size(), 1);
+}
