@@ -28,7 +28,7 @@ run: build
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUK_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUK_BUILD_TESTS=OFF -DVUK_BUILD_BENCH=ON
@@ -37,7 +37,7 @@ bench: deps
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVUK_BUILD_TESTS=OFF -DVUK_BUILD_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target vuk_fuzzers
 	scripts/run-fuzzers $(FUZZ_BUILD)
 
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h')

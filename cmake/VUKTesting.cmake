@@ -11,7 +11,8 @@
 # display. WEBENGINE is XVFB for tests that load web pages, which also carry
 # the label `webengine`.
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
-# LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text.
+# LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
+# carry the label `locale` too (the sanitizer run leaves them out).
 set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
 # Registers the tests of `name` found when CTest starts. Their labels and
@@ -88,7 +89,7 @@ function(vuk_add_gtest name)
 
   _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${lock}")
   if(ARG_GERMAN_LOCALE)
-    _vuk_discover_tests(${name} "de_DE/" "${labels}" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${lock}")
+    _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${lock}")
   endif()
 endfunction()
 

@@ -10,6 +10,7 @@
 // BM_RecentWordDurableFileWrite forces it to the disk first, as the files of
 // the user's work are, to show why a cache file is not).
 #include "VUKBenchmarkMain.h"
+#include "VUKBenchmarkWords.h"
 #include "VUKBlockCipher.h"
 #include "VUKDictionaryKeyProvider.h"
 #include "VUKDictionaryStore.h"
@@ -38,27 +39,6 @@ namespace {
 
 const QByteArray kKey = QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c");
 const QByteArray kIv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
-
-// Name-like words from syllables, distinct, in a fixed order.
-QStringList makeWords(int count)
-{
-    static const char *const syllables[] = {"ba", "ker", "son", "mil", "ler", "an", "der", "ton", "wi", "li", "am",
-        "ro", "berts", "ha", "ris", "ne", "ly", "vo", "gel", "stein", "ma", "rie", "jo", "hann"};
-    constexpr int n = int(std::size(syllables));
-    QStringList words;
-    words.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString word;
-        int v = i;
-        do {
-            word += QLatin1String(syllables[v % n]);
-            v /= n;
-        } while (v > 0);
-        word[0] = word[0].toUpper();
-        words.append(word);
-    }
-    return words;
-}
 
 QByteArray dictionaryXml(const QStringList &words)
 {
@@ -89,8 +69,8 @@ QByteArray encrypt(QByteArray plain)
 // The generated files, made once for the whole run.
 struct Fixtures {
     QTemporaryDir folder;
-    QStringList small = makeWords(200000);
-    QStringList large = makeWords(500000);
+    QStringList small = VUKBenchmarkWords(200000);
+    QStringList large = VUKBenchmarkWords(500000);
     QByteArray smallXml = dictionaryXml(small);
     QByteArray smallEncrypted = encrypt(smallXml);
 

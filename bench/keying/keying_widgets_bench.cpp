@@ -11,6 +11,7 @@
 #include "VUKAdvancedFieldEditor.h"
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
+#include "VUKBenchmarkWords.h"
 #include "VUKCustomListView.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidator.h"
@@ -29,30 +30,9 @@
 
 namespace {
 
-// Name-like words from syllables, distinct, in a fixed order.
-QStringList makeWords(int count)
-{
-    static const char *const syllables[] = {"ba", "ker", "son", "mil", "ler", "an", "der", "ton", "wi", "li", "am",
-        "ro", "berts", "ha", "ris", "ne", "ly", "vo", "gel", "stein", "ma", "rie", "jo", "hann"};
-    constexpr int n = int(std::size(syllables));
-    QStringList words;
-    words.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString word;
-        int v = i;
-        do {
-            word += QLatin1String(syllables[v % n]);
-            v /= n;
-        } while (v > 0);
-        word[0] = word[0].toUpper();
-        words.append(word);
-    }
-    return words;
-}
-
 struct Fixtures {
     QTemporaryDir folder;
-    QStringList words = makeWords(200000);
+    QStringList words = VUKBenchmarkWords(200000);
     std::unique_ptr<VUKUserDefaults> defaults;
     VUKValidator validator;
 
@@ -93,20 +73,31 @@ std::pair<QString, QChar> keystroke(int i)
 
 constexpr int kKeystrokes = 1000;
 
+// A shown window with a focused field editor over the "names" dictionary.
+struct EditorWindow {
+    QWidget window;
+    VUKAdvancedFieldEditor *editor = nullptr;
+
+    explicit EditorWindow(VUKEntryControlSettings settings)
+    {
+        window.resize(600, 400);
+        editor = new VUKAdvancedFieldEditor(&window, fixtures().defaults.get());
+        editor->setGeometry(10, 10, 200, 24);
+        settings.dictionaries = {QStringLiteral("names")};
+        editor->setSettings(settings);
+        editor->setKeyingValidator(&fixtures().validator);
+        window.show();
+        editor->setFocus();
+    }
+};
+
 void BM_KeystrokeToPickList(benchmark::State &state)
 {
-    QWidget window;
-    window.resize(600, 400);
-    auto *editor = new VUKAdvancedFieldEditor(&window, fixtures().defaults.get());
-    editor->setGeometry(10, 10, 200, 24);
     VUKEntryControlSettings settings;
-    settings.dictionaries = {QStringLiteral("names")};
     settings.useQuickKeys = true;
     settings.showMore = true;
-    editor->setSettings(settings);
-    editor->setKeyingValidator(&fixtures().validator);
-    window.show();
-    editor->setFocus();
+    EditorWindow shown(settings);
+    VUKAdvancedFieldEditor *editor = shown.editor;
 
     std::vector<double> milliseconds;
     milliseconds.reserve(kKeystrokes);
@@ -155,17 +146,10 @@ constexpr int kDropDownRows = 9999;
 
 void BM_PickListPopulate(benchmark::State &state)
 {
-    QWidget window;
-    window.resize(600, 400);
-    auto *editor = new VUKAdvancedFieldEditor(&window, fixtures().defaults.get());
-    editor->setGeometry(10, 10, 200, 24);
     VUKEntryControlSettings settings;
-    settings.dictionaries = {QStringLiteral("names")};
     settings.dropDownList = true;
-    editor->setSettings(settings);
-    editor->setKeyingValidator(&fixtures().validator);
-    window.show();
-    editor->setFocus();
+    EditorWindow shown(settings);
+    VUKAdvancedFieldEditor *editor = shown.editor;
     for (auto _ : state) {
         editor->setText(QStringLiteral("b"));
         editor->setCursorPosition(1);
