@@ -1,0 +1,193 @@
+#include "VUKSetFormTypeModel.h"
+
+#include "VUKArbitrationStrings.h"
+#include "VUKBatchInfo.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKStringFormat.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNone = QStringLiteral("None");
+const QString kOther = QStringLiteral("Other");
+const QString kDuplicate = QStringLiteral("Duplicate");
+const QString kUndefined = QStringLiteral("Undefined");
+
+bool isFixedType(const QString &type)
+{
+    return type == kNone || type == kOther || type == kDuplicate || type == kUndefined;
+}
+
+} // namespace
+
+VUKSetFormTypeModel::VUKSetFormTypeModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKDataManager &batchDataA,
+    VUKDataManager &batchDataB, VUKCConfigManager &configData)
+    : m_batchInfo(batchInfo),
+      m_batchData(batchData),
+      m_batchDataA(batchDataA),
+      m_batchDataB(batchDataB),
+      m_config(configData)
+{
+}
+
+qint64 VUKSetFormTypeModel::documentCount() const
+{
+    return m_batchInfo.docCount();
+}
+
+bool VUKSetFormTypeModel::isUndefined(const QString &type) const
+{
+    return type.compare(VUKArbitrationLocalized("FormTypeUndefined"), Qt::CaseInsensitive) == 0;
+}
+
+void VUKSetFormTypeModel::reload(bool reviewMatchingForms)
+{
+    m_documentTypes.clear();
+    for (const QString &type : m_config.documentTypes())
+        if (type != kNone && type != kOther && type != kDuplicate)
+            m_documentTypes.insert(type, m_config.documentTypeDisplayNameForDocType(type));
+    m_documentTypes.insert(kDuplicate, VUKArbitrationLocalized("FormTypeDuplicate"));
+    m_documentTypes.insert(kNone, VUKArbitrationLocalized("FormTypeNone"));
+    m_documentTypes.insert(kOther, VUKArbitrationLocalized("FormTypeOther"));
+    m_documentTypes.insert(kUndefined, QStringLiteral(""));
+
+    for (qint64 image = 1; image <= documentCount(); ++image) {
+        const QString current = arbitratorType(image);
+        if (!current.isEmpty() && !isUndefined(current))
+            continue;
+        const QString a = keyerType(1, image);
+        if (a == keyerType(2, image) && !reviewMatchingForms)
+            m_batchData.setDocType(a, image);
+    }
+}
+
+QStringList VUKSetFormTypeModel::sortedDisplayTexts() const
+{
+    QStringList texts = m_documentTypes.values();
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+QString VUKSetFormTypeModel::documentTypeForDisplayType(const QString &display) const
+{
+    if (display == VUKArbitrationLocalized("FormTypeNone"))
+        return kNone;
+    if (display == VUKArbitrationLocalized("FormTypeOther"))
+        return kOther;
+    if (display == VUKArbitrationLocalized("FormTypeDuplicate"))
+        return kDuplicate;
+    for (auto it = m_documentTypes.cbegin(); it != m_documentTypes.cend(); ++it)
+        if (it.value() == display)
+            return it.key();
+    return display;
+}
+
+QString VUKSetFormTypeModel::displayTextForType(const QString &type) const
+{
+    if (m_documentTypes.contains(type))
+        return m_documentTypes.value(type);
+    const QString display = m_config.documentTypeDisplayNameForDocType(type);
+    return display.isNull() ? type : display;
+}
+
+QString VUKSetFormTypeModel::keyerType(int side, qint64 image) const
+{
+    return (side == 1 ? m_batchDataA : m_batchDataB).docTypeForDocIndex(image);
+}
+
+QString VUKSetFormTypeModel::arbitratorType(qint64 image) const
+{
+    return m_batchData.docTypeForDocIndex(image);
+}
+
+bool VUKSetFormTypeModel::isMismatch(qint64 image) const
+{
+    return keyerType(1, image) != keyerType(2, image);
+}
+
+void VUKSetFormTypeModel::setArbitratorDisplayType(qint64 image, const QString &display)
+{
+    const QString type = documentTypeForDisplayType(display);
+    m_batchData.setDocType(type, image);
+    m_batchInfo.setCurrentDocType(type);
+}
+
+bool VUKSetFormTypeModel::takeKeyerType(qint64 image, int side)
+{
+    const QString keyed = keyerType(side, image);
+    if (keyed.isEmpty())
+        return false;
+    const QString type = documentTypeForDisplayType(keyed);
+    if (type != arbitratorType(image)) {
+        m_batchData.setDocType(type, image);
+        m_batchInfo.setCurrentDocType(type);
+    }
+    return true;
+}
+
+bool VUKSetFormTypeModel::hasNoUndefinedData() const
+{
+    for (qint64 image = 1; image <= documentCount(); ++image) {
+        const QString type = arbitratorType(image);
+        if (type.isEmpty() || isUndefined(type))
+            return false;
+    }
+    return true;
+}
+
+bool VUKSetFormTypeModel::canSubmit() const
+{
+    for (qint64 image = 1; image <= documentCount(); ++image) {
+        const QString type = arbitratorType(image);
+        if (isFixedType(type))
+            continue;
+        const auto lines = m_config.configRowsForDocType(type, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine);
+        const auto columns = m_config.configRowsForDocType(type, VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn);
+        if ((lines && !lines->isEmpty()) || (columns && !columns->isEmpty()))
+            return false;
+    }
+    return true;
+}
+
+QString VUKSetFormTypeModel::nextButtonTitleKey() const
+{
+    return canSubmit() ? QStringLiteral("NextCloseBatch") : QStringLiteral("NextArbitrate");
+}
+
+QString VUKSetFormTypeModel::rejectionMessage(qint64 image) const
+{
+    const QString a = keyerType(1, image), b = keyerType(2, image), t = arbitratorType(image);
+    const auto keyerMessage = [](const char *keyer) {
+        return VUKStringFormat::format(VUKArbitrationLocalized("RejectionKeyer"), {VUKArbitrationLocalized(keyer)});
+    };
+    if (a.isEmpty() && !b.isEmpty())
+        return keyerMessage("KeyerA");
+    if (b.isEmpty() && !a.isEmpty())
+        return keyerMessage("KeyerB");
+    if (a.isEmpty() && b.isEmpty())
+        return VUKArbitrationLocalized("RejectionBoth");
+    const bool aDiffers = a != t, bDiffers = b != t;
+    if (aDiffers && bDiffers)
+        return m_config.hasNoEntryFieldsForDocType(t) ? QString() : VUKArbitrationLocalized("RejectionBoth");
+    if (aDiffers)
+        return keyerMessage("KeyerA");
+    if (bDiffers)
+        return keyerMessage("KeyerB");
+    return QString();
+}
+
+VUKSetFormTypeModel::NextMode VUKSetFormTypeModel::navigateNext()
+{
+    const NextMode mode = nextMode();
+    if (mode == Arbitrate) {
+        m_batchInfo.setCurrentDocIndex(1);
+    } else {
+        m_batchInfo.setCompleteBatch(true);
+        m_batchInfo.setMarkedToSubmit(true);
+        for (qint64 image = 1; image <= documentCount(); ++image)
+            m_batchData.setDocumentCompleteForDocIndex(image, true);
+    }
+    return mode;
+}

@@ -1,0 +1,126 @@
+#include "VUKArbitrationDesk.h"
+#include "VUKArbitrationStrings.h"
+#include "VUKSetFormTypeModel.h"
+#include "VUKStringFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormTypes : VUKArbitrationDesk {
+    FormTypes() : model(batchInfo(), arbitrator(), *keyerA(), *keyerB(), *config())
+    {
+        arbitrator().setDocType(QString(), 1);
+    }
+    void keyed(qint64 image, const QString &a, const QString &b)
+    {
+        keyerA()->setDocType(a, image);
+        keyerB()->setDocType(b, image);
+    }
+    VUKSetFormTypeModel model;
+};
+
+QString keyerMessage(const char *keyer)
+{
+    return VUKStringFormat::format(VUKArbitrationLocalized("RejectionKeyer"), {VUKArbitrationLocalized(keyer)});
+}
+
+TEST(VUKSetFormType, PrefillTakesTheKeyersCommonTypeUnlessReviewed)
+{
+    for (const bool review : {false, true}) {
+        SCOPED_TRACE(review ? "matching forms reviewed" : "not reviewed");
+        FormTypes desk;
+        desk.keyed(1, VUKKeyerBatches::DocType, VUKKeyerBatches::DocType);
+        desk.keyed(2, QStringLiteral("None"), QStringLiteral("Other"));
+        desk.model.reload(review);
+        EXPECT_EQ(desk.model.arbitratorType(1), review ? QString() : VUKKeyerBatches::DocType);
+        EXPECT_EQ(desk.model.arbitratorType(2).toLower(), QStringLiteral("undefined")) << "keyers disagree";
+        EXPECT_TRUE(desk.model.isMismatch(2));
+        EXPECT_FALSE(desk.model.hasNoUndefinedData());
+        EXPECT_EQ(desk.model.sortedDisplayTexts().first(), QString()) << "\"Undefined\" comes first";
+    }
+}
+
+TEST(VUKSetFormType, NextStepFollowsTheChosenTypes)
+{
+    FormTypes desk;
+    desk.keyed(1, QStringLiteral("None"), QStringLiteral("None"));
+    desk.keyed(2, QStringLiteral("Other"), QStringLiteral("Duplicate"));
+    desk.model.reload(false);
+    EXPECT_FALSE(desk.model.hasNoUndefinedData());
+    EXPECT_TRUE(desk.model.takeKeyerType(2, 2));
+    EXPECT_EQ(desk.model.arbitratorType(2), QStringLiteral("Duplicate"));
+    EXPECT_TRUE(desk.model.hasNoUndefinedData());
+    EXPECT_TRUE(desk.model.canSubmit()) << "no image needs record arbitration";
+    EXPECT_EQ(desk.model.nextButtonTitleKey(), QStringLiteral("NextCloseBatch"));
+
+    // The undefined form type counts as unset.
+    desk.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeUndefined"));
+    EXPECT_FALSE(desk.model.hasNoUndefinedData());
+    desk.model.setArbitratorDisplayType(1, VUKKeyerBatches::DocType);
+    EXPECT_EQ(desk.model.arbitratorType(1), VUKKeyerBatches::DocType);
+    EXPECT_FALSE(desk.model.canSubmit());
+    EXPECT_EQ(desk.model.nextMode(), VUKSetFormTypeModel::Arbitrate);
+    EXPECT_EQ(desk.model.nextButtonTitleKey(), QStringLiteral("NextArbitrate"));
+    desk.batchInfo().setCurrentDocIndex(2);
+    EXPECT_EQ(desk.model.navigateNext(), VUKSetFormTypeModel::Arbitrate);
+    EXPECT_EQ(desk.batchInfo().currentDocIndex(), 1);
+    EXPECT_FALSE(desk.batchInfo().isMarkedToSubmit());
+}
+
+TEST(VUKSetFormType, ClosingTheSetMarksEveryDocumentComplete)
+{
+    FormTypes desk;
+    desk.keyed(1, QStringLiteral("None"), QStringLiteral("None"));
+    desk.keyed(2, QStringLiteral("Other"), QStringLiteral("Other"));
+    desk.model.reload(false);
+    ASSERT_EQ(desk.model.navigateNext(), VUKSetFormTypeModel::ImageSets);
+    EXPECT_TRUE(desk.batchInfo().isCompleteBatch());
+    EXPECT_TRUE(desk.batchInfo().isMarkedToSubmit());
+    const auto saved = desk.savedArbitrator();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->isDocumentComplete(1));
+    EXPECT_TRUE(saved->isDocumentComplete(2));
+    EXPECT_EQ(saved->docTypeForDocIndex(2), QStringLiteral("Other"));
+}
+
+TEST(VUKSetFormType, RejectionMessages)
+{
+    const QString census = VUKKeyerBatches::DocType;
+    struct Case {
+        const char *why;
+        QString a, b, arbitrator;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"only A missing", {}, census, census, keyerMessage("KeyerA")},
+        {"only B missing", census, {}, census, keyerMessage("KeyerB")},
+        {"both missing", {}, {}, census, VUKArbitrationLocalized("RejectionBoth")},
+        {"A differs from the choice", QStringLiteral("Other"), census, census, keyerMessage("KeyerA")},
+        {"B differs from the choice", census, QStringLiteral("Other"), census, keyerMessage("KeyerB")},
+        {"both differ", QStringLiteral("Other"), QStringLiteral("None"), census,
+            VUKArbitrationLocalized("RejectionBoth")},
+        {"both differ from a type without fields", census, census, QStringLiteral("Duplicate"), {}},
+        {"all agree", census, census, census, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        FormTypes desk;
+        desk.keyed(1, c.a, c.b);
+        desk.arbitrator().setDocType(c.arbitrator, 1);
+        EXPECT_EQ(desk.model.rejectionMessage(1), c.expected);
+    }
+}
+
+TEST(VUKSetFormType, DisplayTextsMapBackToTypes)
+{
+    FormTypes desk;
+    desk.model.reload(false);
+    EXPECT_EQ(desk.model.documentTypeForDisplayType(VUKArbitrationLocalized("FormTypeNone")), QStringLiteral("None"));
+    EXPECT_EQ(desk.model.documentTypeForDisplayType(VUKKeyerBatches::DocType), VUKKeyerBatches::DocType);
+    EXPECT_EQ(desk.model.documentTypeForDisplayType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
+    EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Duplicate")), VUKArbitrationLocalized("FormTypeDuplicate"));
+    EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
+}
+
+} // namespace
