@@ -365,6 +365,16 @@ VUKArbitrateRecordsModel::KeyerFields VUKArbitrateRecordsModel::keyerFields(VUKD
     return result;
 }
 
+std::pair<VUKArbitrateRecordsModel::KeyerFields, VUKArbitrateRecordsModel::KeyerFields>
+VUKArbitrateRecordsModel::pairFields(const VUKMatchRecordPair &pair)
+{
+    m_batchInfo.setCurrentDocType(m_batchData.docTypeForDocIndex(m_batchInfo.currentDocIndex()));
+    const VUKMatchedSectionPtr section = m_batchInfo.arbitrationRecords().value(m_currentSection);
+    const bool header = pair.isHeaderPair;
+    return {keyerFields(m_batchDataA, pair.left, section ? section->headerA : std::nullopt, header, m_currentSection),
+        keyerFields(m_batchDataB, pair.right, section ? section->headerB : std::nullopt, header, m_currentSection)};
+}
+
 qint64 VUKArbitrateRecordsModel::syncLineId(qint64 lineIndex, qint64 section, bool header) const
 {
     const qint64 docIndex = m_batchInfo.currentDocIndex();
@@ -413,13 +423,7 @@ void VUKArbitrateRecordsModel::prefillPair(VUKArbitrationRecordItem &item, qint6
 {
     VUKMatchRecordPair &pair = *item.pair;
     const bool header = pair.isHeaderPair;
-    const qint64 docIndex = m_batchInfo.currentDocIndex();
-    m_batchInfo.setCurrentDocType(m_batchData.docTypeForDocIndex(docIndex));
-    const VUKMatchedSectionPtr section = m_batchInfo.arbitrationRecords().value(m_currentSection);
-    const KeyerFields fieldsA
-        = keyerFields(m_batchDataA, pair.left, section ? section->headerA : std::nullopt, header, m_currentSection);
-    const KeyerFields fieldsB
-        = keyerFields(m_batchDataB, pair.right, section ? section->headerB : std::nullopt, header, m_currentSection);
+    const auto [fieldsA, fieldsB] = pairFields(pair);
     const QStringList names = columnNames(header);
     const QString docType = m_batchInfo.currentDocType();
 
@@ -529,14 +533,8 @@ void VUKArbitrateRecordsModel::buildRows()
     const VUKMatchRecordPair &pair = *item->pair;
     const bool header = pair.isHeaderPair;
     m_isHeaderRecord = header;
-    const qint64 docIndex = m_batchInfo.currentDocIndex();
-    m_batchInfo.setCurrentDocType(m_batchData.docTypeForDocIndex(docIndex));
+    const auto [fieldsA, fieldsB] = pairFields(pair);
     const QString docType = m_batchInfo.currentDocType();
-    const VUKMatchedSectionPtr section = m_batchInfo.arbitrationRecords().value(m_currentSection);
-    const KeyerFields fieldsA
-        = keyerFields(m_batchDataA, pair.left, section ? section->headerA : std::nullopt, header, m_currentSection);
-    const KeyerFields fieldsB
-        = keyerFields(m_batchDataB, pair.right, section ? section->headerB : std::nullopt, header, m_currentSection);
     const QStringList names = columnNames(header);
 
     for (qint64 i = 0; i < names.size(); ++i) {

@@ -284,6 +284,9 @@ private:
     void prefillPair(VUKArbitrationRecordItem &item, qint64 lineNumber, qint64 tableId);
     KeyerFields keyerFields(VUKDataManager &manager, const std::optional<qint64> &lineId,
         const std::optional<qint64> &headerTableId, bool header, qint64 section) const;
+    // Keyer A's and keyer B's fields of the pair (the current document's
+    // form type becomes the open set's current one).
+    std::pair<KeyerFields, KeyerFields> pairFields(const VUKMatchRecordPair &pair);
     QStringList columnNames(bool header);
     qint64 syncLineId(qint64 lineIndex, qint64 section, bool header) const;
     qint64 arbitratorFieldId(qint64 lineId, qint64 columnIndex, qint64 tableId, bool *created);
