@@ -5,6 +5,7 @@
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
+#include "VUKDataSectionActions.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKFieldAjuster.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(vukDataSectionLog, "vuk.keying.section")
 
@@ -1159,4 +1161,200 @@ void VUKDataSection::goToPrevInvalidField()
 {
     if (!navigateToPrevInvalidField())
         Q_EMIT wantsPrevSection();
+}
+
+// ---- Clipboard and sections ---------------------------------------------------------------------------
+
+QString VUKDataSection::currentFieldValue() const
+{
+    const VUKFieldEntry *current = selectedEntry();
+    return current ? valueOrEmpty(current->value()) : QString();
+}
+
+QString VUKDataSection::cutCurrentField()
+{
+    const Cell cell = m_current;
+    VUKFieldEntry *target = mutableEntry(cell.grid, cell.row, cell.column);
+    if (!target || !isEditable(cell.grid, cell.column))
+        return {};
+    const QString old = valueOrEmpty(target->value());
+    target->setMarkedState(VUKFieldEntry::NotMarked);
+    target->setValidationState(VUKFieldEntry::Valid);
+    if (isNewRow(cell.grid, cell.row)) {
+        // Emptying the new row does not make it a record.
+        target->setValue(QStringLiteral(""));
+        validate(*target, cell.grid, cell.row);
+        Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
+        return old;
+    }
+    setValue(cell, QStringLiteral(""));
+    return old;
+}
+
+bool VUKDataSection::pasteIntoCurrentField(const QString &text)
+{
+    const Cell cell = m_current;
+    VUKFieldEntry *target = mutableEntry(cell.grid, cell.row, cell.column);
+    if (!target || !isEditable(cell.grid, cell.column))
+        return false;
+    target->setMarkedState(VUKFieldEntry::NotMarked);
+    target->setValidationState(VUKFieldEntry::Valid);
+    const qint64 maxLength = columns(cell.grid).at(cell.column - 1).settings.maxTextLen;
+    return setValue(cell, VUKDataSectionActions::pastedText(text, maxLength));
+}
+
+bool VUKDataSection::ensureDetailTable(qint64 section)
+{
+    const auto table
+        = [this, section] { return m_data.tableForDocIndex(m_docIndex, m_docType, QStringLiteral("table"), section); };
+    if (!table())
+        m_data.syncDocumentWithConfigForDocIndex(m_docIndex, m_docType, section, m_config);
+    if (table())
+        return true;
+    qCWarning(vukDataSectionLog).noquote() << "The records of section" << m_sectionIndex << "of document" << m_docIndex
+                                           << "stay: section" << section << "has no table for them.";
+    if (!m_storeFailureShown) {
+        m_storeFailureShown = true;
+        Q_EMIT storeFailed();
+    }
+    return false;
+}
+
+void VUKDataSection::addSection(bool takeRecords)
+{
+    const Cell cell = m_current;
+    const qint64 target = m_sectionIndex + 1;
+    Q_EMIT wantsNewSection();
+    if (!takeRecords || cell.grid != DetailsGrid || cell.row < 0 || cell.row >= recordCount())
+        return;
+    // The records leave this section only when the new one has a table to
+    // take them.
+    if (!ensureDetailTable(target))
+        return;
+    moveDetailsFromRow(cell.row, target);
+    for (qint64 r = recordCount() - 1; r >= cell.row; --r)
+        deleteDetailRowAtIndex(r);
+    Q_EMIT didChangeSection(target);
+}
+
+void VUKDataSection::deleteSection()
+{
+    if (m_sectionIndex <= 0)
+        return;
+    if (recordCount() > 0) {
+        // Nothing is deleted when the previous section cannot take the records.
+        if (!ensureDetailTable(m_sectionIndex - 1))
+            return;
+        moveDetailsFromRow(0, m_sectionIndex - 1);
+    }
+    for (const qint64 tableId : {headerTableId(), detailTableId()}) {
+        if (tableId >= 0)
+            m_data.deleteSectionDataForTableId(tableId);
+    }
+    m_headerTableId = -1;
+    m_detailTableId = -1;
+    Q_EMIT wantsDeleteSection();
+}
+
+// ---- Rectangles on the page ---------------------------------------------------------------------------
+
+void VUKDataSection::moveAllEntriesByPointOffset(QPointF offset)
+{
+    for (VUKFieldEntry &entry : m_headerRow)
+        entry.setFocusRect(entry.focusRect().translated(offset));
+    for (Row &row : m_detailRows) {
+        for (VUKFieldEntry &entry : row) {
+            entry.setFocusRect(entry.focusRect().translated(offset));
+            if (entry.fieldId() > 0)
+                m_data.setRectangleByFieldId(entry.fieldId(), entry.focusRect());
+        }
+    }
+}
+
+void VUKDataSection::moveCurrentFieldEntryByOffset(QPointF offset, const QList<qint64> &displayOrder)
+{
+    const Cell cell = m_current;
+    if (cell.grid == NoGrid || cell.row < 0 || cell.row >= rowCount(cell.grid))
+        return;
+    QList<qint64> order = displayOrder;
+    if (order.isEmpty()) {
+        for (qint64 c = 0; c < columnCount(cell.grid); ++c)
+            order.append(c);
+    }
+    const qsizetype from = order.indexOf(cell.column);
+    if (from < 0)
+        return;
+    for (qsizetype i = from; i < order.size(); ++i) {
+        VUKFieldEntry *target = mutableEntry(cell.grid, cell.row, order.at(i));
+        if (!target)
+            continue;
+        target->setFocusRect(target->focusRect().translated(offset));
+        if (target->fieldId() > 0)
+            m_data.setRectangleByFieldId(target->fieldId(), target->focusRect());
+    }
+}
+
+QRectF VUKDataSection::headerDetailsBounds() const
+{
+    QRectF bounds;
+    const auto add = [&bounds](const Row &row) {
+        for (const VUKFieldEntry &entry : row) {
+            if (!entry.focusRect().isEmpty())
+                bounds = bounds.isEmpty() ? entry.focusRect() : bounds.united(entry.focusRect());
+        }
+    };
+    add(m_headerRow);
+    for (const Row &row : m_detailRows)
+        add(row);
+    return bounds;
+}
+
+QRectF VUKDataSection::recordBoundsForRow(qint64 row) const
+{
+    if (row < 0 || row >= m_detailRows.size())
+        return {};
+    QList<QRectF> rects;
+    for (const VUKFieldEntry &entry : m_detailRows.at(row))
+        rects.append(entry.focusRect());
+    return VUKFieldAjuster::parentRectangleForRects(rects);
+}
+
+QPointF VUKDataSection::offsetPointForNextColumn() const
+{
+    const VUKFieldEntry *current = selectedEntry();
+    if (!current || (m_current.grid == HeaderGrid && m_detailRows.isEmpty()))
+        return {};
+    const QRectF bounds = recordBoundsForRow(m_current.grid == HeaderGrid ? 0 : m_current.row);
+    const QRectF rect = current->focusRect();
+    const QRectF next = m_fieldAjuster
+        ? m_fieldAjuster->rectangeForFieldType(1, current->imageColumn() + 1, QPointF(), QPointF())
+        : QRectF();
+    return {bounds.width() + 2 * rect.x(), next.y() - rect.y()};
+}
+
+void VUKDataSection::storeCurrentAutoGuidePosition(double position, double height)
+{
+    const Cell cell = m_current;
+    if (cell.grid != DetailsGrid || cell.row < 0 || cell.row >= m_detailRows.size() || cell.column < 0)
+        return;
+    // Positions on a page image; anything else is not a guide.
+    constexpr double kLimit = 1.0e7;
+    if (!(std::abs(position) < kLimit) || !(std::abs(height) < kLimit))
+        return;
+    const qint64 p = std::lround(float(position));
+    const qint64 h = std::lround(float(height));
+    for (qint64 i = cell.row; i < m_detailRows.size(); ++i) {
+        const qint64 k = i - cell.row;
+        for (VUKFieldEntry &entry : m_detailRows[i]) {
+            entry.setCoordinate(QPointF(position - double(k) * height, height));
+            if (entry.fieldId() > 0)
+                m_data.setRecordGuidDataByFieldId(entry.fieldId(), h, qint32(p - k * h));
+        }
+    }
+}
+
+void VUKDataSection::autoGuidePositionDidSet(QPointF guide)
+{
+    if (!guide.isNull())
+        storeCurrentAutoGuidePosition(guide.x(), guide.y());
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -151,6 +152,46 @@ public:
     // records; this section's rows stay.
     void moveDetailsFromRow(qint64 firstRow, qint64 target);
 
+    // ---- Clipboard and sections ------------------------------------------------
+    // The current field's value; empty without one.
+    QString currentFieldValue() const;
+    // Empties the current field (mark and acceptance withdrawn) and answers
+    // its former value. The new row stays the new row.
+    QString cutCurrentField();
+    // Puts pasted text into the current field, cut at the field's maximum
+    // length, mark and acceptance withdrawn; a paste into the new row makes
+    // it a record. False without an editable current field.
+    bool pasteIntoCurrentField(const QString &text);
+    // A section is added after this one (wantsNewSection()); with
+    // `takeRecords` the current record and all later ones move into it and
+    // leave this section (didChangeSection()).
+    void addSection(bool takeRecords);
+    // Moves every record into the previous section, deletes this section's
+    // tables from the batch file and emits wantsDeleteSection(). Nothing for
+    // the first section.
+    void deleteSection();
+
+    // ---- Rectangles on the page ------------------------------------------------
+    // Every field's rectangle moves; the records' rectangles are stored, the
+    // header's are not.
+    void moveAllEntriesByPointOffset(QPointF offset);
+    // The current field and those right of it (`displayOrder`: the grid's
+    // columns as shown; empty: in their own order) move and are stored.
+    void moveCurrentFieldEntryByOffset(QPointF offset, const QList<qint64> &displayOrder = {});
+    // The union of every field's rectangle (the new row's included).
+    QRectF headerDetailsBounds() const;
+    // The rectangle enclosing the fields of one details row; empty outside.
+    QRectF recordBoundsForRow(qint64 row) const;
+    // How far the next column's rectangle lies from the current field; (0, 0)
+    // without a current field (or, in the header, without records).
+    QPointF offsetPointForNextColumn() const;
+    // Record guides from the current record down: position p for it, p - h
+    // for the next, and so on (the new row included). Nothing without a
+    // current details row.
+    void storeCurrentAutoGuidePosition(double position, double height);
+    // The guides view set a guide (x: position, y: height); (0, 0) is none.
+    void autoGuidePositionDidSet(QPointF guide);
+
     // ---- Moving between fields -------------------------------------------------
     void navigateToNextField();
     void navigateToPrevField();
@@ -188,6 +229,12 @@ Q_SIGNALS:
     void wantsPrevSection();
     // A keyed value could not be stored (see the class comment).
     void storeFailed();
+    // A section is to be added after this one.
+    void wantsNewSection();
+    // Records of this section moved into section `target`.
+    void didChangeSection(qint64 target);
+    // The keyer confirmed deleting this section; its tables are gone.
+    void wantsDeleteSection();
 
 private:
     using Row = QList<VUKFieldEntry>;
@@ -219,6 +266,9 @@ private:
     // Moves the new row's rectangles and guides one record on and answers a
     // fresh record's entries and their field data.
     Row takeRecordFromNewRow(bool keepValues);
+    // Whether section `section` of the document has a records table, made
+    // from the configuration when missing; storeFailed() when it cannot be.
+    bool ensureDetailTable(qint64 section);
     void insertRecord(qint64 index, const Row &record);
 
     void select(Grid grid, qint64 row, qint64 column);

@@ -1,12 +1,8 @@
 // The data-entry section shown in its two grids, offscreen: Tab, Shift-Tab
 // and Return across the header and the records, typing into the new row,
 // the invalid-field buttons, the invalid count and the cell colours.
-#include "VUKBatchFile.h"
-#include "VUKBatchInfo.h"
-#include "VUKCConfigManager.h"
-#include "VUKDataManager.h"
-#include "VUKDataSection.h"
 #include "VUKDataSectionController.h"
+#include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKError.h"
 #include "VUKFConstants.h"
@@ -28,10 +24,6 @@
 #include <memory>
 
 namespace {
-
-using Cell = VUKDataSection::Cell;
-constexpr auto H = VUKDataSection::HeaderGrid;
-constexpr auto D = VUKDataSection::DetailsGrid;
 
 // Header: Parish, Year (whole number). Records: Surname, Age (whole number).
 const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -56,32 +48,16 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
-class VUKDataSectionControllerTest : public testing::Test {
+class VUKDataSectionControllerTest : public VUKDataSectionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
         m_defaults = std::make_unique<VUKUserDefaults>(m_folder.filePath(QStringLiteral("preferences.conf")));
         m_defaults->setObject(kVUKPreferencesIsAutoComplete, false);
-        m_validator.setDictionaryPath(m_folder.path());
-        m_validator.setUserDictionaryPath(m_folder.filePath(QStringLiteral("none")));
-        m_validator.setRecentlyUsedCachePath(m_folder.filePath(QStringLiteral("vcmru.bin")));
-        QFile file(m_folder.filePath(QStringLiteral("P1_config.xml")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kConfiguration);
-        file.close();
-        m_config = std::make_unique<VUKCConfigManager>(file.fileName());
-        const QString batch = m_folder.filePath(QStringLiteral("Batch.xml"));
-        VUKError error;
-        ASSERT_TRUE(
-            VUKBatchFile::writeNewBatchFile(batch, 7, QStringLiteral("Set"), {QStringLiteral("p1.jpg")}, &error));
-        m_data = std::make_unique<VUKDataManager>(batch);
-        m_data->setDocType(QStringLiteral("Census"), 1);
-        m_info.setKeyType(VUKDataSection::KeyerType);
-        m_info.setCurrentDocIndex(1);
-        m_info.setCurrentDocType(QStringLiteral("Census"));
-        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, 0, QPointF());
-        m_section->setValidator(&m_validator);
+        writeFiles(kConfiguration, 1);
+        if (HasFatalFailure())
+            return;
+        open(1);
         m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
         m_controller->reloadData();
         m_controller->view()->resize(600, 400);
@@ -116,13 +92,7 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
-    QTemporaryDir m_folder;
     std::unique_ptr<VUKUserDefaults> m_defaults;
-    VUKValidator m_validator;
-    std::unique_ptr<VUKCConfigManager> m_config;
-    std::unique_ptr<VUKDataManager> m_data;
-    VUKBatchInfo m_info;
-    std::unique_ptr<VUKDataSection> m_section;
     std::unique_ptr<VUKDataSectionController> m_controller;
 };
 

@@ -5,13 +5,11 @@
 // document, a reviewer's differences from keyer A, moving between fields,
 // and configurations and batch files it must survive. After a save Python's
 // xml.etree reads the batch file on its own.
-#include "VUKBatchFile.h"
-#include "VUKBatchInfo.h"
-#include "VUKCConfigManager.h"
-#include "VUKDataManager.h"
-#include "VUKDataSection.h"
+#include "VUKDataSectionActions.h"
+#include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKError.h"
+#include "VUKLine.h"
 #include "VUKValidator.h"
 
 #include <QAbstractItemModelTester>
@@ -27,10 +25,6 @@
 #include <memory>
 
 namespace {
-
-using Cell = VUKDataSection::Cell;
-constexpr auto H = VUKDataSection::HeaderGrid;
-constexpr auto D = VUKDataSection::DetailsGrid;
 
 // "Census": header fields Parish (sticky), Page (auto-increment), Year
 // (whole number) and a "fieldName" column; records Surname (sticky), Age
@@ -84,44 +78,15 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
-class VUKDataSectionTest : public testing::Test {
+class VUKDataSectionTest : public VUKDataSectionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
-        QFile file(m_folder.filePath("P1_config.xml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kConfiguration);
-        file.close();
-        m_config = std::make_unique<VUKCConfigManager>(file.fileName());
-        ASSERT_FALSE(m_config->lastLoadFailed());
-        VUKError error;
-        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batchPath(), 42, QStringLiteral("Parish 1850"),
-            {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg"), QStringLiteral("p3.jpg")}, &error));
-        m_data = std::make_unique<VUKDataManager>(batchPath());
-        ASSERT_FALSE(m_data->lastReadFailed());
-        for (qint64 doc = 1; doc <= 3; ++doc)
-            m_data->setDocType(QStringLiteral("Census"), doc);
-        m_info.setKeyType(VUKDataSection::KeyerType);
-        m_info.setBatchOperator(QStringLiteral("keyer1"));
+        writeFiles(kConfiguration, 3);
+        if (HasFatalFailure())
+            return;
         open(1);
     }
-
-    QString batchPath() const { return m_folder.filePath(QStringLiteral("Batch.xml")); }
-
-    // Shows the document's section 0 (or `section`) in a new section object.
-    VUKDataSection &open(qint64 doc, const QString &type = QStringLiteral("Census"), qint64 section = 0)
-    {
-        m_info.setCurrentDocIndex(doc);
-        m_info.setCurrentDocType(type);
-        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, section, QPointF());
-        m_section->setValidator(&m_validator);
-        m_section->setReviewMode(m_info.keyType() == VUKDataSection::ReviewerType);
-        m_section->reload();
-        return *m_section;
-    }
-
-    VUKDataSection &section() { return *m_section; }
 
     void key(VUKDataSection::Grid grid, qint64 row, qint64 column, const QString &value)
     {
@@ -159,13 +124,6 @@ protected:
         }
         return fields;
     }
-
-    QTemporaryDir m_folder;
-    std::unique_ptr<VUKCConfigManager> m_config;
-    std::unique_ptr<VUKDataManager> m_data;
-    VUKBatchInfo m_info;
-    VUKValidator m_validator;
-    std::unique_ptr<VUKDataSection> m_section;
 };
 
 TEST_F(VUKDataSectionTest, LoadsBothGridsFromTheConfigurationWithTheNewRow)
@@ -558,6 +516,176 @@ TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
         << "a column that is not editable is darker";
     EXPECT_FALSE(header.flags(header.index(0, 4)) & Qt::ItemIsEditable);
     EXPECT_FALSE(details.setData(details.index(0, 0), QStringLiteral("x"))) << "the row-header column";
+}
+
+TEST_F(VUKDataSectionTest, CutAndPasteStoreOnlyWhatTheClipboardCarries)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    section().setSelection({D, 0, 1});
+    EXPECT_EQ(section().currentFieldValue(), "Smith");
+    EXPECT_EQ(section().cutCurrentField(), "Smith");
+    EXPECT_EQ(value(D, 0, 1), "");
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(0, 0, section().detailTableId()), "");
+    section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+    section().setSelection({D, 0, 1});
+    ASSERT_TRUE(section().pasteIntoCurrentField(QStringLiteral("Jones")));
+    EXPECT_EQ(section().entry(D, 0, 1)->markedState(), VUKFieldEntry::NotMarked) << "pasting withdraws the mark";
+
+    // A paste into the empty new row makes it a record and is stored.
+    section().setSelection({D, 1, 2});
+    ASSERT_TRUE(section().pasteIntoCurrentField(QStringLiteral("37")));
+    EXPECT_EQ(section().recordCount(), 2);
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(1, 1, section().detailTableId()), "37");
+
+    // Cutting in the new row leaves it the new row.
+    section().setSelection({D, 2, 3});
+    EXPECT_EQ(section().cutCurrentField(), "");
+    EXPECT_EQ(section().recordCount(), 2);
+
+    // A column that takes no typing takes no paste.
+    section().setSelection({H, 0, 4});
+    EXPECT_FALSE(section().pasteIntoCurrentField(QStringLiteral("x")));
+    EXPECT_EQ(value(H, 0, 4), "");
+    EXPECT_FALSE(storedFields(1).contains("single/0/3/Note"));
+}
+
+TEST_F(VUKDataSectionTest, AHugePasteIsCutAtTheFieldsMaximumLength)
+{
+    section().setSelection({D, 0, 3});
+    ASSERT_TRUE(section().pasteIntoCurrentField(QString(1 << 20, u'a')));
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(2, 0, section().detailTableId()).size(), 32000);
+
+    open(1, QStringLiteral("Baptism"));
+    section().setSelection({D, 0, 2});
+    ASSERT_TRUE(section().pasteIntoCurrentField(QStringLiteral("Abcdefghijklmnop")));
+    EXPECT_EQ(value(D, 0, 2), "Abcdefghijkl") << "maxLength 12";
+}
+
+TEST_F(VUKDataSectionTest, AddingASectionTakesTheSelectedAndLaterRecordsAlong)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    key(D, 2, 1, QStringLiteral("Brown"));
+    QSignalSpy wantsNew(&section(), &VUKDataSection::wantsNewSection);
+    QSignalSpy changed(&section(), &VUKDataSection::didChangeSection);
+    section().setSelection({D, 3, 1});
+    EXPECT_EQ(VUKDataSectionActions::addSectionStep(section()), VUKDataSectionActions::AddSectionStep::AddAtOnce)
+        << "the new row selected: nothing to take";
+    section().setSelection({D, 1, 1});
+    EXPECT_EQ(
+        VUKDataSectionActions::addSectionStep(section()), VUKDataSectionActions::AddSectionStep::AskToTakeRecords);
+    section().addSection(true);
+    EXPECT_EQ(wantsNew.size(), 1);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toLongLong(), 1);
+    EXPECT_EQ(section().recordCount(), 1);
+    open(1);
+    ASSERT_EQ(section().recordCount(), 1) << "the moved records left the stored section";
+    EXPECT_EQ(storedFields(1).value("table/1/1/Surname"), "Brown|NONE|") << "made for them";
+    EXPECT_EQ(value(D, 0, 1), "Smith");
+    open(1, QStringLiteral("Census"), 1);
+    ASSERT_EQ(section().recordCount(), 2);
+    EXPECT_EQ(value(D, 0, 1), "Jones");
+    EXPECT_EQ(value(D, 1, 1), "Brown");
+
+    // Declining to take the records still adds the section.
+    open(1);
+    QSignalSpy onlyNew(&section(), &VUKDataSection::wantsNewSection);
+    QSignalSpy noMove(&section(), &VUKDataSection::didChangeSection);
+    section().setSelection({D, 0, 1});
+    section().addSection(false);
+    EXPECT_EQ(onlyNew.size(), 1);
+    EXPECT_EQ(noMove.size(), 0);
+    EXPECT_EQ(section().recordCount(), 1);
+}
+
+TEST_F(VUKDataSectionTest, DeletingASectionMovesItsRecordsBackAndRemovesItsTables)
+{
+    using VUKDataSectionActions::DeleteSectionStep;
+    EXPECT_EQ(VUKDataSectionActions::deleteSectionStep(0), DeleteSectionStep::Refuse);
+    EXPECT_EQ(VUKDataSectionActions::deleteSectionStep(2), DeleteSectionStep::AskToConfirm);
+    QSignalSpy firstDeleted(&section(), &VUKDataSection::wantsDeleteSection);
+    section().deleteSection();
+    EXPECT_EQ(firstDeleted.size(), 0) << "the first section stays";
+    EXPECT_GE(section().detailTableId(), 0);
+
+    key(D, 0, 1, QStringLiteral("Smith"));
+    open(1, QStringLiteral("Census"), 1);
+    key(D, 0, 1, QStringLiteral("Jones"));
+    key(H, 0, 1, QStringLiteral("St Anne"));
+    QSignalSpy deleted(&section(), &VUKDataSection::wantsDeleteSection);
+    ASSERT_TRUE(m_data->tableForDocIndex(1, QStringLiteral("Census"), QStringLiteral("table"), 1));
+    section().deleteSection();
+    EXPECT_EQ(deleted.size(), 1);
+    const QString census = QStringLiteral("Census");
+    EXPECT_FALSE(m_data->tableForDocIndex(1, census, QStringLiteral("table"), 1));
+    EXPECT_FALSE(m_data->tableForDocIndex(1, census, QStringLiteral("single"), 1));
+    open(1);
+    ASSERT_EQ(section().recordCount(), 2);
+    EXPECT_EQ(value(D, 1, 1), "Jones");
+    const QMap<QString, QString> stored = storedFields(1);
+    EXPECT_FALSE(stored.contains("single/1/0/Parish"));
+    EXPECT_EQ(stored.value("table/0/1/Surname"), "Jones|NONE|");
+}
+
+TEST_F(VUKDataSectionTest, GuidesGoDownTheRecordsFromTheSelectedOne)
+{
+    for (qint64 r = 0; r < 4; ++r)
+        key(D, r, 1, QStringLiteral("R%1").arg(r));
+    const QList<QPointF> before{
+        section().entry(D, 0, 1)->coordinate(), section().entry(D, 1, 1)->coordinate(), QPointF(7, 7)};
+    section().setSelection({D, 2, 1});
+    section().storeCurrentAutoGuidePosition(7, 7);
+    section().autoGuidePositionDidSet(QPointF()); // no guide: nothing
+    EXPECT_EQ(section().entry(D, 2, 1)->coordinate(), before.at(2));
+    section().autoGuidePositionDidSet(QPointF(500.4, 40));
+    EXPECT_EQ(section().entry(D, 2, 1)->coordinate(), QPointF(500.4, 40));
+    EXPECT_EQ(section().entry(D, 3, 2)->coordinate(), QPointF(460.4, 40));
+    EXPECT_EQ(section().entry(D, 4, 1)->coordinate(), QPointF(420.4, 40)) << "the new row too";
+    EXPECT_EQ(section().entry(D, 0, 1)->coordinate(), before.at(0));
+    EXPECT_EQ(section().entry(D, 1, 1)->coordinate(), before.at(1));
+    const VUKLineList lines = m_data->detailLinesWithDocIndex(1, 0);
+    ASSERT_EQ(lines.size(), 4);
+    for (const VUKLinePtr &line : lines) {
+        if (line->lineOrder() < 2) {
+            EXPECT_NE(line->y(), std::optional<qint64>(500)) << line->lineOrder();
+            continue;
+        }
+        EXPECT_EQ(line->gh(), std::optional<qint64>(40));
+        EXPECT_EQ(line->y(), std::optional<qint64>(500 - (line->lineOrder() - 2) * 40)) << line->lineOrder();
+    }
+    // Without a selected record, or with a guide off any page, nothing.
+    section().setSelection({H, 0, 1});
+    section().storeCurrentAutoGuidePosition(100, 10);
+    section().setSelection({D, 2, 1});
+    section().storeCurrentAutoGuidePosition(1e300, 10);
+    EXPECT_EQ(section().entry(D, 2, 1)->coordinate(), QPointF(500.4, 40));
+}
+
+TEST_F(VUKDataSectionTest, MovingRectanglesStoresRecordsButNotUnstoredOrHeaderFields)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 0, 2, QStringLiteral("30"));
+    const qint64 surname = section().entry(D, 0, 1)->fieldId();
+    const qint64 age = section().entry(D, 0, 2)->fieldId();
+    ASSERT_GT(surname, 0);
+    EXPECT_EQ(section().entry(H, 0, 1)->fieldId(), 0) << "a header field not keyed yet has no id";
+
+    // The current field and those right of it, in the order shown.
+    section().setSelection({D, 0, 2});
+    section().moveCurrentFieldEntryByOffset(QPointF(10, 5), {0, 2, 1, 3});
+    EXPECT_EQ(section().entry(D, 0, 2)->focusRect().topLeft(), QPointF(10, 5));
+    EXPECT_EQ(section().entry(D, 0, 1)->focusRect().topLeft(), QPointF(10, 5)) << "shown right of Age";
+    EXPECT_EQ(section().entry(D, 0, 3)->focusRect().topLeft(), QPointF(10, 5));
+    EXPECT_EQ(m_data->fieldRectangleWithFieldId(age).topLeft(), QPointF(10, 5));
+
+    section().moveAllEntriesByPointOffset(QPointF(1, 2));
+    EXPECT_EQ(section().entry(H, 0, 1)->focusRect().topLeft(), QPointF(1, 2));
+    EXPECT_EQ(m_data->fieldRectangleWithFieldId(surname).topLeft(), QPointF(11, 7));
+    section().setSelection({H, 0, 1});
+    section().moveCurrentFieldEntryByOffset(QPointF(3, 3));
+    EXPECT_EQ(section().entry(H, 0, 1)->fieldId(), 0) << "moving stores no field that was not keyed";
+    EXPECT_FALSE(storedFields(1).contains("single/0/0/Parish"));
 }
 
 } // namespace
