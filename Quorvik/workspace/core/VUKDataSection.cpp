@@ -970,6 +970,13 @@ void VUKDataSection::select(Grid grid, qint64 row, qint64 column)
     Q_EMIT currentCellMoved(m_current);
 }
 
+void VUKDataSection::selectCell(Cell cell)
+{
+    if (cell.row >= rowCount(cell.grid) || cell.column >= columnCount(cell.grid))
+        return;
+    select(cell.grid, cell.row, cell.column);
+}
+
 VUKDataSection::Grid VUKDataSection::otherGrid(Grid grid) const
 {
     if (hasHeaderFields() && hasDetailsFields())

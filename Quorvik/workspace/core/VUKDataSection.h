@@ -116,6 +116,9 @@ public:
     // A details cell that becomes selected takes its sticky value.
     void setSelection(Cell current, const QList<Cell> &selected = {});
     const QList<Cell> &selectedCells() const { return m_selected; }
+    // Makes the cell current as the section's own moves do (emits
+    // currentCellMoved()); nothing for a cell outside the grid.
+    void selectCell(Cell cell);
     const VUKFieldEntry *selectedEntry() const { return entry(m_current.grid, m_current.row, m_current.column); }
 
     // ---- Keying ----------------------------------------------------------------

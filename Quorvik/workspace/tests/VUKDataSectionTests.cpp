@@ -6,8 +6,10 @@
 // and configurations and batch files it must survive. After a save Python's
 // xml.etree reads the batch file on its own.
 #include "VUKDataSectionActions.h"
+#include "VUKDataSectionCommands.h"
 #include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
+#include "VUKEnterDataPrompts.h"
 #include "VUKError.h"
 #include "VUKLine.h"
 #include "VUKValidator.h"
@@ -686,6 +688,123 @@ TEST_F(VUKDataSectionTest, MovingRectanglesStoresRecordsButNotUnstoredOrHeaderFi
     section().moveCurrentFieldEntryByOffset(QPointF(3, 3));
     EXPECT_EQ(section().entry(H, 0, 1)->fieldId(), 0) << "moving stores no field that was not keyed";
     EXPECT_FALSE(storedFields(1).contains("single/0/0/Parish"));
+}
+
+// Records the questions asked; the test answers them.
+class FakePrompts : public VUKEnterDataPrompts {
+public:
+    void beginAlert(const Alert &alert, AlertEnd end) override
+    {
+        alerts.append(alert);
+        ends.append(std::move(end));
+    }
+    void beginValidationRequest(std::function<void()>) override { ++validationRequests; }
+    void answer(int returnCode)
+    {
+        ASSERT_FALSE(ends.isEmpty());
+        const AlertEnd end = ends.takeFirst();
+        if (end)
+            end(returnCode, false);
+    }
+    QList<Alert> alerts;
+    QList<AlertEnd> ends;
+    int validationRequests = 0;
+};
+
+class FakeDesktop : public VUKDataSectionDesktop {
+public:
+    bool clipboardHasText() const override { return !clipboard.isNull(); }
+    QString clipboardText() const override { return clipboard; }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+    void showHandwritingPalette() override { ++palettes; }
+    QString clipboard;
+    int palettes = 0;
+};
+
+class VUKDataSectionCommandsTest : public VUKDataSectionTest {
+protected:
+    using Action = VUKDataSectionActions::Action;
+    VUKDataSectionCommands commands() { return VUKDataSectionCommands(section(), m_prompts, m_desktop); }
+    FakePrompts m_prompts;
+    FakeDesktop m_desktop;
+};
+
+TEST_F(VUKDataSectionCommandsTest, AddingARecordAsksAboveOrBelowOnlyAtTheFirstRecord)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    section().setSelection({D, 1, 1});
+    ASSERT_TRUE(commands().perform(Action::AddRecord));
+    EXPECT_TRUE(m_prompts.alerts.isEmpty());
+    EXPECT_EQ(section().recordCount(), 3);
+    EXPECT_EQ(value(D, 2, 1), "") << "inserted below the selected record";
+
+    section().setSelection({D, 0, 1});
+    ASSERT_TRUE(commands().perform(Action::AddRecord));
+    ASSERT_EQ(m_prompts.alerts.size(), 1);
+    EXPECT_EQ(m_prompts.alerts.at(0).defaultButtonKey, "AddRecordAlertAbove");
+    EXPECT_EQ(section().recordCount(), 3) << "nothing before the answer";
+    m_prompts.answer(1);
+    EXPECT_EQ(section().recordCount(), 4);
+    EXPECT_EQ(value(D, 0, 1), "") << "above the first record";
+    EXPECT_EQ(value(D, 1, 1), "Smith");
+
+    section().setSelection({D, 4, 1});
+    EXPECT_FALSE(commands().perform(Action::AddRecord)) << "the new row";
+    EXPECT_FALSE(commands().perform(Action::MoveRowUp));
+}
+
+TEST_F(VUKDataSectionCommandsTest, DeletingASectionIsRefusedForTheFirstAndConfirmedOtherwise)
+{
+    QSignalSpy deleted(&section(), &VUKDataSection::wantsDeleteSection);
+    section().setSelection({H, 0, 1});
+    ASSERT_TRUE(commands().perform(Action::DeleteSection));
+    ASSERT_EQ(m_prompts.alerts.size(), 1);
+    EXPECT_EQ(m_prompts.alerts.at(0).messageKey, "DataSectionNoDelSection");
+    EXPECT_TRUE(m_prompts.alerts.at(0).alternateButtonKey.isEmpty()) << "one button";
+    m_prompts.answer(1);
+    EXPECT_EQ(deleted.size(), 0);
+
+    open(1, QStringLiteral("Census"), 1);
+    QSignalSpy second(&section(), &VUKDataSection::wantsDeleteSection);
+    section().setSelection({H, 0, 1});
+    commands().perform(Action::DeleteSection);
+    m_prompts.answer(0);
+    EXPECT_EQ(second.size(), 0) << "Cancel keeps the section";
+    commands().perform(Action::DeleteSection);
+    EXPECT_EQ(m_prompts.alerts.last().messageKey, "DataSectionConfirmDelSection");
+    m_prompts.answer(1);
+    EXPECT_EQ(second.size(), 1);
+}
+
+TEST_F(VUKDataSectionCommandsTest, TheClipboardCarriesValuesBetweenFields)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    section().setSelection({D, 0, 1});
+    ASSERT_TRUE(commands().perform(Action::Copy));
+    EXPECT_EQ(m_desktop.clipboard, "Smith");
+    section().setSelection({D, 1, 3});
+    ASSERT_TRUE(commands().perform(Action::Paste));
+    EXPECT_EQ(section().recordCount(), 2) << "the paste into the new row made a record";
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(2, 1, section().detailTableId()), "Smith");
+    section().setSelection({D, 0, 1});
+    ASSERT_TRUE(commands().perform(Action::Cut));
+    EXPECT_EQ(value(D, 0, 1), "");
+    EXPECT_FALSE(commands().perform(Action::Cut)) << "nothing left to cut";
+
+    m_desktop.clipboard = QString();
+    EXPECT_FALSE(commands().perform(Action::Paste)) << "no text on the clipboard";
+    EXPECT_EQ(value(D, 0, 1), "");
+}
+
+TEST_F(VUKDataSectionCommandsTest, PaletteAndValidationNoticeGoThroughTheirSeams)
+{
+    EXPECT_FALSE(commands().perform(Action::ShowHandwritingSample)) << "no grid selected";
+    section().setSelection({H, 0, 1});
+    ASSERT_TRUE(commands().perform(Action::ShowHandwritingSample));
+    EXPECT_EQ(m_desktop.palettes, 1);
+    commands().invalidFieldStatusClicked();
+    EXPECT_EQ(m_prompts.validationRequests, 1);
 }
 
 } // namespace
