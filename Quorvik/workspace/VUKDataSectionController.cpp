@@ -1,15 +1,24 @@
 #include "VUKDataSectionController.h"
 
+#include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKColumnsInfo.h"
 #include "VUKDataSectionGridModel.h"
+#include "VUKFConstants.h"
+#include "VUKGridHeaderView.h"
 #include "VUKGridTextFieldCell.h"
 #include "VUKGridView.h"
+#include "VUKManagingPanelsAdditions.h"
+#include "VUKMessageBoxPrompts.h"
 #include "VUKStringFormat.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +29,42 @@ QString localized(const char *key)
 {
     return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
 }
+
+// The application's clipboard and handwriting palette.
+class ApplicationDesktop : public VUKDataSectionDesktop {
+public:
+    bool clipboardHasText() const override
+    {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasText();
+    }
+    QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
+    void setClipboardText(const QString &text) override { QGuiApplication::clipboard()->setText(text); }
+    void showHandwritingPalette() override { VUKManagingPanelsAdditions::orderFrontHandwritingPalette(); }
+};
+
+using Action = VUKDataSectionCommands::Action;
+
+// The tool buttons in their order, with the key of their text.
+struct ToolButton {
+    Action action;
+    const char *textKey;
+};
+constexpr ToolButton kToolButtons[] = {
+    {Action::AcceptField, "SectionAcceptField"},
+    {Action::MarkFieldBlank, "SectionMarkFieldBlank"},
+    {Action::MarkFieldIllegible, "SectionMarkFieldIllegible"},
+    {Action::DuplicateFieldAbove, "SectionDuplicateFieldAbove"},
+    {Action::AddRecord, "SectionAddRecord"},
+    {Action::DeleteRecord, "SectionDeleteRecord"},
+    {Action::MoveRowUp, "SectionMoveRowUp"},
+    {Action::MoveRowDown, "SectionMoveRowDown"},
+    {Action::MarkRecordBlank, "SectionMarkRecordBlank"},
+    {Action::MarkRecordIllegible, "SectionMarkRecordIllegible"},
+    {Action::AddSection, "SectionAddSection"},
+    {Action::DeleteSection, "SectionDeleteSection"},
+    {Action::ShowHandwritingSample, "MenuHandwritingSample"},
+};
 
 } // namespace
 
@@ -42,10 +87,34 @@ VUKDataSectionController::VUKDataSectionController(
     m_nextInvalid = new QToolButton(m_view);
     m_nextInvalid->setArrowType(Qt::RightArrow);
     m_status = new QLabel(m_view);
+    m_status->setObjectName(QStringLiteral("InvalidFieldsStatus"));
     bar->addWidget(m_previousInvalid);
     bar->addWidget(m_nextInvalid);
     bar->addWidget(m_status, 1);
     layout->addLayout(bar);
+    auto *tools = new QHBoxLayout;
+    for (const ToolButton &tool : kToolButtons) {
+        auto *button = new QToolButton(m_view);
+        button->setText(localized(tool.textKey).remove(u'&'));
+        button->setToolTip(button->text());
+        button->setObjectName(QString::fromLatin1(tool.textKey));
+        tools->addWidget(button);
+        m_buttons.insert(tool.action, button);
+        connect(button, &QToolButton::clicked, this, [this, action = tool.action] {
+            if (VUKGridView *shown = grid(m_section.selectedGrid()))
+                shown->finishEditing();
+            m_commands->perform(action);
+            validateToolbarButtons();
+        });
+    }
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    m_status->installEventFilter(this);
+    m_ownPrompts = std::make_unique<VUKMessageBoxPrompts>(m_view);
+    m_ownDesktop = std::make_unique<ApplicationDesktop>();
+    m_prompts = m_ownPrompts.get();
+    m_desktop = m_ownDesktop.get();
+    m_commands = std::make_unique<VUKDataSectionCommands>(section, *m_prompts, *m_desktop);
 
     m_headerModel = std::make_unique<VUKDataSectionGridModel>(section, VUKDataSection::HeaderGrid);
     m_detailsModel = std::make_unique<VUKDataSectionGridModel>(section, VUKDataSection::DetailsGrid);
@@ -54,7 +123,16 @@ VUKDataSectionController::VUKDataSectionController(
         grid->setHeaderColumnIdentifier(VUKDataSectionGridModel::HeaderColumnIdentifier);
         grid->setGridViewDelegate(this);
         grid->verticalHeader()->hide();
+        grid->setFontSizeDelegate(this);
+        grid->subscribeOnFontSizeValidation(true);
     }
+    const auto saveLayout = [this] { saveDetailsColumnsState(); };
+    connect(m_detailsGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, saveLayout);
+    connect(m_detailsGrid->horizontalHeader(), &QHeaderView::sectionResized, this, saveLayout);
+    m_columnsInfoObservation = VUKObserverToken(
+        kVUKColumnsInfoDidClearNotificationName, nullptr, [this](const VUKNotification &) { columnsInfoDidClear(); });
+    connect(&section, &VUKDataSection::currentCellMoved, this, &VUKDataSectionController::validateToolbarButtons);
+    connect(&section, &VUKDataSection::reloaded, this, &VUKDataSectionController::validateToolbarButtons);
 
     connect(m_previousInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToPrevInvalidField);
     connect(m_nextInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToNextInvalidField);
@@ -69,10 +147,16 @@ VUKDataSectionController::VUKDataSectionController(
 VUKDataSectionController::~VUKDataSectionController()
 {
     // The grids must not call back into a controller being destroyed.
-    if (m_headerGrid && m_view)
-        m_headerGrid->setGridViewDelegate(nullptr);
-    if (m_detailsGrid && m_view)
-        m_detailsGrid->setGridViewDelegate(nullptr);
+    m_columnsInfoObservation = VUKObserverToken();
+    if (m_view) {
+        for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+            shown->setGridViewDelegate(nullptr);
+            shown->setFontSizeDelegate(nullptr);
+            shown->subscribeOnFontSizeValidation(false);
+            shown->horizontalHeader()->disconnect(this);
+        }
+        m_status->removeEventFilter(this);
+    }
     delete m_view;
 }
 
@@ -103,12 +187,16 @@ int VUKDataSectionController::logicalColumn(const VUKGridView *shown, std::uint6
 
 void VUKDataSectionController::reloadData()
 {
+    // Building the columns is no change of the keyer's layout.
+    m_autosaveGrids = false;
     m_section.reload();
     prepareGrid(VUKDataSection::HeaderGrid);
     prepareGrid(VUKDataSection::DetailsGrid);
     m_headerGrid->setVisible(m_section.hasHeaderFields());
     m_detailsGrid->setVisible(m_section.hasDetailsFields());
     updateStatus(m_section.validationErrorsCount());
+    m_autosaveGrids = true;
+    validateToolbarButtons();
 }
 
 void VUKDataSectionController::prepareGrid(VUKDataSection::Grid which)
@@ -124,11 +212,127 @@ void VUKDataSectionController::prepareGrid(VUKDataSection::Grid which)
         shown->setItemDelegateForColumn(c + 1, cell);
     }
     shown->reloadData();
-    if (which == VUKDataSection::HeaderGrid) {
-        const int height = shown->horizontalHeader()->sizeHint().height()
-            + shown->verticalHeader()->defaultSectionSize() + 2 * shown->frameWidth() + 2;
-        shown->setFixedHeight(height);
+    if (which == VUKDataSection::DetailsGrid && m_section.hasDetailsFields())
+        loadDetailsColumnsState();
+    shown->validateFontSize();
+    if (which == VUKDataSection::HeaderGrid)
+        fitHeaderGrid();
+}
+
+void VUKDataSectionController::fitHeaderGrid()
+{
+    const int height = m_headerGrid->horizontalHeader()->sizeHint().height()
+        + m_headerGrid->verticalHeader()->defaultSectionSize() + 2 * m_headerGrid->frameWidth() + 2;
+    m_headerGrid->setFixedHeight(height);
+}
+
+// ---- Tool buttons, prompts and the desktop ---------------------------------------------
+
+void VUKDataSectionController::validateToolbarButtons()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
+        it.value()->setEnabled(m_commands->isButtonEnabled(it.key()));
+}
+
+void VUKDataSectionController::setPrompts(VUKEnterDataPrompts *prompts)
+{
+    m_prompts = prompts ? prompts : m_ownPrompts.get();
+    m_commands = std::make_unique<VUKDataSectionCommands>(m_section, *m_prompts, *m_desktop);
+}
+
+void VUKDataSectionController::setDesktop(VUKDataSectionDesktop *desktop)
+{
+    m_desktop = desktop ? desktop : m_ownDesktop.get();
+    m_commands = std::make_unique<VUKDataSectionCommands>(m_section, *m_prompts, *m_desktop);
+}
+
+bool VUKDataSectionController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_status && event->type() == QEvent::MouseButtonRelease)
+        m_commands->invalidFieldStatusClicked();
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- Font size and column layouts ------------------------------------------------------
+
+void VUKDataSectionController::fontSizeWillChange(const VUKNotification &)
+{
+    m_autosaveGrids = false;
+}
+
+void VUKDataSectionController::fontSizeDidChange(const VUKNotification &notification)
+{
+    if (notification.object == m_headerGrid && m_section.hasHeaderFields())
+        fitHeaderGrid();
+    m_autosaveGrids = true;
+}
+
+VUKColumnsInfo &VUKDataSectionController::columnsInfo() const
+{
+    return m_columnsInfo ? *m_columnsInfo : VUKColumnsInfo::sharedInfo();
+}
+
+QStringList VUKDataSectionController::detailsDisplayOrder() const
+{
+    QStringList order;
+    const QHeaderView *header = m_detailsGrid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual)
+        order.append(m_detailsGrid->columnIdentifier(header->logicalIndex(visual)));
+    return order;
+}
+
+void VUKDataSectionController::saveDetailsColumnsState()
+{
+    if (!m_autosaveGrids || !m_section.hasDetailsFields())
+        return;
+    const QStringList order = detailsDisplayOrder();
+    QList<double> widths;
+    for (const QString &identifier : order)
+        widths.append(m_detailsGrid->absWidthForColumn(identifier));
+    const VUKBatchInfo &info = m_section.batchInfo();
+    columnsInfo().setEnterDataColumnsInfo(
+        VUKSectionColumnLayout::layoutToStore(order, widths), info.projectId(), info.currentDocType());
+}
+
+void VUKDataSectionController::loadDetailsColumnsState()
+{
+    const VUKBatchInfo &info = m_section.batchInfo();
+    const std::optional<QList<VUKColumnLayout>> stored
+        = columnsInfo().enterDataColumnsInfoForProjectId(info.projectId(), info.currentDocType());
+    if (!stored)
+        return;
+    const VUKSectionColumnLayout::Placement placement = VUKSectionColumnLayout::placementForStoredLayout(
+        *stored, detailsDisplayOrder(), VUKDataSectionGridModel::HeaderColumnIdentifier);
+    applyDetailsPlacement(placement.order, placement.widths);
+}
+
+void VUKDataSectionController::columnsInfoDidClear()
+{
+    if (!m_section.hasDetailsFields())
+        return;
+    const VUKSectionColumnLayout::Placement placement = VUKSectionColumnLayout::defaultPlacement(
+        detailsDisplayOrder(), VUKDataSectionGridModel::HeaderColumnIdentifier);
+    applyDetailsPlacement(placement.order, placement.widths);
+    m_detailsGrid->validateFontSize();
+    m_detailsGrid->reloadData();
+}
+
+void VUKDataSectionController::applyDetailsPlacement(const QStringList &order, const QHash<QString, double> &widths)
+{
+    // What is applied here is not the keyer's change: it is not stored back.
+    const bool autosave = m_autosaveGrids;
+    m_autosaveGrids = false;
+    QHeaderView *header = m_detailsGrid->horizontalHeader();
+    for (int k = 0; k < order.size(); ++k) {
+        const int logical = m_detailsGrid->logicalColumnWithIdentifier(order.at(k));
+        if (logical < 0)
+            continue;
+        if (widths.contains(order.at(k)))
+            m_detailsGrid->setAbsWidth(widths.value(order.at(k)), order.at(k));
+        if (header->visualIndex(logical) != k)
+            header->moveSection(header->visualIndex(logical), k);
     }
+    m_autosaveGrids = autosave;
 }
 
 // ---- From the grids to the section ---------------------------------------------------
@@ -197,6 +401,7 @@ void VUKDataSectionController::selectionDidChange(VUKGridView *shown)
         other->deselectAll();
         m_moving = false;
     }
+    validateToolbarButtons();
     if (const VUKFieldEntry *entry = m_section.selectedEntry())
         Q_EMIT selectionDidChangeToFocusRect(entry->focusRect(), entry->coordinate());
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "VUKDataSection.h"
+#include "VUKDataSectionCommands.h"
 #include "VUKGridViewDelegate.h"
+#include "VUKNotificationCenter.h"
+#include "VUKTableView.h"
 
+#include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -11,6 +16,8 @@
 class QLabel;
 class QToolButton;
 class QWidget;
+class VUKColumnsInfo;
+class VUKEnterDataPrompts;
 class VUKDataSectionGridModel;
 class VUKGridView;
 class VUKUserDefaults;
@@ -23,8 +30,15 @@ class VUKValidator;
 // keyer's selection and the start of editing go to the section; the cell the
 // section moves to is selected in its grid; the offer to accept a value in
 // other records is asked in a window-modal box; a value that cannot be
-// stored is told once. Main thread only; the section is lent.
-class VUKDataSectionController : public QObject, public VUKGridViewDelegate {
+// stored is told once. Its tool buttons run the section's commands
+// (VUKDataSectionCommands) and are enabled by their rules; a click on the
+// invalid count shows the validation notice. The record grid's column order
+// and widths are stored per project and form type (VUKColumnsInfo) as the
+// keyer moves and resizes columns, applied at each reload and put back to
+// the configuration's order when the stored layouts are cleared; the grids
+// follow the font-size preference live. Main thread only; the section is
+// lent.
+class VUKDataSectionController : public QObject, public VUKGridViewDelegate, public VUKTableViewDelegate {
     Q_OBJECT
 public:
     // `defaults` (lent): the grids' preferences; none: the application's.
@@ -43,8 +57,34 @@ public:
     QToolButton *previousInvalidButton() const { return m_previousInvalid; }
     QToolButton *nextInvalidButton() const { return m_nextInvalid; }
 
-    // Reloads the section and lays the grids out anew (columns, editors).
+    // Reloads the section and lays the grids out anew (columns, editors,
+    // the stored layout of the record grid).
     void reloadData();
+
+    // The section's commands, for the enter-data mode's menus too
+    // (isMenuItemEnabled(), perform()).
+    VUKDataSectionCommands &commands() { return *m_commands; }
+    // The tool button of an action; null for an action without one.
+    QToolButton *button(VUKDataSectionCommands::Action action) const { return m_buttons.value(action); }
+    // Enables the tool buttons by their rules.
+    void validateToolbarButtons();
+    // The questions and notices (lent; none: window-modal message boxes on
+    // the section's view) and the clipboard and palette (lent; none: the
+    // application's).
+    void setPrompts(VUKEnterDataPrompts *prompts);
+    void setDesktop(VUKDataSectionDesktop *desktop);
+    // The store of column layouts (lent); none: the application's.
+    void setColumnsInfo(VUKColumnsInfo *columnsInfo) { m_columnsInfo = columnsInfo; }
+    // The record grid's column layout: stored while column moves and resizes
+    // are followed (not while the font size changes or a layout is applied);
+    // applied from the store; back to the configuration's order.
+    void saveDetailsColumnsState();
+    void loadDetailsColumnsState();
+    void columnsInfoDidClear();
+
+    // VUKTableViewDelegate
+    void fontSizeWillChange(const VUKNotification &notification) override;
+    void fontSizeDidChange(const VUKNotification &notification) override;
 
     // VUKGridViewDelegate
     bool navigateToNextFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
@@ -53,6 +93,9 @@ public:
     bool navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *event) override;
     std::optional<bool> shouldEditCell(VUKGridView *grid, std::uint64_t row, std::uint64_t column) override;
     void selectionDidChange(VUKGridView *grid) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 Q_SIGNALS:
     // The section found no further invalid field.
@@ -69,6 +112,11 @@ private:
     void updateStatus(qint64 count);
     void offerAcceptSameValue(const QString &value, qint64 dataColumn);
     void tellStoreFailed();
+    void addToolButtons();
+    void fitHeaderGrid();
+    QStringList detailsDisplayOrder() const;
+    void applyDetailsPlacement(const QStringList &order, const QHash<QString, double> &widths);
+    VUKColumnsInfo &columnsInfo() const;
 
     VUKDataSection &m_section;
     VUKValidator *m_validator;
@@ -82,4 +130,13 @@ private:
     std::unique_ptr<VUKDataSectionGridModel> m_headerModel;
     std::unique_ptr<VUKDataSectionGridModel> m_detailsModel;
     bool m_moving = false;
+    QMap<VUKDataSectionCommands::Action, QToolButton *> m_buttons;
+    std::unique_ptr<VUKEnterDataPrompts> m_ownPrompts;
+    std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
+    VUKEnterDataPrompts *m_prompts = nullptr;
+    VUKDataSectionDesktop *m_desktop = nullptr;
+    std::unique_ptr<VUKDataSectionCommands> m_commands;
+    VUKColumnsInfo *m_columnsInfo = nullptr;
+    bool m_autosaveGrids = true;
+    VUKObserverToken m_columnsInfoObservation;
 };

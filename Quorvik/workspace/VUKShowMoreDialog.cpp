@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKFConstants.h"
+#include "VUKOnlineServiceLinks.h"
 #include "VUKPickListLogic.h"
 #include "VUKUserDefaults.h"
 
@@ -50,6 +51,9 @@ VUKShowMoreDialog::VUKShowMoreDialog(const QString &text, const QString &diction
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(::text("OKButton"), QDialogButtonBox::AcceptRole);
     QPushButton *cancelButton = buttons->addButton(::text("CancelButton"), QDialogButtonBox::RejectRole);
+    m_help = buttons->addButton(::text("ShowMoreHelp"), QDialogButtonBox::HelpRole);
+    m_help->setAutoDefault(false);
+    connect(m_help, &QPushButton::clicked, this, &VUKShowMoreDialog::showSuggestionList);
     layout->addWidget(buttons);
     connect(m_ok, &QPushButton::clicked, this, &VUKShowMoreDialog::ok);
     connect(cancelButton, &QPushButton::clicked, this, &VUKShowMoreDialog::cancel);
@@ -152,4 +156,12 @@ bool VUKShowMoreDialog::eventFilter(QObject *object, QEvent *event)
         }
     }
     return QDialog::eventFilter(object, event);
+}
+
+void VUKShowMoreDialog::showSuggestionList()
+{
+    // The application's help lives online; without the service there is none.
+    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    if (!service || !service->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp")))
+        QApplication::beep();
 }

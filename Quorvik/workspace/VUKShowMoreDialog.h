@@ -20,7 +20,8 @@ class VUKValidator;
 // dialog ends with 1 for OK and 0 for Cancel. The arrow keys move through
 // the suggestions while the search field keeps the keyboard; a deletion
 // does not complete the text again. One to three hints show, chosen by the
-// clock.
+// clock. Help opens the application's online help ("LinkOnlineHelp") through
+// the online service.
 class VUKShowMoreDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,11 +38,14 @@ public:
     QListWidget *listTable() const { return m_list; }
     QCheckBox *autoCompleteCheckBox() const { return m_autoComplete; }
     QPushButton *okButton() const { return m_ok; }
+    QPushButton *helpButton() const { return m_help; }
     QLabel *helpText(int index) const { return m_hints[index]; }
 
     void generateSuggestionList();
     void ok();
     void cancel() { done(0); }
+    // Opens the help on suggestions; a beep when it cannot be opened.
+    void showSuggestionList();
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override;
@@ -61,5 +65,6 @@ private:
     QListWidget *m_list;
     QCheckBox *m_autoComplete;
     QPushButton *m_ok;
+    QPushButton *m_help = nullptr;
     QLabel *m_hints[3];
 };

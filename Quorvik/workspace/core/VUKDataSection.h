@@ -82,6 +82,8 @@ public:
     VUKValidator *validator() const { return m_validator; }
     void setValidator(VUKValidator *validator);
     QPointF offset() const { return m_offset; }
+    // The open batch's information (project, form type, keyer type).
+    const VUKBatchInfo &batchInfo() const { return m_batchInfo; }
 
     // Brings the document's section tables in step with the configuration,
     // reads the columns and loads both grids (sticky and auto-increment values

@@ -1,6 +1,7 @@
 // The data-entry section shown in its two grids, offscreen: Tab, Shift-Tab
 // and Return across the header and the records, typing into the new row,
 // the invalid-field buttons, the invalid count and the cell colours.
+#include "VUKColumnsInfo.h"
 #include "VUKDataSectionController.h"
 #include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
@@ -11,7 +12,9 @@
 #include "VUKValidator.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -58,7 +61,11 @@ protected:
         if (HasFatalFailure())
             return;
         open(1);
+        m_info.setProjectId(QStringLiteral("P1"));
+        m_columns = std::make_unique<VUKColumnsInfo>(m_folder.filePath(QStringLiteral("gridinfo.info")));
         m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+        m_controller->setColumnsInfo(m_columns.get());
+        m_controller->setPrompts(&m_prompts);
         m_controller->reloadData();
         m_controller->view()->resize(600, 400);
         m_controller->view()->show();
@@ -92,7 +99,28 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
+    // The record grid's column identifiers in display order.
+    QStringList detailsOrder()
+    {
+        QStringList order;
+        const QHeaderView *header = details()->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual)
+            order.append(details()->columnIdentifier(header->logicalIndex(visual)));
+        return order;
+    }
+    QStringList storedOrder()
+    {
+        QStringList order;
+        for (const VUKColumnLayout &column :
+            m_columns->enterDataColumnsInfoForProjectId(QStringLiteral("P1"), QStringLiteral("Census"))
+                .value_or(QList<VUKColumnLayout>()))
+            order.append(column.columnIdentifier);
+        return order;
+    }
+
     std::unique_ptr<VUKUserDefaults> m_defaults;
+    std::unique_ptr<VUKColumnsInfo> m_columns;
+    VUKFakeEnterDataPrompts m_prompts;
     std::unique_ptr<VUKDataSectionController> m_controller;
 };
 
@@ -165,6 +193,77 @@ TEST_F(VUKDataSectionControllerTest, AcceptingOffersTheSameValueInAWindowModalBo
     EXPECT_EQ(m_section->entry(D, 1, 2)->validationState(), VUKFieldEntry::Overridden);
     EXPECT_EQ(details()->model()->index(1, 2).data(Qt::BackgroundRole).value<QColor>(),
         VUKDataSectionGridModel::overriddenColor());
+}
+
+const QString kRowHeader = VUKDataSectionGridModel::HeaderColumnIdentifier;
+
+TEST_F(VUKDataSectionControllerTest, TheStoredColumnLayoutIsAppliedAndTheKeyersChangesStored)
+{
+    // Age before Surname and 90 wide; a column the configuration no longer
+    // has and a zero width are passed over.
+    m_columns->setEnterDataColumnsInfo({{kRowHeader, 30}, {"1", 90}, {"7", 70}, {"0", 0}}, "P1", "Census");
+    m_controller->reloadData();
+    EXPECT_EQ(detailsOrder(), (QStringList{kRowHeader, "1", "0"}));
+    EXPECT_NEAR(details()->absWidthForColumn("1"), 90, 1);
+    EXPECT_GT(details()->absWidthForColumn("0"), 10) << "a zero width is not applied";
+    EXPECT_EQ(storedOrder(), (QStringList{kRowHeader, "1", "7", "0"})) << "applying stores nothing";
+
+    details()->horizontalHeader()->moveSection(2, 1);
+    EXPECT_EQ(storedOrder(), (QStringList{kRowHeader, "0", "1"})) << "the keyer's move is stored";
+    details()->horizontalHeader()->moveSection(2, 1);
+    m_columns->clearColumnsInfo();
+    EXPECT_EQ(detailsOrder(), (QStringList{kRowHeader, "0", "1"})) << "back to the configuration's order";
+    EXPECT_NEAR(details()->absWidthForColumn("1"), 100, 1);
+}
+
+TEST_F(VUKDataSectionControllerTest, AFontSizeChangeReachesTheGridsLiveWithoutStoringALayout)
+{
+    const int height = header()->height();
+    m_defaults->setObject(kVUKPreferencesFontSize, 18.0);
+    VUKNotificationCenter::defaultCenter().postNotificationName(kVUKDefaultFontSizeDidChangeNotificationName, nullptr);
+    EXPECT_DOUBLE_EQ(details()->font().pointSizeF(), 18);
+    EXPECT_GT(header()->height(), height) << "the header grid fits its new row height";
+    EXPECT_TRUE(storedOrder().isEmpty()) << "a font size is no layout change";
+}
+
+TEST_F(VUKDataSectionControllerTest, ToolButtonsFollowTheSelectionAndAskThroughThePrompts)
+{
+    using Action = VUKDataSectionCommands::Action;
+    clickCell(details(), 0, 1);
+    EXPECT_TRUE(m_controller->button(Action::AcceptField)->isEnabled());
+    EXPECT_FALSE(m_controller->button(Action::AddRecord)->isEnabled()) << "the new row";
+    type(details(), QStringLiteral("Smith"));
+    clickCell(details(), 0, 1);
+    EXPECT_TRUE(m_controller->button(Action::AddRecord)->isEnabled());
+    EXPECT_TRUE(m_controller->button(Action::DeleteRecord)->isEnabled());
+    EXPECT_FALSE(m_controller->button(Action::MoveRowUp)->isEnabled());
+
+    m_controller->button(Action::AddRecord)->click();
+    ASSERT_EQ(m_prompts.alerts.size(), 1) << "above or below the first record";
+    m_prompts.answer(0);
+    EXPECT_EQ(m_section->recordCount(), 2);
+    EXPECT_EQ(details()->model()->rowCount(), 3);
+    EXPECT_EQ(details()->model()->index(0, 1).data().toString(), "Smith") << "below";
+
+    QTest::mouseClick(m_controller->statusLabel(), Qt::LeftButton);
+    EXPECT_EQ(m_prompts.validationRequests, 1) << "the invalid count shows the validation notice";
+}
+
+TEST_F(VUKDataSectionControllerTest, PasteFromTheClipboardIntoTheNewRowIsStored)
+{
+    using Action = VUKDataSectionCommands::Action;
+    QGuiApplication::clipboard()->setText(QStringLiteral("Jones"));
+    clickCell(details(), 0, 1);
+    ASSERT_TRUE(m_controller->commands().perform(Action::Paste));
+    EXPECT_EQ(m_section->recordCount(), 1);
+    EXPECT_EQ(m_data->fieldValueWithColumnIndex(0, 0, m_section->detailTableId()), "Jones");
+    EXPECT_EQ(details()->model()->index(0, 1).data().toString(), "Jones");
+    clickCell(header(), 0, 1);
+    EXPECT_FALSE(m_controller->commands().isMenuItemEnabled(Action::Copy)) << "an empty field";
+    clickCell(details(), 0, 1);
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(m_controller->commands().perform(Action::Copy));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Jones");
 }
 
 } // namespace

@@ -9,16 +9,40 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
+#include "VUKEnterDataPrompts.h"
 #include "VUKError.h"
 #include "VUKValidator.h"
 
 #include <QFile>
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+// Enter-data prompts that record the questions asked; the test answers them.
+class VUKFakeEnterDataPrompts : public VUKEnterDataPrompts {
+public:
+    void beginAlert(const Alert &alert, AlertEnd end) override
+    {
+        alerts.append(alert);
+        ends.append(std::move(end));
+    }
+    void beginValidationRequest(std::function<void()>) override { ++validationRequests; }
+    void answer(int returnCode)
+    {
+        ASSERT_FALSE(ends.isEmpty());
+        const AlertEnd end = ends.takeFirst();
+        if (end)
+            end(returnCode, false);
+    }
+    QList<Alert> alerts;
+    QList<AlertEnd> ends;
+    int validationRequests = 0;
+};
 
 class VUKDataSectionFixture : public testing::Test {
 protected:

@@ -9,7 +9,6 @@
 #include "VUKDataSectionCommands.h"
 #include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
-#include "VUKEnterDataPrompts.h"
 #include "VUKError.h"
 #include "VUKLine.h"
 #include "VUKValidator.h"
@@ -690,27 +689,6 @@ TEST_F(VUKDataSectionTest, MovingRectanglesStoresRecordsButNotUnstoredOrHeaderFi
     EXPECT_FALSE(storedFields(1).contains("single/0/0/Parish"));
 }
 
-// Records the questions asked; the test answers them.
-class FakePrompts : public VUKEnterDataPrompts {
-public:
-    void beginAlert(const Alert &alert, AlertEnd end) override
-    {
-        alerts.append(alert);
-        ends.append(std::move(end));
-    }
-    void beginValidationRequest(std::function<void()>) override { ++validationRequests; }
-    void answer(int returnCode)
-    {
-        ASSERT_FALSE(ends.isEmpty());
-        const AlertEnd end = ends.takeFirst();
-        if (end)
-            end(returnCode, false);
-    }
-    QList<Alert> alerts;
-    QList<AlertEnd> ends;
-    int validationRequests = 0;
-};
-
 class FakeDesktop : public VUKDataSectionDesktop {
 public:
     bool clipboardHasText() const override { return !clipboard.isNull(); }
@@ -725,7 +703,7 @@ class VUKDataSectionCommandsTest : public VUKDataSectionTest {
 protected:
     using Action = VUKDataSectionActions::Action;
     VUKDataSectionCommands commands() { return VUKDataSectionCommands(section(), m_prompts, m_desktop); }
-    FakePrompts m_prompts;
+    VUKFakeEnterDataPrompts m_prompts;
     FakeDesktop m_desktop;
 };
 

@@ -5,6 +5,7 @@
 #include "VUKShowMoreDialog.h"
 
 #include "VUKFConstants.h"
+#include "VUKFakeOnlineServiceLinks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -232,6 +233,14 @@ TEST(VUKShowMoreDialog, OkNeedsTextAndHintsFollowTheClock)
     VUKShowMoreDialog later(QString(), QString(), &validator, nullptr, &defaults, 32);
     EXPECT_FALSE(later.helpText(2)->isHidden());
     EXPECT_TRUE(later.autoCompleteCheckBox()->isChecked());
+
+    // Help opens the online help; without the online service it only beeps.
+    later.helpButton()->click();
+    {
+        VUKFakeOnlineServiceLinks service;
+        later.helpButton()->click();
+        EXPECT_EQ(service.launched, QStringList{"LinkOnlineHelp"});
+    }
 }
 
 TEST_F(VUKFieldEditorTest, ShowMoreCompletesButNotAfterADeletion)
