@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 QString text(const QString &key)
@@ -143,6 +146,15 @@ void VUKApplicationController::quitWithoutAsking()
 {
     if (m_terminated)
         return;
+    if (!m_core->mainWindowShown()) {
+        // Still signing in: nothing is open to save, and the sign-in's modal
+        // windows would only open the next one when their loops were ended.
+        // Clean up and end at once.
+        m_terminated = true;
+        m_core->applicationWillTerminate();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     m_window->core().windowWillClose();
     m_window->markCloseConfirmed();
     m_window->close();

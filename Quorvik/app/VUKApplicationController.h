@@ -48,7 +48,8 @@ public:
     // The quit path of the menu, the window manager and a failed sign-in:
     // asks the main window; a confirmed quit saves and ends the event loop.
     void quit();
-    // Ctrl+C or SIGTERM: no question; the open set is saved, then the program ends.
+    // Ctrl+C or SIGTERM: no question; the open set is saved, then the program
+    // ends. During the sign-in (no main window yet) it ends at once.
     void quitWithoutAsking();
 
     VUKApplicationCore &core() { return *m_core; }

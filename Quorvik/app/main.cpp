@@ -1,7 +1,9 @@
 // The program: a Qt application driven by the application controller.
 #include "VUKApplicationController.h"
 #include "VUKBundle.h"
+#include "VUKProgramServices.h"
 #include "VUKQuitSignals.h"
+#include "VUKUserDefaults.h"
 
 #include <QApplication>
 
@@ -12,7 +14,9 @@ int main(int argc, char **argv)
     VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());
     QApplication::setOrganizationName(VUKBundle::mainBundle().bundleName());
-    VUKApplicationController controller;
+    // The online service and the feedback store outlive the controller.
+    VUKProgramServices services;
+    VUKApplicationController controller(services.services(), VUKUserDefaults::standardUserDefaults());
     QObject::connect(
         &quitSignals, &VUKQuitSignals::quitRequested, &controller, &VUKApplicationController::quitWithoutAsking);
     controller.applicationDidFinishLaunching();

@@ -1,6 +1,7 @@
 #include "VUKTestService.h"
 
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -106,6 +107,22 @@ bool VUKTestService::setAccounts(const QJsonObject &accounts)
 QJsonArray VUKTestService::requests()
 {
     return command(QJsonObject{{"command", "requests"}}).value("requests").toArray();
+}
+
+QStringList VUKTestService::calls()
+{
+    static const QRegularExpression operation(R"(<(?:[\w.-]+:)?Body\b[^>]*>\s*<(?:[\w.-]+:)?([\w.-]+))");
+    QStringList names;
+    for (const QJsonValue &value : requests()) {
+        const QJsonObject request = value.toObject();
+        const QString path = request.value("path").toString();
+        const bool soap = path.endsWith(QLatin1String(".asmx")) || path.startsWith(QLatin1String("/ws/"));
+        if (const QString name = operation.match(request.value("body").toString()).captured(1); soap && !name.isEmpty())
+            names.append(name);
+        else
+            names.append(request.value("method").toString() + QLatin1Char(' ') + path);
+    }
+    return names;
 }
 
 QStringList VUKTestService::violations()

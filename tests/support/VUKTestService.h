@@ -56,6 +56,9 @@ public:
     bool setAccounts(const QJsonObject &accounts);
     // The requests the service received, oldest first.
     QJsonArray requests();
+    // The same, each named by what it asked: the SOAP operation (its body's
+    // first element), or method and path for everything else ("GET /api/logout").
+    QStringList calls();
     // What the service found wrong in the requests it received.
     QStringList violations();
     void reset();

@@ -1,6 +1,12 @@
 // The built program, started as a user starts it: under an X server of its
 // own (the test runs inside xvfb-run), pointed at the demonstration service.
+// Sign-in comes before the main window: the demonstration user's credential
+// is stored in the test session's keyring first, as an earlier sign-in
+// would have left it.
+#include "VUKBundle.h"
+#include "VUKFKeychain.h"
 #include "VUKTestService.h"
+#include "VUKURLCredential.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -46,7 +52,14 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     const auto service = VUKTestService::start({false, QString(), true}, &error);
     ASSERT_NE(service, nullptr) << error.toStdString();
     EXPECT_EQ(service->demo().value(QStringLiteral("user")).toString(), QStringLiteral("demo"));
-    EXPECT_FALSE(service->demo().value(QStringLiteral("password")).toString().isEmpty());
+    const QString password = service->demo().value(QStringLiteral("password")).toString();
+    ASSERT_FALSE(password.isEmpty());
+
+    VUKFKeychain &keyring = VUKFKeychain::defaultKeychain();
+    const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
+    ASSERT_TRUE(keyring.setCredential(
+        VUKURLCredential(QStringLiteral("demo"), password, VUKURLCredential::Persistence::Permanent), serviceId))
+        << "no Secret Service: run the tests through scripts/test-session";
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service->keyingServiceUrl());
@@ -65,6 +78,10 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
         QThread::msleep(200);
     }
     ASSERT_TRUE(shown) << "the main window did not appear";
+    // It signed in with the stored credential, online.
+    const QStringList calls = service->calls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("GetUserGuid"))) << calls.join(' ').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("SetCountryCode"))) << calls.join(' ').toStdString();
 
     // Let it paint, then keep a picture of the whole screen.
     QThread::msleep(1000);
@@ -84,4 +101,41 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     QSettings stored(
         qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Quorvik/Quorvik.conf"), QSettings::IniFormat);
     EXPECT_TRUE(stored.contains(QStringLiteral("MainWindowFrame"))) << stored.fileName().toStdString();
+    // Quitting is no sign-out: the credential stays for the next start.
+    const auto kept = keyring.credentialsForService(serviceId, {});
+    EXPECT_TRUE(kept && !kept->isEmpty());
+    EXPECT_TRUE(service->violations().isEmpty()) << service->violations().join('\n').toStdString();
+    keyring.removeCredentialsForService(serviceId);
+}
+
+// A first start (no credential anywhere) asks for a sign-in before any main
+// window; a polite termination during the sign-in ends the program at once.
+TEST(VUKProgramTest, AFirstStartAsksForASignInAndATerminationThereEndsIt)
+{
+    QString error;
+    const auto service = VUKTestService::start({false, QString(), true}, &error);
+    ASSERT_NE(service, nullptr) << error.toStdString();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service->keyingServiceUrl());
+    environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service->statisticsServiceUrl());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(30'000));
+
+    const QDeadlineTimer deadline(60'000);
+    bool asked = false;
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if ((asked = windowIsShown(QStringLiteral("Sign In"))))
+            break;
+        QThread::msleep(200);
+    }
+    ASSERT_TRUE(asked) << "the sign-in window did not appear";
+    EXPECT_FALSE(windowIsShown(QStringLiteral("Kesmora - Quorvik")));
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30'000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }

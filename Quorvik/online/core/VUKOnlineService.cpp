@@ -12,7 +12,9 @@
 #include "VUKOnlineServiceDelegate.h"
 #include "VUKPropertyList.h"
 #include "VUKReachability.h"
+#include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
+#include "VUKServiceAddresses.h"
 #include "VUKSignInPresenter.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
@@ -74,17 +76,6 @@ bool isWebAddress(const QUrl &address)
 
 } // namespace
 
-std::pair<QUrl, QUrl> VUKOnlineService::serviceURLs(
-    const QVariant &keyingFromBundle, const QVariant &statsFromBundle, bool enableStageService)
-{
-    if (enableStageService) {
-        const QString base = QStringLiteral("https://") + stagingHost();
-        return {QUrl(base + QStringLiteral("/ws/Ostrel")), QUrl(base + QStringLiteral("/ws/OstrelStats"))};
-    }
-    return {QUrl(QUrl::fromPercentEncoding(keyingFromBundle.toString().toUtf8())),
-        QUrl(QUrl::fromPercentEncoding(statsFromBundle.toString().toUtf8()))};
-}
-
 namespace {
 
 std::unique_ptr<VUKOnlineService> &sharedInstance()
@@ -109,12 +100,11 @@ VUKOnlineService &VUKOnlineService::onlineService()
         static VUKHostReachability reachability;
         VUKBundle &bundle = VUKBundle::mainBundle();
         VUKUserDefaults &preferences = VUKUserDefaults::standardUserDefaults();
-        const auto [keying, stats] = serviceURLs(bundle.objectForInfoDictionaryKey(QStringLiteral("OstrelServiceURL")),
-            bundle.objectForInfoDictionaryKey(QStringLiteral("OstrelStatsServiceURL")),
-            preferences.boolForKey(QStringLiteral("EnableStageService")));
         Dependencies dependencies;
-        dependencies.server = VUKWOstrelWebService::newServiceWithURL(keying);
-        dependencies.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(stats);
+        dependencies.server
+            = VUKWOstrelWebService::newServiceWithURL(VUKServiceAddresses::keyingServiceURL(bundle, preferences));
+        dependencies.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(
+            VUKServiceAddresses::statisticsServiceURL(bundle, preferences));
         dependencies.reachability = &reachability;
         dependencies.defaultKeychain = &VUKFKeychain::defaultKeychain();
         dependencies.preferences = &preferences;
@@ -203,6 +193,11 @@ QString VUKOnlineService::userName() const
 QString VUKOnlineService::serviceId() const
 {
     return QStringLiteral("%1: %2").arg(m_bundleIdentifier, m_server->serviceURL().host());
+}
+
+std::int32_t VUKOnlineService::userRoleWithId(const QString &userId, VUKError *error)
+{
+    return m_server->userRoleWithId(userId, error);
 }
 
 bool VUKOnlineService::isConnectedToInternet()
@@ -340,6 +335,9 @@ void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
         storeSignature(signature);
     else
         storeSignature({});
+    // Starts loading the new user's review feedback.
+    if (m_feedbackStorage)
+        m_feedbackStorage->allFeedbacks();
 }
 
 void VUKOnlineService::storeSignature(const QByteArray &signature)
@@ -498,6 +496,8 @@ void VUKOnlineService::logoutUser()
     setKeychain(nullptr, nullptr);
     setUserId(QString());
     m_server->setUserName(QString(), QString());
+    if (m_feedbackStorage)
+        m_feedbackStorage->invalidateFeedbacksCache();
 }
 
 void VUKOnlineService::transferLegacyCredentialToKeychain(VUKFKeychain &keychain)

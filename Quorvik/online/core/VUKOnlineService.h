@@ -2,7 +2,7 @@
 
 #include "VUKDictionaryKey.h"
 #include "VUKError.h"
-#include "VUKOnlineServiceLinks.h"
+#include "VUKOnlineSession.h"
 #include "VUKURLCredential.h"
 #include "VUKWQuorvikLinkURL.h"
 
@@ -21,6 +21,7 @@ class VUKExternalURLOpener;
 class VUKFKeychain;
 class VUKOnlineServiceDelegate;
 class VUKReachability;
+class VUKReviewFeedbackStorage;
 class VUKSignInPresenter;
 class VUKUserDefaults;
 class VUKWOstrelStatsWebService;
@@ -53,7 +54,7 @@ class VUKWOstrelWebService;
 // main thread, one at a time; loginUserWithCredential may run on a worker
 // thread (the sign-in dialog's credential step); the help-link table may be
 // read from any thread.
-class VUKOnlineService : public VUKOnlineServiceLinks {
+class VUKOnlineService : public VUKOnlineSession {
 public:
     // Fetches an address once, ignoring the answer (the sign-out page).
     using AddressFetcher = std::function<void(const QUrl &address)>;
@@ -76,19 +77,10 @@ public:
         AddressFetcher addressFetcher;
     };
 
-    // The staging service host, used when the preference "EnableStageService" is set.
-    static QString stagingHost() { return QStringLiteral("keying-staging.quorvik.org"); }
-
-    // The keying and statistics service addresses: the bundle's
-    // "OstrelServiceURL" and "OstrelStatsServiceURL" (percent-decoded), or
-    // the staging host's "/ws/Ostrel" and "/ws/OstrelStats" when
-    // "EnableStageService" is set.
-    static std::pair<QUrl, QUrl> serviceURLs(
-        const QVariant &keyingFromBundle, const QVariant &statsFromBundle, bool enableStageService);
-
-    // The application's instance, made on first use from the bundle, the
-    // preferences, the desktop's keychain and browser; the application gives
-    // it its presenter. Never destroyed before shutdown().
+    // The application's instance, made on first use from the service
+    // addresses (VUKServiceAddresses), the preferences, the desktop's keychain
+    // and browser; the application gives it its presenter and feedback store.
+    // Never destroyed before shutdown().
     static VUKOnlineService &onlineService();
     // The exit routine: drops the private keychain and invalidates the keying service object.
     static void shutdown();
@@ -103,12 +95,15 @@ public:
 
     void setPresenter(VUKSignInPresenter *presenter) { m_presenter = presenter; }
     // Not owned; told credentialsChanged on the main thread.
-    void setDelegate(VUKOnlineServiceDelegate *delegate) { m_delegate = delegate; }
+    void setDelegate(VUKOnlineServiceDelegate *delegate) override { m_delegate = delegate; }
+    // The signed-in user's review feedback (lent; none: no store): a kept
+    // credential starts loading it, a sign-out forgets it.
+    void setFeedbackStorage(VUKReviewFeedbackStorage *storage) { m_feedbackStorage = storage; }
     VUKOnlineServiceDelegate *delegate() const { return m_delegate; }
 
     bool isArbiter() const { return m_isArbiter; }
     bool isOffline() const { return m_offline; }
-    QString userId() const;
+    QString userId() const override;
     // The user name of the credential the keying service holds.
     QString userName() const override;
     // "<bundle identifier>: <keying service host>".
@@ -120,13 +115,17 @@ public:
 
     // Whether the keying service's host can be reached; rewrites isOffline().
     bool isConnectedToInternet();
+    // This build signs in.
+    bool isSignInAvailable() const override { return true; }
+    // The keying service's role of the user (0 none, 1 keyer, 2 reviewer); 0 when the call fails.
+    std::int32_t userRoleWithId(const QString &userId, VUKError *error) override;
 
     // ---- Sign-in -----------------------------------------------------------
 
     // The whole sign-in: up to three attempts, an alert between them. Ends
     // with 'clgi' when the user cancels, '!T&C' when the terms are declined,
     // 'tmla' after the third failure.
-    bool loginUserWithError(VUKError *error = nullptr);
+    bool loginUserWithError(VUKError *error = nullptr) override;
     // One attempt: the stored credential under the wait window, else the sign-in dialog.
     void loginToApplication();
     // Signs in with the credential, online or else offline, and keeps it.
@@ -139,8 +138,9 @@ public:
     void ensureUserOnline();
     // Signs out: the keychain item and the signature go, the service is told,
     // and the sign-out address it names is fetched (http and https only,
-    // without credentials). One sign-out request is pending at a time.
-    void logoutUser();
+    // without credentials). One sign-out request is pending at a time. The
+    // feedback store forgets the user's feedback.
+    void logoutUser() override;
     // Moves a credential kept in the preferences ("UserName", "Password")
     // into the keychain.
     void transferLegacyCredentialToKeychain(VUKFKeychain &keychain);
@@ -171,7 +171,7 @@ public:
     static bool writeWikiLinks(const LinkTable &links, const QString &path);
     // Merges the statistics service's links into the table (by name; links it
     // does not list are kept) and writes the file; no answer changes nothing.
-    void updateLinkURLs();
+    void updateLinkURLs() override;
     // The link's address in the system language (en, de, fr, it, es, sv),
     // else in English; null for an unknown name.
     QString linkURLForString(const QString &linkName);
@@ -181,7 +181,7 @@ public:
     bool launchLinkURLWithString(const QString &linkName) override;
     // The "WikiURLLive" address followed by the project name and "#" and the
     // document name (spaces as "_"); empty without the link.
-    QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode);
+    QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override;
 
 private:
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
@@ -205,6 +205,7 @@ private:
     QString m_cacheFolder;
     AddressFetcher m_addressFetcher;
     VUKOnlineServiceDelegate *m_delegate = nullptr;
+    VUKReviewFeedbackStorage *m_feedbackStorage = nullptr;
 
     std::atomic<bool> m_isArbiter{false};
     std::atomic<bool> m_offline{true};

@@ -22,7 +22,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
-#include <QRegularExpression>
 #include <QThread>
 #include <QUrlQuery>
 
@@ -205,22 +204,7 @@ protected:
     }
 
     // The operations and JSON calls the service received, in order.
-    QStringList calls()
-    {
-        QStringList names;
-        for (const QJsonValue &value : m_service->requests()) {
-            const QJsonObject request = value.toObject();
-            const QString path = request.value("path").toString();
-            if (path.startsWith("/api/") || path.startsWith("/oauth/") || path == "/logged-out") {
-                names.append(request.value("method").toString() + " " + path);
-                continue;
-            }
-            // The first element inside the SOAP body names the operation.
-            static const QRegularExpression operation(R"(<(?:[\w.-]+:)?Body\b[^>]*>\s*<(?:[\w.-]+:)?([\w.-]+))");
-            names.append(operation.match(request.value("body").toString()).captured(1));
-        }
-        return names;
-    }
+    QStringList calls() { return m_service->calls(); }
 
     QList<VUKFKeychainStore::Item> items() const { return m_store->items(); }
 
@@ -494,20 +478,6 @@ TEST_F(VUKOnlineServiceTest, AnOfflineLinkRequestIsPresentedAndOnlineLinksOpen)
     EXPECT_FALSE(online->launchLinkURLWithString("NoSuchLink"));
     EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://help.example.org/en")});
     EXPECT_EQ(m_presenter.beeps, 2);
-}
-
-TEST(VUKOnlineServiceAddresses, TheStagingSwitchWinsOverTheBundle)
-{
-    const auto [keying, stats] = VUKOnlineService::serviceURLs(
-        "https://keying.quorvik.org/ostrelwebservice/ostrelwebservice.asmx", "https://keying.quorvik.org/stats", true);
-    EXPECT_EQ(keying.path(), "/ws/Ostrel");
-    EXPECT_EQ(stats.path(), "/ws/OstrelStats");
-    EXPECT_EQ(keying.host(), VUKOnlineService::stagingHost());
-    EXPECT_EQ(keying.scheme(), "https");
-    const auto [bundleKeying, bundleStats]
-        = VUKOnlineService::serviceURLs("https://keying.quorvik.org/a%20b/x.asmx", "https://s.quorvik.org/y", false);
-    EXPECT_EQ(bundleKeying.path(), "/a b/x.asmx");
-    EXPECT_EQ(bundleStats.host(), "s.quorvik.org");
 }
 
 // The one test against the desktop's keyring (scripts/test-session gives it

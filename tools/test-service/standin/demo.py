@@ -1,7 +1,7 @@
 """The demonstration data of `test_service.py --demo`: one project, image sets
 with page images generated now (small grey-scale PNG pictures of ruled
 register pages with pen strokes, made with the standard library), and one
-user with a password made now. The keying service answers from them instead
+user with a password (and a sign-in form code) made now. The keying service answers from them instead
 of its canned test data; the pictures are written to a temporary folder that
 is removed when the service stops."""
 import base64
@@ -60,6 +60,8 @@ def register_page(seed):
 class DemoData:
     def __init__(self):
         self.password = secrets.token_urlsafe(9)
+        # The code the sign-in form hands the demo user, exchanged for the password as token.
+        self.code = secrets.token_urlsafe(12)
         self.folder = tempfile.mkdtemp(prefix="quorvik-demo-")
         self.sets = []
         for batch_id, name, pages in SETS:
@@ -80,6 +82,7 @@ class DemoData:
     def apply(self, server):
         """Makes the server's keying service answer from this data and accept only the demo user."""
         server.accounts.set({DEMO_USER: self.password})
+        server.accounts.set_codes({self.code: DEMO_USER})
         for service in server.services:
             if isinstance(service, KeyingService):
                 service.canned = self._keying_replies()

@@ -20,9 +20,6 @@ from standin import responses
 JSON_CONTENT_TYPE = "application/json; charset=utf-8"
 API_PREFIX = "/api/"
 
-# Authorization codes the sign-in form hands out: code -> account user.
-CODES = {"test-code": "tester"}
-
 FEEDBACKS = [
     {"projectName": "Parish registers", "imageSetName": "Parish 4711", "imageCount": 3, "difficulty": 2,
      "language": "en", "keyerBatchInstanceId": 4711, "submitDate": "2015-03-01T10:20:30Z",
@@ -186,7 +183,7 @@ class JsonApiService:
                          % (base, exchange.raw_query, base)).encode("utf-8"), "text/plain; charset=utf-8"
         if operation == "exchangeocode":
             code = json.loads(exchange.body.decode("utf-8")).get("code")
-            user = CODES.get(code)
+            user = stand_in.accounts.user_of_code(code)
             token = stand_in.accounts.token_of(user) if user else None
             if token is None:
                 return 200, _json({"code": "InvalidCode"}), JSON_CONTENT_TYPE

@@ -3,8 +3,8 @@
 GET /oauth/authorize (the address GET /api/oauthurl hands out) answers a
 small HTML form that carries the query's state and redirect_uri; posting it
 (application/x-www-form-urlencoded: user, state, redirect_uri) redirects with
-303 to redirect_uri?code=<code>&state=<state>, the code being one that POST
-/api/exchangeocode takes for that user (standin/services/json_api.py). An
+303 to redirect_uri?code=<code>&state=<state>, the code being the one that
+POST /api/exchangeocode takes for that user (standin/accounts.py). An
 unknown user gets the form again with 200. A redirect_uri that is not on this
 service is refused with 400.
 
@@ -13,8 +13,6 @@ page. Tests read from the journal whether it was fetched and with which
 headers."""
 import html
 import urllib.parse
-
-from standin.services.json_api import CODES
 
 HTML_CONTENT_TYPE = "text/html; charset=utf-8"
 AUTHORIZE_PATH = "/oauth/authorize"
@@ -50,7 +48,7 @@ class SignInFormService:
             stand_in.journal.record_violations(self.name, ["the redirect_uri %r is not on this service" % redirect])
             exchange.send_text(400, "redirect_uri must be on this service")
             return
-        code = next((code for code, owner in CODES.items() if owner == user), None)
+        code = stand_in.accounts.code_of_user(user)
         if code is None:
             self._send_form(exchange, state, redirect, "Unknown user")
             return

@@ -7,6 +7,7 @@
 
 const QString VUKServiceAddresses::KeyingKey = QStringLiteral("OstrelServiceURL");
 const QString VUKServiceAddresses::StatisticsKey = QStringLiteral("OstrelStatsServiceURL");
+const QString VUKServiceAddresses::StagingKey = QStringLiteral("EnableStageService");
 const char VUKServiceAddresses::KeyingVariable[] = "QUORVIK_SERVICE_URL";
 const char VUKServiceAddresses::StatisticsVariable[] = "QUORVIK_STATS_SERVICE_URL";
 
@@ -23,19 +24,21 @@ QUrl usable(const QString &text)
 
 QUrl VUKServiceAddresses::keyingServiceURL(const VUKBundle &bundle, const VUKUserDefaults &defaults)
 {
-    return address(bundle, defaults, KeyingKey, KeyingVariable);
+    return address(bundle, defaults, KeyingKey, KeyingVariable, QStringLiteral("/ws/Ostrel"));
 }
 
 QUrl VUKServiceAddresses::statisticsServiceURL(const VUKBundle &bundle, const VUKUserDefaults &defaults)
 {
-    return address(bundle, defaults, StatisticsKey, StatisticsVariable);
+    return address(bundle, defaults, StatisticsKey, StatisticsVariable, QStringLiteral("/ws/OstrelStats"));
 }
 
-QUrl VUKServiceAddresses::address(
-    const VUKBundle &bundle, const VUKUserDefaults &defaults, const QString &key, const char *variable)
+QUrl VUKServiceAddresses::address(const VUKBundle &bundle, const VUKUserDefaults &defaults, const QString &key,
+    const char *variable, const QString &stagingPath)
 {
-    for (const QString &candidate : {qEnvironmentVariable(variable), defaults.stringForKey(key),
-             bundle.objectForInfoDictionaryKey(key).toString()}) {
+    const QString staging
+        = defaults.boolForKey(StagingKey) ? QStringLiteral("https://") + stagingHost() + stagingPath : QString();
+    const QString shipped = bundle.objectForInfoDictionaryKey(key).toString();
+    for (const QString &candidate : {qEnvironmentVariable(variable), defaults.stringForKey(key), staging, shipped}) {
         if (const QUrl url = usable(candidate); url.isValid())
             return url;
     }

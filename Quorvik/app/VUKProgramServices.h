@@ -1,0 +1,28 @@
+#pragma once
+
+#include "VUKApplicationController.h"
+
+#include <memory>
+
+class VUKSignInWindows;
+
+// The program's real online services for the application controller: the
+// shared online service (built from VUKServiceAddresses) with the sign-in's
+// windows as its presenter, and the shared review feedback store, which a
+// sign-in starts loading and a sign-out empties. Made before the controller
+// and destroyed after it: destruction runs the two exit routines (the
+// feedback store is reset, the online service drops its private keychain).
+class VUKProgramServices {
+public:
+    VUKProgramServices();
+    ~VUKProgramServices();
+    VUKProgramServices(const VUKProgramServices &) = delete;
+    VUKProgramServices &operator=(const VUKProgramServices &) = delete;
+
+    // For VUKApplicationController; the modes stay this build's own.
+    VUKApplicationController::Services services() const { return m_services; }
+
+private:
+    std::unique_ptr<VUKSignInWindows> m_signInWindows;
+    VUKApplicationController::Services m_services;
+};
