@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
@@ -21,14 +22,40 @@
 
 namespace {
 
-// Whether a top-level window named `title` is on the display.
+// Whether a top-level window named `title` is on the display; the main
+// window's title may carry the unread-feedback count in front ("(2) title").
 bool windowIsShown(const QString &title)
 {
     QProcess windows;
     windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
     if (!windows.waitForFinished(10'000))
         return false;
-    return QString::fromUtf8(windows.readAllStandardOutput()).contains(QLatin1Char('"') + title + QLatin1Char('"'));
+    const QRegularExpression named(QStringLiteral(R"("(\(\d+\) )?%1")").arg(QRegularExpression::escape(title)));
+    return named.match(QString::fromUtf8(windows.readAllStandardOutput())).hasMatch();
+}
+
+// Starts the program pointed at `service`; false when it did not start.
+bool startProgram(QProcess &program, const VUKTestService &service)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service.keyingServiceUrl());
+    environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service.statisticsServiceUrl());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
+    return program.waitForStarted(30'000);
+}
+
+// Waits (a minute at most) for the window named `title` while the program runs.
+bool waitForWindow(const QProcess &program, const QString &title)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+        if (windowIsShown(title))
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
 }
 
 // More than one colour: something was drawn.
@@ -61,23 +88,9 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
         VUKURLCredential(QStringLiteral("demo"), password, VUKURLCredential::Persistence::Permanent), serviceId))
         << "no Secret Service: run the tests through scripts/test-session";
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service->keyingServiceUrl());
-    environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service->statisticsServiceUrl());
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(30'000));
-
-    const QDeadlineTimer deadline(60'000);
-    bool shown = false;
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if ((shown = windowIsShown(QStringLiteral("Kesmora - Quorvik"))))
-            break;
-        QThread::msleep(200);
-    }
-    ASSERT_TRUE(shown) << "the main window did not appear";
+    ASSERT_TRUE(startProgram(program, *service));
+    ASSERT_TRUE(waitForWindow(program, QStringLiteral("Kesmora - Quorvik"))) << "the main window did not appear";
     // It signed in with the stored credential, online.
     const QStringList calls = service->calls();
     EXPECT_TRUE(calls.contains(QStringLiteral("GetUserGuid"))) << calls.join(' ').toStdString();
@@ -115,23 +128,9 @@ TEST(VUKProgramTest, AFirstStartAsksForASignInAndATerminationThereEndsIt)
     QString error;
     const auto service = VUKTestService::start({false, QString(), true}, &error);
     ASSERT_NE(service, nullptr) << error.toStdString();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service->keyingServiceUrl());
-    environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service->statisticsServiceUrl());
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(30'000));
-
-    const QDeadlineTimer deadline(60'000);
-    bool asked = false;
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if ((asked = windowIsShown(QStringLiteral("Sign In"))))
-            break;
-        QThread::msleep(200);
-    }
-    ASSERT_TRUE(asked) << "the sign-in window did not appear";
+    ASSERT_TRUE(startProgram(program, *service));
+    ASSERT_TRUE(waitForWindow(program, QStringLiteral("Sign In"))) << "the sign-in window did not appear";
     EXPECT_FALSE(windowIsShown(QStringLiteral("Kesmora - Quorvik")));
 
     program.terminate();
