@@ -2,19 +2,28 @@
 // values) under 50 ms; BM_CharDiffWorst (two different 1,000-character
 // values) under 20 ms; BM_RematchEdit (one edit cycle of the record matching
 // on 60 rows x 25 columns: re-pairing, comparing every field and writing the
-// archive) under 100 ms. Baselines in the same run: BM_CharDiffEditTable and
+// archive) under 100 ms; BM_ReloadRecords (the arbitration list of 3
+// sections x 40 record pairs x 30 fields built with its pre-fill) under 1 s
+// with every main-thread slice under 50 ms (counter slice_max_ms). Baselines in the same run: BM_CharDiffEditTable and
 // BM_CharDiffWorstEditTable (the plain O(N*M) longest-common-subsequence
 // table, which gives the same edit count) and BM_RematchArchiveWrite (the
-// archive write alone).
+// archive write alone) and BM_ReloadStoreWrites (as many plain field writes
+// to the arbitrator's store as the pre-fill makes).
+#include "VUKArbitrateRecordsModel.h"
+#include "VUKArbitrationDesk.h"
+#include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 #include "VUKDiff.h"
 #include "VUKKeyerBatches.h"
+#include "VUKLine.h"
 #include "VUKMatchRecordsModel.h"
 #include "VUKMatchedSectionArchive.h"
+#include "VUKTable.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
@@ -206,8 +215,106 @@ void BM_RematchArchiveWrite(benchmark::State &state)
     }
 }
 
+// Three sections of 40 record pairs of 30 fields; B's values a character
+// off here and there.
+struct Arbitration {
+    static constexpr int kSections = 3;
+    static constexpr int kPairs = 40;
+    static constexpr int kFields = 30;
+
+    static QStringList columns()
+    {
+        QStringList names;
+        for (int c = 0; c < kFields; ++c)
+            names.append(QStringLiteral("Column%1").arg(c));
+        return names;
+    }
+
+    Arbitration()
+        : desk(columns()), model(desk.batchInfo(), desk.arbitrator(), *desk.keyerA(), *desk.keyerB(), *desk.config())
+    {
+        QRandomGenerator random(41);
+        for (int s = 0; s < kSections; ++s) {
+            QList<QStringList> recordsA;
+            QList<QStringList> recordsB;
+            for (int r = 0; r < kPairs; ++r) {
+                QStringList a;
+                QStringList b;
+                for (int c = 0; c < kFields; ++c) {
+                    const QString value = randomText(random, 8, u'a', 26);
+                    a.append(value);
+                    b.append(random.bounded(10) == 0 ? value.left(7) + QLatin1Char('x') : value);
+                }
+                recordsA.append(a);
+                recordsB.append(b);
+            }
+            desk.addMatchedSection(s, recordsA, recordsB);
+        }
+    }
+
+    // The list holds every pair of every section, with its header pair.
+    bool built() const
+    {
+        return desk.ok() && model.recordCount() == kSections * (kPairs + 1) && !model.rows().isEmpty();
+    }
+
+    VUKArbitrationDesk desk;
+    VUKArbitrateRecordsModel model;
+};
+
+void BM_ReloadRecords(benchmark::State &state)
+{
+    Arbitration arbitration;
+    if (!VUKBenchmarkCheck(state, arbitration.desk.ok(), "the keyers' documents could not be made"))
+        return;
+    qint64 sliceMax = 0;
+    for (auto _ : state) {
+        arbitration.model.beginReload();
+        QElapsedTimer slice;
+        for (;;) {
+            slice.start();
+            const bool more = arbitration.model.reloadStep();
+            sliceMax = std::max(sliceMax, slice.nsecsElapsed());
+            if (!more)
+                break;
+        }
+        slice.start();
+        arbitration.model.finishReload();
+        sliceMax = std::max(sliceMax, slice.nsecsElapsed());
+        if (!VUKBenchmarkCheck(state, arbitration.built(), "the arbitration list was not built"))
+            break;
+    }
+    state.counters["slice_max_ms"] = double(sliceMax) / 1e6;
+}
+
+void BM_ReloadStoreWrites(benchmark::State &state)
+{
+    Arbitration arbitration;
+    arbitration.model.reload();
+    if (!VUKBenchmarkCheck(state, arbitration.built(), "the arbitration list was not built"))
+        return;
+    VUKDataManager &store = arbitration.desk.arbitrator();
+    QList<std::pair<qint64, qint64>> lines; // line id, table id
+    for (int s = 0; s < Arbitration::kSections; ++s) {
+        const VUKTablePtr table = store.tableForDocIndex(1, VUKKeyerBatches::DocType, kVUKDetailTableType, s);
+        for (const VUKLinePtr &line : store.detailLinesWithDocIndex(1, s))
+            lines.append({line->lineId(), table ? table->tableId() : -1});
+    }
+    for (auto _ : state) {
+        bool stored = lines.size() == Arbitration::kSections * Arbitration::kPairs;
+        for (const auto &[lineId, tableId] : lines)
+            for (int c = 0; c < Arbitration::kFields; ++c)
+                stored = store.setFieldValueForLineId(lineId, c, tableId, QStringLiteral("value"), 0, false, 2) >= 0
+                    && stored;
+        if (!VUKBenchmarkCheck(state, stored, "a field could not be stored"))
+            break;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ReloadRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadStoreWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CharDiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CharDiffEditTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CharDiffWorst)->Unit(benchmark::kMillisecond);

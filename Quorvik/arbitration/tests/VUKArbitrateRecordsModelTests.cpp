@@ -5,6 +5,7 @@
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKLine.h"
+#include "VUKStringFormat.h"
 #include "VUKTable.h"
 
 #include <gtest/gtest.h>
@@ -484,6 +485,149 @@ TEST(VUKArbitrationGrid, EditorSettingsComeFromTheFieldsOwnRow)
     EXPECT_EQ(age.maxItems, 10);
     model.selectRecord(0);
     EXPECT_EQ(model.editorSettings(1).dictionary, QStringLiteral("Months")) << "a header field reads its header row";
+}
+
+} // namespace
+
+namespace {
+
+// A desk whose "Age" column carries one validation rule and its parameters.
+struct RuleDesk : Desk {
+    RuleDesk(const QString &rule, const QString &property, const VUKCPropertyDictionary &parameters,
+        const QString &ageA = QStringLiteral("4"), const QString &ageB = QStringLiteral("5"))
+    {
+        VUKCConfigManager &config = *this->config();
+        const qint64 id = config.configRowIdForDocType(
+            VUKKeyerBatches::DocType, VUKCConfigTableTypeTable, 2, VUKCConfigRowTypeColumn);
+        VUKCConfigRow *row = config.configRowThowIfNullWithConfigRowId(id).get();
+        config.setProperty(row, QStringLiteral("validation"), {{QStringLiteral("1"), rule}});
+        if (!property.isEmpty())
+            config.setProperty(row, property, parameters);
+        addMatchedSection(0, {{"Smith", "Ann", ageA}}, {{"Smith", "Ann", ageB}});
+        model().reload();
+        model().selectRecord(1);
+    }
+    // The age's verdict for a typed value: its state and tool tip.
+    std::pair<qint32, QString> verdict(const QString &value)
+    {
+        model().setArbitratorValue(2, value, false);
+        const VUKFieldEntry &entry = model().rows().at(2).arbitrator;
+        return {entry.validationState(), entry.toolTip()};
+    }
+};
+
+QString message(const char *key, const QStringList &arguments)
+{
+    QVariantList values;
+    for (const QString &argument : arguments)
+        values.append(argument);
+    return VUKStringFormat::format(VUKArbitrationLocalized(key), values);
+}
+
+TEST(VUKArbitrationValidation, EveryRulePassesAndFails)
+{
+    using Params = VUKCPropertyDictionary;
+    struct Case {
+        QString rule, property;
+        Params parameters;
+        QString passing, failing;
+        QString failMessage;
+    };
+    const Case cases[] = {
+        {"numrange", "numRange", Params{{"lowRange", "1"}, {"highRange", "10"}}, "5", "12",
+            message("NotInIntRange", {"1", "10"})},
+        {"integer", {}, {}, "42", "4x", message("NotAnInteger", {"4x"})},
+        {"age", {}, {}, "34", "abc", message("BadAge", {"abc"})},
+        {"date", "date", Params{{"format", "dd.MM.yyyy"}}, "24.03.1901", "1901-99-99",
+            message("BadDate", {"1901-99-99", "dd.MM.yyyy"})},
+        {"year", {}, {}, "1901", "19x1", message("BadYear", {"19x1"})},
+        {"yearbetween", "yearbetween", Params{{"year1", "1800"}, {"year2", "1900"}}, "1850", "1950",
+            message("BadYearBetween", {"1950", "1800", "1900"})},
+        {"yearbefore", "yearbefore", Params{{"year", "1900"}}, "1850", "1950",
+            message("BadYearBefore", {"1950", "1900"})},
+        {"yearafter", "yearafter", Params{{"year", "1900"}}, "1950", "1850", message("BadYearAfter", {"1850", "1900"})},
+        {"regexmatch", "regexmatch", Params{{"pattern", "^[0-9]+$"}}, "12", "1a", message("BadPattern", {"1a"})},
+        {"ageless", "ageless", Params{{"age", "10"}}, "5", "50", message("BadAgeLess", {"50", "10"})},
+        {"agegreater", "agegreater", Params{{"age", "10"}}, "50", "5", message("BadAgeGreater", {"5", "10"})},
+        {"datatype", "dataType", Params{{"dataType", "string"}}, "ab", "a", message("BadDataTypeString", {"a"})},
+        {"datatype", "dataType", Params{{"dataType", "numeric"}}, "12", "a2", message("BadDataTypeNum", {"a2"})},
+        {"required", {}, {}, "7", "", VUKArbitrationLocalized("ArbitrationRequired")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rule.toStdString() + " " + c.parameters.value(QStringLiteral("dataType")).toStdString());
+        RuleDesk desk(c.rule, c.property, c.parameters);
+        EXPECT_EQ(desk.verdict(c.passing), std::pair(qint32(VUKFieldEntry::Valid), QStringLiteral("")));
+        EXPECT_EQ(desk.verdict(c.failing), std::pair(qint32(VUKFieldEntry::Invalid), c.failMessage));
+    }
+}
+
+TEST(VUKArbitrationValidation, BadRulesNeverFailAValue)
+{
+    using Params = VUKCPropertyDictionary;
+    struct Case {
+        const char *why;
+        QString rule, property;
+        Params parameters;
+    };
+    const Case cases[] = {
+        {"unknown rule name", "nosuchrule", {}, {}},
+        {"missing dictionary parameter", "dictionary", {}, {}},
+        {"pattern that does not compile", "regexmatch", "regexmatch", Params{{"pattern", "("}}},
+        {"type without a check", "datatype", "dataType", Params{{"dataType", "colour"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        RuleDesk desk(c.rule, c.property, c.parameters);
+        EXPECT_EQ(desk.verdict(QStringLiteral("7")).first, VUKFieldEntry::Valid);
+    }
+    // Bounds that are not numbers read as 0, so every positive value is out.
+    RuleDesk range(QStringLiteral("numrange"), QStringLiteral("numRange"),
+        Params{{QStringLiteral("lowRange"), QStringLiteral("low")}, {QStringLiteral("highRange"), QStringLiteral("")}});
+    EXPECT_EQ(range.verdict(QStringLiteral("0")).first, VUKFieldEntry::Valid);
+    EXPECT_EQ(range.verdict(QStringLiteral("7")).first, VUKFieldEntry::Invalid);
+}
+
+TEST(VUKArbitrationValidation, TypedInvalidValueAsksToKeepIt)
+{
+    RuleDesk desk(QStringLiteral("integer"), {}, {});
+    VUKArbitrateRecordsModel &model = desk.model();
+    using Outcome = VUKArbitrateRecordsModel::EditOutcome;
+    EXPECT_EQ(model.setArbitratorValue(2, QStringLiteral("x"), false), Outcome::Stored) << "not typed: no question";
+    EXPECT_EQ(model.setArbitratorValue(2, QStringLiteral("x"), true), Outcome::AskToKeepInvalid);
+    model.keepInvalidValue(2, false);
+    EXPECT_EQ(model.rows().at(2).arbitrator.validationState(), VUKFieldEntry::Invalid);
+    model.keepInvalidValue(2, true);
+    EXPECT_EQ(model.rows().at(2).arbitrator.validationState(), VUKFieldEntry::Overridden);
+    EXPECT_EQ(model.rows().at(2).arbitrator.toolTip(), QStringLiteral(""));
+    // Stored overridden: a rebuild reads it back so.
+    model.reload();
+    model.selectRecord(1);
+    EXPECT_EQ(model.rows().at(2).arbitrator.validationState(), VUKFieldEntry::Overridden);
+}
+
+TEST(VUKArbitrationEnd, ARecordLeftWithInvalidFieldsNeedsAttention)
+{
+    RuleDesk desk(QStringLiteral("integer"), {}, {});
+    VUKArbitrateRecordsModel &model = desk.model();
+    model.setArbitratorValue(2, QStringLiteral("x"), false);
+    model.selectRecord(0);
+    EXPECT_EQ(model.record(1)->statusKey, QStringLiteral("AttentionStatus"));
+    // The pair differs, so it counts as not yet arbitrated.
+    EXPECT_EQ(model.completenessFailure()->explanationKey, QStringLiteral("UnvisitedDiffsExplanation"));
+    model.selectRecord(1);
+    model.setArbitratorValue(2, QStringLiteral("5"), false);
+    model.selectRecord(0);
+    EXPECT_EQ(model.record(1)->statusKey, QStringLiteral("ArbitratedStatus"));
+    EXPECT_FALSE(model.completenessFailure());
+
+    // Both keyers keyed the same invalid age: no difference, but the
+    // pre-filled value is invalid.
+    RuleDesk agreed(QStringLiteral("integer"), {}, {}, QStringLiteral("x"), QStringLiteral("x"));
+    agreed.model().selectRecord(0);
+    const auto failure = agreed.model().completenessFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->record, 1);
+    EXPECT_EQ(failure->explanationKey, QStringLiteral("InvalidFieldsExplanation"));
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class VUKBatchInfo;
+class VUKCConfigManager;
+class VUKDataManager;
+
+// What the arbitrate mode decides around its two steps (matching records,
+// arbitrating records), without widgets: where it starts, whether a document
+// has nothing to arbitrate, the document navigation and its caption, and the
+// titles of the "next" button and menu item.
+//
+// The session objects are lent and must outlive the model; main thread only.
+class VUKArbitrateModeModel {
+public:
+    enum Step { MatchRecords = 0, ArbitrateRecords = 1 };
+
+    VUKArbitrateModeModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData);
+
+    // The mode always opens on document 1, with the arbitrator's form type of
+    // it as the current one.
+    void setUp();
+
+    // A document whose form type has no entry fields and that has no matched
+    // sections has nothing to arbitrate: it is marked complete and the key of
+    // the notice is answered ("NoData", or "NoDataSubmit" on the last
+    // document). Empty otherwise.
+    QString markDocumentWithoutData();
+
+    bool canNavigateForward() const;
+    bool canNavigateBackward() const;
+    // The previous and next image buttons.
+    bool previousEnabled() const;
+    bool nextEnabled() const;
+    // "Census 2 of 5", or "Image 2 of 5" without a display name.
+    QString caption() const;
+    // One entry per image ("Image n of m").
+    QStringList imageEntries() const;
+    // The images from index 1 on, and the current one (none with fewer than
+    // two image names).
+    QList<QUrl> imageUrls() const;
+    QUrl selectedMediaUrl() const;
+
+    // Keys of the next button's and the next menu item's titles.
+    QString nextButtonTitleKey(Step step, bool lastRecordSelected) const;
+    QString nextMenuTitleKey(Step step, bool lastRecordSelected) const;
+
+private:
+    bool isLastDocument() const;
+
+    VUKBatchInfo &m_batchInfo;
+    VUKDataManager &m_batchData;
+    VUKCConfigManager &m_config;
+};
