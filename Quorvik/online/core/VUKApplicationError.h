@@ -5,7 +5,8 @@
 
 #include <QString>
 
-// The application's own errors: what the sign-in and the help links report.
+// The application's own errors: what the sign-in, the help links and the
+// image-set mode report.
 // No texts are attached; they come from the "Alerts" table when the error is
 // presented.
 namespace VUKApplicationError {
@@ -19,6 +20,7 @@ enum Code : std::int32_t {
     LoginCancelled = VUKFourCharCode("clgi"), // the user cancelled the sign-in
     TooManyLoginAttempts = VUKFourCharCode("tmla"), // the third sign-in attempt failed
     OfflineCredentialMismatch = VUKFourCharCode("!=uc"), // offline credential differs from the stored signature
+    FileNotWritten = VUKFourCharCode("wrf!"), // a new batch file or the survey answers could not be written
 };
 
 inline VUKError make(Code code)

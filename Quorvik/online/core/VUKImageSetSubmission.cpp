@@ -1,0 +1,257 @@
+#include "VUKImageSetSubmission.h"
+
+#include "VUKBatch.h"
+#include "VUKBundle.h"
+#include "VUKErrorPresentationAdditions.h"
+#include "VUKExternalBatchUtils.h"
+#include "VUKFPathProvider.h"
+#include "VUKSafeXmlParser.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebService.h"
+#include "VUKWebServicesError.h"
+#include "VUKXMLEventParser.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <libxml/tree.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+VUKError cannotUploadBatchData()
+{
+    return VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchData);
+}
+
+void setError(VUKError *out, const VUKError &error)
+{
+    if (out)
+        *out = error;
+}
+
+// Finds the first "Batch" element that has a "status" attribute.
+class StatusReader : public VUKXMLEventParser::Delegate {
+public:
+    void parserDidStartElement(const VUKXMLEventParser::ElementStart &element) override
+    {
+        if (status || element.name() != QByteArrayView("Batch"))
+            return;
+        if (element.attributeValue("status"))
+            status = element.attribute("status");
+    }
+    std::optional<QString> status;
+};
+
+struct DocumentDeleter {
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+};
+using XmlDocument = std::unique_ptr<xmlDoc, DocumentDeleter>;
+
+xmlNode *firstChildElement(xmlNode *parent, const char *name)
+{
+    for (xmlNode *node = parent ? parent->children : nullptr; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name))
+            return node;
+    return nullptr;
+}
+
+std::optional<QString> attribute(xmlNode *element, const char *name)
+{
+    xmlChar *value = xmlGetProp(element, BAD_CAST name);
+    if (!value)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    xmlFree(value);
+    return text;
+}
+
+} // namespace
+
+VUKImageSetSubmission::VUKImageSetSubmission(Services services) : m_services(std::move(services))
+{
+}
+
+QString VUKImageSetSubmission::batchFolder(const VUKConfigBatch &batch) const
+{
+    if (!VUKFPathProvider::isValidPathComponent(m_services.userName)
+        || !VUKFPathProvider::isValidPathComponent(batch.projectId()))
+        return QString();
+    return VUKFPathProvider::batchPathForProjectId(batch.projectId(), m_services.userName) + QLatin1Char('/')
+        + QString::number(batch.batchId());
+}
+
+std::optional<QString> VUKImageSetSubmission::actualStatusOfBatchFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    StatusReader reader;
+    if (!VUKXMLEventParser::parseFile(path, reader))
+        return std::nullopt;
+    return reader.status;
+}
+
+VUKImageSetSubmission::Decision VUKImageSetSubmission::decide(const VUKConfigBatch &batch) const
+{
+    const qint32 keyerType = VUKConfigBatch::keyerTypeFromString(batch.role());
+    if (keyerType == VUKConfigBatch::KeyerTypeKeyer)
+        return Decision{Action::UploadAndComplete, 0};
+    if (keyerType != VUKConfigBatch::KeyerTypeReviewer)
+        return Decision{Action::Refuse, 0};
+    const QString folder = batchFolder(batch);
+    if (folder.isEmpty())
+        return Decision{Action::Refuse, 0};
+    const std::optional<QString> status = actualStatusOfBatchFile(folder + QLatin1Char('/') + batchFileName());
+    if (!status)
+        return Decision{Action::Refuse, 0};
+    if (status->isEmpty())
+        return Decision{Action::UploadAndComplete, 0};
+    std::optional<qint32> rejectionType;
+    VUKBatch::enumerateRejectionTypesMapWithOptions(0, [&](qint32 type, const QString &name, bool &stop) {
+        if (name == *status) {
+            rejectionType = type;
+            stop = true;
+        }
+    });
+    if (!rejectionType)
+        return Decision{Action::Refuse, 0};
+    if (*rejectionType == 0)
+        return Decision{Action::UploadAndComplete, 0};
+    return Decision{Action::Reject, *rejectionType};
+}
+
+VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfigBatchPtr &batch)
+{
+    Outcome outcome;
+    const Decision decision = decide(*batch);
+    const QString folder = batchFolder(*batch);
+    switch (decision.action) {
+    case Action::Refuse: outcome.error = cannotUploadBatchData(); return outcome;
+    case Action::Reject:
+        outcome.ok = rejectBatch(*batch, decision.rejectionType, &outcome.error);
+        outcome.rejected = outcome.ok;
+        break;
+    case Action::UploadAndComplete: outcome.ok = uploadBatch(*batch, folder, &outcome.error); break;
+    }
+    if (!outcome.ok)
+        return outcome;
+    if (VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer)
+        uploadReviewFeedbackForBatch(*batch, folder);
+    removeFromComputer(*batch);
+    return outcome;
+}
+
+bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const QString &folder, VUKError *error)
+{
+    QFile data(folder + QLatin1Char('/') + batchFileName());
+    if (folder.isEmpty() || !data.open(QIODevice::ReadOnly)) {
+        setError(error, cannotUploadBatchData());
+        return false;
+    }
+    const QByteArray bytes = data.readAll();
+    data.close();
+    if (!m_services.server->uploadBatchData(bytes, batch.batchId(), error))
+        return false;
+    // The statistics file is named after the set; a name that cannot be a
+    // file name has none.
+    if (VUKFPathProvider::isValidPathComponent(batch.batchName())) {
+        QFile stats(folder + QLatin1Char('/') + batch.batchName() + QStringLiteral("-stats.xml"));
+        if (stats.open(QIODevice::ReadOnly)) {
+            const QByteArray statsBytes = stats.readAll();
+            stats.close();
+            if (!m_services.server->uploadBatchStats(statsBytes, batch.batchId(), error))
+                return false;
+        }
+    }
+    VUKError completeError;
+    m_services.server->completeBatchWithId(batch.batchId(), &completeError);
+    if (completeError) {
+        setError(error, completeError);
+        return false;
+    }
+    return true;
+}
+
+bool VUKImageSetSubmission::rejectBatch(const VUKConfigBatch &batch, qint32 rejectionType, VUKError *error)
+{
+    return m_services.server->rejectBatchWithId(batch.batchId(), rejectionType, 0, error);
+}
+
+std::optional<QList<VUKWReviewResponse>> VUKImageSetSubmission::reviewResponsesFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const XmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+    if (!document)
+        return std::nullopt;
+    xmlNode *codes = firstChildElement(xmlDocGetRootElement(document.get()), "ActualAnswerCodes");
+    if (!codes)
+        return std::nullopt;
+    QList<VUKWReviewResponse> responses;
+    for (xmlNode *node = codes->children; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, BAD_CAST "ActualAnswer"))
+            continue;
+        const std::optional<QString> code = attribute(node, "AnswerCode");
+        if (!code || code->isEmpty())
+            continue;
+        bool isNumber = false;
+        const qint64 optionId = code->trimmed().toLongLong(&isNumber);
+        if (!isNumber || optionId < std::numeric_limits<qint16>::min()
+            || optionId > std::numeric_limits<qint16>::max()) {
+            qWarning("A survey answer code that is no 16-bit integer is left out: %s", qUtf8Printable(*code));
+            continue;
+        }
+        responses.append(VUKWReviewResponse(optionId, attribute(node, "SpecifyText").value_or(QString())));
+    }
+    return responses;
+}
+
+void VUKImageSetSubmission::uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const QString &folder)
+{
+    if (folder.isEmpty() || !m_services.statsServer)
+        return;
+    const auto responses = reviewResponsesFromFile(folder + QLatin1Char('/') + surveyAnswersFileName());
+    if (!responses)
+        return;
+    m_services.statsServer->submitReviewForUserId(m_services.userId, batch.batchId(), *responses);
+}
+
+bool VUKImageSetSubmission::returnBatch(
+    const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error)
+{
+    VUKError cancelError;
+    m_services.server->cancelBatchWithId(batch.batchId(), reasonEnum, reason, &cancelError);
+    if (cancelError) {
+        setError(error, cancelError);
+        return false;
+    }
+    removeFromComputer(batch);
+    return true;
+}
+
+void VUKImageSetSubmission::removeFromComputer(const VUKConfigBatch &batch)
+{
+    VUKError error;
+    if (!VUKExternalBatchUtils::cleanExternalBatchForUser(
+            m_services.userName, batch.projectId(), batch.batchId(), &error))
+        qWarning("Set %lld went through but could not be removed from the catalogue: %s",
+            static_cast<long long>(batch.batchId()), qUtf8Printable(error.localizedDescription()));
+}
+
+VUKError VUKImageSetSubmission::willPresentError(const VUKError &error)
+{
+    if (error.domain() != VUKWebServicesErrorDomain)
+        return error;
+    switch (error.code()) {
+    case VUKWebServicesErrorCannotUploadBatchData:
+    case VUKWebServicesErrorCannotUploadBatchStats:
+    case VUKWebServicesErrorCannotRejectBatch:
+        return VUKErrorPresentationAdditions::presentationError(
+            VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
+    default: return error;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "VUKConfigBatch.h"
+#include "VUKError.h"
+#include "VUKWReviewResponse.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class VUKWOstrelStatsWebService;
+class VUKWOstrelWebService;
+
+// Sending one image set back to the programme: submitting it (its keyed data,
+// its keying statistics and the completion; or, for a review whose batch file
+// carries the rejection "Keyer", the rejection), a review's survey answers,
+// and returning an unfinished set. A set that went through is removed from
+// the computer (catalogue row, batch and image folders).
+//
+// No widgets and no open-set state: the service calls are synchronous and
+// block the calling thread (the submit loop runs them on a worker thread;
+// returning runs on the main thread). The caller unloads the open set when
+// `rejected` says a rejection went through.
+class VUKImageSetSubmission {
+public:
+    struct Services {
+        VUKWOstrelWebService *server = nullptr; // lent; signed in
+        VUKWOstrelStatsWebService *statsServer = nullptr; // lent
+        QString userName; // the signed-in user, whose folders hold the sets
+        QString userId; // the online service's user id, for the survey answers
+    };
+
+    // What a set's keyer type and batch file ask for.
+    enum class Action {
+        UploadAndComplete,
+        Reject, // with `rejectionType`
+        Refuse, // 'bc!u': nothing is sent
+    };
+    struct Decision {
+        Action action = Action::Refuse;
+        qint32 rejectionType = 0;
+    };
+
+    struct Outcome {
+        bool ok = false;
+        VUKError error;
+        bool rejected = false; // a rejection went through: the open set must be unloaded
+    };
+
+    static QString batchFileName() { return QStringLiteral("Batch.xml"); }
+    static QString surveyAnswersFileName() { return QStringLiteral("reviewfeedback.xml"); }
+
+    explicit VUKImageSetSubmission(Services services);
+
+    // The set's batch folder ("Batches/<id>" in the user's project folder);
+    // empty when the user name or project id cannot name a folder.
+    QString batchFolder(const VUKConfigBatch &batch) const;
+
+    // One set (worker thread): decides, sends, sends a review's survey
+    // answers, removes the set. The open-set flags are not touched.
+    Outcome submitBatch(const VUKConfigBatchPtr &batch);
+
+    // Keyer type 1 (Keyer): upload. 0 (Reviewer): by the batch file's status
+    // (none or no file: refuse; "" or "None": upload; "Keyer": reject with 1;
+    // anything else: refuse). 2 (None) and unknown roles: refuse.
+    Decision decide(const VUKConfigBatch &batch) const;
+    // The "status" of the first "Batch" element that has one, in document
+    // order; none when the file is missing, not well-formed or has none.
+    static std::optional<QString> actualStatusOfBatchFile(const QString &path);
+
+    // "Batch.xml" to UploadBatchData, then "<set name>-stats.xml" (skipped
+    // when missing) to UploadBatchStats, then CompleteBatch.
+    bool uploadBatch(const VUKConfigBatch &batch, const QString &folder, VUKError *error);
+    bool rejectBatch(const VUKConfigBatch &batch, qint32 rejectionType, VUKError *error);
+    // Sends the survey answers of "reviewfeedback.xml" in `folder`; nothing
+    // when the file is missing or unreadable. The answer is not checked.
+    void uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const QString &folder);
+    // The answers of a survey answers file: every "ActualAnswer" of the first
+    // "ActualAnswerCodes" with a non-empty "AnswerCode", in order; none when
+    // the file cannot be read or lacks "ActualAnswerCodes". A code that is no
+    // integer of the service's 16 bits leaves its answer out.
+    static std::optional<QList<VUKWReviewResponse>> reviewResponsesFromFile(const QString &path);
+
+    // Returns an unfinished set (main thread): CancelBatch with the reason,
+    // then removes the set. False with the service's error.
+    bool returnBatch(const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error);
+
+    // The error the mode presents: 'bc!u', 'bs!u' and 'bc!r' of the web
+    // services get the "Alerts" table's texts when it has them; every other
+    // error passes unchanged.
+    static VUKError willPresentError(const VUKError &error);
+
+private:
+    void removeFromComputer(const VUKConfigBatch &batch);
+
+    Services m_services;
+};

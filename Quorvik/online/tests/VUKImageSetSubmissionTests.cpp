@@ -1,0 +1,478 @@
+// Submitting, rejecting and returning image sets against the local test
+// service: what reaches the service (operations in order, bytes, ids, survey
+// answers), what stays on the computer, and the submit loop with a scripted
+// confirmer.
+#include "VUKImageSetFixtures.h"
+#include "VUKImageSetSubmission.h"
+#include "VUKSharedTestService.h"
+#include "VUKSubmitLoop.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWebServicesError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace VUKImageSetFixtures;
+
+namespace {
+
+// One request as the service saw it: the operation and the text of each
+// element under it, by local name, in order.
+struct Call {
+    QString operation;
+    QList<std::pair<QString, QString>> fields;
+    QString field(const QString &name) const
+    {
+        for (const auto &[key, value] : fields)
+            if (key == name)
+                return value;
+        return QString();
+    }
+    QStringList all(const QString &name) const
+    {
+        QStringList values;
+        for (const auto &[key, value] : fields)
+            if (key == name)
+                values.append(value);
+        return values;
+    }
+};
+
+Call parseCall(const QString &body)
+{
+    Call call;
+    QXmlStreamReader reader(body);
+    bool inBody = false;
+    QString current;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            if (reader.name() == u"Body") {
+                inBody = true;
+            } else if (inBody && call.operation.isEmpty()) {
+                call.operation = reader.name().toString();
+            } else if (inBody) {
+                current = reader.name().toString();
+            }
+        } else if (reader.isCharacters() && !current.isEmpty() && !reader.isWhitespace()) {
+            call.fields.append({current, reader.text().toString()});
+        } else if (reader.isEndElement()) {
+            current.clear();
+        }
+    }
+    return call;
+}
+
+const QSet<QString> SetOperations
+    = {"UploadBatchData", "UploadBatchStats", "CompleteBatch", "RejectBatch", "CancelBatch", "SubmitReview"};
+
+class ImageSetSubmissionTest : public VUKSharedTestServiceTest {
+protected:
+    void SetUp() override
+    {
+        VUKSharedTestServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
+        m_server->setUserName(User, "test-token");
+        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+        m_submission = std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
+            m_server.get(), m_stats.get(), User, QStringLiteral("9a0c1c1e-7a31-4a55-b8e2-3c4b6d1f0a11")});
+    }
+
+    // The calls of the sets' operations the service received, in order.
+    static QList<Call> calls()
+    {
+        QList<Call> list;
+        for (const QJsonValue &request : s_service->requests()) {
+            const Call call = parseCall(request.toObject().value("body").toString());
+            if (SetOperations.contains(call.operation))
+                list.append(call);
+        }
+        return list;
+    }
+    static QStringList operations()
+    {
+        QStringList names;
+        for (const Call &call : calls())
+            names.append(call.operation + ":" + call.field("batchID"));
+        return names;
+    }
+
+    static VUKConfigBatchPtr row(qint64 id, const QString &projectId = QStringLiteral("P1"))
+    {
+        for (const VUKConfigBatchPtr &batch : catalogueRows(projectId))
+            if (batch->batchId() == id)
+                return batch;
+        return nullptr;
+    }
+
+    static bool isOnComputer(qint64 id) { return row(id) != nullptr && QFileInfo::exists(batchFolder("P1", id)); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    void script(const QString &behaviour, const QString &operation, QJsonObject extra = {}, int times = 1)
+    {
+        extra["behaviour"] = behaviour;
+        extra["operation"] = operation;
+        extra["times"] = times;
+        ASSERT_TRUE(s_service->script(extra));
+    }
+
+    static Set keyingSet(qint64 id, const std::optional<QByteArray> &file = batchFile(2, true))
+    {
+        Set set;
+        set.batchId = id;
+        set.name = QStringLiteral("Set %1").arg(id);
+        set.batchFile = file;
+        return set;
+    }
+    static Set reviewSet(qint64 id, const QString &status)
+    {
+        Set set = keyingSet(id, batchFile(2, true, status));
+        set.role = "Reviewer";
+        return set;
+    }
+
+    std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
+    std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
+    std::shared_ptr<VUKImageSetSubmission> m_submission;
+};
+
+TEST_F(ImageSetSubmissionTest, AKeyingSetArrivesByteForByteWithItsStatisticsAndIsCompleted)
+{
+    addSet(keyingSet(11));
+    const QByteArray stats = "<Statistics set=\"Set 11\">\xc3\xa9</Statistics>";
+    writeFile(batchFolder("P1", 11) + "/Set 11-stats.xml", stats);
+    QFile batch(batchFolder("P1", 11) + "/Batch.xml");
+    ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
+    const QByteArray bytes = batch.readAll();
+
+    const auto outcome = m_submission->submitBatch(row(11));
+    EXPECT_TRUE(outcome.ok) << outcome.error.localizedDescription().toStdString();
+    EXPECT_FALSE(outcome.rejected);
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:11", "UploadBatchStats:11", "CompleteBatch:11"}));
+    const QList<Call> sent = calls();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(QByteArray::fromBase64(sent[0].field("data").toLatin1()), bytes);
+    EXPECT_EQ(QByteArray::fromBase64(sent[1].field("data").toLatin1()), stats);
+    EXPECT_FALSE(isOnComputer(11));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder("P1", 11)));
+}
+
+TEST_F(ImageSetSubmissionTest, AMissingStatisticsFileIsSkipped)
+{
+    addSet(keyingSet(12));
+    EXPECT_TRUE(m_submission->submitBatch(row(12)).ok);
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:12", "CompleteBatch:12"}));
+    EXPECT_FALSE(isOnComputer(12));
+}
+
+TEST_F(ImageSetSubmissionTest, AReviewMarkedKeyerIsRejectedAndSendsTheSurveyAnswers)
+{
+    addSet(reviewSet(21, "Keyer"));
+    writeFile(batchFolder("P1", 21) + "/reviewfeedback.xml",
+        "<?xml version=\"1.0\" standalone=\"yes\"?>\n<Answers xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+        "<ActualAnswerCodes><ActualAnswer AnswerCode=\"7\"/><ActualAnswer AnswerCode=\"\"/>"
+        "<ActualAnswer AnswerCode=\"12\" SpecifyText=\"smudged &amp;amp; torn\"/></ActualAnswerCodes></Answers>");
+
+    const auto outcome = m_submission->submitBatch(row(21));
+    EXPECT_TRUE(outcome.ok) << outcome.error.localizedDescription().toStdString();
+    EXPECT_TRUE(outcome.rejected);
+    const QList<Call> sent = calls();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].operation, "RejectBatch");
+    EXPECT_EQ(sent[0].field("batchID"), "21");
+    EXPECT_EQ(sent[0].field("rejectType"), "Keyer");
+    EXPECT_EQ(sent[0].field("duration"), "0");
+    EXPECT_EQ(sent[1].operation, "SubmitReview");
+    EXPECT_EQ(sent[1].field("batchID"), "21");
+    EXPECT_EQ(sent[1].all("reviewOptionID"), QStringList({"7", "12"}));
+    EXPECT_EQ(sent[1].all("comment"), QStringList({"smudged &amp; torn"}));
+    EXPECT_FALSE(isOnComputer(21));
+}
+
+TEST_F(ImageSetSubmissionTest, AReviewWithoutRejectionIsUploaded)
+{
+    addSet(reviewSet(22, "None"));
+    addSet(reviewSet(23, ""));
+    EXPECT_TRUE(m_submission->submitBatch(row(22)).ok);
+    EXPECT_TRUE(m_submission->submitBatch(row(23)).ok);
+    // Without a survey file nothing goes to the statistics service.
+    EXPECT_EQ(operations(),
+        QStringList({"UploadBatchData:22", "CompleteBatch:22", "UploadBatchData:23", "CompleteBatch:23"}));
+}
+
+struct RefusedCase {
+    const char *name;
+    QString role;
+    std::optional<QByteArray> file;
+};
+
+class ImageSetSubmissionRefused : public ImageSetSubmissionTest, public testing::WithParamInterface<RefusedCase> { };
+
+TEST_P(ImageSetSubmissionRefused, NothingIsSentAndTheSetStays)
+{
+    Set set = keyingSet(31, GetParam().file);
+    set.role = GetParam().role;
+    addSet(set);
+    const auto outcome = m_submission->submitBatch(row(31));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchData));
+    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_TRUE(isOnComputer(31));
+}
+
+INSTANTIATE_TEST_SUITE_P(BadSets, ImageSetSubmissionRefused,
+    testing::Values(RefusedCase{"KeyingSetWithoutBatchFile", "Keyer", std::nullopt},
+        RefusedCase{"ReviewStatusBogus", "Reviewer", batchFile(1, true, "Bogus")},
+        RefusedCase{"ReviewWithoutBatchFile", "Reviewer", std::nullopt},
+        RefusedCase{"ReviewBatchFileNotWellFormed", "Reviewer", batchFile(1, true, "Keyer").left(120)},
+        RefusedCase{
+            "ReviewBatchFileWithoutStatus", "Reviewer", QByteArray("<BatchFile><Batch name=\"x\"/></BatchFile>")},
+        RefusedCase{"KeyerTypeNone", "None", batchFile(1, true)},
+        RefusedCase{"UnknownRole", "Arbitrator", batchFile(1, true)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ImageSetSubmissionTest, AStatisticsUploadRefusedAfterTheDataLeavesTheSet)
+{
+    addSet(keyingSet(41));
+    writeFile(batchFolder("P1", 41) + "/Set 41-stats.xml", "<Statistics/>");
+    script("result", "UploadBatchStats", QJsonObject{{"content", "false"}});
+    const auto outcome = m_submission->submitBatch(row(41));
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchStats))
+        << outcome.error.domain().toStdString() << " " << outcome.error.code();
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:41", "UploadBatchStats:41"}));
+    EXPECT_TRUE(isOnComputer(41));
+}
+
+TEST_F(ImageSetSubmissionTest, AMalformedSurveyFileSendsNoAnswersButTheRejectionStands)
+{
+    addSet(reviewSet(42, "Keyer"));
+    writeFile(batchFolder("P1", 42) + "/reviewfeedback.xml", "<Answers><ActualAnswerCodes>");
+    EXPECT_TRUE(m_submission->submitBatch(row(42)).ok);
+    EXPECT_EQ(operations(), QStringList({"RejectBatch:42"}));
+    EXPECT_FALSE(isOnComputer(42));
+}
+
+TEST_F(ImageSetSubmissionTest, SurveyAnswersOutsideSixteenBitsAreLeftOut)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("reviewfeedback.xml");
+    writeFile(path,
+        "<Answers><ActualAnswerCodes><ActualAnswer AnswerCode=\"32767\"/>"
+        "<ActualAnswer AnswerCode=\"32768\"/><ActualAnswer AnswerCode=\"abc\"/>"
+        "<ActualAnswer AnswerCode=\"-3\" SpecifyText=\"\"/></ActualAnswerCodes></Answers>");
+    const auto responses = VUKImageSetSubmission::reviewResponsesFromFile(path);
+    ASSERT_TRUE(responses.has_value());
+    ASSERT_EQ(responses->size(), 2);
+    EXPECT_EQ(responses->at(0).reviewOptionId(), 32767);
+    EXPECT_EQ(responses->at(1).reviewOptionId(), -3);
+    writeFile(path, "<Answers/>");
+    EXPECT_FALSE(VUKImageSetSubmission::reviewResponsesFromFile(path).has_value());
+}
+
+TEST_F(ImageSetSubmissionTest, ReturningSendsTheReasonAndRemovesTheSet)
+{
+    addSet(keyingSet(51, std::nullopt));
+    VUKError error;
+    ASSERT_TRUE(m_submission->returnBatch(*row(51), 1, "Pages are unreadable", &error))
+        << error.localizedDescription().toStdString();
+    const QList<Call> sent = calls();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].operation, "CancelBatch");
+    EXPECT_EQ(sent[0].field("batchID"), "51");
+    EXPECT_EQ(sent[0].field("bcr"), "BatchProblem");
+    EXPECT_EQ(sent[0].field("reason"), "Pages are unreadable");
+    EXPECT_FALSE(isOnComputer(51));
+}
+
+TEST_F(ImageSetSubmissionTest, ARefusedReturnKeepsTheSet)
+{
+    addSet(keyingSet(52, std::nullopt));
+    script("unauthorized", "CancelBatch");
+    VUKError error;
+    EXPECT_FALSE(m_submission->returnBatch(*row(52), 0, QString(), &error));
+    EXPECT_TRUE(error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized));
+    EXPECT_TRUE(isOnComputer(52));
+}
+
+TEST_F(ImageSetSubmissionTest, TextErrorsGetTheAlertsTexts)
+{
+    for (const auto code : {VUKWebServicesErrorCannotUploadBatchData, VUKWebServicesErrorCannotUploadBatchStats,
+             VUKWebServicesErrorCannotRejectBatch}) {
+        const VUKError shown = VUKImageSetSubmission::willPresentError(VUKError(VUKWebServicesErrorDomain, code));
+        EXPECT_FALSE(shown.localizedDescription().contains("VUKWebServicesErrorDomain"));
+        EXPECT_FALSE(shown.localizedRecoverySuggestion().isEmpty());
+        EXPECT_TRUE(VUKSubmitLoop::isTextError(shown));
+    }
+    const VUKError other(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
+    EXPECT_TRUE(VUKImageSetSubmission::willPresentError(other).localizedRecoverySuggestion().isEmpty());
+    EXPECT_FALSE(VUKSubmitLoop::isTextError(other));
+}
+
+// ---- The loop ------------------------------------------------------------------
+
+// Answers each confirmation from a script, later, as a sheet would.
+class ScriptedConfirmer : public VUKSubmitConfirmer {
+public:
+    struct Reply {
+        bool proceed = true;
+        bool suppress = false;
+    };
+    QList<Reply> replies;
+    QStringList asked;
+
+    void confirmSubmit(const VUKConfigBatch &batch, Answer answer) override
+    {
+        asked.append(batch.batchName());
+        const Reply reply = replies.isEmpty() ? Reply() : replies.takeFirst();
+        QMetaObject::invokeMethod(
+            qApp, [answer, reply] { answer(reply.proceed, reply.suppress); }, Qt::QueuedConnection);
+    }
+};
+
+class SubmitLoopTest : public ImageSetSubmissionTest {
+protected:
+    void SetUp() override
+    {
+        ImageSetSubmissionTest::SetUp();
+        m_defaults = std::make_unique<VUKUserDefaults>(m_folder.filePath("preferences.ini"));
+    }
+
+    VUKSubmitLoop::Outcome run(const QList<qint64> &ids, bool useConfirm)
+    {
+        VUKSubmitLoop loop(m_submission, m_confirmer, *m_defaults);
+        QSignalSpy finished(&loop, &VUKSubmitLoop::finished);
+        QList<VUKConfigBatchPtr> rows;
+        for (qint64 id : ids)
+            rows.append(row(id));
+        loop.start(rows, useConfirm);
+        EXPECT_TRUE(finished.count() == 1 || finished.wait(20000));
+        EXPECT_FALSE(loop.isRunning());
+        return finished.isEmpty() ? VUKSubmitLoop::Outcome() : finished.first().first().value<VUKSubmitLoop::Outcome>();
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<VUKUserDefaults> m_defaults;
+    ScriptedConfirmer m_confirmer;
+};
+
+TEST_F(SubmitLoopTest, TheDeclinedSecondOfThreeSetsStays)
+{
+    for (qint64 id : {61, 62, 63})
+        addSet(keyingSet(id));
+    m_confirmer.replies = {{true}, {false}, {true}};
+    const auto outcome = run({61, 62, 63}, true);
+    EXPECT_EQ(m_confirmer.asked, QStringList({"Set 61", "Set 62", "Set 63"}));
+    EXPECT_EQ(outcome.submitted, QList<qint64>({61, 63}));
+    EXPECT_TRUE(outcome.submissionError.isNull());
+    EXPECT_EQ(operations(),
+        QStringList({"UploadBatchData:61", "CompleteBatch:61", "UploadBatchData:63", "CompleteBatch:63"}));
+    EXPECT_TRUE(isOnComputer(62));
+    EXPECT_FALSE(isOnComputer(61));
+    EXPECT_FALSE(isOnComputer(63));
+}
+
+TEST_F(SubmitLoopTest, TickingTheBoxSubmitsTheRestWithoutAsking)
+{
+    for (qint64 id : {64, 65, 66})
+        addSet(keyingSet(id));
+    m_confirmer.replies = {{true, true}};
+    const auto outcome = run({64, 65, 66}, true);
+    EXPECT_EQ(m_confirmer.asked, QStringList({"Set 64"}));
+    EXPECT_EQ(outcome.submitted.size(), 3);
+    EXPECT_TRUE(m_defaults->boolForKey(VUKSubmitLoop::NoConfirmSubmitAlertKey));
+}
+
+TEST_F(SubmitLoopTest, AnErrorWithTextsGoesOnAndTheLastOneIsKept)
+{
+    addSet(keyingSet(67, std::nullopt));
+    addSet(keyingSet(68));
+    addSet(keyingSet(69, std::nullopt));
+    const auto outcome = run({67, 68, 69}, false);
+    EXPECT_TRUE(m_confirmer.asked.isEmpty());
+    EXPECT_EQ(outcome.submitted, QList<qint64>({68}));
+    EXPECT_TRUE(outcome.submissionError.isNull());
+    EXPECT_FALSE(outcome.errorTitle.isEmpty());
+    EXPECT_FALSE(outcome.errorString.isEmpty());
+    EXPECT_TRUE(isOnComputer(67));
+    EXPECT_TRUE(isOnComputer(69));
+}
+
+TEST_F(SubmitLoopTest, AnErrorWithTextsBeforeASuccessIsForgotten)
+{
+    addSet(keyingSet(70, std::nullopt));
+    addSet(keyingSet(71));
+    const auto outcome = run({70, 71}, false);
+    EXPECT_EQ(outcome.submitted, QList<qint64>({71}));
+    EXPECT_TRUE(outcome.errorTitle.isEmpty());
+}
+
+TEST_F(SubmitLoopTest, ANetworkErrorStopsTheLoop)
+{
+    for (qint64 id : {72, 73})
+        addSet(keyingSet(id));
+    script("unauthorized", "UploadBatchData");
+    const auto outcome = run({72, 73}, false);
+    EXPECT_TRUE(outcome.submitted.isEmpty());
+    EXPECT_FALSE(outcome.submissionError.isNull());
+    EXPECT_FALSE(VUKSubmitLoop::isTextError(outcome.submissionError));
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:72"}));
+    EXPECT_TRUE(isOnComputer(72));
+    EXPECT_TRUE(isOnComputer(73));
+}
+
+// The keying facade reports a failed upload as 'bc!u' whatever the cause, so
+// a connection lost during the upload leaves the set and goes on; one lost at
+// the completion is a network error and ends the loop. (The transport sends a
+// small request again once when its connection is dropped, a streamed upload
+// not: the service drops both sendings of the completion.)
+TEST_F(SubmitLoopTest, AConnectionLostAtTheCompletionStopsTheLoop)
+{
+    for (qint64 id : {74, 75})
+        addSet(keyingSet(id));
+    script("hang-up", "CompleteBatch", {}, 2);
+    const auto outcome = run({74, 75}, false);
+    EXPECT_TRUE(outcome.submitted.isEmpty());
+    EXPECT_FALSE(outcome.submissionError.isNull());
+    EXPECT_FALSE(VUKSubmitLoop::isTextError(outcome.submissionError));
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:74", "CompleteBatch:74", "CompleteBatch:74"}));
+    EXPECT_TRUE(isOnComputer(74));
+    EXPECT_TRUE(isOnComputer(75));
+}
+
+TEST_F(SubmitLoopTest, AConnectionLostDuringAnUploadLeavesThatSetAndGoesOn)
+{
+    for (qint64 id : {77, 78})
+        addSet(keyingSet(id));
+    script("hang-up", "UploadBatchData");
+    const auto outcome = run({77, 78}, false);
+    EXPECT_EQ(outcome.submitted, QList<qint64>({78}));
+    EXPECT_TRUE(outcome.submissionError.isNull());
+    EXPECT_TRUE(isOnComputer(77));
+}
+
+TEST_F(SubmitLoopTest, ARejectionIsReported)
+{
+    addSet(reviewSet(76, "Keyer"));
+    const auto outcome = run({76}, false);
+    EXPECT_TRUE(outcome.rejected);
+    EXPECT_EQ(operations(), QStringList({"RejectBatch:76"}));
+}
+
+} // namespace
