@@ -1,0 +1,107 @@
+#include "VUKArbitrateModeController.h"
+#include "VUKArbitrateRecordsViewController.h"
+#include "VUKArbitrationDesk.h"
+#include "VUKArbitrationStrings.h"
+#include "VUKSetFormTypeModeController.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
+{
+    VUKArbitrationDesk desk;
+    desk.addMatchedSection(0, {{"Jon", "Ann", "4"}}, {{"John", "Ann", "4"}});
+    VUKArbitrateRecordsViewController view;
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.resize(800, 400);
+    view.show();
+    view.displayContent();
+
+    ASSERT_EQ(view.recordList()->topLevelItemCount(), 1);
+    EXPECT_EQ(view.recordList()->topLevelItem(0)->childCount(), 2);
+    // The build led to the record's surname, which needs a decision.
+    EXPECT_EQ(view.model()->currentRecord(), 1);
+    ASSERT_EQ(view.fieldsGrid()->rowCount(), 3);
+    EXPECT_EQ(view.fieldsGrid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->background().color(), VUKArbitrateRecordsModel::invalidColor());
+
+    Q_EMIT view.fieldsGrid()->cellClicked(0, VUKArbitrationGridRow::KeyerB);
+    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), QStringLiteral("John"));
+    EXPECT_EQ(view.model()->rows().at(0).arbitrator.validationState(), VUKFieldEntry::Valid);
+
+    // Typing into the arbitrator's cell stores the value.
+    view.fieldsGrid()->item(1, 3)->setText(QStringLiteral("Anne"));
+    EXPECT_EQ(view.model()->rows().at(1).arbitrator.value(), QStringLiteral("Anne"));
+
+    view.hideContent();
+    EXPECT_EQ(view.recordList()->topLevelItemCount(), 0);
+    EXPECT_EQ(view.fieldsGrid()->rowCount(), 0);
+}
+
+TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
+{
+    VUKArbitrationDesk desk;
+    desk.arbitrator().setDocType(QString(), 1);
+    desk.keyerA()->setDocType(QStringLiteral("None"), 1);
+    desk.keyerB()->setDocType(QStringLiteral("None"), 1);
+    desk.keyerA()->setDocType(QStringLiteral("Other"), 2);
+    desk.keyerB()->setDocType(VUKKeyerBatches::DocType, 2);
+    VUKSetFormTypeModeController view;
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.displayContent();
+    ASSERT_EQ(view.table()->rowCount(), 2);
+    EXPECT_FALSE(view.nextButton()->isEnabled()) << "image 2 has no form type yet";
+    EXPECT_EQ(view.table()->item(1, VUKSetFormTypeModeController::KeyerAColumn)->foreground().color(), QColor(Qt::red));
+
+    Q_EMIT view.table()->cellClicked(1, VUKSetFormTypeModeController::KeyerBColumn);
+    EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), VUKKeyerBatches::DocType);
+    EXPECT_TRUE(view.nextButton()->isEnabled());
+    EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextArbitrate"));
+
+    auto *choice
+        = qobject_cast<QComboBox *>(view.table()->cellWidget(1, VUKSetFormTypeModeController::ArbitratorColumn));
+    ASSERT_TRUE(choice);
+    Q_EMIT choice->textActivated(VUKArbitrationLocalized("FormTypeOther"));
+    EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
+    EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextCloseBatch"));
+}
+
+TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
+{
+    VUKArbitrationDesk desk;
+    desk.arbitrator().setDocType(QStringLiteral("None"), 1);
+    VUKArbitrateModeController mode;
+    mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    mode.displayContent();
+    EXPECT_EQ(mode.lastNoDataKey(), QStringLiteral("NoData"));
+    EXPECT_FALSE(mode.tabs()->isEnabled());
+    EXPECT_TRUE(desk.savedArbitrator()->isDocumentComplete(1));
+}
+
+TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
+{
+    VUKArbitrationDesk desk;
+    desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
+    desk.addSection(1, 0, {{"Smyth", "Ann", "4"}});
+    VUKArbitrateModeController mode;
+    mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    mode.displayContent();
+    EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::MatchRecords);
+    EXPECT_EQ(mode.nextButton()->text(), VUKArbitrationLocalized("NextArbitrateRecord"));
+    EXPECT_EQ(mode.caption()->text(), QStringLiteral("Census 1 of 2"));
+    mode.navigateNext();
+    EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::ArbitrateRecords);
+    // The matching made one section of one pair; the records step lists it
+    // with its header pair.
+    EXPECT_EQ(mode.arbitrateRecords()->model()->recordCount(), 2);
+}
+
+} // namespace
