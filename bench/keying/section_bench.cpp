@@ -7,6 +7,12 @@
 // until it is stored in the batch and validated; target p99 at most 2 ms
 // (reported as the "p99_ms" counter over every keystroke of the run),
 // against its baseline BM_StoreFieldOnly (the data manager's store alone).
+// BM_DocumentSwitch is the enter-data mode's next document: the document
+// left (completed, its sticky values kept), the next one laid out with its
+// first section of 50 records x 30 columns loaded, and its page (an A4 scan
+// at 300 dpi, JPEG) read and painted at fit into a 1200 x 900 view; target under 150 ms,
+// against its baseline BM_DocumentSwitchParts (the same section load and page
+// read without the mode).
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBenchmarkCheck.h"
@@ -15,13 +21,21 @@
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKDataSectionGridModel.h"
+#include "VUKEnterDataMode.h"
+#include "VUKEnterDataPrompts.h"
+#include "VUKEnterDataWindow.h"
 #include "VUKError.h"
 #include "VUKLine.h"
+#include "VUKPageImage.h"
+#include "VUKPageImageReader.h"
+#include "VUKUserDefaults.h"
 #include "VUKValidator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -78,7 +92,7 @@ QString word(int i)
 // A set of one document whose record section holds 50 keyed records.
 class SectionSet {
 public:
-    SectionSet()
+    explicit SectionSet(int documents = 1)
     {
         QByteArray dictionary = "<Dictionary>";
         for (int i = 0; i < 20000; ++i)
@@ -92,11 +106,39 @@ public:
         VUKError error;
         const QString batch = m_folder.filePath(QStringLiteral("Batch.xml"));
         m_ok = m_ok && !m_config->lastLoadFailed()
-            && VUKBatchFile::writeNewBatchFile(batch, 1, QStringLiteral("Bench"), {QStringLiteral("p1.jpg")}, &error);
+            && VUKBatchFile::writeNewBatchFile(batch, 1, QStringLiteral("Bench"), pages(documents), &error);
         m_data = std::make_unique<VUKDataManager>(batch);
-        m_data->setDocType(QStringLiteral("Census"), 1);
         m_info.setKeyType(VUKDataSection::KeyerType);
-        m_info.setCurrentDocIndex(1);
+        for (int doc = documents; doc >= 1; --doc)
+            keyDocument(doc);
+    }
+
+    static QStringList pages(int documents)
+    {
+        QStringList names;
+        for (int doc = 1; doc <= documents; ++doc)
+            names.append(QStringLiteral("p%1.jpg").arg(doc));
+        return names;
+    }
+
+    bool ok() const { return m_ok; }
+    VUKDataSection &section() { return *m_section; }
+    VUKDataManager &data() { return *m_data; }
+    VUKCConfigManager &config() { return *m_config; }
+    VUKBatchInfo &info() { return m_info; }
+    VUKValidator &validator() { return m_validator; }
+    QString filePath(const QString &name) const { return m_folder.filePath(name); }
+    bool write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(m_folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+private:
+    void keyDocument(int doc)
+    {
+        m_data->setDocType(QStringLiteral("Census"), doc);
+        m_info.setCurrentDocIndex(doc);
         m_info.setCurrentDocType(QStringLiteral("Census"));
         m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, 0, QPointF());
         m_section->setValidator(&m_validator);
@@ -111,17 +153,6 @@ public:
             }
         }
         m_ok = m_ok && m_section->recordCount() == kRecords;
-    }
-
-    bool ok() const { return m_ok; }
-    VUKDataSection &section() { return *m_section; }
-    VUKDataManager &data() { return *m_data; }
-
-private:
-    bool write(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(m_folder.filePath(name));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
     QTemporaryDir m_folder;
@@ -207,8 +238,137 @@ void BM_StoreFieldOnly(benchmark::State &state)
     }
 }
 
+// The enter-data mode's neighbours: the window moves to the next document
+// (after the last, the first again) and no question is ever asked.
+class SwitchWindow : public VUKEnterDataWindow {
+public:
+    SwitchWindow(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
+    VUKEnterDataMode *mode = nullptr;
+    void selectNextDocument() override
+    {
+        if (!mode->canNavigateForward())
+            return;
+        const qint64 next = m_info.currentDocIndex() % m_info.docCount() + 1;
+        m_info.setCurrentDocIndex(next);
+        m_info.setCurrentDocType(m_data.docTypeForDocIndex(next));
+        mode->reloadData();
+    }
+    void selectPrevDocument() override { }
+    void setNextMode(std::int32_t) override { }
+    void selectNextTab() override { }
+
+private:
+    VUKBatchInfo &m_info;
+    VUKDataManager &m_data;
+};
+
+class SilentPrompts : public VUKEnterDataPrompts {
+public:
+    void beginAlert(const Alert &, AlertEnd) override { ++asked; }
+    void beginValidationRequest(std::function<void()>) override { ++asked; }
+    int asked = 0;
+};
+
+constexpr int kDocuments = 2;
+
+// Two documents of 50 keyed records each, with their pages.
+struct SwitchSet {
+    SectionSet set{kDocuments};
+    bool pagesWritten = writePages();
+
+    bool writePages()
+    {
+        // A scanned form: light paper with rows of dark handwriting-like strokes.
+        QImage page(2480, 3508, QImage::Format_Grayscale8);
+        for (int y = 0; y < page.height(); ++y) {
+            uchar *line = page.scanLine(y);
+            const bool writing = y % 70 > 40;
+            for (int x = 0; x < page.width(); ++x)
+                line[x] = writing && (x / 9 + y / 3) % 5 == 0 ? uchar(40 + x % 30) : uchar(235 + (x + y) % 11);
+        }
+        bool ok = true;
+        for (const QString &name : SectionSet::pages(kDocuments))
+            ok = ok && page.save(set.filePath(name), "JPEG", 85);
+        return ok;
+    }
+};
+
+SwitchSet &switchSet()
+{
+    static SwitchSet shared;
+    return shared;
+}
+
+// The page of the current document read and painted at fit into a 1200 x
+// 900 view, as the page pane paints it.
+bool showPage(SectionSet &s)
+{
+    const auto page = VUKPageImageReader::read(s.filePath(s.info().imageNames().value(s.info().currentDocIndex())));
+    if (!page)
+        return false;
+    const QImage &pixels = page->pixels();
+    QImage view(1200, 900, QImage::Format_RGB32);
+    view.fill(Qt::gray);
+    const double scale = std::min(1200.0 / pixels.width(), 900.0 / pixels.height());
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(600, 450);
+    painter.scale(scale, scale);
+    painter.drawImage(QPointF(-pixels.width() / 2.0, -pixels.height() / 2.0), pixels);
+    painter.end();
+    return view.pixel(600, 450) != QColor(Qt::gray).rgb();
+}
+
+void BM_DocumentSwitch(benchmark::State &state)
+{
+    SectionSet &s = switchSet().set;
+    VUKBenchmarkCheck(state, s.ok() && switchSet().pagesWritten, "the set could not be made");
+    s.info().setDocCount(kDocuments);
+    s.info().setImageNames(QStringList{QString()} + SectionSet::pages(kDocuments));
+    s.info().setImagePath(s.filePath(QString()));
+    s.info().setCurrentDocIndex(1);
+    s.info().setCurrentDocType(QStringLiteral("Census"));
+    VUKUserDefaults defaults(s.filePath(QStringLiteral("prefs.ini")));
+    SilentPrompts prompts;
+    SwitchWindow window(s.info(), s.data());
+    VUKEnterDataMode mode(s.info(), s.data(), s.config(), window, prompts, defaults);
+    window.mode = &mode;
+    mode.setValidator(&s.validator());
+    mode.setPageSize(QSizeF(2480, 3508));
+    mode.reloadData();
+    for (auto _ : state) {
+        const qint64 from = s.info().currentDocIndex();
+        window.selectNextDocument();
+        const bool shown = showPage(s);
+        if (!VUKBenchmarkCheck(state,
+                shown && prompts.asked == 0 && s.info().currentDocIndex() != from && s.data().isDocumentComplete(from)
+                    && mode.currentSection() && mode.currentSection()->recordCount() == kRecords,
+                "the next document was not shown with its records and page"))
+            break;
+    }
+}
+
+void BM_DocumentSwitchParts(benchmark::State &state)
+{
+    SectionSet &s = switchSet().set;
+    VUKBenchmarkCheck(state, s.ok() && switchSet().pagesWritten, "the set could not be made");
+    s.info().setImageNames(QStringList{QString()} + SectionSet::pages(kDocuments));
+    for (auto _ : state) {
+        const qint64 doc = s.info().currentDocIndex() % kDocuments + 1;
+        s.info().setCurrentDocIndex(doc);
+        VUKDataSection section(s.data(), s.config(), s.info(), nullptr, 0, QPointF());
+        section.setValidator(&s.validator());
+        section.reload();
+        if (!VUKBenchmarkCheck(
+                state, showPage(s) && section.recordCount() == kRecords, "the section or the page was not loaded"))
+            break;
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_DocumentSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSwitchParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionDisplayList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreKeystroke)->Unit(benchmark::kMicrosecond);
@@ -217,5 +377,8 @@ BENCHMARK(BM_StoreFieldOnly)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    return VUKRunBenchmarks(argc, argv, [] { set(); });
+    return VUKRunBenchmarks(argc, argv, [] {
+        set();
+        switchSet();
+    });
 }
