@@ -15,6 +15,7 @@
 #include "VUKEnterDataWindow.h"
 #include "VUKError.h"
 #include "VUKField.h"
+#include "VUKFormTypesList.h"
 #include "VUKLine.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidator.h"
@@ -543,4 +544,37 @@ TEST_F(VUKEnterDataModeTest, PagesTheSetHasNoNameForHaveNoAddress)
     ASSERT_EQ(m_info.currentDocIndex(), 2);
     EXPECT_TRUE(mode().selectedMediaURL().isEmpty());
     EXPECT_EQ(mode().pageURLs().size(), 1);
+}
+
+TEST(VUKFormTypesListRules, ShortcutKeys)
+{
+    const struct {
+        qsizetype index;
+        const char *key;
+    } rows[] = {{0, "1"}, {8, "9"}, {9, "0"}, {10, "A"}, {35, "Z"}, {36, ""}, {-1, ""}};
+    for (const auto &row : rows)
+        EXPECT_EQ(VUKFormTypesList::keyEquivalentForFormTypeAtIndex(row.index), QString::fromLatin1(row.key))
+            << "index " << row.index;
+    QList<VUKFormTypesList::Item> items(12);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i].shortcut = VUKFormTypesList::keyEquivalentForFormTypeAtIndex(i);
+    EXPECT_EQ(VUKFormTypesList::indexForKey(items, QStringLiteral("a")), 10) << "typed in lower case";
+    EXPECT_EQ(VUKFormTypesList::indexForKey(items, QStringLiteral("0")), 9);
+    EXPECT_EQ(VUKFormTypesList::indexForKey(items, QStringLiteral("Q")), -1);
+    EXPECT_EQ(VUKFormTypesList::indexForKey(items, QString()), -1);
+}
+
+TEST_F(VUKEnterDataModeTest, FormTypesWithFieldsComeFirstAndTheCurrentOneIsMarkedUnlessForced)
+{
+    open();
+    const auto items = VUKFormTypesList::items(*m_config, QStringLiteral("NOTES"), false);
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(0).type, QStringLiteral("Census"));
+    EXPECT_EQ(items.at(1).type, QStringLiteral("Notes"));
+    EXPECT_TRUE(items.at(1).current) << "the current type differing in case";
+    EXPECT_EQ(items.at(2).type, QStringLiteral("None"));
+    EXPECT_FALSE(items.at(2).hasEntryFields);
+    EXPECT_EQ(items.at(2).shortcut, QStringLiteral("3"));
+    for (const auto &item : VUKFormTypesList::items(*m_config, QStringLiteral("Notes"), true))
+        EXPECT_FALSE(item.current) << "nothing preselected when the keyer must choose";
 }
