@@ -1,0 +1,634 @@
+#include "VUKEnterDataModeController.h"
+
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKDataSectionController.h"
+#include "VUKEnterDataMode.h"
+#include "VUKEnterDataWindow.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFConstants.h"
+#include "VUKFormTypesList.h"
+#include "VUKImageFocusedViewController.h"
+#include "VUKImageGuidesView.h"
+#include "VUKImageViewer.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKPageImageReader.h"
+#include "VUKTabView.h"
+#include "VUKUserDefaults.h"
+#include "VUKValidationInfoController.h"
+#include "VUKValidator.h"
+#include "VUKWebView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
+}
+
+// Fills a "%d"/"%@" format's places in order.
+QString formatted(QString format, const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        const qsizetype at = [&] {
+            const qsizetype d = format.indexOf(QLatin1String("%d"));
+            const qsizetype o = format.indexOf(QLatin1String("%@"));
+            return d < 0 ? o : o < 0 ? d : std::min(d, o);
+        }();
+        if (at < 0)
+            break;
+        format.replace(at, 2, argument);
+    }
+    return format;
+}
+
+QString sectionTitle(qint64 index)
+{
+    return formatted(text(QStringLiteral("DataEntrySectionTitle")), {QString::number(index + 1)});
+}
+
+QString pageNumber(qint64 page, qint64 count)
+{
+    return formatted(text(QStringLiteral("DocumentNo")), {QString::number(page), QString::number(count)});
+}
+
+// The main window as the mode sees it: the one the controller was given.
+class WindowForwarder : public VUKEnterDataWindow {
+public:
+    explicit WindowForwarder(VUKEnterDataWindow *const &window) : m_window(window) { }
+    void selectNextDocument() override
+    {
+        if (m_window)
+            m_window->selectNextDocument();
+    }
+    void selectPrevDocument() override
+    {
+        if (m_window)
+            m_window->selectPrevDocument();
+    }
+    void setNextMode(std::int32_t mode) override
+    {
+        if (m_window)
+            m_window->setNextMode(mode);
+    }
+    void selectNextTab() override
+    {
+        if (m_window)
+            m_window->selectNextTab();
+    }
+
+private:
+    VUKEnterDataWindow *const &m_window;
+};
+
+// The shortcut keys of the form-type list select; they never choose.
+class FormTypeKeys : public QObject {
+public:
+    FormTypeKeys(QListWidget *list, std::function<qsizetype(const QString &)> rowForKey)
+        : QObject(list), m_list(list), m_rowForKey(std::move(rowForKey))
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (const qsizetype row = m_rowForKey(key->text()); row >= 0) {
+                m_list->setCurrentRow(int(row));
+                m_list->scrollToItem(m_list->item(int(row)));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget *m_list;
+    std::function<qsizetype(const QString &)> m_rowForKey;
+};
+
+constexpr int TypeRole = Qt::UserRole + 1;
+
+} // namespace
+
+VUKEnterDataModeController::VUKEnterDataModeController(
+    VUKUserDefaults *defaults, WebViewFactory makeWebView, VUKExternalURLOpener *opener, QObject *parent)
+    : VUKViewController(parent),
+      m_defaults(defaults ? *defaults : VUKUserDefaults::standardUserDefaults()),
+      m_makeWebView(makeWebView ? std::move(makeWebView) : WebViewFactory([] { return VUKWebView::create(); })),
+      m_opener(opener ? opener : &VUKExternalURLOpener::desktopOpener())
+{
+}
+
+VUKEnterDataModeController::~VUKEnterDataModeController()
+{
+    if (m_mode)
+        m_mode->disconnect(this);
+    m_sectionTabs.clear();
+    m_sectionControllers.clear();
+    m_mode.reset();
+}
+
+void VUKEnterDataModeController::setSession(const VUKModeSession &session)
+{
+    m_session = session;
+    if (!session.batchInfo || !session.batchData || !session.configData)
+        return;
+    m_validator = std::make_unique<VUKValidator>();
+    m_validator->setDictionaryPath(session.batchInfo->dictionaryPath());
+    m_validator->clearRecentlyUsedWords();
+    m_forwarder = std::make_unique<WindowForwarder>(m_window);
+    m_mode = std::make_unique<VUKEnterDataMode>(*session.batchInfo, *session.batchData, *session.configData,
+        *m_forwarder, static_cast<VUKEnterDataPrompts &>(*this), m_defaults);
+    m_mode->setValidator(m_validator.get());
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsAboutToBeReset, this, [this] {
+        if (m_tabs)
+            m_tabs->removeAllTabs();
+        m_sectionTabs.clear();
+        m_sectionControllers.clear();
+    });
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsReset, this, &VUKEnterDataModeController::rebuildTabs);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionInserted, this, &VUKEnterDataModeController::insertTab);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionAboutToBeRemoved, this, &VUKEnterDataModeController::removeTab);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsRenumbered, this, &VUKEnterDataModeController::retitleTabs);
+    connect(m_mode.get(), &VUKEnterDataMode::currentSectionChanged, this, &VUKEnterDataModeController::selectTab);
+    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerRequested, this,
+        [this] { QTimer::singleShot(0, this, &VUKEnterDataModeController::showSelectBatchType); });
+    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerClosing, this,
+        &VUKEnterDataModeController::closeSelectBatchType);
+}
+
+QWidget *VUKEnterDataModeController::makeView()
+{
+    auto *view = new QWidget;
+    auto *column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *tools = new QHBoxLayout;
+    m_previousPage = new QToolButton(view);
+    m_previousPage->setArrowType(Qt::LeftArrow);
+    m_nextPage = new QToolButton(view);
+    m_nextPage->setArrowType(Qt::RightArrow);
+    m_pageLabel = new QLabel(view);
+    m_pagePopUp = new QComboBox(view);
+    m_pagePopUp->addItem(QString());
+    m_formTypeButton = new QPushButton(view);
+    m_formTypeButton->setCheckable(true);
+    m_fieldHelpButton = new QToolButton(view);
+    m_fieldHelpButton->setCheckable(true);
+    m_fieldHelpButton->setText(QStringLiteral("?"));
+    m_next = new QPushButton(view);
+    for (QWidget *w : {static_cast<QWidget *>(m_previousPage), static_cast<QWidget *>(m_nextPage),
+             static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_pagePopUp)})
+        tools->addWidget(w);
+    tools->addStretch();
+    tools->addWidget(m_formTypeButton);
+    tools->addWidget(m_fieldHelpButton);
+    tools->addWidget(m_next);
+    column->addLayout(tools);
+
+    auto *split = new QSplitter(Qt::Vertical, view);
+    m_media = new VUKMediaImageViewController(QUrl(), this);
+    m_media->setModeType(1);
+    split->addWidget(m_media->view());
+
+    m_sectionsArea = new QWidget(split);
+    auto *row = new QHBoxLayout(m_sectionsArea);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_help = m_makeWebView();
+    m_help->setDefaultFont(kVUKDefaultWebViewFontFamily, int(kVUKDefaultWebViewFontSize));
+    m_help->setJavaScriptEnabled(false);
+    m_help->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+        return helpNavigation(url, int(navigation));
+    });
+    m_help->widget()->setParent(m_sectionsArea);
+    m_help->widget()->setMinimumWidth(200);
+    m_help->widget()->hide();
+    row->addWidget(m_help->widget());
+    m_tabs = new VUKTabView(m_sectionsArea);
+    m_tabs->setDelegate(this);
+    row->addWidget(m_tabs, 1);
+
+    m_formTypesView = new QWidget(m_sectionsArea);
+    auto *picker = new QVBoxLayout(m_formTypesView);
+    m_formTypes = new QListWidget(m_formTypesView);
+    picker->addWidget(m_formTypes);
+    auto *buttons = new QHBoxLayout;
+    m_formTypesCancel = new QPushButton(text(QStringLiteral("CancelButton")), m_formTypesView);
+    m_formTypesDone = new QPushButton(text(QStringLiteral("Done")), m_formTypesView);
+    buttons->addStretch();
+    buttons->addWidget(m_formTypesCancel);
+    buttons->addWidget(m_formTypesDone);
+    picker->addLayout(buttons);
+    m_formTypesView->hide();
+    row->addWidget(m_formTypesView, 1);
+    split->addWidget(m_sectionsArea);
+    column->addWidget(split, 1);
+
+    new FormTypeKeys(m_formTypes, [this](const QString &typed) {
+        QList<VUKFormTypesList::Item> items;
+        QList<int> rows;
+        for (int r = 0; r < m_formTypes->count(); ++r) {
+            if (m_formTypes->item(r)->data(TypeRole).isValid()) {
+                VUKFormTypesList::Item item;
+                item.shortcut = m_formTypes->item(r)->data(TypeRole + 1).toString();
+                items.append(item);
+                rows.append(r);
+            }
+        }
+        const qsizetype found = VUKFormTypesList::indexForKey(items, typed);
+        return found < 0 ? qsizetype(-1) : qsizetype(rows.at(found));
+    });
+
+    connect(m_previousPage, &QToolButton::clicked, this, [this] {
+        closeSelectBatchType();
+        if (m_window)
+            m_window->selectPrevDocument();
+    });
+    connect(m_nextPage, &QToolButton::clicked, this, [this] {
+        closeSelectBatchType();
+        if (m_window)
+            m_window->selectNextDocument();
+    });
+    connect(m_pagePopUp, &QComboBox::activated, this, &VUKEnterDataModeController::openMediaFile);
+    connect(m_formTypeButton, &QPushButton::clicked, this, [this](bool on) {
+        if (on)
+            showSelectBatchType();
+        else
+            closeSelectBatchType();
+    });
+    connect(m_fieldHelpButton, &QToolButton::clicked, this, [this](bool on) {
+        showFieldHelp(on);
+        m_defaults.setObject(kVUKreferencesShowFieldHelp, on);
+    });
+    connect(m_next, &QPushButton::clicked, this, &VUKEnterDataModeController::navigateNext);
+    connect(m_formTypes, &QListWidget::currentRowChanged, this, [this] {
+        const QListWidgetItem *item = m_formTypes->currentItem();
+        m_formTypesDone->setEnabled(item && item->data(TypeRole).isValid());
+    });
+    connect(m_formTypes, &QListWidget::itemActivated, this, &VUKEnterDataModeController::chooseFormType);
+    connect(m_formTypesDone, &QPushButton::clicked, this, &VUKEnterDataModeController::chooseFormType);
+    connect(m_formTypesCancel, &QPushButton::clicked, this, [this] {
+        if (m_mode)
+            m_mode->documentTypeSelectionDidEnd(false);
+    });
+    return view;
+}
+
+// ---- Showing --------------------------------------------------------------------
+
+void VUKEnterDataModeController::displayContent()
+{
+    if (!m_mode)
+        return;
+    view();
+    showFieldHelp(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
+    VUKImageViewer::imageViewer()->setImageUrls(m_mode->pageURLs());
+    if (VUKImageFocusedViewController *highlight = m_media->imageFocusedViewController())
+        highlight->setHighLightEnabled(true);
+    const QUrl page = m_mode->selectedMediaURL();
+    // A page that is missing or unreadable has no size: the form then spans the page.
+    m_mode->setPageSize(
+        page.isEmpty() ? QSizeF() : VUKPageImageReader::unitSizeOfFile(page.toLocalFile()).value_or(QSizeF()));
+    m_mode->reloadData();
+    if (m_window)
+        m_window->setNextMode(VUKEnterDataWindow::EnterDataMode);
+    m_media->setMediaURL(page);
+    refreshControls();
+}
+
+void VUKEnterDataModeController::hideContent()
+{
+    if (!m_mode)
+        return;
+    m_mode->hideContent();
+    if (m_media)
+        m_media->guidesView()->setGuidesMode(false);
+    VUKImageViewer::imageViewer()->close();
+}
+
+bool VUKEnterDataModeController::canNavigateForward()
+{
+    return m_mode && m_mode->canNavigateForward();
+}
+
+bool VUKEnterDataModeController::canNavigateBackvard()
+{
+    return m_mode && m_mode->canNavigateBackvard();
+}
+
+VUKDataSectionController *VUKEnterDataModeController::currentSectionController() const
+{
+    const qint64 index = m_mode ? m_mode->currentSectionIndex() : -1;
+    return index >= 0 && index < qint64(m_sectionControllers.size()) ? m_sectionControllers[std::size_t(index)].get()
+                                                                     : nullptr;
+}
+
+void VUKEnterDataModeController::refreshControls()
+{
+    if (!m_mode || !m_next)
+        return;
+    const VUKBatchInfo &info = m_mode->batchInfo();
+    m_next->setText(text(m_mode->nextButtonTitleKey()));
+    const auto arrows = m_mode->pageArrows();
+    m_previousPage->setEnabled(arrows.previous);
+    m_nextPage->setEnabled(arrows.next);
+    m_pageLabel->setText(pageNumber(info.currentDocIndex(), info.docCount()));
+    while (m_pagePopUp->count() > 1)
+        m_pagePopUp->removeItem(1);
+    const qint64 names = info.imageNames().size();
+    for (qint64 n = 1; n < names; ++n)
+        m_pagePopUp->addItem(pageNumber(n, names - 1));
+    m_pagePopUp->setCurrentIndex(0);
+    if (m_mode->forceSelection()) {
+        m_formTypeButton->setText(text(QStringLiteral("NoFormTypeSelected")));
+        m_formTypeButton->setChecked(true);
+    } else {
+        m_formTypeButton->setText(m_mode->displayNameForDocType(info.currentDocType()));
+    }
+}
+
+// ---- Sections ----------------------------------------------------------------------
+
+void VUKEnterDataModeController::rebuildTabs()
+{
+    for (qint64 n = 0; n < m_mode->sectionCount(); ++n)
+        insertTab(n);
+}
+
+void VUKEnterDataModeController::insertTab(qint64 index)
+{
+    auto controller
+        = std::make_unique<VUKDataSectionController>(*m_mode->section(index), m_validator.get(), &m_defaults);
+    connect(controller.get(), &VUKDataSectionController::wantsNextSection, m_mode.get(),
+        &VUKEnterDataMode::goToNextInvalidSection);
+    connect(controller.get(), &VUKDataSectionController::wantsPrevSection, m_mode.get(),
+        &VUKEnterDataMode::goToPrevInvalidSection);
+    connect(controller.get(), &VUKDataSectionController::selectionDidChangeToFocusRect, this,
+        [this](const QRectF &rect, const QPointF &coordinate) {
+            reloadFieldHelpPanel();
+            if (VUKImageFocusedViewController *highlight = m_media->imageFocusedViewController())
+                highlight->setHighLightRect(rect);
+            m_media->guidesView()->setCoordinate(coordinate);
+        });
+    auto tab = std::make_unique<VUKViewController>();
+    tab->setView(controller->view());
+    const auto at = std::ptrdiff_t(index);
+    if (m_tabs) {
+        m_selectingTab = true;
+        // Appending lets the first section take the place of the empty tab.
+        const QVariant identifier = QVariant::fromValue<QObject *>(tab.get());
+        if (index >= qint64(m_sectionTabs.size()))
+            m_tabs->addTabWithName(sectionTitle(index), identifier, tab.get());
+        else
+            m_tabs->insertTabWithName(sectionTitle(index), identifier, tab.get(), index);
+        m_selectingTab = false;
+    }
+    m_sectionTabs.insert(m_sectionTabs.begin() + at, std::move(tab));
+    m_sectionControllers.insert(m_sectionControllers.begin() + at, std::move(controller));
+}
+
+void VUKEnterDataModeController::removeTab(qint64 index)
+{
+    if (index < 0 || index >= qint64(m_sectionTabs.size()))
+        return;
+    if (m_tabs) {
+        m_selectingTab = true;
+        m_tabs->removeTabWithIdentifier(QVariant::fromValue<QObject *>(m_sectionTabs[std::size_t(index)].get()));
+        m_selectingTab = false;
+    }
+    m_sectionTabs.erase(m_sectionTabs.begin() + std::ptrdiff_t(index));
+    m_sectionControllers.erase(m_sectionControllers.begin() + std::ptrdiff_t(index));
+}
+
+void VUKEnterDataModeController::retitleTabs(qint64 first)
+{
+    if (!m_tabs)
+        return;
+    for (qint64 m = std::max<qint64>(first, 0); m < qint64(m_sectionTabs.size()); ++m)
+        m_tabs->setTitleForTabWithIdentifier(
+            sectionTitle(m), QVariant::fromValue<QObject *>(m_sectionTabs[std::size_t(m)].get()));
+}
+
+void VUKEnterDataModeController::selectTab(qint64 index)
+{
+    if (index < 0 || index >= qint64(m_sectionTabs.size()))
+        return;
+    VUKDataSectionController *controller = m_sectionControllers[std::size_t(index)].get();
+    // The grids take their columns once the section has loaded.
+    if (!controller->property("prepared").toBool()) {
+        controller->setProperty("prepared", true);
+        controller->reloadData();
+    }
+    if (m_tabs) {
+        m_selectingTab = true;
+        m_tabs->selectTabWithIdentifier(QVariant::fromValue<QObject *>(m_sectionTabs[std::size_t(index)].get()));
+        m_selectingTab = false;
+    }
+    refreshControls();
+}
+
+void VUKEnterDataModeController::tabViewDidSelectTabWithIdentifier(VUKTabView *, const QVariant &identifier)
+{
+    if (m_selectingTab || !m_mode)
+        return;
+    for (std::size_t n = 0; n < m_sectionTabs.size(); ++n) {
+        if (QVariant::fromValue<QObject *>(m_sectionTabs[n].get()) == identifier)
+            m_mode->selectSectionAtIndex(qint64(n));
+    }
+}
+
+// ---- The keyer's actions -------------------------------------------------------------
+
+void VUKEnterDataModeController::navigateNext()
+{
+    if (!m_mode)
+        return;
+    if (VUKDataSectionController *section = currentSectionController())
+        section->view()->setFocus();
+    m_mode->navigateNext();
+    refreshControls();
+}
+
+void VUKEnterDataModeController::navigatePrevious()
+{
+    closeSelectBatchType();
+    if (m_window)
+        m_window->selectPrevDocument();
+}
+
+void VUKEnterDataModeController::openMediaFile(int item)
+{
+    if (item <= 0)
+        return;
+    VUKImageViewer *viewer = VUKImageViewer::imageViewer();
+    viewer->showImageAtIndex(item - 1);
+    viewer->show();
+    viewer->raise();
+}
+
+void VUKEnterDataModeController::fillFormTypes()
+{
+    m_formTypes->clear();
+    const auto items = VUKFormTypesList::items(
+        *m_session.configData, m_mode->batchInfo().currentDocType(), m_mode->forceSelection());
+    bool groupWithout = false;
+    int selectedRow = -1;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto &item = items.at(i);
+        if (i == 0 || (!item.hasEntryFields && !groupWithout)) {
+            groupWithout = !item.hasEntryFields;
+            auto *group = new QListWidgetItem(
+                text(item.hasEntryFields ? QStringLiteral("InformationToKey") : QStringLiteral("NoInformationToKey")),
+                m_formTypes);
+            group->setFlags(Qt::ItemIsEnabled);
+            QFont bold = group->font();
+            bold.setBold(true);
+            group->setFont(bold);
+        }
+        auto *row = new QListWidgetItem(item.shortcut + QStringLiteral("   ") + item.displayName, m_formTypes);
+        row->setData(TypeRole, item.type);
+        row->setData(TypeRole + 1, item.shortcut);
+        if (item.current) {
+            QFont bold = row->font();
+            bold.setBold(true);
+            row->setFont(bold);
+            selectedRow = m_formTypes->row(row);
+        }
+    }
+    m_formTypes->setCurrentRow(selectedRow);
+    m_formTypesDone->setEnabled(selectedRow >= 0);
+    m_formTypesCancel->setEnabled(!m_mode->forceSelection());
+}
+
+void VUKEnterDataModeController::showSelectBatchType()
+{
+    if (!m_mode || !m_formTypesView)
+        return;
+    m_formTypeButton->setChecked(true);
+    m_formTypeButton->setEnabled(false);
+    m_next->setEnabled(false);
+    m_mode->formTypePickerWillOpen();
+    fillFormTypes();
+    m_tabs->hide();
+    m_formTypesView->show();
+    m_formTypes->setFocus();
+}
+
+void VUKEnterDataModeController::closeSelectBatchType()
+{
+    if (!m_formTypesView || !m_formTypeButton->isChecked())
+        return;
+    m_next->setEnabled(true);
+    m_formTypeButton->setEnabled(true);
+    m_formTypeButton->setChecked(false);
+    m_formTypesView->hide();
+    m_tabs->show();
+}
+
+void VUKEnterDataModeController::chooseFormType()
+{
+    const QListWidgetItem *item = m_formTypes->currentItem();
+    if (!m_mode || !item || !item->data(TypeRole).isValid())
+        return;
+    m_mode->chooseFormType(item->data(TypeRole).toString());
+    refreshControls();
+}
+
+// ---- Field help ------------------------------------------------------------------------
+
+void VUKEnterDataModeController::showFieldHelp(bool open)
+{
+    if (!m_help)
+        return;
+    m_fieldHelpButton->setChecked(open);
+    m_help->widget()->setVisible(open);
+    reloadFieldHelpPanel();
+}
+
+void VUKEnterDataModeController::reloadFieldHelpPanel()
+{
+    const VUKDataSection *section = m_mode ? m_mode->currentSection() : nullptr;
+    if (!section || !m_help)
+        return;
+    const VUKDataSection::Cell cell = section->currentCell();
+    const auto &columns = section->columns(cell.grid);
+    if (cell.column < 1 || cell.column > columns.size())
+        return;
+    const QString html = columns.at(cell.column - 1).contextHelp;
+    if (html.isEmpty())
+        return;
+    // The help is shown from memory, never from a file or the network.
+    m_helpPage
+        = QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") + QString::fromLatin1(html.toUtf8().toBase64()));
+    m_help->load(m_helpPage);
+}
+
+bool VUKEnterDataModeController::helpNavigation(const QUrl &url, int navigation)
+{
+    const auto kind = VUKWebLinkPolicy::Navigation(navigation);
+    if (kind == VUKWebLinkPolicy::Navigation::Other && url == m_helpPage)
+        return true;
+    return VUKWebView::followLinkPolicy(VUKWebLinkPolicy(), *m_opener, url, kind);
+}
+
+// ---- Questions -------------------------------------------------------------------------
+
+QWidget *VUKEnterDataModeController::dialogParent() const
+{
+    return isViewLoaded() && const_cast<VUKEnterDataModeController *>(this)->view()
+        ? const_cast<VUKEnterDataModeController *>(this)->view()->window()
+        : nullptr;
+}
+
+void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
+{
+    auto *box = new QMessageBox(dialogParent());
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setText(text(alert.titleKey));
+    const QString message = text(alert.messageKey);
+    box->setInformativeText(alert.argument.isNull() ? message : formatted(message, {alert.argument}));
+    QAbstractButton *defaultButton = box->addButton(text(alert.defaultButtonKey), QMessageBox::AcceptRole);
+    box->setDefaultButton(static_cast<QPushButton *>(defaultButton));
+    if (!alert.alternateButtonKey.isEmpty())
+        box->setEscapeButton(box->addButton(text(alert.alternateButtonKey), QMessageBox::RejectRole));
+    if (alert.suppressionBox)
+        box->setCheckBox(new QCheckBox(text(QStringLiteral("DoNotShowMessageAgain")), box));
+    connect(box, &QMessageBox::finished, this, [box, defaultButton, end = std::move(end)] {
+        const int code = box->clickedButton() == defaultButton ? 1 : 0;
+        const bool suppressed = box->checkBox() && box->checkBox()->isChecked();
+        if (end)
+            end(code, suppressed);
+    });
+    box->open();
+}
+
+void VUKEnterDataModeController::beginValidationRequest(std::function<void()> end)
+{
+    VUKValidationInfoController::sharedController()->beginSheetModalForWindow(
+        dialogParent(), [end = std::move(end)](int) { end(); });
+}
+
+VUKMediaImageViewController *VUKEnterDataModeController::mediaImageViewController() const
+{
+    return m_media;
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "VUKEnterDataPrompts.h"
+#include "VUKModeController.h"
+#include "VUKTabViewDelegate.h"
+#include "VUKViewController.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+class VUKDataSectionController;
+class VUKEnterDataMode;
+class VUKEnterDataWindow;
+class VUKExternalURLOpener;
+class VUKMediaImageViewController;
+class VUKTabView;
+class VUKUserDefaults;
+class VUKValidator;
+class VUKWebView;
+
+// The "EnterData" mode of the main window: the page image above the
+// document's sections (one tab each), with the page controls, the form-type
+// button and picker, the field-help panel and the next button. It shows what
+// VUKEnterDataMode decides and hands it the keyer's actions; questions are
+// window-modal message boxes, the invalid-fields notice the shared
+// validation information sheet.
+//
+// Field help is HTML from the project configuration shown in a web view
+// without scripts; nothing in it navigates in place, and a link the keyer
+// clicks opens in the desktop's browser only when it is an http, https or
+// mailto address.
+//
+// The main window is reached through VUKEnterDataWindow (set before the mode
+// is shown). Main thread only.
+class VUKEnterDataModeController : public VUKViewController,
+                                   public VUKModeController,
+                                   public VUKNavigation,
+                                   private VUKEnterDataPrompts,
+                                   private VUKTabViewDelegate {
+    Q_OBJECT
+public:
+    using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
+
+    // `defaults` (lent): the preferences; none: the application's. `makeWebView`:
+    // the help view; none: VUKWebView::create(). `opener`: where clicked help
+    // links go; none: the desktop.
+    explicit VUKEnterDataModeController(VUKUserDefaults *defaults = nullptr, WebViewFactory makeWebView = {},
+        VUKExternalURLOpener *opener = nullptr, QObject *parent = nullptr);
+    ~VUKEnterDataModeController() override;
+
+    void setWindow(VUKEnterDataWindow *window) { m_window = window; }
+
+    // VUKModeController
+    void setSession(const VUKModeSession &session) override;
+    void displayContent() override;
+    void hideContent() override;
+    QObject *viewController() override { return this; }
+    VUKNavigation *navigation() override { return this; }
+
+    // VUKNavigation
+    bool canNavigateForward() override;
+    bool canNavigateBackvard() override;
+
+    VUKEnterDataMode *mode() const { return m_mode.get(); }
+    VUKDataSectionController *currentSectionController() const;
+    VUKTabView *sectionsTabView() const { return m_tabs; }
+    QPushButton *navigateNextButton() const { return m_next; }
+    QPushButton *changeFormTypeButton() const { return m_formTypeButton; }
+    QToolButton *previousPageButton() const { return m_previousPage; }
+    QToolButton *nextPageButton() const { return m_nextPage; }
+    QLabel *pageLabel() const { return m_pageLabel; }
+    QComboBox *pagePopUp() const { return m_pagePopUp; }
+    QListWidget *formTypesList() const { return m_formTypes; }
+    QWidget *formTypesView() const { return m_formTypesView; }
+    QPushButton *formTypesDoneButton() const { return m_formTypesDone; }
+    QPushButton *formTypesCancelButton() const { return m_formTypesCancel; }
+    QToolButton *fieldHelpButton() const { return m_fieldHelpButton; }
+    VUKWebView *fieldHelpWebView() const { return m_help.get(); }
+    VUKMediaImageViewController *mediaImageViewController() const;
+
+    // The keyer's actions.
+    void navigateNext();
+    void navigatePrevious();
+    void showSelectBatchType();
+    void closeSelectBatchType();
+    void showFieldHelp(bool open);
+    void openMediaFile(int item);
+
+protected:
+    QWidget *makeView() override;
+
+private:
+    // VUKEnterDataPrompts
+    void beginAlert(const Alert &alert, AlertEnd end) override;
+    void beginValidationRequest(std::function<void()> end) override;
+    // VUKTabViewDelegate
+    void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
+
+    void rebuildTabs();
+    void insertTab(qint64 index);
+    void removeTab(qint64 index);
+    void retitleTabs(qint64 first);
+    void selectTab(qint64 index);
+    void refreshControls();
+    void reloadFieldHelpPanel();
+    void fillFormTypes();
+    void chooseFormType();
+    bool helpNavigation(const QUrl &url, int navigation);
+    QWidget *dialogParent() const;
+
+    VUKUserDefaults &m_defaults;
+    WebViewFactory m_makeWebView;
+    VUKExternalURLOpener *m_opener;
+    VUKEnterDataWindow *m_window = nullptr;
+    std::unique_ptr<VUKEnterDataWindow> m_forwarder;
+    VUKModeSession m_session;
+    std::unique_ptr<VUKValidator> m_validator;
+    std::unique_ptr<VUKEnterDataMode> m_mode;
+    std::vector<std::unique_ptr<VUKViewController>> m_sectionTabs;
+    std::vector<std::unique_ptr<VUKDataSectionController>> m_sectionControllers;
+    std::unique_ptr<VUKWebView> m_help;
+    QUrl m_helpPage;
+
+    QPointer<VUKMediaImageViewController> m_media;
+    VUKTabView *m_tabs = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_formTypeButton = nullptr;
+    QToolButton *m_previousPage = nullptr;
+    QToolButton *m_nextPage = nullptr;
+    QLabel *m_pageLabel = nullptr;
+    QComboBox *m_pagePopUp = nullptr;
+    QToolButton *m_fieldHelpButton = nullptr;
+    QWidget *m_formTypesView = nullptr;
+    QListWidget *m_formTypes = nullptr;
+    QPushButton *m_formTypesDone = nullptr;
+    QPushButton *m_formTypesCancel = nullptr;
+    QWidget *m_sectionsArea = nullptr;
+    bool m_selectingTab = false;
+};

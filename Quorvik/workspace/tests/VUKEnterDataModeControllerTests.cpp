@@ -1,0 +1,309 @@
+// The enter-data mode on screen, offscreen: a three-page set (configuration,
+// batch file and three generated page images) opened through the mode's
+// session, keyed forwards and backwards with the next button and a main
+// window that moves as the application's does, the form-type picker forced
+// for an "undefined" page, the questions answered in their message boxes,
+// and the field help, whose links never navigate in place.
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKCConfigManager.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKEnterDataMode.h"
+#include "VUKEnterDataModeController.h"
+#include "VUKEnterDataWindow.h"
+#include "VUKError.h"
+#include "VUKFakeWebView.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKTabView.h"
+#include "VUKUserDefaults.h"
+#include "VUKValidationInfoController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr auto H = VUKDataSection::HeaderGrid;
+constexpr auto D = VUKDataSection::DetailsGrid;
+
+// "Census": header Year (whole number) with field help; records Surname.
+const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
+  <Batch defaultDocumentType="undefined"/>
+  <DocumentType documentTypeId="1" name="Census">
+    <ConfigTable configTableId="10" type="single" name="Header">
+      <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
+      <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
+      <ConfigRow oid="5" configRowId="105" order="0" type="line" headerText="Year" dataPropertyName="Year"
+        ContextHelp="&lt;p&gt;The year&lt;/p&gt;&lt;script&gt;document.title='ran'&lt;/script&gt;&lt;meta http-equiv='refresh' content='0;url=file:///etc/passwd'&gt;&lt;a href='file:///etc/passwd'&gt;f&lt;/a&gt;">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+    <ConfigTable configTableId="11" type="table" name="Records">
+      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" dataPropertyName="Surname"/>
+    </ConfigTable>
+  </DocumentType>
+  <DocumentType documentTypeId="3" name="None"/>
+</ProjectConfiguration>
+)";
+
+class Window : public VUKEnterDataWindow {
+public:
+    Window(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
+    VUKEnterDataModeController *mode = nullptr;
+    void selectNextDocument() override { move(+1); }
+    void selectPrevDocument() override { move(-1); }
+    void setNextMode(std::int32_t next) override { nextMode = next; }
+    void selectNextTab() override { ++tabChanges; }
+    std::int32_t nextMode = ImageSetMode;
+    int tabChanges = 0;
+
+private:
+    void move(int step)
+    {
+        const bool may = step > 0 ? mode->canNavigateForward() : mode->canNavigateBackvard();
+        const qint64 next = m_info.currentDocIndex() + step;
+        if (!may || next < 1 || next > m_info.docCount())
+            return;
+        m_info.setCurrentDocIndex(next);
+        m_info.setCurrentDocType(m_data.docTypeForDocIndex(next));
+        mode->displayContent();
+    }
+    VUKBatchInfo &m_info;
+    VUKDataManager &m_data;
+};
+
+class VUKEnterDataModeControllerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile file(m_folder.filePath(QStringLiteral("P1_config.xml")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kConfiguration);
+        file.close();
+        m_config = std::make_unique<VUKCConfigManager>(file.fileName());
+        ASSERT_FALSE(m_config->lastLoadFailed());
+        const QStringList pages{QStringLiteral("p1.png"), QStringLiteral("p2.png"), QStringLiteral("p3.png")};
+        for (int n = 0; n < pages.size(); ++n) {
+            QImage page(120 + n, 160, QImage::Format_Grayscale8);
+            page.fill(200 + n);
+            ASSERT_TRUE(page.save(m_folder.filePath(pages.at(n))));
+        }
+        VUKError error;
+        const QString batch = m_folder.filePath(QStringLiteral("Batch.xml"));
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batch, 7, QStringLiteral("Set"), pages, &error));
+        m_data = std::make_unique<VUKDataManager>(batch);
+        m_data->setDocType(QStringLiteral("undefined"), 1);
+        m_data->setDocType(QStringLiteral("Census"), 2);
+        m_data->setDocType(QStringLiteral("Census"), 3);
+        m_info.setKeyType(VUKEnterDataMode::KeyingType);
+        m_info.setDocCount(3);
+        m_info.setImageNames(QStringList{QString()} + pages);
+        m_info.setImagePath(m_folder.path());
+        m_info.setFilePath(batch);
+        m_info.setConfigFileName(file.fileName());
+        m_info.setIsBatchLoaded(true);
+        m_info.setCurrentDocIndex(1);
+        m_info.setCurrentDocType(m_data->docTypeForDocIndex(1));
+
+        m_controller = std::make_unique<VUKEnterDataModeController>(
+            &m_defaults,
+            [this] {
+                auto view = std::make_unique<VUKFakeWebView>();
+                m_web = view.get();
+                return view;
+            },
+            &m_opener);
+        m_window = std::make_unique<Window>(m_info, *m_data);
+        m_window->mode = m_controller.get();
+        m_controller->setWindow(m_window.get());
+        m_controller->setSession({&m_info, m_data.get(), nullptr, nullptr, m_config.get()});
+        m_controller->view()->resize(900, 700);
+        m_controller->view()->show();
+        m_controller->displayContent();
+    }
+
+    VUKEnterDataMode &mode() { return *m_controller->mode(); }
+
+    void key(VUKDataSection::Grid grid, qint64 row, qint64 column, const QString &value)
+    {
+        VUKDataSection &section = *mode().currentSection();
+        section.setSelection({grid, row, column});
+        section.beginEditing({grid, row, column});
+        ASSERT_TRUE(section.setValue({grid, row, column}, value));
+    }
+
+    // Clicks the button titled with `key`'s text of the open message box.
+    bool answer(const char *buttonTextKey, bool tick = false)
+    {
+        QCoreApplication::processEvents();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            if (tick && box->checkBox())
+                box->checkBox()->setChecked(true);
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text()
+                    == VUKBundle::mainBundle().localizedString(
+                        QString::fromLatin1(buttonTextKey), QString(), VUKBundle::MissingKey::EmptyText)) {
+                    button->click();
+                    QCoreApplication::processEvents();
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    QTemporaryDir m_folder;
+    VUKUserDefaults m_defaults{m_folder.filePath(QStringLiteral("prefs.ini"))};
+    std::unique_ptr<VUKCConfigManager> m_config;
+    std::unique_ptr<VUKDataManager> m_data;
+    VUKBatchInfo m_info;
+    VUKRecordingURLOpener m_opener;
+    VUKFakeWebView *m_web = nullptr;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<VUKEnterDataModeController> m_controller;
+};
+
+} // namespace
+
+TEST_F(VUKEnterDataModeControllerTest, KeysAnUndefinedPageThroughTheForcedPickerThenForwardAndBack)
+{
+    QCoreApplication::processEvents(); // the picker opens after the page is shown
+    EXPECT_TRUE(m_controller->formTypesView()->isVisible());
+    EXPECT_TRUE(m_controller->changeFormTypeButton()->isChecked());
+    EXPECT_FALSE(m_controller->formTypesCancelButton()->isEnabled()) << "the keyer must choose";
+    EXPECT_FALSE(m_controller->formTypesDoneButton()->isEnabled()) << "nothing is preselected";
+    EXPECT_FALSE(m_controller->navigateNextButton()->isEnabled());
+
+    m_controller->hideContent();
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("undefined")) << "left without choosing";
+    m_controller->displayContent();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_controller->formTypesView()->isVisible());
+
+    QTest::keyClick(m_controller->formTypesList(), Qt::Key_1);
+    ASSERT_TRUE(m_controller->formTypesDoneButton()->isEnabled());
+    m_controller->formTypesDoneButton()->click();
+    EXPECT_FALSE(m_controller->formTypesView()->isVisible());
+    EXPECT_FALSE(mode().forceSelection());
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("Census"));
+    m_controller->hideContent();
+    EXPECT_EQ(m_data->docTypeForDocIndex(1), QStringLiteral("Census")) << "a chosen form type stays";
+    m_controller->displayContent();
+
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_TRUE(m_controller->previousPageButton()->isEnabled());
+    EXPECT_EQ(m_controller->pagePopUp()->count(), 4) << "the kept first item and one per page";
+    EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
+    mode().addSectionAfterCurrent();
+    ASSERT_EQ(m_controller->sectionsTabView()->tabCount(), 2);
+    EXPECT_EQ(m_controller->sectionsTabView()->tabItemIndexWithIdentifier(
+                  m_controller->sectionsTabView()->selectedItemIdentifier()),
+        1)
+        << "the added section is shown";
+    EXPECT_EQ(m_controller->sectionsTabView()->tabTitleForIdentifier(
+                  m_controller->sectionsTabView()->selectedItemIdentifier()),
+        QStringLiteral("Section 2"));
+    mode().deleteSection(mode().section(1));
+    EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
+    EXPECT_EQ(mode().currentSectionIndex(), 0);
+    key(D, 0, 1, QStringLiteral("Jones"));
+    m_controller->previousPageButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 1);
+    EXPECT_EQ(mode().currentSection()->entry(D, 0, 1)->value(), QStringLiteral("Smith"));
+    EXPECT_FALSE(m_controller->previousPageButton()->isEnabled());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheValidationSheetStopsLeavingAndLandsOnTheFirstInvalidCell)
+{
+    QCoreApplication::processEvents();
+    m_controller->formTypesList()->setCurrentRow(1);
+    m_controller->formTypesDoneButton()->click();
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(H, 0, 1, QStringLiteral("18x0"));
+    mode().currentSection()->setSelection({D, 0, 1});
+    m_controller->navigateNextButton()->click();
+    VUKValidationInfoController *sheet = VUKValidationInfoController::sharedController();
+    ASSERT_TRUE(sheet->isSheet());
+    EXPECT_EQ(m_info.currentDocIndex(), 1);
+    sheet->defaultButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mode().currentSection()->currentCell(), (VUKDataSection::Cell{H, 0, 1}));
+}
+
+TEST_F(VUKEnterDataModeControllerTest, FinishingTheLastPageAsksAndHandsTheSetOver)
+{
+    QCoreApplication::processEvents();
+    m_controller->formTypesList()->setCurrentRow(1);
+    m_controller->formTypesDoneButton()->click();
+    for (int doc = 1; doc <= 3; ++doc) {
+        key(D, 0, 1, QStringLiteral("Name"));
+        m_controller->navigateNextButton()->click();
+    }
+    ASSERT_TRUE(answer("CancelButton", true));
+    EXPECT_FALSE(m_info.isMarkedToSubmit());
+    EXPECT_TRUE(m_defaults.boolForKey(VUKEnterDataMode::SubmitCloseKey)) << "the ticked box counts on cancel";
+    m_controller->navigateNextButton()->click();
+    EXPECT_TRUE(m_info.isCompleteBatch());
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    EXPECT_EQ(m_window->nextMode, VUKEnterDataWindow::ImageSetMode);
+    EXPECT_EQ(m_window->tabChanges, 1);
+}
+
+TEST_F(VUKEnterDataModeControllerTest, FieldHelpNeverNavigatesInPlace)
+{
+    QCoreApplication::processEvents();
+    m_controller->formTypesList()->setCurrentRow(1);
+    m_controller->formTypesDoneButton()->click();
+    ASSERT_NE(m_web, nullptr);
+    EXPECT_FALSE(m_web->javaScriptEnabled);
+    mode().currentSection()->setSelection({H, 0, 1});
+    m_controller->showFieldHelp(true);
+    ASSERT_FALSE(m_web->loads.isEmpty());
+    const QUrl page = m_web->loads.last();
+    EXPECT_EQ(page.scheme(), QStringLiteral("data")) << "help comes from memory, not a file";
+    EXPECT_TRUE(m_web->navigate(page, VUKWebLinkPolicy::Navigation::Other)) << "its own page loads";
+
+    const QUrl file(QStringLiteral("file:///etc/passwd"));
+    const QUrl web(QStringLiteral("https://example.org/help"));
+    const struct {
+        const char *fault;
+        QUrl url;
+        VUKWebLinkPolicy::Navigation navigation;
+        bool openedOutside;
+    } rows[] = {
+        {"a refresh to a local file is followed", file, VUKWebLinkPolicy::Navigation::Other, false},
+        {"a clicked file: link opens outside", file, VUKWebLinkPolicy::Navigation::LinkClicked, false},
+        {"a clicked web link navigates in place", web, VUKWebLinkPolicy::Navigation::LinkClicked, true},
+        {"a redirect to the web is followed", web, VUKWebLinkPolicy::Navigation::Other, false},
+        {"a new window opens in place", web, VUKWebLinkPolicy::Navigation::NewWindow, true},
+    };
+    for (const auto &row : rows) {
+        m_opener.opened.clear();
+        EXPECT_FALSE(m_web->navigate(row.url, row.navigation)) << row.fault;
+        EXPECT_EQ(m_opener.opened.contains(row.url), row.openedOutside) << row.fault;
+    }
+    EXPECT_EQ(m_web->url(), page);
+}
