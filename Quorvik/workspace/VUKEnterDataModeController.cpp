@@ -144,6 +144,8 @@ VUKEnterDataModeController::~VUKEnterDataModeController()
         m_mode->disconnect(this);
     m_sectionTabs.clear();
     m_sectionControllers.clear();
+    m_retiredTab.reset();
+    m_retiredController.reset();
     m_mode.reset();
 }
 
@@ -164,6 +166,8 @@ void VUKEnterDataModeController::setSession(const VUKModeSession &session)
             m_tabs->removeAllTabs();
         m_sectionTabs.clear();
         m_sectionControllers.clear();
+        m_retiredTab.reset();
+        m_retiredController.reset();
     });
     connect(m_mode.get(), &VUKEnterDataMode::sectionsReset, this, &VUKEnterDataModeController::rebuildTabs);
     connect(m_mode.get(), &VUKEnterDataMode::sectionInserted, this, &VUKEnterDataModeController::insertTab);
@@ -378,10 +382,7 @@ void VUKEnterDataModeController::insertTab(qint64 index)
 {
     auto controller
         = std::make_unique<VUKDataSectionController>(*m_mode->section(index), m_validator.get(), &m_defaults);
-    connect(controller.get(), &VUKDataSectionController::wantsNextSection, m_mode.get(),
-        &VUKEnterDataMode::goToNextInvalidSection);
-    connect(controller.get(), &VUKDataSectionController::wantsPrevSection, m_mode.get(),
-        &VUKEnterDataMode::goToPrevInvalidSection);
+    controller->setPrompts(this);
     connect(controller.get(), &VUKDataSectionController::selectionDidChangeToFocusRect, this,
         [this](const QRectF &rect, const QPointF &coordinate) {
             reloadFieldHelpPanel();
@@ -415,6 +416,12 @@ void VUKEnterDataModeController::removeTab(qint64 index)
         m_tabs->removeTabWithIdentifier(QVariant::fromValue<QObject *>(m_sectionTabs[std::size_t(index)].get()));
         m_selectingTab = false;
     }
+    // The section's own button may have asked: its controller and view stay
+    // alive (hidden) until the next removal or reload.
+    m_retiredTab = std::move(m_sectionTabs[std::size_t(index)]);
+    m_retiredController = std::move(m_sectionControllers[std::size_t(index)]);
+    if (QWidget *view = m_retiredTab->view())
+        view->hide();
     m_sectionTabs.erase(m_sectionTabs.begin() + std::ptrdiff_t(index));
     m_sectionControllers.erase(m_sectionControllers.begin() + std::ptrdiff_t(index));
 }

@@ -127,6 +127,8 @@ private:
     std::unique_ptr<VUKEnterDataMode> m_mode;
     std::vector<std::unique_ptr<VUKViewController>> m_sectionTabs;
     std::vector<std::unique_ptr<VUKDataSectionController>> m_sectionControllers;
+    std::unique_ptr<VUKViewController> m_retiredTab;
+    std::unique_ptr<VUKDataSectionController> m_retiredController;
     std::unique_ptr<VUKWebView> m_help;
     QUrl m_helpPage;
 

@@ -102,6 +102,12 @@ std::unique_ptr<VUKDataSection> VUKEnterDataMode::makeSection(qint64 index, QPoi
         = std::make_unique<VUKDataSection>(m_batchData, m_configData, m_batchInfo, m_fieldAjuster.get(), index, offset);
     section->setReviewMode(m_batchInfo.keyType() == ReviewType);
     section->setValidator(m_validator);
+    VUKDataSection *asking = section.get();
+    connect(asking, &VUKDataSection::wantsNewSection, this, &VUKEnterDataMode::addSectionAfterCurrent);
+    connect(asking, &VUKDataSection::wantsDeleteSection, this, [this, asking] { deleteSection(asking); });
+    connect(asking, &VUKDataSection::didChangeSection, this, &VUKEnterDataMode::sectionDidChange);
+    connect(asking, &VUKDataSection::wantsNextSection, this, &VUKEnterDataMode::goToNextInvalidSection);
+    connect(asking, &VUKDataSection::wantsPrevSection, this, &VUKEnterDataMode::goToPrevInvalidSection);
     return section;
 }
 
@@ -135,6 +141,7 @@ QRectF VUKEnterDataMode::sectionBounds(qint64 index) const
 void VUKEnterDataMode::reloadData()
 {
     Q_EMIT sectionsAboutToBeReset();
+    m_retired.reset();
     m_sections.clear();
     m_needsReload.clear();
     m_current = -1;
@@ -289,7 +296,9 @@ void VUKEnterDataMode::deleteSection(VUKDataSection *doomed)
     m_batchData.deleteSectionDataForTableId(doomed->headerTableId());
     m_batchData.deleteSectionDataForTableId(doomed->detailTableId());
     Q_EMIT sectionAboutToBeRemoved(k);
-    std::unique_ptr<VUKDataSection> kept = std::move(*found);
+    // The section asked from inside its own action: it stays alive until
+    // the next removal or reload.
+    m_retired = std::move(*found);
     m_sections.erase(found);
     m_needsReload.erase(m_needsReload.begin() + std::ptrdiff_t(k));
     for (qint64 m = k; m < sectionCount(); ++m)

@@ -138,9 +138,10 @@ public:
     // for a form whose sections lie one below the other).
     QRectF sectionBounds(qint64 index) const;
 
-    // A section's requests. Adds a section after the current one; removes
-    // `section` (never section 0; its records and tables are gone already);
-    // the data of section `index` changed.
+    // A section's requests (each section's signals reach them). Adds a
+    // section after the current one; removes `section` (never section 0; its
+    // records and tables are gone already); the data of section `index`
+    // changed.
     void addSectionAfterCurrent();
     void deleteSection(VUKDataSection *section);
     void sectionDidChange(qint64 index);
@@ -220,6 +221,7 @@ private:
     std::unique_ptr<VUKFieldAjuster> m_fieldAjuster;
     std::vector<std::unique_ptr<VUKDataSection>> m_sections;
     std::vector<bool> m_needsReload;
+    std::unique_ptr<VUKDataSection> m_retired;
     qint64 m_current = -1;
     bool m_forceSelection = false;
     QString m_oldDocumentType;

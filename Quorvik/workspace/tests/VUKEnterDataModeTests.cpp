@@ -385,6 +385,21 @@ TEST_F(VUKEnterDataModeTest, SectionsAddedAndDeletedAreRenumberedInTheStoredData
     EXPECT_EQ(mode().sectionCount(), 3) << "section 0 is never deleted";
 }
 
+TEST_F(VUKEnterDataModeTest, ASectionsOwnAddAndDeleteReachTheMode)
+{
+    open();
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    current().addSection(false);
+    ASSERT_EQ(mode().sectionCount(), 2);
+    ASSERT_EQ(mode().currentSectionIndex(), 1);
+    key({D, 0, 1}, QStringLiteral("Jones"));
+    current().deleteSection(); // the section asks from inside its own action
+    ASSERT_EQ(mode().sectionCount(), 1);
+    EXPECT_EQ(mode().currentSectionIndex(), 0);
+    EXPECT_EQ(current().recordCount(), 2) << "the records went to the previous section";
+    EXPECT_EQ(m_data->countOfSectionsWithDocIndex(1, QStringLiteral("Census")), 1);
+}
+
 TEST_F(VUKEnterDataModeTest, TheValidationNoticeStopsLeavingAndLandsOnTheFirstInvalidCell)
 {
     open();
