@@ -3,9 +3,13 @@
 #include "VUKArbitrationStrings.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -46,6 +50,22 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
+
+    m_grid->installEventFilter(this);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    using Self = VUKArbitrateRecordsViewController;
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), {}, &Self::acceptField);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), {}, &Self::acceptFieldA);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), {}, &Self::acceptFieldB);
+    addCommand(VUKArbitrationLocalized("Blank"), {}, &Self::markFieldBlank);
+    addCommand(VUKArbitrationLocalized("Illegible"), {}, &Self::markFieldIllegible);
+    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), {}, &Self::goToNextInvalidField);
+    addCommand(VUKArbitrationLocalized("ArbitratePrevInvalid"), {}, &Self::goToPrevInvalidField);
+    addCommand(VUKArbitrationLocalized("ArbitrateCut"), QKeySequence::Cut, &Self::cut);
+    addCommand(VUKArbitrationLocalized("ArbitrateCopy"), QKeySequence::Copy, &Self::copy);
+    addCommand(VUKArbitrationLocalized("ArbitratePaste"), QKeySequence::Paste, &Self::paste);
+    addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField);
+    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), {}, &Self::clearRecord);
 
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &VUKArbitrateRecordsViewController::listSelectionChanged);
     connect(m_grid, &QTableWidget::cellClicked, this, &VUKArbitrateRecordsViewController::cellClicked);
@@ -286,4 +306,113 @@ bool VUKArbitrateRecordsViewController::isLastSelectedRecord() const
 QString VUKArbitrateRecordsViewController::contextHelpForSelectedCell() const
 {
     return m_model ? m_model->contextHelpForSelectedCell() : QString();
+}
+
+void VUKArbitrateRecordsViewController::addCommand(
+    const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)())
+{
+    auto *action = new QAction(title, m_grid);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    connect(action, &QAction::triggered, this, run);
+    m_grid->addAction(action);
+    m_commands.append(action);
+}
+
+bool VUKArbitrateRecordsViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Keys reach the grid itself only while no cell is being edited (the
+    // editor takes them then).
+    if (watched != m_grid || event->type() != QEvent::KeyPress || !m_model)
+        return QWidget::eventFilter(watched, event);
+    using Move = VUKArbitrateRecordsModel::KeyMove;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    Move move;
+    if (key == Qt::Key_Tab)
+        move = m_model->tabForward();
+    else if (key == Qt::Key_Backtab)
+        move = m_model->tabBackward();
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        move = m_model->returnDown();
+    else
+        return QWidget::eventFilter(watched, event);
+    if (move == Move::NavigateNext)
+        navigateNext();
+    else if (move == Move::LeaveGrid)
+        m_grid->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+    else
+        selectModelCell();
+    return true;
+}
+
+void VUKArbitrateRecordsViewController::acceptField()
+{
+    if (m_model)
+        m_model->acceptField();
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::acceptFieldA()
+{
+    if (m_model)
+        m_model->acceptKeyer(VUKArbitrationGridRow::KeyerA);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::acceptFieldB()
+{
+    if (m_model)
+        m_model->acceptKeyer(VUKArbitrationGridRow::KeyerB);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::markFieldBlank()
+{
+    if (m_model)
+        m_model->markCell(VUKFieldEntry::MarkedBlank);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::markFieldIllegible()
+{
+    if (m_model)
+        m_model->markCell(VUKFieldEntry::MarkedIllegible);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::copy()
+{
+    const QString text = m_model ? m_model->copySelected() : QString();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void VUKArbitrateRecordsViewController::cut()
+{
+    const QString text = m_model ? m_model->cutSelected() : QString();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (m_model && !text.isNull())
+        m_model->pasteIntoSelected(text);
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::clearField()
+{
+    if (m_model)
+        m_model->clearField();
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::clearRecord()
+{
+    if (m_model)
+        m_model->clearRecord();
+    showGrid();
 }

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QAction;
+class QKeySequence;
 class QTableWidget;
 class QTreeWidget;
 class VUKWaitArbitrationRecordsDialog;
@@ -47,6 +49,22 @@ public:
     VUKArbitrateRecordsModel *model() const { return m_model.get(); }
     QTreeWidget *recordList() const { return m_list; }
     QTableWidget *fieldsGrid() const { return m_grid; }
+    // The arbitrator's commands on the selected field (the grid's context
+    // menu): accept as it stands, take keyer A's or B's value, mark blank or
+    // illegible, the next and previous field needing attention, and the edit
+    // commands through the clipboard.
+    QList<QAction *> commands() const { return m_commands; }
+    void acceptField();
+    void acceptFieldA();
+    void acceptFieldB();
+    void markFieldBlank();
+    void markFieldIllegible();
+    void copy();
+    void cut();
+    void paste();
+    void clearField();
+    void clearRecord();
+
     // The key of the last notice shown ("ReachedEnd", …); empty when none.
     QString lastNoticeKey() const { return m_lastNoticeKey; }
 
@@ -71,6 +89,9 @@ private:
     void showNavigation(const VUKArbitrateRecordsModel::NavigationResult &result);
     void showNotice(const QString &key);
     void selectModelCell();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void addCommand(const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)());
+    QList<QAction *> m_commands;
 
     std::unique_ptr<VUKArbitrateRecordsModel> m_model;
     QTreeWidget *m_list;

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -20,6 +21,10 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(QWidget *parent)
     layout->addWidget(m_table);
     layout->addWidget(m_next, 0, Qt::AlignRight);
     connect(m_table, &QTableWidget::cellClicked, this, &VUKSetFormTypeModeController::cellClicked);
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (previousRow >= 0 && previousRow != row)
+            rowLeft(previousRow);
+    });
     connect(m_next, &QPushButton::clicked, this, [this] {
         if (m_model)
             Q_EMIT nextModeSelected(m_model->navigateNext());
@@ -87,4 +92,19 @@ void VUKSetFormTypeModeController::updateNextButton()
     m_next->setText(VUKArbitrationLocalized(m_model->nextButtonTitleKey().toLatin1()));
     m_next->setEnabled(m_model->hasNoUndefinedData());
     Q_EMIT arbitrateModeEnabled(!m_model->canSubmit() && m_model->hasNoUndefinedData());
+}
+
+void VUKSetFormTypeModeController::rowLeft(int previousRow)
+{
+    if (!m_model || !m_showRejectionNotice)
+        return;
+    m_lastRejection = m_model->rejectionMessage(previousRow + 1);
+    if (m_lastRejection.isEmpty())
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("RejectTitle"),
+        VUKArbitrationLocalized("RejectTitle"), QMessageBox::Ok, this);
+    box->setInformativeText(m_lastRejection);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }

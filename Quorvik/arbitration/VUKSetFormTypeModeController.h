@@ -26,6 +26,10 @@ public:
     void setSources(VUKBatchInfo *batchInfo, VUKDataManager *batchData, VUKDataManager *batchDataA,
         VUKDataManager *batchDataB, VUKCConfigManager *configData);
     void setReviewMatchingForms(bool on) { m_reviewMatchingForms = on; }
+    // The preference that silences the rejection notice.
+    void setShowRejectionNotice(bool on) { m_showRejectionNotice = on; }
+    // The rejection notice last shown on leaving an image; empty when none.
+    QString lastRejection() const { return m_lastRejection; }
 
     // Fills the table (pre-filling the arbitrator's form types).
     void displayContent();
@@ -45,9 +49,12 @@ private:
     void showRows();
     void updateNextButton();
     void cellClicked(int row, int column);
+    void rowLeft(int previousRow);
 
     std::unique_ptr<VUKSetFormTypeModel> m_model;
     QTableWidget *m_table;
     QPushButton *m_next;
     bool m_reviewMatchingForms = false;
+    bool m_showRejectionNotice = true;
+    QString m_lastRejection;
 };

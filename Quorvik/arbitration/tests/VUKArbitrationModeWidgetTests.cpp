@@ -4,11 +4,15 @@
 #include "VUKArbitrationStrings.h"
 #include "VUKSetFormTypeModeController.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -46,6 +50,39 @@ TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
     EXPECT_EQ(view.fieldsGrid()->rowCount(), 0);
 }
 
+TEST(VUKArbitrateRecordsView, KeysAndCommandsActOnTheGrid)
+{
+    VUKArbitrationDesk desk;
+    desk.addMatchedSection(0, {{"Smith", "Ann", "4"}}, {{"Smith", "Ann", "4"}});
+    VUKArbitrateRecordsViewController view;
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.show();
+    view.displayContent();
+    view.model()->selectRecord(1);
+    view.showGrid();
+    view.fieldsGrid()->setFocus();
+
+    // Return moves down in the arbitrator's column; Tab at the row's end
+    // goes to the next row's label, which gives way to keyer A's cell.
+    QTest::keyClick(view.fieldsGrid(), Qt::Key_Return);
+    EXPECT_EQ(view.fieldsGrid()->currentRow(), 1);
+    QTest::keyClick(view.fieldsGrid(), Qt::Key_Tab);
+    EXPECT_EQ(view.model()->selectedRow(), 2);
+    EXPECT_EQ(view.fieldsGrid()->currentColumn(), VUKArbitrationGridRow::Label);
+
+    // Copy and paste through the clipboard, stored like a typed value.
+    view.model()->selectCell(0, VUKArbitrationGridRow::KeyerA);
+    view.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Smith"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("Smithe"));
+    view.model()->selectCell(0, VUKArbitrationGridRow::Arbitrator);
+    view.paste();
+    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), QStringLiteral("Smithe"));
+    view.markFieldBlank();
+    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), VUKArbitrationLocalized("Blank"));
+    EXPECT_EQ(view.commands().size(), 12);
+}
+
 TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
 {
     VUKArbitrationDesk desk;
@@ -72,6 +109,12 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     Q_EMIT choice->textActivated(VUKArbitrationLocalized("FormTypeOther"));
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
     EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextCloseBatch"));
+
+    // Leaving image 2, where keyer B's form type was not kept.
+    view.table()->setCurrentCell(1, 0);
+    view.table()->setCurrentCell(0, 0);
+    EXPECT_EQ(view.lastRejection(),
+        VUKArbitrationLocalized("RejectionKeyer").replace(QStringLiteral("%@"), VUKArbitrationLocalized("KeyerB")));
 }
 
 TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
