@@ -970,6 +970,14 @@ void VUKDataSection::select(Grid grid, qint64 row, qint64 column)
     Q_EMIT currentCellMoved(m_current);
 }
 
+QString VUKDataSection::contextHelpForSelectedCell() const
+{
+    const QList<Column> &shown = columns(m_current.grid);
+    if (m_current.column < 1 || m_current.column > shown.size())
+        return {};
+    return shown.at(m_current.column - 1).contextHelp;
+}
+
 void VUKDataSection::selectCell(Cell cell)
 {
     if (cell.row >= rowCount(cell.grid) || cell.column >= columnCount(cell.grid))

@@ -122,6 +122,9 @@ public:
     // currentCellMoved()); nothing for a cell outside the grid.
     void selectCell(Cell cell);
     const VUKFieldEntry *selectedEntry() const { return entry(m_current.grid, m_current.row, m_current.column); }
+    // The configured help text of the current cell's column; null outside a
+    // data column.
+    QString contextHelpForSelectedCell() const;
 
     // ---- Keying ----------------------------------------------------------------
     // The keyer begins editing a cell: in the new row it turns into a record

@@ -57,7 +57,8 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
       <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age" dataPropertyName="Age">
         <Property name="validation"><Value name="rule1" value="integer"/></Property>
       </ConfigRow>
-      <ConfigRow oid="12" configRowId="112" order="2" type="column" headerText="Given" dataPropertyName="Given"/>
+      <ConfigRow oid="12" configRowId="112" order="2" type="column" headerText="Given" dataPropertyName="Given"
+        ContextHelp="First names &amp;amp; initials"/>
     </ConfigTable>
   </DocumentType>
   <DocumentType documentTypeId="2" name="Baptism">
@@ -783,6 +784,38 @@ TEST_F(VUKDataSectionCommandsTest, PaletteAndValidationNoticeGoThroughTheirSeams
     EXPECT_EQ(m_desktop.palettes, 1);
     commands().invalidFieldStatusClicked();
     EXPECT_EQ(m_prompts.validationRequests, 1);
+}
+
+TEST_F(VUKDataSectionTest, ContextHelpComesWithEntitiesReplaced)
+{
+    section().setSelection({D, 0, 3});
+    EXPECT_EQ(section().contextHelpForSelectedCell(), "First names & initials");
+    section().setSelection({D, 0, 0});
+    EXPECT_TRUE(section().contextHelpForSelectedCell().isNull()) << "the row-header column";
+    section().setSelection({H, 0, 1});
+    EXPECT_EQ(section().contextHelpForSelectedCell(), "");
+}
+
+TEST_F(VUKDataSectionCommandsTest, AGridWithoutDataColumnsTakesNoCommand)
+{
+    // "Baptism" has records only: its header grid has the row-header column alone.
+    open(1, QStringLiteral("Baptism"));
+    ASSERT_FALSE(section().hasHeaderFields());
+    EXPECT_LT(section().columnCount(H), 2);
+    m_desktop.clipboard = QStringLiteral("x");
+    for (const Cell cell : {Cell{H, 0, 1}, Cell{H, 0, 0}, Cell{D, 0, 0}}) {
+        section().setSelection(cell);
+        EXPECT_FALSE(commands().perform(Action::Paste));
+        EXPECT_FALSE(commands().perform(Action::Cut));
+        commands().perform(Action::MarkRecordBlank);
+        commands().perform(Action::ClearRecord);
+        section().moveCurrentFieldEntryByOffset(QPointF(5, 5));
+        EXPECT_EQ(section().offsetPointForNextColumn(), QPointF());
+        section().storeCurrentAutoGuidePosition(100, 10);
+        EXPECT_TRUE(section().contextHelpForSelectedCell().isNull());
+    }
+    EXPECT_EQ(section().recordCount(), 0) << "nothing made a record";
+    EXPECT_TRUE(m_prompts.alerts.isEmpty());
 }
 
 } // namespace
