@@ -755,10 +755,19 @@ void VUKDataSection::revertToOriginalValue()
 {
     if (!m_reviewMode)
         return;
-    const VUKFieldEntry *current = selectedEntry();
-    if (!current)
+    const Cell cell = m_current;
+    VUKFieldEntry *target = mutableEntry(cell.grid, cell.row, cell.column);
+    if (!target || target->originalValue().isNull() || isNewRow(cell.grid, cell.row))
         return;
-    setValue(m_current, current->originalValue());
+    // Keyer A's value is taken as it was: accepted even where it breaks a rule.
+    target->setValue(target->originalValue());
+    validate(*target, cell.grid, cell.row, cell.grid == DetailsGrid);
+    target->setAuditState(VUKFieldEntry::AuditPass);
+    if (target->validationState() == VUKFieldEntry::Invalid)
+        target->setValidationState(VUKFieldEntry::Overridden);
+    storeEntry(*target, cell.grid, cell.row);
+    Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
+    reloadValidationErrors();
 }
 
 // ---- Records -----------------------------------------------------------------------------------------

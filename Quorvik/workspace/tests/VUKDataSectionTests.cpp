@@ -818,4 +818,25 @@ TEST_F(VUKDataSectionCommandsTest, AGridWithoutDataColumnsTakesNoCommand)
     EXPECT_TRUE(m_prompts.alerts.isEmpty());
 }
 
+TEST_F(VUKDataSectionTest, RevertingToKeyerAsValueAcceptsItEvenWhereItBreaksARule)
+{
+    key(D, 0, 2, QStringLiteral("4x"));
+    ASSERT_TRUE(m_data->saveBatch());
+    m_info.setKeyType(VUKDataSection::ReviewerType);
+    open(1);
+    key(D, 0, 2, QStringLiteral("42"));
+    EXPECT_EQ(section().entry(D, 0, 2)->auditState(), VUKFieldEntry::AuditFail);
+    section().setSelection({D, 0, 2});
+    section().revertToOriginalValue();
+    EXPECT_EQ(value(D, 0, 2), "4x");
+    EXPECT_EQ(section().entry(D, 0, 2)->validationState(), VUKFieldEntry::Overridden) << "not invalid";
+    EXPECT_EQ(section().entry(D, 0, 2)->auditState(), VUKFieldEntry::AuditPass);
+    EXPECT_EQ(section().validationErrorsCount(), 0);
+    EXPECT_EQ(storedFields(1).value("table/0/0/Age"), "4x|NONE|");
+
+    section().setSelection({D, 1, 2});
+    section().revertToOriginalValue(); // the new row has no keyer A value
+    EXPECT_EQ(section().recordCount(), 1);
+}
+
 } // namespace
