@@ -2,16 +2,13 @@
 
 #include "VUKLoginDialogModel.h"
 #include "VUKOnlineService.h"
+#include "VUKTestEvents.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrlQuery>
 
 #include <curl/curl.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -49,14 +46,7 @@ QUrl request(const QByteArray &address, const QByteArray *postFields)
 void VUKRoadPresenter::runWithWaitWindow(const QString &title, const std::function<void()> &work)
 {
     waitTitles.append(title);
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    worker.join();
+    runServingEvents(work);
 }
 
 QUrl VUKRoadPresenter::submitSignInForm(const QUrl &form, const QString &user)

@@ -10,6 +10,7 @@
 #include "VUKRecordingURLOpener.h"
 #include "VUKSignInPresenter.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestEvents.h"
 #include "VUKTestFiles.h"
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
@@ -36,20 +37,6 @@ namespace {
 const QString BundleId = QStringLiteral("org.quorvik.Quorvik");
 const QString Guid = QStringLiteral("3f2504e0-4f89-11d3-9a0c-0305e82c3301");
 using Persistence = VUKURLCredential::Persistence;
-
-// Runs `work` on a worker thread while the main thread serves events, the way
-// a modal window does.
-template<typename Work> void runServingEvents(Work work)
-{
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        work();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    worker.join();
-}
 
 // Posts the stand-in's sign-in form as `user` would, and answers the
 // authorization code of the redirect (empty when there is none).
