@@ -10,11 +10,11 @@
 // The application folder is a temporary one; every iteration starts from a
 // computer without the set (untimed clean-up) and a fresh road.
 #include "VUKBenchmarkCheck.h"
-#include "VUKBenchmarkMain.h"
 #include "VUKCountingAllocator.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
 #include "VUKImageSetDownload.h"
+#include "VUKServiceBenchmarkMain.h"
 #include "VUKTestService.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
@@ -67,18 +67,11 @@ void cleanComputer()
     QDir(VUKFPathProvider::userDictionaryPath()).removeRecursively();
 }
 
-struct Facades {
-    std::unique_ptr<VUKWOstrelWebServiceImpl> server;
-    std::unique_ptr<VUKWOstrelStatsWebService> stats;
-};
+using Facades = VUKServiceBenchmarkFacades;
 
 Facades facades()
 {
-    Facades made;
-    made.server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(g_service->keyingServiceUrl()));
-    made.server->setUserName(kUser, "test-token");
-    made.stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(g_service->statisticsServiceUrl()));
-    return made;
+    return VUKServiceBenchmarkFacades::signedIn(*g_service, kUser);
 }
 
 bool downloadOnce(Facades &made)
@@ -196,19 +189,5 @@ BENCHMARK(BM_CurlFetchSameReplies)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char **argv)
 {
-    // The application folder, preferences and temporary folder of this run only.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vuk-download-bench-XXXXXX"));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/.cache"));
-    QCoreApplication application(argc, argv);
-    QString error;
-    std::unique_ptr<VUKTestService> service = VUKTestService::start(&error);
-    if (!service) {
-        fprintf(stderr, "the test service did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_service = service.get();
-    return VUKRunBenchmarks(argc, argv);
+    return VUKRunServiceBenchmarks(argc, argv, "download-bench", g_service);
 }

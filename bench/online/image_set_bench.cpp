@@ -10,7 +10,6 @@
 //     posted by libcurl alone.
 // The application folder is a temporary one; the sets are made untimed.
 #include "VUKBenchmarkCheck.h"
-#include "VUKBenchmarkMain.h"
 #include "VUKConfigContext.h"
 #include "VUKCountingAllocator.h"
 #include "VUKDDataManager.h"
@@ -18,6 +17,7 @@
 #include "VUKImageSetList.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKServiceBenchmarkMain.h"
 #include "VUKTestService.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
@@ -146,18 +146,11 @@ void BM_SaxParseAndCopy(benchmark::State &state)
 }
 BENCHMARK(BM_SaxParseAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-struct Facades {
-    std::unique_ptr<VUKWOstrelWebServiceImpl> server;
-    std::unique_ptr<VUKWOstrelStatsWebService> stats;
-};
+using Facades = VUKServiceBenchmarkFacades;
 
 Facades facades()
 {
-    Facades made;
-    made.server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(g_service->keyingServiceUrl()));
-    made.server->setUserName(kUser, "test-token");
-    made.stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(g_service->statisticsServiceUrl()));
-    return made;
+    return VUKServiceBenchmarkFacades::signedIn(*g_service, kUser);
 }
 
 const QByteArray &submitContents()
@@ -268,19 +261,5 @@ BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char **argv)
 {
-    // The application folder, preferences and temporary folder of this run only.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vuk-image-set-bench-XXXXXX"));
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/.local/share"));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path() + "/.cache"));
-    QCoreApplication application(argc, argv);
-    QString error;
-    std::unique_ptr<VUKTestService> service = VUKTestService::start(&error);
-    if (!service) {
-        fprintf(stderr, "the test service did not start: %s\n", qPrintable(error));
-        return 1;
-    }
-    g_service = service.get();
-    return VUKRunBenchmarks(argc, argv);
+    return VUKRunServiceBenchmarks(argc, argv, "image-set-bench", g_service);
 }
