@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -352,6 +353,14 @@ protected:
     {
         ImageSetSubmissionTest::SetUp();
         m_defaults = std::make_unique<VUKUserDefaults>(m_folder.filePath("preferences.ini"));
+    }
+    void TearDown() override
+    {
+        // The loop's service calls run on the global pool's threads: let
+        // them end (and the libraries free what those threads held) before
+        // the next test and before the process ends.
+        QThreadPool::globalInstance()->waitForDone();
+        ImageSetSubmissionTest::TearDown();
     }
 
     VUKSubmitLoop::Outcome run(const QList<qint64> &ids, bool useConfirm)
