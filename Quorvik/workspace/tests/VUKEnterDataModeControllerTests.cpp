@@ -12,7 +12,7 @@
 #include "VUKDataSection.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataModeController.h"
-#include "VUKEnterDataWindow.h"
+#include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
 #include "VUKFakeWebView.h"
 #include "VUKRecordingURLOpener.h"
@@ -63,31 +63,7 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
-class Window : public VUKEnterDataWindow {
-public:
-    Window(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
-    VUKEnterDataModeController *mode = nullptr;
-    void selectNextDocument() override { move(+1); }
-    void selectPrevDocument() override { move(-1); }
-    void setNextMode(std::int32_t next) override { nextMode = next; }
-    void selectNextTab() override { ++tabChanges; }
-    std::int32_t nextMode = ImageSetMode;
-    int tabChanges = 0;
-
-private:
-    void move(int step)
-    {
-        const bool may = step > 0 ? mode->canNavigateForward() : mode->canNavigateBackvard();
-        const qint64 next = m_info.currentDocIndex() + step;
-        if (!may || next < 1 || next > m_info.docCount())
-            return;
-        m_info.setCurrentDocIndex(next);
-        m_info.setCurrentDocType(m_data.docTypeForDocIndex(next));
-        mode->displayContent();
-    }
-    VUKBatchInfo &m_info;
-    VUKDataManager &m_data;
-};
+using Window = VUKEnterDataTestWindow<VUKEnterDataModeController>;
 
 class VUKEnterDataModeControllerTest : public testing::Test {
 protected:
@@ -131,7 +107,8 @@ protected:
                 return view;
             },
             &m_opener);
-        m_window = std::make_unique<Window>(m_info, *m_data);
+        m_window = std::make_unique<Window>(
+            m_info, *m_data, [](VUKEnterDataModeController &mode) { mode.displayContent(); });
         m_window->mode = m_controller.get();
         m_controller->setWindow(m_window.get());
         m_controller->setSession({&m_info, m_data.get(), nullptr, nullptr, m_config.get()});
@@ -269,7 +246,7 @@ TEST_F(VUKEnterDataModeControllerTest, FinishingTheLastPageAsksAndHandsTheSetOve
     EXPECT_TRUE(m_info.isCompleteBatch());
     EXPECT_TRUE(m_info.isMarkedToSubmit());
     EXPECT_EQ(m_window->nextMode, VUKEnterDataWindow::ImageSetMode);
-    EXPECT_EQ(m_window->tabChanges, 1);
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
 }
 
 TEST_F(VUKEnterDataModeControllerTest, FieldHelpNeverNavigatesInPlace)

@@ -12,7 +12,7 @@
 #include "VUKDataSection.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataPrompts.h"
-#include "VUKEnterDataWindow.h"
+#include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
 #include "VUKField.h"
 #include "VUKFormTypesList.h"
@@ -67,36 +67,7 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
-// Moves between documents as the main window does: asks the mode first, then
-// makes the next (previous) document current and shows it.
-class FakeWindow : public VUKEnterDataWindow {
-public:
-    FakeWindow(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
-    VUKEnterDataMode *mode = nullptr;
-
-    void selectNextDocument() override { move(+1); }
-    void selectPrevDocument() override { move(-1); }
-    void setNextMode(std::int32_t next) override { nextMode = next; }
-    void selectNextTab() override { tabsSelected.append(nextMode); }
-
-    std::int32_t nextMode = EnterDataMode;
-    QList<std::int32_t> tabsSelected;
-
-private:
-    void move(int step)
-    {
-        const bool may = step > 0 ? mode->canNavigateForward() : mode->canNavigateBackvard();
-        const qint64 next = m_info.currentDocIndex() + step;
-        if (!may || next < 1 || next > m_info.docCount())
-            return;
-        m_info.setCurrentDocIndex(next);
-        m_info.setCurrentDocType(m_data.docTypeForDocIndex(next));
-        mode->reloadData();
-    }
-
-    VUKBatchInfo &m_info;
-    VUKDataManager &m_data;
-};
+using FakeWindow = VUKEnterDataTestWindow<VUKEnterDataMode>;
 
 // Keeps every question until the test answers it.
 class FakePrompts : public VUKEnterDataPrompts {
@@ -178,7 +149,7 @@ protected:
         m_info.setIsBatchLoaded(true);
         m_info.setCurrentDocIndex(1);
         m_info.setCurrentDocType(m_data->docTypeForDocIndex(1));
-        m_window = std::make_unique<FakeWindow>(m_info, *m_data);
+        m_window = std::make_unique<FakeWindow>(m_info, *m_data, [](VUKEnterDataMode &mode) { mode.reloadData(); });
         m_mode = std::make_unique<VUKEnterDataMode>(m_info, *m_data, *m_config, *m_window, m_prompts, m_defaults);
         m_window->mode = m_mode.get();
         m_mode->setValidator(&m_validator);
