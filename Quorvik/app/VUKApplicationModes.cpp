@@ -1,7 +1,10 @@
 #include "VUKApplicationModes.h"
 
 #include "VUKBundle.h"
+#include "VUKEnterDataModeController.h"
+#include "VUKEnterDataWindow.h"
 #include "VUKUnavailableMode.h"
+#include "VUKWindowControllerCore.h"
 
 namespace {
 
@@ -9,6 +12,46 @@ QString text(const char *key)
 {
     return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
 }
+
+// The main window as the enter-data mode reaches it: the registered window
+// controller, once there is one.
+class MainWindowDocuments : public VUKEnterDataWindow {
+public:
+    void selectNextDocument() override
+    {
+        if (VUKWindowControllerCore *window = core())
+            window->selectNextDocument();
+    }
+    void selectPrevDocument() override
+    {
+        if (VUKWindowControllerCore *window = core())
+            window->selectPrevDocument();
+    }
+    void setNextMode(std::int32_t mode) override
+    {
+        if (VUKWindowControllerCore *window = core())
+            window->setNextMode(mode);
+    }
+    void selectNextTab() override
+    {
+        if (VUKWindowControllerCore *window = core())
+            window->selectNextTab();
+    }
+
+private:
+    static VUKWindowControllerCore *core()
+    {
+        return dynamic_cast<VUKWindowControllerCore *>(VUKMainWindowControlling::shared());
+    }
+};
+
+class EnterDataMode : public VUKEnterDataModeController {
+public:
+    EnterDataMode() { setWindow(&m_window); }
+
+private:
+    MainWindowDocuments m_window;
+};
 
 } // namespace
 
@@ -28,7 +71,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()
 {
-    return std::make_unique<VUKUnavailableMode>(text("EnterDataModeUnavailable"));
+    return std::make_unique<EnterDataMode>();
 }
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeArbitrateMode()

@@ -4,10 +4,11 @@
 
 #include <QUrl>
 
-// The modes of this build: none of the four is built yet, so each is a
-// VUKUnavailableMode saying so (the image-set mode also names the keying
-// service the program is pointed at). The modes' own targets replace these
-// one by one.
+// The modes of this build: the enter-data mode (VUKEnterDataModeController,
+// moving between documents through the registered main window controller);
+// each mode not built yet is a VUKUnavailableMode saying so (the image-set
+// mode also names the keying service the program is pointed at). The modes'
+// own targets replace these one by one.
 class VUKApplicationModes : public VUKModeFactory {
 public:
     explicit VUKApplicationModes(QUrl keyingServiceURL = {});
