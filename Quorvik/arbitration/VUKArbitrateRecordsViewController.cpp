@@ -1,5 +1,6 @@
 #include "VUKArbitrateRecordsViewController.h"
 
+#include "VUKArbitrationRecordListModel.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
@@ -14,11 +15,9 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextCharFormat>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace {
-
-constexpr int kRecordRole = Qt::UserRole + 1;
 
 QString fieldText(const VUKFieldEntry &entry)
 {
@@ -32,11 +31,18 @@ QString fieldText(const VUKFieldEntry &entry)
 } // namespace
 
 VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *parent)
-    : QWidget(parent), m_list(new QTreeWidget), m_grid(new QTableWidget(0, 4))
+    : QWidget(parent),
+      m_listModel(new VUKArbitrationRecordListModel(this)),
+      m_list(new QTreeView),
+      m_grid(new QTableWidget(0, 4))
 {
-    m_list->setColumnCount(2);
+    m_list->setModel(m_listModel);
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setColumnWidth(VUKArbitrationRecordListModel::IconColumn, 24);
     m_grid->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("MatchKeyerA"),
         VUKArbitrationLocalized("MatchKeyerB"), VUKArbitrationLocalized("Arbitrator")});
     m_grid->verticalHeader()->hide();
@@ -67,7 +73,9 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField);
     addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), {}, &Self::clearRecord);
 
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &VUKArbitrateRecordsViewController::listSelectionChanged);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &VUKArbitrateRecordsViewController::listSelectionChanged);
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, &VUKArbitrateRecordsViewController::listReset);
     connect(m_grid, &QTableWidget::cellClicked, this, &VUKArbitrateRecordsViewController::cellClicked);
     connect(m_grid, &QTableWidget::cellChanged, this, &VUKArbitrateRecordsViewController::cellChanged);
 }
@@ -77,6 +85,7 @@ VUKArbitrateRecordsViewController::~VUKArbitrateRecordsViewController() = defaul
 void VUKArbitrateRecordsViewController::setSources(VUKBatchInfo *batchInfo, VUKDataManager *batchData,
     VUKDataManager *batchDataA, VUKDataManager *batchDataB, VUKCConfigManager *configData)
 {
+    m_listModel->setRecordsModel(nullptr);
     m_model.reset();
     if (batchInfo && batchData && batchDataA && batchDataB && configData) {
         m_model
@@ -84,6 +93,7 @@ void VUKArbitrateRecordsViewController::setSources(VUKBatchInfo *batchInfo, VUKD
         m_model->setReviewMatchingFields(m_reviewMatchingFields);
         m_model->setSubmitWithoutAsking(m_submitWithoutAsking);
     }
+    m_listModel->setRecordsModel(m_model.get());
 }
 
 void VUKArbitrateRecordsViewController::setReviewMatchingFields(bool on)
@@ -133,31 +143,25 @@ void VUKArbitrateRecordsViewController::hideContent()
 void VUKArbitrateRecordsViewController::showList()
 {
     m_updating = true;
-    m_list->clear();
-    qint64 flat = 0;
-    if (m_model) {
-        for (const VUKArbitrationSectionItem &section : m_model->sections()) {
-            auto *group = new QTreeWidgetItem(m_list, {section.title});
-            group->setFlags(Qt::ItemIsEnabled);
-            QFont bold = group->font(0);
-            bold.setBold(true);
-            group->setFont(0, bold);
-            for (const VUKArbitrationRecordItem &record : section.records) {
-                auto *item
-                    = new QTreeWidgetItem(group, {record.title, VUKArbitrationLocalized(record.statusKey.toLatin1())});
-                item->setData(0, kRecordRole, flat);
-                if (record.isAttention()) {
-                    item->setForeground(0, Qt::red);
-                    item->setForeground(1, Qt::red);
-                }
-                if (m_model->hasSelection() && flat == m_model->currentRecord())
-                    item->setSelected(true);
-                ++flat;
-            }
-        }
+    m_listModel->sync();
+    const QModelIndex current
+        = m_model && m_model->hasSelection() ? m_listModel->indexForRecord(m_model->currentRecord()) : QModelIndex();
+    if (current.isValid()) {
+        m_list->selectionModel()->setCurrentIndex(
+            current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_list->scrollTo(current);
+    } else {
+        m_list->selectionModel()->clearSelection();
     }
-    m_list->expandAll();
     m_updating = false;
+}
+
+void VUKArbitrateRecordsViewController::listReset()
+{
+    // Section rows span the list; every section is open.
+    for (int s = 0; s < m_listModel->rowCount(); ++s)
+        m_list->setFirstColumnSpanned(s, QModelIndex(), true);
+    m_list->expandAll();
 }
 
 void VUKArbitrateRecordsViewController::showGrid()
@@ -197,10 +201,11 @@ void VUKArbitrateRecordsViewController::listSelectionChanged()
 {
     if (m_updating || !m_model)
         return;
-    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
-    if (selected.isEmpty() || !selected.first()->data(0, kRecordRole).isValid())
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    const qint64 record = selected.isEmpty() ? -1 : VUKArbitrationRecordListModel::recordForIndex(selected.first());
+    if (record < 0)
         return;
-    m_model->selectRecord(selected.first()->data(0, kRecordRole).toLongLong());
+    m_model->selectRecord(record);
     showList();
     showGrid();
     Q_EMIT fieldHelpChanged();

@@ -9,7 +9,8 @@
 class QAction;
 class QKeySequence;
 class QTableWidget;
-class QTreeWidget;
+class QTreeView;
+class VUKArbitrationRecordListModel;
 class VUKWaitArbitrationRecordsDialog;
 
 // The arbitrate records step: the list of matched sections and their record
@@ -47,7 +48,8 @@ public:
     QString contextHelpForSelectedCell() const;
 
     VUKArbitrateRecordsModel *model() const { return m_model.get(); }
-    QTreeWidget *recordList() const { return m_list; }
+    QTreeView *recordList() const { return m_list; }
+    VUKArbitrationRecordListModel *recordListModel() const { return m_listModel; }
     QTableWidget *fieldsGrid() const { return m_grid; }
     // The arbitrator's commands on the selected field (the grid's context
     // menu): accept as it stands, take keyer A's or B's value, mark blank or
@@ -84,6 +86,7 @@ Q_SIGNALS:
 
 private:
     void listSelectionChanged();
+    void listReset();
     void cellClicked(int row, int column);
     void cellChanged(int row, int column);
     void showNavigation(const VUKArbitrateRecordsModel::NavigationResult &result);
@@ -94,7 +97,8 @@ private:
     QList<QAction *> m_commands;
 
     std::unique_ptr<VUKArbitrateRecordsModel> m_model;
-    QTreeWidget *m_list;
+    VUKArbitrationRecordListModel *m_listModel;
+    QTreeView *m_list;
     QTableWidget *m_grid;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
     QString m_lastNoticeKey;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the page pane's 16 x 16 tool-strip icons as PNG files in this folder.
+"""Draws the application's 16 x 16 icons (the page pane's tool strip, the arbitration list's statuses) as PNG
+files in this folder.
 
 Run it again after changing a drawing; only the Python standard library is used.
 """
@@ -83,6 +84,33 @@ def record(letter, selected):
     return c
 
 
+def disc(colour):
+    c = canvas()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            if (x - 7.5) ** 2 + (y - 7.5) ** 2 <= 7.2**2:
+                c[y][x] = colour
+    return c
+
+
+def conflict():
+    c = disc((220, 40, 40, 255))
+    for y in list(range(3, 10)) + [11, 12]:
+        c[y][7] = c[y][8] = (255, 255, 255, 255)
+    return c
+
+
+def successful():
+    c = disc((40, 160, 60, 255))
+    for x0, y0, x1, y1 in [(4, 8, 7, 11), (7, 11, 12, 5)]:
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for s in range(steps + 1):
+            x = round(x0 + (x1 - x0) * s / steps)
+            y = round(y0 + (y1 - y0) * s / steps)
+            c[y][x] = c[y - 1][x] = (255, 255, 255, 255)
+    return c
+
+
 ICONS = {
     "IconHighContrast": high_contrast(),
     "IconImageOptions": image_options(),
@@ -92,6 +120,8 @@ ICONS = {
     "Icon_Record_Highlights_A_Selected": record("A", True),
     "Icon_Record_Highlights_B_Normal": record("B", False),
     "Icon_Record_Highlights_B_Selected": record("B", True),
+    "Icon_Arbitration_Conflict": conflict(),
+    "Icon_Arbitration_Successful": successful(),
 }
 
 if __name__ == "__main__":

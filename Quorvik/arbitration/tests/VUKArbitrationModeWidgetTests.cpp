@@ -1,6 +1,7 @@
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
+#include "VUKArbitrationRecordListModel.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKSetFormTypeModeController.h"
 
@@ -13,7 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,11 @@ TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
     view.show();
     view.displayContent();
 
-    ASSERT_EQ(view.recordList()->topLevelItemCount(), 1);
-    EXPECT_EQ(view.recordList()->topLevelItem(0)->childCount(), 2);
+    const QAbstractItemModel *list = view.recordList()->model();
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->rowCount(list->index(0, 0)), 2);
+    // The list shows the record the build led to as selected.
+    EXPECT_EQ(VUKArbitrationRecordListModel::recordForIndex(view.recordList()->currentIndex()), 1);
     // The build led to the record's surname, which needs a decision.
     EXPECT_EQ(view.model()->currentRecord(), 1);
     ASSERT_EQ(view.fieldsGrid()->rowCount(), 3);
@@ -45,8 +49,14 @@ TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
     view.fieldsGrid()->item(1, 3)->setText(QStringLiteral("Anne"));
     EXPECT_EQ(view.model()->rows().at(1).arbitrator.value(), QStringLiteral("Anne"));
 
+    // Choosing the header pair in the list shows its grid.
+    view.recordList()->selectionModel()->setCurrentIndex(
+        view.recordListModel()->indexForRecord(0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(view.model()->currentRecord(), 0);
+    EXPECT_TRUE(view.model()->isHeaderRecord());
+
     view.hideContent();
-    EXPECT_EQ(view.recordList()->topLevelItemCount(), 0);
+    EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(view.fieldsGrid()->rowCount(), 0);
 }
 
