@@ -4,15 +4,23 @@
 // keyring that outlives each start of the program, and a reachability the
 // road switches off for its offline start. Each step checks what the
 // application holds afterwards and what the service's journal saw.
+#include "VUKAppTestDoubles.h"
+#include "VUKBatchFile.h"
+#include "VUKBatchInfo.h"
+#include "VUKDataManager.h"
+#include "VUKDataSection.h"
 #include "VUKFDefaultKeychain.h"
 #include "VUKFPathProvider.h"
+#include "VUKFieldEntry.h"
 #include "VUKImageSetDownload.h"
+#include "VUKImageSetSubmission.h"
 #include "VUKLocalBatchCatalog.h"
 #include "VUKMemoryKeychainStore.h"
 #include "VUKOnlineService.h"
 #include "VUKOstrelReviewFeedbackService.h"
 #include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
+#include "VUKRoadModes.h"
 #include "VUKRoadPresenter.h"
 #include "VUKSyncTimer.h"
 #include "VUKTestEnvironment.h"
@@ -20,6 +28,7 @@
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWindowControllerCore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -29,7 +38,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +54,48 @@ const QString User = QStringLiteral("tester");
 const QString ProjectId = QStringLiteral("P100");
 constexpr int KeyingSet = 41;
 constexpr int ReviewSet = 42;
-const QByteArray KeyerAFile = "<Batch keyer=\"A\"/>";
+constexpr int ReturnedSet = 43;
+constexpr int KeptSet = 44;
+const QString FormType = QStringLiteral("Baptism");
+
+// The project's configuration: a header with the parish (a word of the
+// "Parishes" dictionary) and the year, and records of surname (names of the
+// "Surnames" dictionary) and age (whole numbers).
+const char Configuration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
+  <Batch defaultDocumentType="Baptism"/>
+  <DocumentType documentTypeId="1" name="Baptism">
+    <ConfigTable configTableId="10" type="single" name="Header">
+      <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
+      <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
+      <ConfigRow oid="5" configRowId="105" order="0" type="line" headerText="Parish" dataPropertyName="Parish">
+        <Property name="validation"><Value name="rule1" value="dictionary"/></Property>
+        <Property name="dictionary"><Value name="dictionary" value="Parishes"/></Property>
+      </ConfigRow>
+      <ConfigRow oid="7" configRowId="107" order="1" type="line" headerText="Year" dataPropertyName="Year">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+    <ConfigTable configTableId="11" type="table" name="Records">
+      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" dataPropertyName="Surname">
+        <Property name="validation"><Value name="rule1" value="name"/></Property>
+        <Property name="name"><Value name="dictionary" value="Surnames"/></Property>
+      </ConfigRow>
+      <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age" dataPropertyName="Age">
+        <Property name="validation"><Value name="rule1" value="integer"/></Property>
+      </ConfigRow>
+    </ConfigTable>
+  </DocumentType>
+</ProjectConfiguration>
+)";
+
+QString dictionary(const QStringList &words)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dictionary version=\"1\">");
+    for (const QString &word : words)
+        xml += QStringLiteral("<w>%1</w>").arg(word);
+    return xml + QStringLiteral("</Dictionary>\n");
+}
 
 // The network as the road switches it.
 class RoadReachability : public VUKReachability {
@@ -55,12 +107,62 @@ public:
     }
 };
 
-// The feedback store's schedule never fires by itself on the road.
-class IdleTimer : public VUKSyncTimer {
+// The feedback store's schedule: it fires only when the road lets the time pass.
+class RoadTimer : public VUKSyncTimer {
 public:
-    void start(int, std::function<void()>) override { }
-    void cancel() override { }
+    std::function<void()> shot;
+    int seconds = 0;
+    void start(int s, std::function<void()> f) override
+    {
+        seconds = s;
+        shot = std::move(f);
+    }
+    void cancel() override { shot = nullptr; }
+    // The time passes; false when nothing was scheduled.
+    bool fire()
+    {
+        auto f = std::exchange(shot, nullptr);
+        if (f)
+            f();
+        return bool(f);
+    }
 };
+
+// One SOAP request as the service saw it: its operation and the text of each
+// element under it, by local name (the first of each name).
+struct Call {
+    QString operation;
+    QHash<QString, QString> fields;
+};
+
+QList<Call> soapCalls(const QJsonArray &requests, const QString &operation)
+{
+    QList<Call> calls;
+    for (const QJsonValue &request : requests) {
+        QXmlStreamReader reader(request.toObject().value("body").toString());
+        Call call;
+        bool inBody = false;
+        QString current;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement()) {
+                if (reader.name() == u"Body")
+                    inBody = true;
+                else if (inBody && call.operation.isEmpty())
+                    call.operation = reader.name().toString();
+                else if (inBody)
+                    current = reader.name().toString();
+            } else if (reader.isCharacters() && !current.isEmpty() && !call.fields.contains(current)) {
+                call.fields.insert(current, reader.text().toString());
+            } else if (reader.isEndElement()) {
+                current.clear();
+            }
+        }
+        if (call.operation == operation)
+            calls.append(call);
+    }
+    return calls;
+}
 
 // Whether `expected` appears in `calls` in this order (other calls between them allowed).
 bool inOrder(const QStringList &expected, const QStringList &calls)
@@ -94,6 +196,7 @@ protected:
         std::unique_ptr<VUKOnlineService> online;
         std::unique_ptr<VUKOstrelReviewFeedbackService> feedbackService;
         std::unique_ptr<VUKReviewFeedbackStorage> feedback;
+        RoadTimer *timer = nullptr; // the feedback store's
     };
 
     void SetUp() override
@@ -132,7 +235,9 @@ protected:
         f.service = m_start.feedbackService.get();
         f.userName = [online = m_start.online.get()] { return online->userName(); };
         f.applicationFolder = VUKFPathProvider::applicationPath();
-        f.timer = std::make_unique<IdleTimer>();
+        auto timer = std::make_unique<RoadTimer>();
+        m_start.timer = timer.get();
+        f.timer = std::move(timer);
         m_start.feedback = std::make_unique<VUKReviewFeedbackStorage>(std::move(f));
         m_start.online->setFeedbackStorage(m_start.feedback.get());
     }
@@ -217,16 +322,23 @@ protected:
     void downloadKeyingAndReviewSets()
     {
         m_service->reset();
-        QJsonObject review{{"batchID", ReviewSet}, {"batchName", "Parish 42"}, {"keyer", "Reviewer"},
-            {"pages", QJsonArray{"0001.png"}}, {"batchA", QString::fromUtf8(KeyerAFile)}};
-        const QJsonObject road{{"batches",
-                                   QJsonArray{QJsonObject{{"batchID", KeyingSet}, {"batchName", "Parish 41"},
-                                                  {"pages", QJsonArray{"0001.png", "0002.png"}}},
-                                       review}},
+        ASSERT_NO_FATAL_FAILURE(makeKeyerAFile());
+        const auto set = [](int id, const QJsonArray &pages) {
+            return QJsonObject{{"batchID", id}, {"batchName", QStringLiteral("Parish %1").arg(id)}, {"pages", pages}};
+        };
+        QJsonObject review = set(ReviewSet, QJsonArray{"0001.png"});
+        review["keyer"] = "Reviewer";
+        review["batchA"] = QString::fromUtf8(m_keyerAFile);
+        const QJsonObject road{
+            {"batches",
+                QJsonArray{set(KeyingSet, QJsonArray{"0001.png", "0002.png"}), set(ReturnedSet, QJsonArray{"0001.png"}),
+                    set(KeptSet, QJsonArray{"0001.png"}), review}},
             {"configFiles",
-                QJsonArray{QJsonObject{{"name", ProjectId + "_config.xml"},
-                    {"text", "<Config><ConfigInfo Version=\"1\"/></Config>"}, {"form", "gzip"}}}},
-            {"dictionaries", QJsonObject{}}};
+                QJsonArray{
+                    QJsonObject{{"name", ProjectId + "_config.xml"}, {"text", Configuration}, {"form", "gzip"}}}},
+            {"dictionaries",
+                QJsonObject{{"Parishes", QJsonObject{{"version", "1"}, {"text", dictionary({"Lindholm", "Vallby"})}}},
+                    {"Surnames", QJsonObject{{"version", "1"}, {"text", dictionary({"Berg", "Dahl", "Ek"})}}}}}};
         const QJsonObject answer = m_service->command({{"command", "road"}, {"road", road}});
         ASSERT_TRUE(answer.value("ok").toBool()) << QJsonDocument(answer).toJson().toStdString();
 
@@ -239,9 +351,9 @@ protected:
         pacing.firstPause = std::chrono::milliseconds(5);
 
         VUKImageSetDownload keying(services, pacing);
-        const auto keyed = keying.buildLocalBatch(project(), 1, 0, nullptr);
+        const auto keyed = keying.buildLocalBatch(project(), 3, 0, nullptr);
         EXPECT_FALSE(keyed.error) << keyed.error.localizedDescription().toStdString();
-        ASSERT_EQ(keyed.records.size(), 1);
+        ASSERT_EQ(keyed.records.size(), 3);
         VUKImageSetDownload reviewing(services, pacing);
         const auto reviewed = reviewing.buildLocalBatch(project(), 1, 1, nullptr);
         EXPECT_FALSE(reviewed.error) << reviewed.error.localizedDescription().toStdString();
@@ -251,17 +363,258 @@ protected:
         EXPECT_EQ(imagesOf(ReviewSet), QStringList{"0001.png"});
         QFile keyerA(batchFolder(ReviewSet) + "/" + VUKImageSetDownload::keyerAFileName());
         ASSERT_TRUE(keyerA.open(QIODevice::ReadOnly));
-        EXPECT_EQ(keyerA.readAll(), KeyerAFile);
+        EXPECT_EQ(keyerA.readAll(), m_keyerAFile);
         const auto rows = catalogue();
-        ASSERT_EQ(rows.batches.size(), 2);
-        EXPECT_EQ(rows.batches[0]->batchId(), KeyingSet);
+        ASSERT_EQ(rows.batches.size(), 4);
+        EXPECT_EQ(setsOnComputer(), (QList<qint64>{KeyingSet, ReturnedSet, KeptSet, ReviewSet}));
         EXPECT_EQ(rows.batches[0]->role(), "Keyer");
-        EXPECT_EQ(rows.batches[1]->batchId(), ReviewSet);
-        EXPECT_EQ(rows.batches[1]->role(), "Reviewer");
+        EXPECT_EQ(rows.batches[3]->role(), "Reviewer");
+        for (const QString name : {"Parishes", "Surnames"})
+            EXPECT_TRUE(QFileInfo::exists(VUKFPathProvider::userDictionaryPath() + "/" + name + ".dic"))
+                << name.toStdString();
 
         const QStringList calls = m_service->calls();
-        EXPECT_EQ(calls.count("GetBatch"), 2) << calls.join(' ').toStdString();
-        EXPECT_EQ(calls.count("DownloadDataFile"), 4) << calls.join(' ').toStdString(); // 3 pages, keyer A's file
+        EXPECT_EQ(calls.count("GetBatch"), 4) << calls.join(' ').toStdString();
+        // Each download asks for both; the second one with the version it has, and gets nothing.
+        EXPECT_EQ(calls.count("DownloadDictionary"), 4) << calls.join(' ').toStdString();
+        EXPECT_EQ(calls.count("DownloadDataFile"), 6) << calls.join(' ').toStdString(); // 5 pages, keyer A's file
+    }
+
+    // Keyer A's file of the review set: one complete document of the form type, as a keyer sends it.
+    void makeKeyerAFile()
+    {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("BatchA.xml");
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(path, ReviewSet, "Parish 42", {"0001.png"}, &error));
+        {
+            VUKDataManager keyer(path);
+            keyer.setDocType(FormType, 1);
+            keyer.setDocumentCompleteForDocIndex(1, true);
+            ASSERT_TRUE(keyer.saveBatch());
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        m_keyerAFile = file.readAll();
+    }
+
+    // The main window with the road's modes, showing the image sets.
+    void showMainWindow()
+    {
+        m_modes.window = &m_window;
+        m_modes.prompts = &m_prompts;
+        m_modes.survey = &m_survey;
+        m_modes.defaults = m_preferences.get();
+        m_modes.userName = online().userName();
+        m_modes.submission = std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
+            &online().server(), &online().statsServer(), online().userName(), online().userId()});
+        m_window.setSurveyStarter([this](const QString &projectPath, const QString &batchPath) {
+            return m_survey.beginSurveySheetForProjectPath(projectPath, batchPath, &m_rejectionSurvey);
+        });
+        m_window.loadWindow();
+        ASSERT_NE(m_modes.imageSets, nullptr);
+        m_modes.imageSets->beforeSubmit = [this] {
+            QFile file(m_window.batchInfo().filePath() + "/" + VUKImageSetSubmission::batchFileName());
+            m_submittedFile = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        EXPECT_EQ(m_host.selectedTabIdentifier(), VUKWindowControllerCore::ImageSetIdentifier);
+    }
+
+    // Opens a set from the list; the window moves to its keying mode.
+    void openSet(int id)
+    {
+        VUKConfigBatchPtr row;
+        for (const VUKConfigBatchPtr &batch : catalogue().batches)
+            if (batch->batchId() == id)
+                row = batch;
+        ASSERT_TRUE(row) << id;
+        VUKError error;
+        ASSERT_TRUE(m_modes.imageSets->openImageSet(*row, &error)) << error.localizedDescription().toStdString();
+        EXPECT_EQ(m_host.selectedTabIdentifier(), VUKWindowControllerCore::EnterDataIdentifier);
+        ASSERT_NE(m_modes.enterData, nullptr);
+        ASSERT_NE(m_modes.enterData->mode()->currentSection(), nullptr);
+    }
+
+    VUKEnterDataMode &mode() { return *m_modes.enterData->mode(); }
+    VUKDataSection &section() { return *mode().currentSection(); }
+    VUKBatchInfo &openSetState() { return m_window.batchInfo(); }
+
+    // Types a value into a cell as the grid's editor does; its validation state after.
+    std::int32_t key(VUKDataSection::Cell cell, const QString &value)
+    {
+        section().setSelection(cell);
+        section().beginEditing(cell);
+        EXPECT_TRUE(section().setValue(cell, value)) << value.toStdString();
+        const VUKFieldEntry *entry = section().entry(cell.grid, cell.row, cell.column);
+        return entry ? entry->validationState() : -1;
+    }
+
+    // Waits for the automatic submit the image-set mode started.
+    void waitForTheSubmit()
+    {
+        ASSERT_TRUE(serveEventsUntil([this] { return m_modes.imageSets->lastSubmit.has_value(); }))
+            << "the automatic submit did not end";
+        EXPECT_EQ(m_host.selectedTabIdentifier(), VUKWindowControllerCore::ImageSetIdentifier);
+        EXPECT_FALSE(openSetState().isBatchLoaded());
+        EXPECT_FALSE(openSetState().isMarkedToSubmit());
+    }
+
+    QList<qint64> setsOnComputer()
+    {
+        QList<qint64> ids;
+        for (const VUKConfigBatchPtr &batch : catalogue().batches)
+            ids.append(batch->batchId());
+        return ids;
+    }
+
+    // The keying set: opened, two pages keyed (a word of a dictionary, a
+    // blank mark, a value that fails its check and is then mended),
+    // finished, and submitted by the image-set mode without asking.
+    void keyAndSubmitTheKeyingSet()
+    {
+        m_service->reset();
+        ASSERT_NO_FATAL_FAILURE(openSet(KeyingSet));
+        EXPECT_EQ(openSetState().keyType(), VUKBatchInfo::KeyTypeKeying);
+        EXPECT_EQ(openSetState().docCount(), 2);
+        EXPECT_EQ(openSetState().currentDocType(), FormType);
+        using Cell = VUKDataSection::Cell;
+        constexpr auto H = VUKDataSection::HeaderGrid;
+        constexpr auto D = VUKDataSection::DetailsGrid;
+
+        // Page 1.
+        EXPECT_EQ(key(Cell{H, 0, 1}, "Lindhom"), VUKFieldEntry::Invalid) << "not a word of the parishes";
+        EXPECT_EQ(key(Cell{H, 0, 1}, "lindholm"), VUKFieldEntry::Valid) << "a word of the parishes";
+        EXPECT_EQ(key(Cell{H, 0, 2}, "1852"), VUKFieldEntry::Valid);
+        EXPECT_EQ(key(Cell{D, 0, 1}, "Berg"), VUKFieldEntry::Valid);
+        EXPECT_EQ(key(Cell{D, 0, 2}, "forty"), VUKFieldEntry::Invalid);
+        EXPECT_EQ(key(Cell{D, 1, 1}, "Dahl"), VUKFieldEntry::Valid);
+        section().setSelection(Cell{D, 1, 2});
+        section().markCurrentField(VUKFieldEntry::MarkedBlank, false);
+        ASSERT_NE(section().entry(D, 1, 2), nullptr);
+        EXPECT_EQ(section().entry(D, 1, 2)->markedState(), VUKFieldEntry::MarkedBlank);
+
+        // The age that is no number keeps the page, and the notice leads to it.
+        mode().navigateNext();
+        EXPECT_EQ(openSetState().currentDocIndex(), 1);
+        ASSERT_TRUE(m_prompts.dismissValidation()) << "no notice of the invalid field";
+        EXPECT_EQ(section().currentCell(), (Cell{D, 0, 2}));
+        EXPECT_EQ(key(Cell{D, 0, 2}, "40"), VUKFieldEntry::Valid);
+        mode().navigateNext();
+        ASSERT_EQ(openSetState().currentDocIndex(), 2);
+        EXPECT_TRUE(m_prompts.validations.empty());
+
+        // Page 2, the last: finishing asks once, then the set goes.
+        EXPECT_EQ(key(Cell{H, 0, 1}, "Vallby"), VUKFieldEntry::Valid);
+        EXPECT_EQ(key(Cell{H, 0, 2}, "1853"), VUKFieldEntry::Valid);
+        EXPECT_EQ(key(Cell{D, 0, 1}, "Ek"), VUKFieldEntry::Valid);
+        EXPECT_EQ(key(Cell{D, 0, 2}, "2"), VUKFieldEntry::Valid);
+        mode().navigateNext();
+        ASSERT_EQ(m_prompts.answerAlert(1), "Submit_Message");
+        ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+
+        const auto &outcome = *m_modes.imageSets->lastSubmit;
+        EXPECT_TRUE(outcome.submissionError.isNull()) << outcome.submissionError.localizedDescription().toStdString();
+        EXPECT_EQ(outcome.submitted, QList<qint64>{KeyingSet});
+        EXPECT_FALSE(outcome.rejected);
+        EXPECT_TRUE(m_submittedFile.contains("lindholm"));
+        EXPECT_TRUE(m_submittedFile.contains("BLANK"));
+        EXPECT_FALSE(m_submittedFile.contains("forty")) << "the mended value replaced the failed one";
+        EXPECT_EQ(setsOnComputer(), (QList<qint64>{ReturnedSet, KeptSet, ReviewSet}));
+        EXPECT_FALSE(QFileInfo::exists(batchFolder(KeyingSet)));
+
+        const QJsonArray requests = m_service->requests();
+        const QList<Call> uploads = soapCalls(requests, "UploadBatchData");
+        ASSERT_EQ(uploads.size(), 1);
+        EXPECT_EQ(uploads[0].fields.value("batchID"), QString::number(KeyingSet));
+        EXPECT_EQ(QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1()), m_submittedFile)
+            << "the uploaded batch file differs from the one on the computer";
+        EXPECT_FALSE(m_submittedFile.isEmpty());
+        const QList<Call> stats = soapCalls(requests, "UploadBatchStats");
+        ASSERT_EQ(stats.size(), 1);
+        EXPECT_TRUE(QByteArray::fromBase64(stats[0].fields.value("data").toLatin1()).contains("Parish 41"));
+        EXPECT_TRUE(inOrder({"UploadBatchData", "UploadBatchStats", "CompleteBatch"}, m_service->calls()));
+        EXPECT_EQ(soapCalls(requests, "CompleteBatch").value(0).fields.value("batchID"), QString::number(KeyingSet));
+    }
+
+    // The review set: opened on keyer A's work, rejected back to the keyer,
+    // the survey answered, and the rejection and the answers sent.
+    void rejectTheReviewSetWithASurvey()
+    {
+        m_service->reset();
+        ASSERT_NO_FATAL_FAILURE(openSet(ReviewSet));
+        EXPECT_EQ(openSetState().keyType(), VUKBatchInfo::KeyTypeReview);
+        EXPECT_TRUE(QFileInfo::exists(batchFolder(ReviewSet) + "/" + VUKImageSetOpening::originalKeyerAFileName()));
+
+        m_window.rejectDialogSheetDidEndWithReturnCode(1);
+        ASSERT_TRUE(m_survey.isShown()) << "no survey after the rejection";
+        qint64 chosen = 0;
+        for (const auto &answer : m_survey.model().answers())
+            if (answer.code != 0 && !answer.asksForExplanation && chosen == 0)
+                chosen = answer.code;
+        ASSERT_NE(chosen, 0) << "the survey has no answer to choose";
+        ASSERT_TRUE(m_survey.submit({chosen}));
+        ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+
+        const auto &outcome = *m_modes.imageSets->lastSubmit;
+        EXPECT_TRUE(outcome.submissionError.isNull()) << outcome.submissionError.localizedDescription().toStdString();
+        EXPECT_EQ(outcome.submitted, QList<qint64>{ReviewSet});
+        EXPECT_TRUE(outcome.rejected);
+        EXPECT_EQ(setsOnComputer(), (QList<qint64>{ReturnedSet, KeptSet}));
+
+        const QJsonArray requests = m_service->requests();
+        const QList<Call> rejections = soapCalls(requests, "RejectBatch");
+        ASSERT_EQ(rejections.size(), 1);
+        EXPECT_EQ(rejections[0].fields.value("batchID"), QString::number(ReviewSet));
+        EXPECT_EQ(rejections[0].fields.value("rejectType"), "Keyer");
+        const QList<Call> reviews = soapCalls(requests, "SubmitReview");
+        ASSERT_EQ(reviews.size(), 1);
+        EXPECT_EQ(reviews[0].fields.value("batchID"), QString::number(ReviewSet));
+        EXPECT_EQ(reviews[0].fields.value("userID"), online().userId());
+        EXPECT_EQ(reviews[0].fields.value("reviewOptionID"), QString::number(chosen));
+        EXPECT_EQ(m_service->calls().count("UploadBatchData"), 0) << "a rejected review uploads no data";
+    }
+
+    // A set the volunteer gives back: the service is told why, the set leaves the computer.
+    void returnASet()
+    {
+        m_service->reset();
+        VUKConfigBatchPtr row;
+        for (const VUKConfigBatchPtr &batch : catalogue().batches)
+            if (batch->batchId() == ReturnedSet)
+                row = batch;
+        ASSERT_TRUE(row);
+        VUKError error;
+        ASSERT_TRUE(m_modes.submission->returnBatch(*row, 2, "Pages too faint", &error))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(setsOnComputer(), QList<qint64>{KeptSet});
+        EXPECT_TRUE(imagesOf(ReturnedSet).isEmpty());
+        const QList<Call> cancels = soapCalls(m_service->requests(), "CancelBatch");
+        ASSERT_EQ(cancels.size(), 1);
+        EXPECT_EQ(cancels[0].fields.value("batchID"), QString::number(ReturnedSet));
+        EXPECT_TRUE(QJsonDocument(m_service->requests()).toJson().contains("Pages too faint"));
+    }
+
+    // The review of the submitted set arrives at the feedback store's next
+    // synchronisation: listed, and kept in its file.
+    void feedbackArrives()
+    {
+        m_service->reset();
+        ASSERT_NE(m_start.timer, nullptr);
+        EXPECT_EQ(m_start.timer->seconds, VUKReviewFeedbackStorage::SyncInterval);
+        const QJsonObject review{{"projectName", "Parish registers"}, {"imageSetName", "Parish 41"}, {"imageCount", 2},
+            {"difficulty", 2}, {"language", "en"}, {"keyerBatchInstanceId", KeyingSet},
+            {"submitDate", "2026-12-15T04:00:00Z"}, {"reviewerBatchInstanceId", 9041},
+            {"reviewDate", "2026-12-15T05:00:00Z"}, {"reviewerNote", "Well read"}};
+        const QJsonObject added = m_service->command({{"command", "feedback"}, {"add", QJsonArray{review}}});
+        ASSERT_TRUE(added.value("ok").toBool()) << QJsonDocument(added).toJson().toStdString();
+        ASSERT_TRUE(m_start.timer->fire()) << "no synchronisation was scheduled";
+        ASSERT_TRUE(serveEventsUntil([this] { return feedback().allFeedbacks().size() == m_feedbackCount + 1; }))
+            << "the new feedback did not arrive";
+        m_feedbackCount = feedback().allFeedbacks().size();
+        EXPECT_TRUE(QFileInfo::exists(feedbackFolder() + QStringLiteral("/%1_9041.json").arg(KeyingSet)));
+        EXPECT_EQ(QDir(feedbackFolder()).entryList(QDir::Files).size(), m_feedbackCount);
+        EXPECT_EQ(m_service->calls(), QStringList{"GET /api/korzel/feedback"});
     }
 
     // Sign-out: the credential and the signature go, the service is told, the
@@ -275,7 +628,7 @@ protected:
         EXPECT_TRUE(online().userId().isEmpty());
         EXPECT_TRUE(online().userName().isNull());
         EXPECT_TRUE(feedback().feedbackDetailFlags().isEmpty());
-        EXPECT_EQ(catalogue().batches.size(), 2);
+        EXPECT_EQ(setsOnComputer(), QList<qint64>{KeptSet});
         const QDeadlineTimer deadline(10'000);
         while (!m_service->calls().contains("GET /api/logout") && !deadline.hasExpired())
             QThread::msleep(20);
@@ -299,7 +652,7 @@ protected:
         EXPECT_TRUE(online().userId().isEmpty());
         EXPECT_EQ(online().userName(), User);
         EXPECT_EQ(m_presenter.dialogs, dialogs);
-        EXPECT_EQ(catalogue().batches.size(), 2);
+        EXPECT_EQ(setsOnComputer(), QList<qint64>{KeptSet});
         EXPECT_TRUE(serveEventsUntil([this] { return feedback().allFeedbacks().size() == m_feedbackCount; }));
         for (const QString &call : m_service->calls())
             EXPECT_EQ(call, "GET /api/korzel/feedback") << "asked the service while offline";
@@ -313,18 +666,40 @@ protected:
     VUKRoadNoBrowser m_browser;
     Start m_start;
     qsizetype m_feedbackCount = 0;
+    QByteArray m_keyerAFile;
+
+    // The main window and its modes.
+    VUKRoadPrompts m_prompts;
+    VUKRoadSurvey m_survey;
+    VUKRoadModeFactory m_modes;
+    VUKWindowControllerCore m_window{m_modes, nullptr};
+    TestWindowHost m_host{m_window};
+    // The survey after a rejection ends in the main window.
+    class RejectionSurveyEnd : public VUKSubmissionSurveyDelegate {
+    public:
+        explicit RejectionSurveyEnd(VUKWindowControllerCore &window) : m_window(window) { }
+        void surveyDidEnd() override { m_window.surveyDidEnd(); }
+
+    private:
+        VUKWindowControllerCore &m_window;
+    } m_rejectionSurvey{m_window};
+    // The batch file on the computer just before the automatic submit.
+    QByteArray m_submittedFile;
 };
 
 } // namespace
 
-// The steps follow one another as a volunteer takes them; later steps of
-// the road (opening a set, keying, submitting, the review, the feedback)
-// go between the download and the sign-out.
-TEST_F(VUKRoadTest, SignInDownloadSignOutAndAnOfflineStart)
+// The steps follow one another as a volunteer takes them.
+TEST_F(VUKRoadTest, FromTheSignInThroughKeyingSubmittingAndReviewToAnOfflineStart)
 {
     start();
     ASSERT_NO_FATAL_FAILURE(signInWithTerms());
     ASSERT_NO_FATAL_FAILURE(downloadKeyingAndReviewSets());
+    ASSERT_NO_FATAL_FAILURE(showMainWindow());
+    ASSERT_NO_FATAL_FAILURE(keyAndSubmitTheKeyingSet());
+    ASSERT_NO_FATAL_FAILURE(rejectTheReviewSetWithASurvey());
+    ASSERT_NO_FATAL_FAILURE(returnASet());
+    ASSERT_NO_FATAL_FAILURE(feedbackArrives());
     ASSERT_NO_FATAL_FAILURE(signOut());
 
     // Signed in again (the form, no terms now), then the program ends without a sign-out.

@@ -11,6 +11,8 @@ Commands ({"command": ..., ...}):
   violations  answer {"violations": [...]}: faults found in our requests
   road        serve the download road described by "road" (see
               standin/services/download_road.py) until the next reset
+  feedback    add the review feedback records "add" (a list of JSON
+              objects) to the feedback list until the next reset
   reset       forget scripts, requests, violations and the road
   quit        stop
 Every answer holds "ok"; a failed command also "error"."""
@@ -57,6 +59,9 @@ class ControlChannel:
             return {"violations": server.journal.violations()}
         if name == "road":
             server.set_road(DownloadRoad(command.get("road", {})))
+            return {}
+        if name == "feedback":
+            server.json_api().add_feedbacks(command.get("add", []))
             return {}
         if name == "reset":
             server.reset()

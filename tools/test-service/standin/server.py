@@ -80,6 +80,10 @@ class StandInServer:
             if isinstance(service, KeyingService):
                 service.road = road
 
+    def json_api(self):
+        """The JSON API service (sign-in, sign-out, review feedback)."""
+        return next(service for service in self.services if isinstance(service, JsonApiService))
+
     def reset(self):
         self.journal.clear()
         self.scripts.clear()

@@ -79,10 +79,29 @@ class JsonApiService:
     def __init__(self):
         self._lock = threading.Lock()
         self._states = set()
+        # The feedback list: the canned records (the demonstration replaces
+        # them), then those added by the control command "feedback" until the
+        # next reset.
+        self.canned_feedbacks = list(FEEDBACKS)
+        self._added_feedbacks = []
 
     def reset(self):
         with self._lock:
             self._states.clear()
+            self._added_feedbacks.clear()
+
+    def add_feedbacks(self, records):
+        """Appends feedback records (JSON objects with at least the two batch ids) to the list."""
+        for record in records:
+            if not isinstance(record, dict) or not all(
+                    isinstance(record.get(key), int) for key in ("keyerBatchInstanceId", "reviewerBatchInstanceId")):
+                raise ValueError("a feedback record needs integer keyerBatchInstanceId and reviewerBatchInstanceId")
+        with self._lock:
+            self._added_feedbacks.extend(records)
+
+    def feedbacks(self):
+        with self._lock:
+            return self.canned_feedbacks + self._added_feedbacks
 
     def handle(self, exchange, stand_in):
         operation = exchange.path[len(API_PREFIX):]
@@ -193,8 +212,8 @@ class JsonApiService:
         if not stand_in.accounts.accepts_token(exchange.header("Authorization")):
             return 401, _json({"code": "Unauthorized"}), JSON_CONTENT_TYPE
         if operation == "korzel/feedback":
-            return 200, _json(FEEDBACKS), JSON_CONTENT_TYPE
-        feedback = _feedback_named_by(exchange.raw_query)
+            return 200, _json(self.feedbacks()), JSON_CONTENT_TYPE
+        feedback = _feedback_named_by(exchange.raw_query, self.feedbacks())
         if feedback is None:
             return 404, _json({"code": "NotFound"}), JSON_CONTENT_TYPE
         if operation == "korzel/feedback/details":
@@ -206,12 +225,12 @@ def _json(value):
     return json.dumps(value, separators=(",", ":"), ensure_ascii=False).encode("utf-8")
 
 
-def _feedback_named_by(query):
+def _feedback_named_by(query, feedbacks):
     match = _FEEDBACK_QUERY.match(query)
     if not match:
         return None
     keyer, reviewer = int(match.group(1)), int(match.group(2))
-    for feedback in FEEDBACKS:
+    for feedback in feedbacks:
         if feedback["keyerBatchInstanceId"] == keyer and feedback["reviewerBatchInstanceId"] == reviewer:
             return feedback
     return None

@@ -1,0 +1,180 @@
+#include "VUKRoadModes.h"
+
+#include "VUKBatchInfo.h"
+#include "VUKDataManager.h"
+#include "VUKLocalBatchCatalog.h"
+#include "VUKWindowControllerCore.h"
+
+#include <QFileInfo>
+
+QString VUKRoadPrompts::answerAlert(int returnCode)
+{
+    if (alerts.empty())
+        return QString();
+    Shown shown = std::move(alerts.front());
+    alerts.pop_front();
+    if (shown.end)
+        shown.end(returnCode, false);
+    return shown.alert.messageKey;
+}
+
+bool VUKRoadPrompts::dismissValidation()
+{
+    if (validations.empty())
+        return false;
+    auto end = std::move(validations.front());
+    validations.pop_front();
+    if (end)
+        end();
+    return true;
+}
+
+bool VUKRoadSurvey::beginSurveySheetForProjectPath(
+    const QString &projectPath, const QString &batchPath, VUKSubmissionSurveyDelegate *delegate)
+{
+    m_model.reload(projectPath, QStringLiteral("EN"));
+    if (!m_model.hasAnswers())
+        return false;
+    m_batchFolder = batchPath;
+    m_delegate = delegate;
+    return true;
+}
+
+bool VUKRoadSurvey::submit(const QList<qint64> &codes)
+{
+    if (!m_delegate)
+        return false;
+    for (qint64 code : codes)
+        m_model.answerChecked(code, true);
+    if (!m_model.canSubmit() || !m_model.writeFeedback(m_batchFolder, nullptr))
+        return false;
+    VUKSubmissionSurveyDelegate *delegate = std::exchange(m_delegate, nullptr);
+    delegate->surveyDidEnd();
+    return true;
+}
+
+// The enter-data mode's window is the main window controller.
+class VUKRoadEnterDataMode::Window : public VUKEnterDataWindow {
+public:
+    explicit Window(VUKWindowControllerCore &window) : m_window(window) { }
+    void selectNextDocument() override { m_window.selectNextDocument(); }
+    void selectPrevDocument() override { m_window.selectPrevDocument(); }
+    void setNextMode(std::int32_t mode) override { m_window.setNextMode(mode); }
+    void selectNextTab() override { m_window.selectNextTab(); }
+
+private:
+    VUKWindowControllerCore &m_window;
+};
+
+VUKRoadEnterDataMode::VUKRoadEnterDataMode(
+    VUKWindowControllerCore &window, VUKRoadPrompts &prompts, VUKRoadSurvey &survey, VUKUserDefaults &defaults)
+    : m_window(window), m_prompts(prompts), m_survey(survey), m_defaults(defaults)
+{
+}
+
+VUKRoadEnterDataMode::~VUKRoadEnterDataMode() = default;
+
+void VUKRoadEnterDataMode::setSession(const VUKModeSession &session)
+{
+    m_validator = std::make_unique<VUKValidator>();
+    m_validator->setDictionaryPath(session.batchInfo->dictionaryPath());
+    m_validator->clearRecentlyUsedWords();
+    m_forwarder = std::make_unique<Window>(m_window);
+    m_mode = std::make_unique<VUKEnterDataMode>(
+        *session.batchInfo, *session.batchData, *session.configData, *m_forwarder, m_prompts, m_defaults);
+    m_mode->setValidator(m_validator.get());
+    m_mode->setOnlineWorkflow(&m_survey);
+}
+
+void VUKRoadEnterDataMode::displayContent()
+{
+    if (m_mode)
+        m_mode->reloadData();
+}
+
+void VUKRoadEnterDataMode::hideContent()
+{
+    if (m_mode)
+        m_mode->hideContent();
+}
+
+VUKRoadImageSetMode::VUKRoadImageSetMode(VUKWindowControllerCore &window,
+    std::shared_ptr<VUKImageSetSubmission> submission, VUKUserDefaults &defaults, QString userName)
+    : m_window(window), m_userName(std::move(userName)), m_loop(std::move(submission), m_confirmer, defaults)
+{
+    QObject::connect(&m_loop, &VUKSubmitLoop::finished, &m_viewController,
+        [this](const VUKSubmitLoop::Outcome &outcome) { submitLoopEnded(outcome); });
+}
+
+VUKImageSetOpening VUKRoadImageSetMode::opening()
+{
+    return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
+        m_session.configData, &m_statistics});
+}
+
+VUKImageSetOpening::Options VUKRoadImageSetMode::options() const
+{
+    VUKImageSetOpening::Options o;
+    o.userName = m_userName;
+    o.station = QStringLiteral("road");
+    return o;
+}
+
+bool VUKRoadImageSetMode::openImageSet(const VUKConfigBatch &batch, VUKError *error)
+{
+    if (!opening().openImageSet(batch, options(), error))
+        return false;
+    m_window.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    m_window.openBatchForKeyingWithRole(VUKConfigBatch::keyerTypeFromString(batch.role()));
+    return true;
+}
+
+void VUKRoadImageSetMode::saveBatchToFile(bool)
+{
+    if (!m_session.batchInfo || !m_session.batchInfo->isBatchLoaded())
+        return;
+    m_session.batchData->saveBatch();
+    opening().saveStatistics();
+}
+
+void VUKRoadImageSetMode::displayContent()
+{
+    VUKBatchInfo &info = *m_session.batchInfo;
+    if (!info.isBatchLoaded() || !info.isMarkedToSubmit() || m_loop.isRunning())
+        return;
+    // The open set's rows, by its name, as the list shows them.
+    QList<VUKConfigBatchPtr> rows;
+    const auto catalogue = VUKLocalBatchCatalog(m_userName, info.projectId()).read();
+    for (const VUKConfigBatchPtr &row : catalogue ? catalogue->batches : QList<VUKConfigBatchPtr>())
+        if (row->batchName() == info.batchName())
+            rows.append(row);
+    lastSubmit.reset();
+    if (beforeSubmit)
+        beforeSubmit();
+    m_loop.start(rows, false);
+}
+
+void VUKRoadImageSetMode::submitLoopEnded(const VUKSubmitLoop::Outcome &outcome)
+{
+    VUKBatchInfo &info = *m_session.batchInfo;
+    info.setMarkedToSubmit(false);
+    if (outcome.submissionError.isNull())
+        info.setRejected(false);
+    opening().performSuspend();
+    info.setIsBatchLoaded(false);
+    lastSubmit = outcome;
+}
+
+std::unique_ptr<VUKImageSetMode> VUKRoadModeFactory::makeImageSetMode()
+{
+    auto mode = std::make_unique<VUKRoadImageSetMode>(*window, submission, *defaults, userName);
+    imageSets = mode.get();
+    return mode;
+}
+
+std::unique_ptr<VUKModeController> VUKRoadModeFactory::makeEnterDataMode()
+{
+    auto mode = std::make_unique<VUKRoadEnterDataMode>(*window, *prompts, *survey, *defaults);
+    enterData = mode.get();
+    return mode;
+}
