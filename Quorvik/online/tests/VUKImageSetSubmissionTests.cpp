@@ -3,6 +3,7 @@
 // answers), what stays on the computer, and the submit loop with a scripted
 // confirmer.
 #include "VUKImageSetFixtures.h"
+#include "VUKImageSetModeCore.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKSharedTestService.h"
 #include "VUKSubmitLoop.h"
@@ -324,6 +325,98 @@ TEST_F(ImageSetSubmissionTest, TextErrorsGetTheAlertsTexts)
     const VUKError other(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
     EXPECT_TRUE(VUKImageSetSubmission::willPresentError(other).localizedRecoverySuggestion().isEmpty());
     EXPECT_FALSE(VUKSubmitLoop::isTextError(other));
+}
+
+// ---- The Return button's queue ------------------------------------------------
+
+namespace {
+
+struct ReturnRecorder {
+    std::optional<qint64> openSetId;
+    QStringList events;
+};
+
+VUKReturnQueue returnQueue(VUKImageSetSubmission &submission, ReturnRecorder &recorder)
+{
+    VUKReturnQueue::Hooks hooks;
+    hooks.returnSet = [&submission, &recorder](
+                          const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error) {
+        recorder.events.append(QStringLiteral("return %1").arg(batch.batchId()));
+        return submission.returnBatch(batch, reasonEnum, reason, error);
+    };
+    hooks.openSetId = [&recorder] { return recorder.openSetId; };
+    hooks.saveOpenStatistics = [&recorder] { recorder.events.append("save"); };
+    hooks.unloadOpenSet = [&recorder] { recorder.events.append("unload"); };
+    return VUKReturnQueue(hooks);
+}
+
+} // namespace
+
+TEST_F(ImageSetSubmissionTest, CancelOnTheFirstReasonSheetSendsNothingAndAsksForTheNext)
+{
+    addSet(keyingSet(61, std::nullopt));
+    addSet(keyingSet(62, std::nullopt));
+    ReturnRecorder recorder;
+    VUKReturnQueue queue = returnQueue(*m_submission, recorder);
+    queue.start({row(61), row(62)});
+
+    VUKReturnQueue::Step step = queue.answer(0, 1, "typed but cancelled");
+    EXPECT_EQ(step.kind, VUKReturnQueue::Step::Kind::Next);
+    EXPECT_TRUE(step.rebuild);
+    EXPECT_TRUE(operations().isEmpty());
+    EXPECT_TRUE(isOnComputer(61));
+    ASSERT_TRUE(queue.current());
+    EXPECT_EQ(queue.current()->batchId(), 62);
+
+    step = queue.answer(1, 0, QString());
+    EXPECT_EQ(step.kind, VUKReturnQueue::Step::Kind::Done);
+    EXPECT_EQ(operations(), QStringList{"CancelBatch:62"});
+    EXPECT_FALSE(isOnComputer(62));
+    EXPECT_FALSE(queue.isActive());
+    EXPECT_EQ(recorder.events, QStringList{"return 62"});
+}
+
+TEST_F(ImageSetSubmissionTest, ARefusedReturnStopsTheQueue)
+{
+    for (qint64 id : {71, 72, 73})
+        addSet(keyingSet(id, std::nullopt));
+    script("unauthorized", "CancelBatch");
+    ReturnRecorder recorder;
+    VUKReturnQueue queue = returnQueue(*m_submission, recorder);
+    queue.start({row(71), row(72), row(73)});
+
+    const VUKReturnQueue::Step step = queue.answer(1, 0, QString());
+    EXPECT_EQ(step.kind, VUKReturnQueue::Step::Kind::Stopped);
+    EXPECT_FALSE(step.rebuild);
+    EXPECT_TRUE(step.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized));
+    EXPECT_FALSE(queue.isActive());
+    EXPECT_FALSE(queue.current());
+    for (qint64 id : {71, 72, 73})
+        EXPECT_TRUE(isOnComputer(id)) << id;
+    EXPECT_EQ(operations(), QStringList{"CancelBatch:71"});
+}
+
+TEST_F(ImageSetSubmissionTest, ReturningTheOpenSetSavesItsStatisticsFirstAndUnloadsIt)
+{
+    addSet(keyingSet(81, std::nullopt));
+    addSet(keyingSet(82, std::nullopt));
+    ReturnRecorder recorder;
+    recorder.openSetId = 82;
+    VUKReturnQueue queue = returnQueue(*m_submission, recorder);
+    queue.start({row(81), row(82)});
+    queue.answer(1, 0, QString());
+    EXPECT_EQ(recorder.events, QStringList{"return 81"}) << "another set's return touches the open set";
+    queue.answer(1, 0, QString());
+    EXPECT_EQ(recorder.events, (QStringList{"return 81", "save", "return 82", "unload"}));
+
+    // A refused return of the open set keeps it open.
+    addSet(keyingSet(83, std::nullopt));
+    recorder.openSetId = 83;
+    recorder.events.clear();
+    script("unauthorized", "CancelBatch");
+    queue.start({row(83)});
+    EXPECT_EQ(queue.answer(1, 0, QString()).kind, VUKReturnQueue::Step::Kind::Stopped);
+    EXPECT_EQ(recorder.events, (QStringList{"save", "return 83"}));
 }
 
 // ---- The loop ------------------------------------------------------------------

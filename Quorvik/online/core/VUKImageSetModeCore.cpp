@@ -1,0 +1,135 @@
+#include "VUKImageSetModeCore.h"
+
+#include "VUKBatchInfo.h"
+#include "VUKWebServicesError.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcImageSetMode, "quorvik.online.imagesetmode")
+
+QString text(const char *key)
+{
+    return VUKImageSetList::localized(QString::fromLatin1(key));
+}
+
+} // namespace
+
+QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForNames(
+    const QHash<QString, VUKConfigBatchPtr> &loadedBatches, const QStringList &names)
+{
+    QList<VUKConfigBatchPtr> rows;
+    for (const QString &name : names) {
+        const VUKConfigBatchPtr row = loadedBatches.value(name);
+        if (row)
+            rows.append(row);
+    }
+    return rows;
+}
+
+VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
+    const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected)
+{
+    Autosubmit decision;
+    const auto clearMarks = [&batchInfo] {
+        batchInfo.setMarkedToSubmit(false);
+        batchInfo.setRejected(false);
+    };
+    if (!connected) {
+        decision.kind = Autosubmit::Kind::NoInternet;
+        clearMarks();
+        return decision;
+    }
+    const QString name = batchInfo.batchName();
+    for (int group = 0; group < list.groups.size(); ++group) {
+        const QList<VUKImageSetList::Item> &items = list.groups.at(group).items;
+        for (int row = 0; row < items.size(); ++row) {
+            if (items.at(row).values.value(VUKImageSetList::ImageSetNameKey).toString() == name
+                && items.at(row).batch) {
+                decision.row = items.at(row).batch;
+                decision.position = {group, row};
+            }
+        }
+    }
+    if (decision.row) {
+        decision.kind = Autosubmit::Kind::Submit;
+        return decision;
+    }
+    qCWarning(lcImageSetMode) << "the finished image set" << name << "(id" << batchInfo.batchId()
+                              << ") is not in the list; nothing was submitted and its marks were cleared";
+    clearMarks();
+    return decision;
+}
+
+VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
+    const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert)
+{
+    LoopEnd end;
+    if (outcome.submissionError) {
+        end.kind = LoopEnd::Kind::PresentError;
+        end.error = outcome.submissionError;
+        end.unload = true;
+        batchInfo.setMarkedToSubmit(false);
+        return end;
+    }
+    if (!outcome.errorString.isEmpty()) {
+        end.kind = LoopEnd::Kind::ShowTexts;
+        end.title = outcome.errorTitle;
+        end.message = outcome.errorString;
+        // A rejection that went through before the failing set still closed the open set.
+        end.unload = outcome.rejected;
+        return end;
+    }
+    end.kind = LoopEnd::Kind::Done;
+    end.unload = true;
+    end.refresh = true;
+    if (batchInfo.isMarkedToSubmit()) {
+        const bool rejected = batchInfo.isRejected();
+        batchInfo.setMarkedToSubmit(false);
+        batchInfo.setRejected(false);
+        if (!noAutosubmitAlert) {
+            end.noticeTitle = text(rejected ? "Rejected" : "Submitted");
+            end.noticeText = text(rejected ? "BatchRejectedMessage" : "AutosubmittedMessage");
+        }
+    }
+    return end;
+}
+
+bool VUKImageSetModeCore::presentsAllowanceError(const VUKError &error)
+{
+    return error.domain() == VUKWebServicesErrorDomain && error.code() != VUKWebServicesErrorUnknown;
+}
+
+void VUKReturnQueue::start(QList<VUKConfigBatchPtr> rows)
+{
+    m_rows = std::move(rows);
+    m_rows.removeAll(nullptr);
+}
+
+VUKReturnQueue::Step VUKReturnQueue::answer(int code, qint32 reasonEnum, const QString &reason)
+{
+    Step step;
+    const VUKConfigBatchPtr row = current();
+    if (!row)
+        return step;
+    if (code == 1) {
+        const std::optional<qint64> openId = m_hooks.openSetId ? m_hooks.openSetId() : std::nullopt;
+        const bool isOpenSet = openId && *openId == row->batchId();
+        if (isOpenSet && m_hooks.saveOpenStatistics)
+            m_hooks.saveOpenStatistics();
+        VUKError error;
+        if (!m_hooks.returnSet(*row, reasonEnum, reason, &error)) {
+            step.kind = Step::Kind::Stopped;
+            step.error = error;
+            m_rows.clear();
+            return step;
+        }
+        if (isOpenSet && m_hooks.unloadOpenSet)
+            m_hooks.unloadOpenSet();
+    }
+    m_rows.removeFirst();
+    step.kind = m_rows.isEmpty() ? Step::Kind::Done : Step::Kind::Next;
+    step.rebuild = true;
+    return step;
+}

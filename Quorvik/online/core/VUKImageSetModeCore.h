@@ -1,0 +1,126 @@
+#pragma once
+
+#include "VUKConfigBatch.h"
+#include "VUKError.h"
+#include "VUKImageSetList.h"
+#include "VUKSubmitLoop.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class VUKBatchInfo;
+
+// What the image-set mode decides around its list, without widgets: which
+// rows the Submit and Return buttons and the automatic submission act on,
+// what the end of a submit loop shows, and the answers of the reject dialog.
+// Main thread.
+class VUKImageSetModeCore {
+public:
+    // The catalogue rows of the selected sets (by set name, in the order
+    // given); names the list does not hold are passed over.
+    static QList<VUKConfigBatchPtr> rowsForNames(
+        const QHash<QString, VUKConfigBatchPtr> &loadedBatches, const QStringList &names);
+
+    // ---- Automatic submission of the set finished in the enter-data mode ---
+
+    struct Autosubmit {
+        enum class Kind {
+            Submit, // submit `row` without confirmation
+            NoInternet, // the marks are cleared; "UnableToSubmit" / "NoInternet"
+            NoRow, // the open set is not listed: the marks are cleared, nothing is sent
+        };
+        Kind kind = Kind::NoRow;
+        VUKConfigBatchPtr row;
+        // The list position of `row` (to select it alone).
+        VUKImageSetList::Position position;
+    };
+    // The last listed item named as the open set. Clears the open set's marks
+    // (to submit, rejected) unless something is to be submitted, and logs a
+    // missing row: a selection left over from the list must never be sent.
+    static Autosubmit decideAutosubmit(const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected);
+
+    // ---- The end of a submit loop ------------------------------------------
+
+    struct LoopEnd {
+        enum class Kind {
+            PresentError, // `error` ended the loop
+            ShowTexts, // `title` / `message` of the last set's text error
+            Done,
+        };
+        Kind kind = Kind::Done;
+        VUKError error;
+        QString title;
+        QString message;
+        // Unload the open set (performSuspend).
+        bool unload = false;
+        // Reload the statistics pane and rebuild the list.
+        bool refresh = false;
+        // "Submitted"/"AutosubmittedMessage" or "Rejected"/"BatchRejectedMessage"
+        // (localized); empty: no notice.
+        QString noticeTitle;
+        QString noticeText;
+    };
+    // Also updates the open set's marks: an ended loop clears its mark to
+    // submit; a finished one clears the mark and the rejected flag.
+    static LoopEnd finishSubmitLoop(
+        const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert);
+
+    // ---- The Download button's allowance error -------------------------------
+
+    // True: present the error itself; false: "UnableToConnect" / "WsErr".
+    static bool presentsAllowanceError(const VUKError &error);
+
+    // ---- The reject dialog ---------------------------------------------------
+
+    // OK is enabled while a reason row is selected (-1: none).
+    static bool rejectOkEnabled(int selectedRow) { return selectedRow >= 0; }
+    // OK ends with 1 for the first three reasons, else 0.
+    static int rejectReturnCode(int selectedRow) { return selectedRow >= 0 && selectedRow <= 2 ? 1 : 0; }
+};
+
+// The Return button's queue: one reason sheet per selected set, in order.
+// OK returns the set (the open set's statistics are saved first, and it is
+// unloaded once returned); Cancel sends nothing and goes on with the next
+// set; a failed return stops the queue with its error, leaving that set and
+// the rest listed. Main thread.
+class VUKReturnQueue {
+public:
+    struct Hooks {
+        // Sends the return and removes the set; false with the error.
+        std::function<bool(const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error)>
+            returnSet;
+        // The open set's id; none when no set is open.
+        std::function<std::optional<qint64>()> openSetId;
+        std::function<void()> saveOpenStatistics;
+        std::function<void()> unloadOpenSet;
+    };
+
+    struct Step {
+        enum class Kind {
+            Next, // ask for current()
+            Done, // the queue is empty
+            Stopped, // `error` stopped it
+        };
+        Kind kind = Kind::Done;
+        VUKError error;
+        // Rebuild the list (every step but a stop).
+        bool rebuild = false;
+    };
+
+    explicit VUKReturnQueue(Hooks hooks) : m_hooks(std::move(hooks)) { }
+
+    // Replaces any earlier queue.
+    void start(QList<VUKConfigBatchPtr> rows);
+    // The set whose reason is asked now; null when the queue is empty or stopped.
+    VUKConfigBatchPtr current() const { return m_rows.isEmpty() ? nullptr : m_rows.first(); }
+    bool isActive() const { return !m_rows.isEmpty(); }
+    // The reason sheet of current() ended with `code` (1 OK, 0 Cancel).
+    Step answer(int code, qint32 reasonEnum, const QString &reason);
+
+private:
+    Hooks m_hooks;
+    QList<VUKConfigBatchPtr> m_rows;
+};
