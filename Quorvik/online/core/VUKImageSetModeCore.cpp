@@ -109,25 +109,53 @@ void VUKReturnQueue::start(QList<VUKConfigBatchPtr> rows)
 
 VUKReturnQueue::Step VUKReturnQueue::answer(int code, qint32 reasonEnum, const QString &reason)
 {
-    Step step;
-    const VUKConfigBatchPtr row = current();
-    if (!row)
-        return step;
-    if (code == 1) {
-        const std::optional<qint64> openId = m_hooks.openSetId ? m_hooks.openSetId() : std::nullopt;
-        const bool isOpenSet = openId && *openId == row->batchId();
-        if (isOpenSet && m_hooks.saveOpenStatistics)
-            m_hooks.saveOpenStatistics();
-        VUKError error;
-        if (!m_hooks.returnSet(*row, reasonEnum, reason, &error)) {
-            step.kind = Step::Kind::Stopped;
-            step.error = error;
-            m_rows.clear();
-            return step;
-        }
-        if (isOpenSet && m_hooks.unloadOpenSet)
-            m_hooks.unloadOpenSet();
+    const Begun begun = begin(code);
+    if (!begun.send)
+        return begun.step;
+    VUKError error;
+    const bool returned = m_hooks.returnSet(*begun.row, reasonEnum, reason, &error);
+    return complete(returned, error);
+}
+
+VUKReturnQueue::Begun VUKReturnQueue::begin(int code)
+{
+    Begun begun;
+    begun.row = current();
+    if (!begun.row)
+        return begun;
+    if (code != 1) {
+        begun.row = nullptr;
+        begun.step = moveOn();
+        return begun;
     }
+    const std::optional<qint64> openId = m_hooks.openSetId ? m_hooks.openSetId() : std::nullopt;
+    m_sendingOpenSet = openId && *openId == begun.row->batchId();
+    if (m_sendingOpenSet && m_hooks.saveOpenStatistics)
+        m_hooks.saveOpenStatistics();
+    begun.send = true;
+    return begun;
+}
+
+VUKReturnQueue::Step VUKReturnQueue::complete(bool returned, const VUKError &error)
+{
+    if (!current())
+        return {};
+    if (!returned) {
+        Step step;
+        step.kind = Step::Kind::Stopped;
+        step.error = error;
+        m_rows.clear();
+        return step;
+    }
+    if (m_sendingOpenSet && m_hooks.unloadOpenSet)
+        m_hooks.unloadOpenSet();
+    m_sendingOpenSet = false;
+    return moveOn();
+}
+
+VUKReturnQueue::Step VUKReturnQueue::moveOn()
+{
+    Step step;
     m_rows.removeFirst();
     step.kind = m_rows.isEmpty() ? Step::Kind::Done : Step::Kind::Next;
     step.rebuild = true;

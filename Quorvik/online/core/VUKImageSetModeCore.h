@@ -117,10 +117,31 @@ public:
     // The set whose reason is asked now; null when the queue is empty or stopped.
     VUKConfigBatchPtr current() const { return m_rows.isEmpty() ? nullptr : m_rows.first(); }
     bool isActive() const { return !m_rows.isEmpty(); }
-    // The reason sheet of current() ended with `code` (1 OK, 0 Cancel).
+    // The reason sheet of current() ended with `code` (1 OK, 0 Cancel); the
+    // return call runs on the calling thread.
     Step answer(int code, qint32 reasonEnum, const QString &reason);
 
+    // The same in two halves, for a caller that sends the return elsewhere
+    // (a worker thread): begin() saves the open set's statistics when
+    // current() is the open set and answers whether the return is to be sent
+    // (OK); after Cancel it has moved on and `step` tells what follows. Once
+    // sent, complete() takes the call's answer.
+    struct Begun {
+        bool send = false;
+        VUKConfigBatchPtr row;
+        Step step; // when nothing is sent
+    };
+    Begun begin(int code);
+    Step complete(bool returned, const VUKError &error);
+
+    // The hook that sends a return, for a caller running it elsewhere.
+    using Sender = decltype(Hooks::returnSet);
+    Sender sender() const { return m_hooks.returnSet; }
+
 private:
+    Step moveOn();
+
     Hooks m_hooks;
     QList<VUKConfigBatchPtr> m_rows;
+    bool m_sendingOpenSet = false;
 };
