@@ -1,0 +1,435 @@
+#include "VUKImageSetPanesController.h"
+
+#include "VUKBundle.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFPathProvider.h"
+#include "VUKFPreferences.h"
+#include "VUKImageSetPanes.h"
+#include "VUKMainThread.h"
+#include "VUKNewsViewController.h"
+#include "VUKOnlineService.h"
+#include "VUKOstrelReviewFeedbackService.h"
+#include "VUKProgressIndicator.h"
+#include "VUKReviewFeedbackStorage.h"
+#include "VUKReviewFeedbacksController.h"
+#include "VUKReviewFeedbacksViewController.h"
+#include "VUKVotesViewController.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const QString &key)
+{
+    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}
+
+// The identifier of a tab is kept in its page's object name.
+QString identifierOf(const QWidget *tab)
+{
+    return tab ? tab->objectName() : QString();
+}
+
+// The tabs in the order they stand in when present.
+const QStringList TabOrder = {VUKImageSetPanes::NewsfeedTab, VUKImageSetPanes::VotesTab, VUKImageSetPanes::SurveyTab};
+
+} // namespace
+
+VUKImageSetPanesController::Dependencies VUKImageSetPanesController::dependenciesForOnlineService(
+    VUKOnlineService &online, VUKReviewFeedbackStorage &store)
+{
+    Dependencies d;
+    d.isConnectedToInternet = [&online] { return online.isConnectedToInternet(); };
+    d.userId = [&online] { return online.userId(); };
+    d.isArbiter = [&online] { return online.isArbiter(); };
+    d.statsFolder = [&online] {
+        const QString user = online.userName();
+        return VUKFPathProvider::isValidPathComponent(user) ? VUKFPathProvider::htmlPathForUserName(user) : QString();
+    };
+    d.statsFigures = [&online](const QString &userId, bool isArbiter) {
+        return VUKStatsPage::figuresForUser(online.statsServer(), userId, isArbiter);
+    };
+    d.userVoteInfo = [&online](const QString &userId) { return online.statsServer().userVoteInfoForId(userId); };
+    d.submitUserVote = [&online](const QString &userId, qint64 optionId, qint64 voteCount) {
+        return online.statsServer().submitUserVoteForId(userId, optionId, voteCount);
+    };
+    d.openVotingHelp = [&online] { online.launchLinkURLWithString(QStringLiteral("LinkVotingHelp")); };
+    d.feedbackStore = &store;
+    d.feedbackService = std::make_shared<VUKOstrelReviewFeedbackService>(online.server());
+    d.feedbackPagesFolder = QDir(VUKFPathProvider::temporaryPath()).filePath(QStringLiteral("Feedbacks"));
+    return d;
+}
+
+VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies, QWidget *parent)
+    : QWidget(parent), m_dependencies(std::move(dependencies))
+{
+    setObjectName(QStringLiteral("ImageSetPanes"));
+
+    m_statistics = m_dependencies.webViews ? m_dependencies.webViews() : VUKWebView::create();
+    m_statistics->setJavaScriptEnabled(false);
+    m_statistics->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+        return statsNavigation(url, navigation != VUKWebLinkPolicy::Navigation::Other);
+    });
+    m_statistics->widget()->setObjectName(QStringLiteral("statistics"));
+
+    m_progressStats = new QProgressBar(this);
+    m_progressStats->setObjectName(QStringLiteral("progressStats"));
+    m_progressStats->setTextVisible(false);
+    m_progressStats->hide();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("newsAndVote"));
+    m_tabs->setDocumentMode(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_statistics->widget(), 1);
+    layout->addWidget(m_progressStats);
+    layout->addWidget(m_tabs, 1);
+
+    addTab(VUKImageSetPanes::NewsfeedTab, 0);
+    if (m_dependencies.feedbackStore && m_dependencies.feedbackService) {
+        addTab(VUKImageSetPanes::SurveyTab, 1);
+        VUKReviewFeedbackStorage *store = m_dependencies.feedbackStore;
+        m_feedbackObserver = VUKObserverToken(
+            VUKReviewFeedbackSource::ChangedNotification, store, [this, store](const VUKNotification &) {
+                setUnreadFeedbacksCount(VUKImageSetPanes::unreadFeedbacksCount(store->feedbackDetailFlags()));
+            });
+        // A store loaded before the mode opened already has a count to show.
+        setUnreadFeedbacksCount(VUKImageSetPanes::unreadFeedbacksCount(store->feedbackDetailFlags()));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, &VUKImageSetPanesController::tabWillBeSelected);
+    tabWillBeSelected(m_tabs->currentIndex());
+}
+
+VUKImageSetPanesController::~VUKImageSetPanesController()
+{
+    m_feedbackObserver.reset();
+    // The panes use the feedback controller: they go first.
+    for (const QPointer<QWidget> &pane : std::as_const(m_paneItems))
+        delete pane.data();
+    if (m_statistics && m_statistics->widget())
+        m_statistics->widget()->setParent(nullptr);
+}
+
+// ---- Reloads -----------------------------------------------------------------------------
+
+void VUKImageSetPanesController::reload()
+{
+    reloadNews();
+    reloadVotingTab();
+    reloadStats();
+}
+
+void VUKImageSetPanesController::reloadStats()
+{
+    if (m_statsRunning) {
+        m_statsAgain = true;
+        return;
+    }
+    m_statsRunning = true;
+    m_statistics->widget()->hide();
+    m_progressStats->show();
+    VUKProgressIndicator::startAnimation(m_progressStats);
+    runStatsReload();
+}
+
+void VUKImageSetPanesController::runStatsReload()
+{
+    m_statsAgain = false;
+    const Dependencies &d = m_dependencies;
+    const bool arbiter = d.isArbiter && d.isArbiter();
+    const QString role = localized(arbiter ? QStringLiteral("Arbitrator") : QStringLiteral("Keyer"));
+    const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
+    const QDateTime now = this->now();
+    QPointer<VUKImageSetPanesController> self(this);
+    VUKMainThread::performInBackground([self, d, arbiter, role, language, now, resources = &bundle()] {
+        std::optional<QString> page;
+        const QString folder = d.statsFolder ? d.statsFolder() : QString();
+        if (!folder.isEmpty()) {
+            const QString userId = d.userId ? d.userId() : QString();
+            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+            if (!connected || userId.isEmpty() || !d.statsFigures) {
+                // Offline: the page written last, when there is one.
+                const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
+                if (QFileInfo(last).isFile())
+                    page = last;
+            } else {
+                VUKStats stats = VUKStatsPage::statsFromFigures(d.statsFigures(userId, arbiter), now, language, role);
+                page = VUKStatsPage::writeStatsHTML(stats, *resources, folder);
+            }
+        }
+        VUKMainThread::async([self, page] {
+            if (self)
+                self->finishWriteStats(page);
+        });
+    });
+}
+
+void VUKImageSetPanesController::finishWriteStats(const std::optional<QString> &page)
+{
+    if (m_statsAgain) {
+        runStatsReload();
+        return;
+    }
+    m_statsRunning = false;
+    m_statistics->widget()->show();
+    VUKProgressIndicator::stopAnimation(m_progressStats);
+    m_progressStats->hide();
+    if (page)
+        m_statistics->load(QUrl::fromLocalFile(*page));
+    Q_EMIT statsReloaded(page.has_value());
+}
+
+void VUKImageSetPanesController::reloadNews()
+{
+    const Dependencies &d = m_dependencies;
+    const QString address = localized(QStringLiteral("NewsUrl"));
+    const QString temporary = d.temporaryFolder.isEmpty() ? VUKFPathProvider::temporaryPath() : d.temporaryFolder;
+    const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
+    const QDate today = now().toLocalTime().date();
+    QPointer<VUKImageSetPanesController> self(this);
+    VUKMainThread::performInBackground([self, d, address, temporary, language, today, resources = &bundle()] {
+        std::optional<QString> news;
+        if (d.isConnectedToInternet && d.isConnectedToInternet())
+            news = address;
+        else if (!d.temporaryFolder.isEmpty() || VUKFPathProvider::createTemporaryPath())
+            news = VUKStatsPage::writeOfflineNewsHTML(*resources, temporary, today, language);
+        VUKMainThread::async([self, news] {
+            if (!self || !news)
+                return;
+            if (VUKNewsViewController *pane = self->newsController())
+                pane->loadNewsFromURLString(*news);
+        });
+    });
+}
+
+void VUKImageSetPanesController::reloadVotingTab()
+{
+    const Dependencies &d = m_dependencies;
+    QPointer<VUKImageSetPanesController> self(this);
+    VUKMainThread::performInBackground([self, d] {
+        const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+        std::optional<VUKWUserVoteInfo> info;
+        if (connected && d.userId && d.userVoteInfo) {
+            const QString userId = d.userId();
+            if (!userId.isEmpty())
+                info = d.userVoteInfo(userId);
+        }
+        VUKMainThread::async([self, connected, info] {
+            if (self)
+                self->finishLoadVotes(connected, info);
+        });
+    });
+}
+
+void VUKImageSetPanesController::finishLoadVotes(bool connected, const std::optional<VUKWUserVoteInfo> &info)
+{
+    const VUKImageSetPanes::VotesTabDecision decision
+        = VUKImageSetPanes::decideVotesTab(connected ? info : std::nullopt, now());
+    if (!decision.votesTabExists) {
+        m_voteInfo.reset();
+        removeTab(VUKImageSetPanes::VotesTab);
+        return;
+    }
+    // Kept for a votes pane made later, when its tab is first selected.
+    m_voteInfo = info;
+    if (tabIndex(VUKImageSetPanes::VotesTab) < 0)
+        addTab(VUKImageSetPanes::VotesTab, 1);
+    const int selected = tabIndex(decision.selectTab);
+    if (selected < 0)
+        return;
+    m_tabs->setCurrentIndex(selected);
+    if (VUKVotesViewController *votes = votesController())
+        votes->reloadWithInfo(*info);
+}
+
+// ---- The statistics page's links ------------------------------------------------------
+
+bool VUKImageSetPanesController::statsNavigation(const QUrl &url, bool linkClicked)
+{
+    switch (VUKImageSetPanes::decideStatsLink(url, linkClicked)) {
+    case VUKImageSetPanes::StatsLink::LoadInPlace: return true;
+    case VUKImageSetPanes::StatsLink::ShowAccuracyAlert:
+        alert(localized(QStringLiteral("AccuracyText")), localized(QStringLiteral("AccuracyExplanation")));
+        return false;
+    case VUKImageSetPanes::StatsLink::OpenExternally:
+        if (!opener().openURL(url))
+            QApplication::beep();
+        return false;
+    case VUKImageSetPanes::StatsLink::Refuse: break;
+    }
+    QApplication::beep();
+    return false;
+}
+
+void VUKImageSetPanesController::alert(const QString &title, const QString &message)
+{
+    if (m_dependencies.showAlert) {
+        m_dependencies.showAlert(title, message);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::NoButton, window());
+    box->setInformativeText(message);
+    box->addButton(localized(QStringLiteral("Close")), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+// ---- Tabs and panes -----------------------------------------------------------------------
+
+int VUKImageSetPanesController::tabIndex(const QString &identifier) const
+{
+    for (int i = 0; i < m_tabs->count(); ++i) {
+        if (identifierOf(m_tabs->widget(i)) == identifier)
+            return i;
+    }
+    return -1;
+}
+
+void VUKImageSetPanesController::addTab(const QString &identifier, int index)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(identifier);
+    auto *layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QString title = identifier == VUKImageSetPanes::SurveyTab ? surveyTabTitle() : localized(identifier);
+    m_tabs->insertTab(index, tab, title);
+    // A pane made earlier goes back into its tab.
+    if (QWidget *pane = m_paneItems.value(identifier))
+        layout->addWidget(pane);
+}
+
+void VUKImageSetPanesController::removeTab(const QString &identifier)
+{
+    const int index = tabIndex(identifier);
+    if (index < 0)
+        return;
+    QWidget *tab = m_tabs->widget(index);
+    m_tabs->removeTab(index);
+    // The pane outlives its tab: it is kept for the life of the mode.
+    if (QWidget *pane = m_paneItems.value(identifier)) {
+        pane->setParent(this);
+        pane->hide();
+    }
+    delete tab;
+}
+
+QWidget *VUKImageSetPanesController::newPaneItemWithIdentifier(const QString &identifier)
+{
+    const Dependencies &d = m_dependencies;
+    if (identifier == VUKImageSetPanes::NewsfeedTab)
+        return new VUKNewsViewController(opener(), d.webViews);
+    if (identifier == VUKImageSetPanes::VotesTab) {
+        VUKVotesViewController::Dependencies votes;
+        votes.isConnectedToInternet = d.isConnectedToInternet;
+        votes.userVoteInfo = [d]() -> std::optional<VUKWUserVoteInfo> {
+            const QString userId = d.userId ? d.userId() : QString();
+            if (userId.isEmpty() || !d.userVoteInfo)
+                return std::nullopt;
+            return d.userVoteInfo(userId);
+        };
+        votes.submitUserVote = [d](qint64 optionId, qint64 voteCount) {
+            const QString userId = d.userId ? d.userId() : QString();
+            return !userId.isEmpty() && d.submitUserVote && d.submitUserVote(userId, optionId, voteCount);
+        };
+        votes.showAlert = [this](const QString &title, const QString &message) { alert(title, message); };
+        votes.openVotingHelp = d.openVotingHelp;
+        votes.now = [this] { return now(); };
+        auto *pane = new VUKVotesViewController(std::move(votes));
+        if (m_voteInfo)
+            pane->reloadWithInfo(*m_voteInfo);
+        return pane;
+    }
+    if (identifier == VUKImageSetPanes::SurveyTab && d.feedbackStore && d.feedbackService) {
+        m_feedbacks = std::make_unique<VUKReviewFeedbacksController>(
+            *d.feedbackStore, *d.feedbackService, d.feedbackPagesFolder);
+        m_feedbacks->start();
+        return new VUKReviewFeedbacksViewController(*m_feedbacks, opener(), d.webViews);
+    }
+    return nullptr;
+}
+
+void VUKImageSetPanesController::embedPaneWithIdentifier(const QString &identifier, QWidget *tab)
+{
+    QWidget *pane = m_paneItems.value(identifier);
+    if (!pane) {
+        pane = newPaneItemWithIdentifier(identifier);
+        if (!pane)
+            return;
+        m_paneItems.insert(identifier, pane);
+    }
+    tab->layout()->addWidget(pane);
+    pane->show();
+}
+
+void VUKImageSetPanesController::tabWillBeSelected(int index)
+{
+    QWidget *tab = index >= 0 ? m_tabs->widget(index) : nullptr;
+    const QString identifier = identifierOf(tab);
+    if (identifier.isEmpty())
+        return;
+    if (!m_paneItems.value(identifier))
+        embedPaneWithIdentifier(identifier, tab);
+}
+
+VUKNewsViewController *VUKImageSetPanesController::newsController() const
+{
+    return qobject_cast<VUKNewsViewController *>(paneItem(VUKImageSetPanes::NewsfeedTab));
+}
+
+VUKVotesViewController *VUKImageSetPanesController::votesController() const
+{
+    return qobject_cast<VUKVotesViewController *>(paneItem(VUKImageSetPanes::VotesTab));
+}
+
+VUKReviewFeedbacksViewController *VUKImageSetPanesController::feedbacksController() const
+{
+    return qobject_cast<VUKReviewFeedbacksViewController *>(paneItem(VUKImageSetPanes::SurveyTab));
+}
+
+// ---- Unread feedback ------------------------------------------------------------------------
+
+QString VUKImageSetPanesController::surveyTabTitle() const
+{
+    return VUKImageSetPanes::surveyTabTitle(localized(VUKImageSetPanes::SurveyTab), int(m_unreadFeedbacksCount));
+}
+
+void VUKImageSetPanesController::setUnreadFeedbacksCount(qint64 count)
+{
+    if (count == m_unreadFeedbacksCount)
+        return;
+    m_unreadFeedbacksCount = count;
+    const QString title = surveyTabTitle();
+    const int index = tabIndex(VUKImageSetPanes::SurveyTab);
+    if (index >= 0)
+        m_tabs->setTabText(index, title);
+    Q_EMIT surveyTabTitleChanged(title);
+}
+
+// ---- Seams ------------------------------------------------------------------------------------
+
+QDateTime VUKImageSetPanesController::now() const
+{
+    return m_dependencies.now ? m_dependencies.now() : QDateTime::currentDateTime();
+}
+
+const VUKBundle &VUKImageSetPanesController::bundle() const
+{
+    return m_dependencies.bundle ? *m_dependencies.bundle : VUKBundle::mainBundle();
+}
+
+VUKExternalURLOpener &VUKImageSetPanesController::opener() const
+{
+    return m_dependencies.opener ? *m_dependencies.opener : VUKExternalURLOpener::desktopOpener();
+}

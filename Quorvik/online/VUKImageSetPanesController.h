@@ -1,0 +1,153 @@
+#pragma once
+
+#include "VUKNotificationCenter.h"
+#include "VUKStatsPage.h"
+#include "VUKWUserVoteInfo.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QProgressBar;
+class QTabWidget;
+class VUKBundle;
+class VUKExternalURLOpener;
+class VUKNewsViewController;
+class VUKOnlineService;
+class VUKReviewFeedbackService;
+class VUKReviewFeedbackStorage;
+class VUKReviewFeedbacksController;
+class VUKReviewFeedbacksViewController;
+class VUKVotesViewController;
+class VUKWebView;
+
+// What the image-set mode shows beside its list of sets: the user's
+// statistics page above a tab view of the programme's news ("Newsfeed"), the
+// current survey's vote ("Votes", present only while the service reports
+// survey options) and the review feedback ("Survey", its label carrying the
+// count of feedbacks not yet read).
+//
+// The statistics page is built on a worker thread (service calls, the
+// stylesheet, the files) while a progress bar stands in for the page; it is
+// rebuilt only when online, else the page written last is shown again. Its
+// links never load in place: a file: link explains accuracy in an alert,
+// http, https and mailto leave for the desktop's browser, anything else is
+// refused with a beep. Page scripts never run.
+//
+// Each pane is made when its tab is first selected and kept for the life of
+// this widget. Everything outside comes in through Dependencies, so the
+// widget runs offscreen in tests. Main thread.
+class VUKImageSetPanesController : public QWidget {
+    Q_OBJECT
+
+public:
+    using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
+
+    struct Dependencies {
+        // The online service. These are also called on worker threads.
+        std::function<bool()> isConnectedToInternet; // may block
+        std::function<QString()> userId; // empty: nobody signed in online
+        std::function<bool()> isArbiter;
+        // The signed-in user's HTML folder, where the statistics page goes.
+        std::function<QString()> statsFolder;
+        // The statistics service's answers for a user; blocking, called on worker threads.
+        std::function<VUKStatsPage::Figures(const QString &userId, bool isArbiter)> statsFigures;
+        std::function<std::optional<VUKWUserVoteInfo>(const QString &userId)> userVoteInfo;
+        // Main thread, blocking: true when the service took the votes.
+        std::function<bool(const QString &userId, qint64 optionId, qint64 voteCount)> submitUserVote;
+        // Opens the voting help link.
+        std::function<void()> openVotingHelp;
+
+        // The review feedback store and the service its pane fetches
+        // details from and accepts feedback at; without both there is no
+        // "Survey" tab. The store is lent and outlives this widget.
+        VUKReviewFeedbackStorage *feedbackStore = nullptr;
+        std::shared_ptr<VUKReviewFeedbackService> feedbackService;
+        // A private folder for the feedback pages.
+        QString feedbackPagesFolder;
+
+        VUKExternalURLOpener *opener = nullptr; // lent; none: the desktop's
+        WebViewFactory webViews; // none: the application's web view
+        // An alert with one button on this widget's window; none: a message box.
+        std::function<void(const QString &title, const QString &message)> showAlert;
+        std::function<QDateTime()> now; // none: the clock
+        const VUKBundle *bundle = nullptr; // lent; none: the main bundle
+        QString temporaryFolder; // for the offline news page; empty: the application's
+        QString language; // empty: the system's
+    };
+
+    // The online pieces of `dependencies` from the application's online
+    // service: its reachability, user, statistics service, help links and
+    // keying service (for the feedback pane), its user's HTML folder; and
+    // `store` as the feedback store.
+    static Dependencies dependenciesForOnlineService(VUKOnlineService &online, VUKReviewFeedbackStorage &store);
+
+    explicit VUKImageSetPanesController(Dependencies dependencies, QWidget *parent = nullptr);
+    ~VUKImageSetPanesController() override;
+
+    // The mode's reload: news, votes and statistics.
+    void reload();
+    // Rebuilds the statistics page on a worker thread; a reload asked for
+    // while one runs runs once more after it.
+    void reloadStats();
+    // The news page from the web when online, else the offline page.
+    void reloadNews();
+    // Asks the service for the vote info (online only) and adds, removes
+    // or selects the "Votes" tab by it.
+    void reloadVotingTab();
+
+    VUKWebView *statistics() const { return m_statistics.get(); }
+    QProgressBar *progressStats() const { return m_progressStats; }
+    QTabWidget *newsAndVote() const { return m_tabs; }
+    // The index of the tab with `identifier`; -1 when there is none.
+    int tabIndex(const QString &identifier) const;
+    // The pane of a tab; null before it was made.
+    QWidget *paneItem(const QString &identifier) const { return m_paneItems.value(identifier); }
+    VUKNewsViewController *newsController() const;
+    VUKVotesViewController *votesController() const;
+    VUKReviewFeedbacksViewController *feedbacksController() const;
+
+    qint64 unreadFeedbacksCount() const { return m_unreadFeedbacksCount; }
+    QString surveyTabTitle() const;
+    // Statistics reloads under way or waiting.
+    bool isReloadingStats() const { return m_statsRunning; }
+
+Q_SIGNALS:
+    void surveyTabTitleChanged(const QString &title);
+    // A statistics reload has ended (with a page shown or not).
+    void statsReloaded(bool pageShown);
+
+private:
+    void runStatsReload();
+    void finishWriteStats(const std::optional<QString> &page);
+    void finishLoadVotes(bool connected, const std::optional<VUKWUserVoteInfo> &info);
+    bool statsNavigation(const QUrl &url, bool linkClicked);
+    void alert(const QString &title, const QString &message);
+    void addTab(const QString &identifier, int index);
+    void removeTab(const QString &identifier);
+    QWidget *newPaneItemWithIdentifier(const QString &identifier);
+    void embedPaneWithIdentifier(const QString &identifier, QWidget *tab);
+    void tabWillBeSelected(int index);
+    void setUnreadFeedbacksCount(qint64 count);
+    QDateTime now() const;
+    const VUKBundle &bundle() const;
+    VUKExternalURLOpener &opener() const;
+
+    Dependencies m_dependencies;
+    std::unique_ptr<VUKWebView> m_statistics;
+    QProgressBar *m_progressStats;
+    QTabWidget *m_tabs;
+    QHash<QString, QPointer<QWidget>> m_paneItems;
+    std::unique_ptr<VUKReviewFeedbacksController> m_feedbacks;
+    std::optional<VUKWUserVoteInfo> m_voteInfo;
+    qint64 m_unreadFeedbacksCount = 0;
+    bool m_statsRunning = false;
+    bool m_statsAgain = false;
+    VUKObserverToken m_feedbackObserver;
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
+};
