@@ -6,6 +6,7 @@
 #include "VUKBundle.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKModeCommands.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSheetDialog.h"
 #include "VUKUnavailableOnlineService.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +30,28 @@ namespace {
 QString text(const QString &key)
 {
     return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+}
+
+// The menu commands a mode serves (VUKModeCommands), with their first titles.
+struct ModeCommand {
+    QString name;
+    QString titleKey;
+};
+
+const QList<ModeCommand> &modeCommands()
+{
+    static const QList<ModeCommand> commands{
+        {QStringLiteral("navigateNext:"), QStringLiteral("NextImageMenuItem")},
+        {QStringLiteral("navigatePrevious:"), QStringLiteral("MenuNavigatePrevious")},
+        {QStringLiteral("showChooseBatchType:"), QStringLiteral("MenuChangeFormType")},
+    };
+    return commands;
+}
+
+bool isModeCommand(const QString &name)
+{
+    return std::any_of(
+        modeCommands().cbegin(), modeCommands().cend(), [&](const ModeCommand &c) { return c.name == name; });
 }
 
 } // namespace
@@ -202,6 +226,14 @@ void VUKApplicationController::buildMenus()
     addAction(
         go, QStringLiteral("selectPrevDocument:"), QStringLiteral("MenuPreviousDocument"),
         [&window] { window.selectPrevDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    go->addSeparator();
+    // The selected mode's own commands: enabled, retitled and run by the mode.
+    for (const ModeCommand &command : modeCommands()) {
+        addAction(go, command.name, command.titleKey, [&window, name = command.name] {
+            if (VUKModeCommands *commands = window.selectedModeCommands())
+                commands->perform(name);
+        });
+    }
 
     QMenu *help = bar->addMenu(text(QStringLiteral("MenuHelp")));
     addAction(
@@ -244,6 +276,10 @@ bool VUKApplicationController::validateAction(const QString &name) const
         return m_services.online->isSignInAvailable() && !VUKSheetDialog::hasAttachedSheet(m_window.get());
     if (name == QLatin1String("closeImageSet:"))
         return !window.isImageSetSelected();
+    if (isModeCommand(name)) {
+        const VUKModeCommands *commands = m_window->core().selectedModeCommands();
+        return commands && commands->handlesMenuCommand(name) && commands->isMenuItemEnabled(name);
+    }
     return true;
 }
 
@@ -251,6 +287,14 @@ void VUKApplicationController::validateMenuItems()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setEnabled(validateAction(it.key()));
+    if (const VUKModeCommands *commands = m_window ? m_window->core().selectedModeCommands() : nullptr) {
+        for (const ModeCommand &command : modeCommands()) {
+            const QString &name = command.name;
+            const QString key = commands->handlesMenuCommand(name) ? commands->menuItemTitleKey(name) : QString();
+            if (!key.isEmpty())
+                m_actions.value(name)->setText(text(key));
+        }
+    }
 }
 
 void VUKApplicationController::launchLink(const char *linkName)

@@ -6,6 +6,7 @@
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKDataSectionController.h"
+#include "VUKEnterDataMenu.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataWindow.h"
 #include "VUKExternalURLOpener.h"
@@ -339,6 +340,52 @@ bool VUKEnterDataModeController::canNavigateBackvard()
     return m_mode && m_mode->canNavigateBackvard();
 }
 
+// ---- Menu commands -------------------------------------------------------------------
+
+namespace {
+
+VUKEnterDataMenu::Situation menuSituation(
+    const VUKEnterDataMode *mode, const QWidget *picker, const QPushButton *formTypeButton)
+{
+    VUKEnterDataMenu::Situation situation;
+    situation.pickerOpen = picker && !picker->isHidden();
+    situation.formTypeButtonEnabled = formTypeButton && formTypeButton->isEnabled();
+    situation.lastSection = !mode || mode->currentSectionIndex() + 1 >= mode->sectionCount();
+    return situation;
+}
+
+} // namespace
+
+bool VUKEnterDataModeController::handlesMenuCommand(const QString &action) const
+{
+    return VUKEnterDataMenu::handles(action);
+}
+
+bool VUKEnterDataModeController::isMenuItemEnabled(const QString &action) const
+{
+    return VUKEnterDataMenu::isMenuItemEnabled(action, menuSituation(m_mode.get(), m_formTypesView, m_formTypeButton));
+}
+
+QString VUKEnterDataModeController::menuItemTitleKey(const QString &action) const
+{
+    return VUKEnterDataMenu::titleKey(action, menuSituation(m_mode.get(), m_formTypesView, m_formTypeButton));
+}
+
+void VUKEnterDataModeController::perform(const QString &action)
+{
+    if (!isMenuItemEnabled(action))
+        return;
+    if (action == VUKEnterDataMenu::NavigateNext) {
+        navigateNext();
+    } else if (action == VUKEnterDataMenu::NavigatePrevious) {
+        navigatePrevious();
+    } else if (action == VUKEnterDataMenu::ShowChooseBatchType) {
+        // From the menu: opens the picker when its button is off.
+        if (m_formTypeButton && !m_formTypeButton->isChecked())
+            showSelectBatchType();
+    }
+}
+
 VUKDataSectionController *VUKEnterDataModeController::currentSectionController() const
 {
     const qint64 index = m_mode ? m_mode->currentSectionIndex() : -1;
@@ -478,6 +525,8 @@ void VUKEnterDataModeController::navigateNext()
 void VUKEnterDataModeController::navigatePrevious()
 {
     closeSelectBatchType();
+    if (VUKDataSectionController *section = currentSectionController())
+        section->view()->setFocus();
     if (m_window)
         m_window->selectPrevDocument();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKEnterDataPrompts.h"
+#include "VUKModeCommands.h"
 #include "VUKModeController.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKViewController.h"
@@ -44,6 +45,7 @@ class VUKWebView;
 class VUKEnterDataModeController : public VUKViewController,
                                    public VUKModeController,
                                    public VUKNavigation,
+                                   public VUKModeCommands,
                                    private VUKEnterDataPrompts,
                                    private VUKTabViewDelegate {
     Q_OBJECT
@@ -69,6 +71,13 @@ public:
     // VUKNavigation
     bool canNavigateForward() override;
     bool canNavigateBackvard() override;
+
+    // VUKModeCommands: "navigatePrevious:", "navigateNext:" (retitled for the
+    // next section or image) and "showChooseBatchType:".
+    bool handlesMenuCommand(const QString &action) const override;
+    bool isMenuItemEnabled(const QString &action) const override;
+    QString menuItemTitleKey(const QString &action) const override;
+    void perform(const QString &action) override;
 
     VUKEnterDataMode *mode() const { return m_mode.get(); }
     VUKDataSectionController *currentSectionController() const;

@@ -1,5 +1,7 @@
 #include "VUKWindowControllerCore.h"
 
+#include "VUKModeCommands.h"
+
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
@@ -304,6 +306,13 @@ VUKWindowControllerCore::SplitLimits VUKWindowControllerCore::splitViewLimits(
         return {0, splitViewHeight};
     const double margin = windowHeight * 175 / minimumWindowHeight;
     return {margin, splitViewHeight - margin};
+}
+
+VUKModeCommands *VUKWindowControllerCore::selectedModeCommands()
+{
+    if (!m_host)
+        return nullptr;
+    return dynamic_cast<VUKModeCommands *>(controllerForIdentifier(m_host->selectedTabIdentifier()));
 }
 
 bool VUKWindowControllerCore::isImageSetSelected() const

@@ -15,6 +15,7 @@ class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
 class VUKMainWindowHost;
+class VUKModeCommands;
 class VUKModeFactory;
 
 // What the main window decides: it owns the session objects every mode
@@ -118,6 +119,8 @@ public:
 
     // Menu validation.
     bool isImageSetSelected() const;
+    // The menu commands of the selected mode; null when it serves none.
+    VUKModeCommands *selectedModeCommands();
     // The reject item with `tag` serves the open set's key type, outside the image-set mode.
     bool validateRejectItem(std::int32_t tag) const;
 

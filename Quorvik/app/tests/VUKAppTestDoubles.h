@@ -9,6 +9,7 @@
 #include "VUKApplicationHost.h"
 #include "VUKError.h"
 #include "VUKMainWindowHost.h"
+#include "VUKModeCommands.h"
 #include "VUKModeController.h"
 #include "VUKModeFactory.h"
 #include "VUKOnlineServiceDelegate.h"
@@ -25,7 +26,9 @@
 #include <optional>
 
 // Every call a mode receives, in order, in one shared log ("ImageSet:display").
-class RecordingMode : public VUKImageSetMode, public VUKNavigation {
+// The "EnterData" mode serves the menu commands named in `enabledCommands`'s
+// keys, each enabled as its value says; their runs are logged too.
+class RecordingMode : public VUKImageSetMode, public VUKNavigation, public VUKModeCommands {
 public:
     RecordingMode(QString name, QStringList &log, bool navigates = false)
         : m_name(std::move(name)), m_log(log), m_navigates(navigates)
@@ -55,8 +58,15 @@ public:
         return allowBackward;
     }
 
+    bool handlesMenuCommand(const QString &action) const override { return enabledCommands.contains(action); }
+    bool isMenuItemEnabled(const QString &action) const override { return enabledCommands.value(action); }
+    QString menuItemTitleKey(const QString &action) const override { return commandTitleKeys.value(action); }
+    void perform(const QString &action) override { m_log.append(m_name + QStringLiteral(":perform ") + action); }
+
     bool allowForward = true;
     bool allowBackward = true;
+    QHash<QString, bool> enabledCommands;
+    QHash<QString, QString> commandTitleKeys;
     VUKModeSession m_session;
 
 private:

@@ -116,6 +116,33 @@ TEST_F(ApplicationControllerTest, TheSplitViewKeepsItsPanesAtTheLimits)
     EXPECT_GE(window->splitView()->sizes().at(0), margin);
 }
 
+TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCommands)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    const QString next = QStringLiteral("navigateNext:");
+    const QString chooseType = QStringLiteral("showChooseBatchType:");
+    controller.applicationDidFinishLaunching();
+    controller.validateMenuItems();
+    EXPECT_FALSE(controller.action(next)->isEnabled()) << "the image-set mode serves no such command";
+
+    startKeying(controller, modes);
+    RecordingMode *enterData = modes.made.value(QStringLiteral("EnterData"));
+    ASSERT_NE(enterData, nullptr);
+    enterData->enabledCommands = {{next, true}, {chooseType, false}};
+    enterData->commandTitleKeys = {{next, QStringLiteral("NextSectionMenuItem")}};
+    controller.validateMenuItems();
+    EXPECT_TRUE(controller.action(next)->isEnabled());
+    EXPECT_EQ(controller.action(next)->text(), text("NextSectionMenuItem"));
+    EXPECT_FALSE(controller.action(chooseType)->isEnabled()) << "the mode's answer holds";
+    EXPECT_FALSE(controller.action(QStringLiteral("navigatePrevious:"))->isEnabled())
+        << "a command the mode does not serve";
+
+    controller.action(next)->trigger();
+    controller.action(chooseType)->trigger(); // a shortcut reaching a disabled command
+    EXPECT_EQ(modes.log, QStringList{QStringLiteral("EnterData:perform navigateNext:")});
+}
+
 TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProgram)
 {
     RecordingModeFactory modes;

@@ -284,3 +284,31 @@ TEST_F(VUKEnterDataModeControllerTest, FieldHelpNeverNavigatesInPlace)
     }
     EXPECT_EQ(m_web->url(), page);
 }
+
+TEST_F(VUKEnterDataModeControllerTest, MenuCommandsWaitForThePickerAndFollowTheSections)
+{
+    const QString next = QStringLiteral("navigateNext:");
+    const QString previous = QStringLiteral("navigatePrevious:");
+    const QString chooseType = QStringLiteral("showChooseBatchType:");
+    QCoreApplication::processEvents(); // the forced picker is open
+    EXPECT_FALSE(m_controller->isMenuItemEnabled(next));
+    EXPECT_FALSE(m_controller->isMenuItemEnabled(previous));
+    EXPECT_FALSE(m_controller->isMenuItemEnabled(chooseType)) << "its button is off while the picker is open";
+    m_controller->perform(next);
+    EXPECT_EQ(m_info.currentDocIndex(), 1) << "a refused command does nothing";
+
+    m_controller->formTypesList()->setCurrentRow(1);
+    m_controller->formTypesDoneButton()->click();
+    EXPECT_TRUE(m_controller->isMenuItemEnabled(next));
+    EXPECT_TRUE(m_controller->isMenuItemEnabled(chooseType));
+    EXPECT_EQ(m_controller->menuItemTitleKey(next), QStringLiteral("NextImageMenuItem"));
+    mode().addSectionAfterCurrent();
+    mode().selectSectionAtIndex(0);
+    EXPECT_EQ(m_controller->menuItemTitleKey(next), QStringLiteral("NextSectionMenuItem"));
+
+    m_controller->perform(chooseType);
+    EXPECT_TRUE(m_controller->formTypesView()->isVisible());
+    EXPECT_TRUE(m_controller->changeFormTypeButton()->isChecked());
+    m_controller->formTypesCancelButton()->click();
+    EXPECT_FALSE(m_controller->formTypesView()->isVisible());
+}

@@ -1,0 +1,44 @@
+#include "VUKEnterDataMenu.h"
+
+#include <gtest/gtest.h>
+
+using namespace VUKEnterDataMenu;
+
+namespace {
+
+struct MenuCase {
+    const char *name;
+    Situation situation;
+    bool previous;
+    bool next;
+    bool chooseType;
+    const char *nextTitleKey;
+};
+
+} // namespace
+
+TEST(EnterDataMenuTest, ItemsFollowThePickerAndTheSections)
+{
+    const MenuCase cases[] = {
+        {"picker closed, last section", {false, true, true}, true, true, true, "NextImageMenuItem"},
+        {"a later section exists", {false, true, false}, true, true, true, "NextSectionMenuItem"},
+        {"picker open blocks moving between documents", {true, false, true}, false, false, false, "NextImageMenuItem"},
+        {"picker open, form-type button still enabled", {true, true, false}, false, false, true, "NextSectionMenuItem"},
+        {"form-type button disabled, picker closed", {false, false, true}, true, true, false, "NextImageMenuItem"},
+    };
+    for (const MenuCase &c : cases) {
+        EXPECT_EQ(isMenuItemEnabled(NavigatePrevious, c.situation), c.previous) << c.name;
+        EXPECT_EQ(isMenuItemEnabled(NavigateNext, c.situation), c.next) << c.name;
+        EXPECT_EQ(isMenuItemEnabled(ShowChooseBatchType, c.situation), c.chooseType) << c.name;
+        EXPECT_EQ(titleKey(NavigateNext, c.situation), QString::fromLatin1(c.nextTitleKey)) << c.name;
+        EXPECT_TRUE(titleKey(NavigatePrevious, c.situation).isEmpty()) << c.name;
+    }
+}
+
+TEST(EnterDataMenuTest, TheModeServesOnlyItsOwnCommands)
+{
+    EXPECT_TRUE(handles(QStringLiteral("navigateNext:")));
+    EXPECT_TRUE(handles(QStringLiteral("showChooseBatchType:")));
+    EXPECT_FALSE(handles(QStringLiteral("selectNextDocument:"))) << "the window's own command";
+    EXPECT_FALSE(handles(QStringLiteral("navigateNext"))) << "names are compared whole";
+}
