@@ -88,6 +88,20 @@ class DownloadRoadTests(unittest.TestCase):
             "DownloadDictionary", DictionaryName="Surnames", version="")), "DownloadDictionary")
         self.assertEqual(gzip.decompress(data), b"<Dictionary version=\"2\"/>")
 
+    def test_by_operation_each_kind_of_set_goes_to_its_own_request(self):
+        road = DownloadRoad({"byOperation": True, "batches": [
+            {"batchID": 1, "pages": ["a.png"]}, {"batchID": 2, "keyer": "Reviewer", "pages": ["a.png"]},
+            {"batchID": 3, "pages": ["a.png"], "pictures": {"a.png": b"given"}}]})
+
+        def handed(operation):
+            reply = road.reply("GetBatch", request("GetBatch", projectID="P100", batchOp=operation))
+            return int(ElementTree.fromstring("<r>%s</r>" % reply).find("GetBatchResult/batchID").text)
+
+        self.assertEqual([handed("Arbitration"), handed("Key"), handed("Arbitration"), handed("Key"), handed("Key")],
+                         [2, 1, 0, 3, 0])
+        self.assertEqual(result_bytes(road.reply("DownloadDataFile", request(
+            "DownloadDataFile", batchID=3, fileName="a.png")), "DownloadDataFile"), b"given")
+
     def test_operations_off_the_road_keep_their_canned_reply(self):
         self.assertIsNone(self.road.reply("GetCountryCode", request("GetCountryCode")))
 

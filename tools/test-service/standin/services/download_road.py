@@ -102,6 +102,7 @@ class DownloadRoad:
     """What the download road serves. The description (all keys optional):
 
     projectID        the project (default "P100")
+    projectName      its name in the sets' records (default "Parish registers")
     configVersion    GetConfigVersion's answer (default "3")
     configFiles      [{"name", "text", "form"}]: GetConfigFilenameList lists
                      the names in order; DownloadFileFromConfigFolder sends
@@ -112,9 +113,14 @@ class DownloadRoad:
                      "Keyer"), "status", "documentCount", "pages": [names],
                      "pageBytes" (size of noise pages), "batchA" (text of
                      keyer A's file), "flaky": {name: failures before the
-                     page is sent}, "batchAFailures"}, or {"errorCode": n}
-                     for an answer without a set (a set of id 0; 2 is the
-                     daily quota); after the last one, errorCode 1
+                     page is sent}, "batchAFailures", "pictures": {name:
+                     bytes} (pages given whole, from Python only)}, or
+                     {"errorCode": n} for an answer without a set (a set of
+                     id 0; 2 is the daily quota); after the last one,
+                     errorCode 1
+    byOperation      when true, GetBatch hands out the next set of the kind
+                     its batchOp asks for ("Key": keyer "Keyer", else the
+                     others) instead of the next one of the list
     dictionaries     {name: {"version", "text", "form"}}: DownloadDictionary
                      sends nothing when the version asked for is the
                      dictionary's
@@ -123,10 +129,13 @@ class DownloadRoad:
     def __init__(self, description):
         self._lock = threading.Lock()
         self.project_id = description.get("projectID", "P100")
+        self.project_name = description.get("projectName", "Parish registers")
         self.config_version = description.get("configVersion", "3")
         self.config_files = list(description.get("configFiles", []))
         self.batches = list(description.get("batches", []))
         self.dictionaries = dict(description.get("dictionaries", {}))
+        self.by_operation = bool(description.get("byOperation", False))
+        self._handed_out = set()
         self._next_batch = 0
         self._pages = {}
         self._failures = {}
@@ -136,8 +145,9 @@ class DownloadRoad:
             for name, count in batch.get("flaky", {}).items():
                 self._failures[(batch["batchID"], name)] = count
             self._failures[(batch["batchID"], "batchA.xml")] = batch.get("batchAFailures", 0)
+            pictures = batch.get("pictures", {})
             for number, name in enumerate(batch.get("pages", [])):
-                self._pages.setdefault((batch["batchID"], name), page_image(
+                self._pages.setdefault((batch["batchID"], name), pictures[name] if name in pictures else page_image(
                     name, batch["batchID"] + number, batch.get("pageBytes", 0)))
 
     def reply(self, operation, element):
@@ -151,19 +161,30 @@ class DownloadRoad:
                 return batch
         return None
 
-    def _GetBatch(self, _):
+    def _next(self, request):
+        """The set GetBatch hands out now; {"errorCode": 1} when none is left."""
         with self._lock:
+            if self.by_operation:
+                keying = request.get("batchOp", "Key") == "Key"
+                for index, batch in enumerate(self.batches):
+                    if index not in self._handed_out and (batch.get("keyer", "Keyer") == "Keyer") == keying:
+                        self._handed_out.add(index)
+                        return batch
+                return {"errorCode": 1}
             index = self._next_batch
             self._next_batch += 1
-        batch = self.batches[index] if index < len(self.batches) else {"errorCode": 1}
+        return self.batches[index] if index < len(self.batches) else {"errorCode": 1}
+
+    def _GetBatch(self, request):
+        batch = self._next(request)
         # The service answers "no set" with a set of id 0 and its error code.
         batch_id = batch.get("batchID", 0)
         fields = ("<batchID>%d</batchID><batchName>%s</batchName><keyer>%s</keyer><status>%s</status>"
                   "<expirationDate>2030-01-31T12:00:00Z</expirationDate><projectID>%s</projectID>"
-                  "<projectName>Parish registers</projectName><documentCount>%d</documentCount>"
+                  "<projectName>%s</projectName><documentCount>%d</documentCount>"
                   "<imagePath>images/%d</imagePath>"
                   % (batch_id, _escape(batch.get("batchName", "Set %d" % batch_id)), batch.get("keyer", "Keyer"),
-                     batch.get("status", "Ready"), self.project_id,
+                     batch.get("status", "Ready"), self.project_id, _escape(self.project_name),
                      batch.get("documentCount", len(batch.get("pages", []))), batch_id))
         return "<GetBatchResult>%s</GetBatchResult><errorCode>%d</errorCode>" % (fields, batch.get("errorCode", 0))
 

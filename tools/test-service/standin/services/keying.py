@@ -118,11 +118,13 @@ class KeyingService(SoapService):
     # the statistics service's element.
     request_namespaces = {"LogEvent": STATISTICS_NAMESPACE}
     canned = CANNED
-    # The download road set by the control command "road", if any.
+    # The download road set by the control command "road", if any; a reset
+    # goes back to the base road (the demonstration's), if any.
     road = None
+    base_road = None
 
     def served_reply(self, operation, element):
         return self.road.reply(operation, element) if self.road else None
 
     def reset(self):
-        self.road = None
+        self.road = self.base_road
