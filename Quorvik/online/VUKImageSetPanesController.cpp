@@ -65,7 +65,9 @@ VUKImageSetPanesController::Dependencies VUKImageSetPanesController::dependencie
     d.openVotingHelp = [&online] { online.launchLinkURLWithString(QStringLiteral("LinkVotingHelp")); };
     d.feedbackStore = &store;
     d.feedbackService = std::make_shared<VUKOstrelReviewFeedbackService>(online.server());
-    d.feedbackPagesFolder = QDir(VUKFPathProvider::temporaryPath()).filePath(QStringLiteral("Feedbacks"));
+    // Inside the private temporary folder; none when that cannot be had.
+    if (VUKFPathProvider::createTemporaryPath())
+        d.feedbackPagesFolder = QDir(VUKFPathProvider::temporaryPath()).filePath(QStringLiteral("Feedbacks"));
     return d;
 }
 
