@@ -1,19 +1,33 @@
 #include "VUKArbitrateModeController.h"
 
 #include "VUKArbitrateRecordsViewController.h"
+#include "VUKArbitrationHelpView.h"
+#include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKGettingStartedTips.h"
+#include "VUKGettingStartedTooltip.h"
 #include "VUKMatchRecordsViewController.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKWebView.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-VUKArbitrateModeController::VUKArbitrateModeController(QWidget *parent)
+VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
+      m_services(services),
+      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
+      m_helpPanel(new QWidget),
+      m_helpTitle(new QLabel),
+      m_seeExample(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
+      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::MatchRecordsMode, this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
       m_records(new VUKArbitrateRecordsViewController),
@@ -31,24 +45,62 @@ VUKArbitrateModeController::VUKArbitrateModeController(QWidget *parent)
     navigation->addWidget(m_previous);
     navigation->addWidget(m_caption, 1);
     navigation->addWidget(m_nextImage);
+    navigation->addWidget(m_image->imagePopUp());
+    auto *help = new QVBoxLayout(m_helpPanel);
+    help->setContentsMargins(0, 0, 0, 0);
+    help->addWidget(m_helpTitle);
+    help->addWidget(m_help->widget(), 1);
+    m_help->widget()->setMinimumHeight(60);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_seeExample);
     buttons->addWidget(m_restore);
     buttons->addStretch(1);
     buttons->addWidget(m_next);
+    const VUKGettingStartedTips tips
+        = services.defaults ? VUKGettingStartedTips(*services.defaults) : VUKGettingStartedTips();
+    const char *tipTexts[4][2]
+        = {{"arbitrateMatchRecords", "ArbitrateTipMatchRecords"}, {"arbitrateRecords", "ArbitrateTipArbitrate"},
+            {"arbitrateNavigate", "ArbitrateTipNavigate"}, {"arbitrateHighlights", "ArbitrateTipHighlights"}};
+    for (int i = 0; i < 4; ++i) {
+        m_tips[i] = new VUKGettingStartedTooltip;
+        m_tips[i]->setTips(tips);
+        m_tips[i]->setTooltipId(QString::fromLatin1(tipTexts[i][0]));
+        m_tips[i]->setAttributedString(VUKArbitrationLocalized(tipTexts[i][1]));
+        m_tips[i]->setFixedHeight(110);
+    }
+    auto *page = new QWidget;
+    auto *pageColumn = new QVBoxLayout(page);
+    pageColumn->setContentsMargins(0, 0, 0, 0);
+    pageColumn->addWidget(highlightsTip());
+    pageColumn->addWidget(m_image->view(), 1);
+    auto *steps = new QWidget;
+    auto *column = new QVBoxLayout(steps);
+    column->addLayout(navigation);
+    column->addWidget(matchRecordsTip());
+    column->addWidget(arbitrateTip());
+    column->addWidget(navigateTip());
+    column->addWidget(m_tabs, 3);
+    column->addWidget(m_helpPanel, 1);
+    column->addLayout(buttons);
+    m_split = m_image->makeSplitView(page, steps);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(navigation);
-    layout->addWidget(m_tabs, 1);
-    layout->addLayout(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_split);
 
+    updateTips();
     connect(m_tabs, &QTabWidget::currentChanged, this, &VUKArbitrateModeController::tabChanged);
     connect(m_next, &QPushButton::clicked, this, &VUKArbitrateModeController::navigateNext);
     connect(m_restore, &QPushButton::clicked, this, &VUKArbitrateModeController::restore);
+    connect(m_seeExample, &QPushButton::clicked, this, &VUKArbitrateModeController::goToURL);
+    connect(m_match, &VUKMatchRecordsViewController::listsShown, this, &VUKArbitrateModeController::updateFieldHelp);
     connect(m_previous, &QToolButton::clicked, this, &VUKArbitrateModeController::previousDocumentRequested);
     connect(m_nextImage, &QToolButton::clicked, this, &VUKArbitrateModeController::nextDocumentRequested);
     connect(m_records, &VUKArbitrateRecordsViewController::documentFinished, this,
         [this](VUKArbitrateRecordsModel::NextStep step) { documentFinished(int(step)); });
     connect(m_records, &VUKArbitrateRecordsViewController::fieldHelpChanged, this,
-        &VUKArbitrateModeController::updateNavigation);
+        &VUKArbitrateModeController::updateFieldHelp);
+    connect(m_records, &VUKArbitrateRecordsViewController::focusRectsChanged, m_image,
+        &VUKArbitrationImagePane::showFocusRects);
 }
 
 VUKArbitrateModeController::~VUKArbitrateModeController() = default;
@@ -69,6 +121,8 @@ void VUKArbitrateModeController::displayContent()
 {
     if (!m_model)
         return;
+    m_image->setImages(m_model->imageUrls(), m_model->imageEntries());
+    m_image->showImage(m_model->selectedMediaUrl());
     if (m_tabs->currentIndex() == VUKArbitrateModeModel::MatchRecords)
         m_match->displayContent();
     else
@@ -89,7 +143,12 @@ void VUKArbitrateModeController::displayContent()
         });
         box->open();
     }
-    updateNavigation();
+    updateFieldHelp();
+}
+
+void VUKArbitrateModeController::hideContent()
+{
+    m_image->hide();
 }
 
 void VUKArbitrateModeController::selectStep(VUKArbitrateModeModel::Step step)
@@ -97,17 +156,58 @@ void VUKArbitrateModeController::selectStep(VUKArbitrateModeModel::Step step)
     m_tabs->setCurrentIndex(step);
 }
 
+VUKArbitrateModeModel::Step VUKArbitrateModeController::step() const
+{
+    return m_tabs->currentIndex() == VUKArbitrateModeModel::ArbitrateRecords ? VUKArbitrateModeModel::ArbitrateRecords
+                                                                             : VUKArbitrateModeModel::MatchRecords;
+}
+
+void VUKArbitrateModeController::updateTips()
+{
+    matchRecordsTip()->setAcceptable(VUKArbitrateModeModel::matchingTipsAcceptable(step()));
+    for (VUKGettingStartedTooltip *tip : {arbitrateTip(), navigateTip(), highlightsTip()})
+        tip->setAcceptable(VUKArbitrateModeModel::arbitratingTipsAcceptable(step()));
+}
+
+bool VUKArbitrateModeController::handlesMenuCommand(const QString &action) const
+{
+    return action == QLatin1String("navigateNext:") || action == QLatin1String("restore:");
+}
+
+bool VUKArbitrateModeController::isMenuItemEnabled(const QString &action) const
+{
+    return m_model && m_model->menuItemState(action, step(), m_records->isLastSelectedRecord()).enabled;
+}
+
+QString VUKArbitrateModeController::menuItemTitleKey(const QString &action) const
+{
+    return m_model ? m_model->menuItemState(action, step(), m_records->isLastSelectedRecord()).titleKey : QString();
+}
+
+void VUKArbitrateModeController::perform(const QString &action)
+{
+    if (!isMenuItemEnabled(action))
+        return;
+    if (action == QLatin1String("navigateNext:"))
+        navigateNext();
+    else if (action == QLatin1String("restore:"))
+        restore();
+}
+
 void VUKArbitrateModeController::tabChanged(int index)
 {
     if (m_shownTab == VUKArbitrateModeModel::ArbitrateRecords && index != m_shownTab)
         m_records->hideContent();
     m_shownTab = index;
-    if (index == VUKArbitrateModeModel::MatchRecords)
+    if (index == VUKArbitrateModeModel::MatchRecords) {
         m_match->displayContent();
-    else
+        m_image->media()->setModeType(VUKMediaImageViewController::MatchRecordsMode);
+    } else {
         m_records->displayContent();
-    m_restore->setVisible(index == VUKArbitrateModeModel::MatchRecords);
-    updateNavigation();
+        m_image->media()->setModeType(VUKMediaImageViewController::ArbitrateRecordsMode);
+    }
+    updateTips();
+    updateFieldHelp();
 }
 
 void VUKArbitrateModeController::navigateNext()
@@ -122,6 +222,27 @@ void VUKArbitrateModeController::navigateNext()
 void VUKArbitrateModeController::restore()
 {
     m_match->reset();
+}
+
+void VUKArbitrateModeController::goToURL()
+{
+    m_help->openExample(m_seeExampleUrl);
+}
+
+void VUKArbitrateModeController::updateFieldHelp()
+{
+    if (!m_model)
+        return;
+    const auto panel = m_model->helpPanel(step(), m_match->shouldShowMismatchWarning(),
+        step() == VUKArbitrateModeModel::MatchRecords ? QString() : m_records->contextHelpForSelectedCell(),
+        m_services.wiki);
+    m_helpTitle->setText(VUKArbitrationLocalized(panel.titleKey.toLatin1()));
+    m_help->show(panel.page);
+    m_restore->setVisible(panel.showsRestore);
+    m_seeExample->setVisible(!panel.showsRestore);
+    m_seeExampleUrl = panel.seeExample;
+    m_helpPanel->setVisible(panel.visible);
+    updateNavigation();
 }
 
 void VUKArbitrateModeController::documentFinished(int step)
@@ -152,9 +273,8 @@ void VUKArbitrateModeController::updateNavigation()
 {
     if (!m_model)
         return;
-    const auto step = VUKArbitrateModeModel::Step(m_tabs->currentIndex());
     m_next->setText(
-        VUKArbitrationLocalized(m_model->nextButtonTitleKey(step, m_records->isLastSelectedRecord()).toLatin1()));
+        VUKArbitrationLocalized(m_model->nextButtonTitleKey(step(), m_records->isLastSelectedRecord()).toLatin1()));
     m_previous->setEnabled(m_model->previousEnabled());
     m_nextImage->setEnabled(m_model->nextEnabled());
     m_caption->setText(m_model->caption());

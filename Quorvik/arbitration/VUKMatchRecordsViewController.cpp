@@ -96,6 +96,7 @@ void VUKMatchRecordsViewController::showLists()
         m_keyers[0].view->selectItemAtRow(m_model.selectedRow());
     validateToolbarButtonsInKeyer(VUKKeyerSide::A);
     validateToolbarButtonsInKeyer(VUKKeyerSide::B);
+    Q_EMIT listsShown();
 }
 
 void VUKMatchRecordsViewController::outlineSelectionDidChange(VUKKeyerSide keyer, qint64 row)

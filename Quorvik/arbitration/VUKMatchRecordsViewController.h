@@ -41,6 +41,11 @@ public:
     void moveUpIn(VUKKeyerSide keyer);
     void moveDownIn(VUKKeyerSide keyer);
 
+Q_SIGNALS:
+    // Both lists were shown anew (the document was shown, reset or edited):
+    // whether the pairing looks mismatched may have changed.
+    void listsShown();
+
 private:
     struct Keyer {
         VUKKeyerViewController *view = nullptr;

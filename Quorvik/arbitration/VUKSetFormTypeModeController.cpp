@@ -1,34 +1,68 @@
 #include "VUKSetFormTypeModeController.h"
 
+#include "VUKArbitrationHelpView.h"
+#include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKFConstants.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKUserDefaults.h"
+#include "VUKWebView.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-VUKSetFormTypeModeController::VUKSetFormTypeModeController(QWidget *parent)
-    : QWidget(parent), m_table(new QTableWidget(0, 6)), m_next(new QPushButton)
+const QString VUKSetFormTypeModeController::DontShowRejectionKey = QStringLiteral("Don'tShowBatchRejectionDialog");
+
+VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationModeServices &services, QWidget *parent)
+    : QWidget(parent),
+      m_services(services),
+      m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
+      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
+      m_formTypeLabel(new QLabel),
+      m_example(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
+      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, this)),
+      m_table(new QTableWidget(0, 6)),
+      m_next(new QPushButton)
 {
     m_table->setHorizontalHeaderLabels({VUKArbitrationLocalized("Image"), QString(), QString(),
         VUKArbitrationLocalized("MatchKeyerA"), VUKArbitrationLocalized("MatchKeyerB"), QString()});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setColumnHidden(2, true);
+    auto *images = new QWidget;
+    auto *column = new QVBoxLayout(images);
+    column->addWidget(m_image->imagePopUp(), 0, Qt::AlignLeft);
+    column->addWidget(m_table, 3);
+    column->addWidget(m_formTypeLabel);
+    column->addWidget(m_help->widget(), 1);
+    m_help->widget()->setMinimumHeight(60);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_example);
+    buttons->addStretch(1);
+    buttons->addWidget(m_next);
+    column->addLayout(buttons);
+    m_split = m_image->makeSplitView(m_image->view(), images);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_table);
-    layout->addWidget(m_next, 0, Qt::AlignRight);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_split);
+    connect(m_example, &QPushButton::clicked, this, &VUKSetFormTypeModeController::goToURL);
     connect(m_table, &QTableWidget::cellClicked, this, &VUKSetFormTypeModeController::cellClicked);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (previousRow >= 0 && previousRow != row)
+        if (row == previousRow)
+            return;
+        if (previousRow >= 0)
             rowLeft(previousRow);
+        rowEntered(row);
     });
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        if (m_model)
-            Q_EMIT nextModeSelected(m_model->navigateNext());
-    });
+    connect(m_next, &QPushButton::clicked, this, &VUKSetFormTypeModeController::navigateNext);
 }
 
 VUKSetFormTypeModeController::~VUKSetFormTypeModeController() = default;
@@ -45,8 +79,70 @@ void VUKSetFormTypeModeController::displayContent()
 {
     if (!m_model)
         return;
-    m_model->reload(m_reviewMatchingForms);
+    m_model->reload(m_defaults.boolForKey(kVUKPreferencesIsReviewMatchingForms));
+    m_image->setImages(m_model->imageUrls(), m_model->imageEntries());
     showRows();
+    if (m_table->rowCount() > 0 && m_table->currentRow() != 0)
+        m_table->setCurrentCell(0, ImageColumn);
+    else
+        rowEntered(m_table->currentRow());
+}
+
+void VUKSetFormTypeModeController::hideContent()
+{
+    m_image->hide();
+}
+
+void VUKSetFormTypeModeController::rowEntered(int row)
+{
+    if (!m_model || row < 0)
+        return;
+    m_image->showImage(m_model->selectImage(row + 1));
+    updateFieldHelp(m_model->arbitratorType(row + 1));
+}
+
+bool VUKSetFormTypeModeController::handlesMenuCommand(const QString &action) const
+{
+    return action == QLatin1String("navigateNext:");
+}
+
+bool VUKSetFormTypeModeController::isMenuItemEnabled(const QString &action) const
+{
+    return m_model && m_model->menuItemState(action).enabled;
+}
+
+QString VUKSetFormTypeModeController::menuItemTitleKey(const QString &action) const
+{
+    return m_model ? m_model->menuItemState(action).titleKey : QString();
+}
+
+void VUKSetFormTypeModeController::perform(const QString &action)
+{
+    if (action == QLatin1String("navigateNext:") && isMenuItemEnabled(action))
+        navigateNext();
+}
+
+void VUKSetFormTypeModeController::navigateNext()
+{
+    if (!m_model)
+        return;
+    // Leaving the step leaves the selected image too.
+    rowLeft(m_table->currentRow());
+    Q_EMIT nextModeSelected(m_model->navigateNext());
+}
+
+void VUKSetFormTypeModeController::goToURL()
+{
+    m_help->openExample(m_exampleUrl);
+}
+
+void VUKSetFormTypeModeController::updateFieldHelp(const QString &type)
+{
+    const auto help = m_model->formTypeHelp(type, m_services.wiki);
+    m_formTypeLabel->setText(help.label);
+    m_help->show(help.page);
+    m_exampleUrl = help.example;
+    m_example->setVisible(!help.example.isEmpty());
 }
 
 void VUKSetFormTypeModeController::showRows()
@@ -72,6 +168,7 @@ void VUKSetFormTypeModeController::showRows()
         choice->setCurrentText(m_model->displayTextForType(m_model->arbitratorType(image)));
         connect(choice, &QComboBox::textActivated, this, [this, image](const QString &text) {
             m_model->setArbitratorDisplayType(image, text);
+            updateFieldHelp(m_model->arbitratorType(image));
             updateNextButton();
         });
         m_table->setCellWidget(r, ArbitratorColumn, choice);
@@ -83,8 +180,10 @@ void VUKSetFormTypeModeController::cellClicked(int row, int column)
 {
     if (!m_model || (column != KeyerAColumn && column != KeyerBColumn))
         return;
-    if (m_model->takeKeyerType(row + 1, column == KeyerAColumn ? 1 : 2))
+    if (m_model->takeKeyerType(row + 1, column == KeyerAColumn ? 1 : 2)) {
         showRows();
+        updateFieldHelp(m_model->arbitratorType(row + 1));
+    }
 }
 
 void VUKSetFormTypeModeController::updateNextButton()
@@ -96,7 +195,7 @@ void VUKSetFormTypeModeController::updateNextButton()
 
 void VUKSetFormTypeModeController::rowLeft(int previousRow)
 {
-    if (!m_model || !m_showRejectionNotice)
+    if (!m_model || previousRow < 0 || m_defaults.boolForKey(DontShowRejectionKey))
         return;
     m_lastRejection = m_model->rejectionMessage(previousRow + 1);
     if (m_lastRejection.isEmpty())
@@ -104,7 +203,14 @@ void VUKSetFormTypeModeController::rowLeft(int previousRow)
     auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("RejectTitle"),
         VUKArbitrationLocalized("RejectTitle"), QMessageBox::Ok, this);
     box->setInformativeText(m_lastRejection);
+    box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain"), box));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
+    box->setWindowModality(Qt::ApplicationModal);
+    connect(box, &QMessageBox::finished, this, [this, box](int result) {
+        if (result == QMessageBox::Ok && box->checkBox()->isChecked()) {
+            m_defaults.setObject(DontShowRejectionKey, true);
+            m_defaults.synchronize();
+        }
+    });
     box->open();
 }

@@ -1,42 +1,71 @@
 #pragma once
 
+#include "VUKArbitrationModeServices.h"
+#include "VUKModeCommands.h"
 #include "VUKSetFormTypeModel.h"
 
 #include <QWidget>
 
 #include <memory>
 
+class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
+class VUKArbitrationHelpView;
+class VUKArbitrationImagePane;
+class VUKUserDefaults;
 
-// The set-form-type mode: one row per image with keyer A's and keyer B's
-// form type (red where they disagree) and the arbitrator's choice in a
-// drop-down list; a click on a keyer's form type takes it. The next button
+// The set-form-type mode: the page image of the selected image beside one
+// row per image with keyer A's and keyer B's form type (red where they
+// disagree) and the arbitrator's choice in a drop-down list; a click on a
+// keyer's form type takes it. Beside the table the form-type panel names and
+// describes the selected image's form type, with a button to its example
+// page. Leaving an image whose form types disagree tells whose choice was
+// not kept, until the user asks not to be told again. The next button
 // closes the set or goes on to the arbitration of records, as
 // VUKSetFormTypeModel decides.
-class VUKSetFormTypeModeController : public QWidget {
+class VUKSetFormTypeModeController : public QWidget, public VUKModeCommands {
     Q_OBJECT
 
 public:
     enum Column { ImageColumn = 0, MismatchColumn = 1, KeyerAColumn = 3, KeyerBColumn = 4, ArbitratorColumn = 5 };
 
-    explicit VUKSetFormTypeModeController(QWidget *parent = nullptr);
+    explicit VUKSetFormTypeModeController(const VUKArbitrationModeServices &services = {}, QWidget *parent = nullptr);
     ~VUKSetFormTypeModeController() override;
 
     void setSources(VUKBatchInfo *batchInfo, VUKDataManager *batchData, VUKDataManager *batchDataA,
         VUKDataManager *batchDataB, VUKCConfigManager *configData);
-    void setReviewMatchingForms(bool on) { m_reviewMatchingForms = on; }
-    // The preference that silences the rejection notice.
-    void setShowRejectionNotice(bool on) { m_showRejectionNotice = on; }
     // The rejection notice last shown on leaving an image; empty when none.
     QString lastRejection() const { return m_lastRejection; }
+    // The preference that silences the rejection notice.
+    static const QString DontShowRejectionKey; // "Don'tShowBatchRejectionDialog"
 
-    // Fills the table (pre-filling the arbitrator's form types).
+    // Fills the table (pre-filling the arbitrator's form types) and shows the
+    // first image.
     void displayContent();
+    // Leaves the mode: the image viewer window closes.
+    void hideContent();
+    // The example button: the form type's example page in the browser.
+    void goToURL();
+    // The next button's action: leaves the step for the next mode.
+    void navigateNext();
+
+    // VUKModeCommands: "navigateNext:", titled "ArbitrateMenuItem", enabled
+    // once every image has a form type.
+    bool handlesMenuCommand(const QString &action) const override;
+    bool isMenuItemEnabled(const QString &action) const override;
+    QString menuItemTitleKey(const QString &action) const override;
+    void perform(const QString &action) override;
 
     VUKSetFormTypeModel *model() const { return m_model.get(); }
     QTableWidget *table() const { return m_table; }
     QPushButton *nextButton() const { return m_next; }
+    VUKArbitrationImagePane *imagePane() const { return m_image; }
+    QSplitter *splitView() const { return m_split; }
+    QLabel *formTypeLabel() const { return m_formTypeLabel; }
+    VUKArbitrationHelpView *helpView() const { return m_help.get(); }
+    QPushButton *exampleButton() const { return m_example; }
 
 Q_SIGNALS:
     // The arbitrate mode may be entered (every image has a form type and
@@ -50,11 +79,19 @@ private:
     void updateNextButton();
     void cellClicked(int row, int column);
     void rowLeft(int previousRow);
+    void rowEntered(int row);
+    void updateFieldHelp(const QString &type);
 
+    VUKArbitrationModeServices m_services;
+    VUKUserDefaults &m_defaults;
     std::unique_ptr<VUKSetFormTypeModel> m_model;
+    std::unique_ptr<VUKArbitrationHelpView> m_help;
+    QLabel *m_formTypeLabel;
+    QPushButton *m_example;
+    QUrl m_exampleUrl;
+    VUKArbitrationImagePane *m_image;
+    QSplitter *m_split = nullptr;
     QTableWidget *m_table;
     QPushButton *m_next;
-    bool m_reviewMatchingForms = false;
-    bool m_showRejectionNotice = true;
     QString m_lastRejection;
 };

@@ -1,5 +1,7 @@
-// Opens both arbitration modes on fixture batch files: the set-form-type
-// mode and the arbitrate mode with its matching and arbitrating steps.
+// Opens both arbitration modes on fixture batch files and drawn page images:
+// the set-form-type mode and the arbitrate mode with its matching and
+// arbitrating steps. Help texts show in a plain text browser (no web engine),
+// preferences are kept in the temporary folder.
 //
 //   arbitration-harness                       a window to click through
 //   arbitration-harness --screenshots <dir>   saves set-form-types.png,
@@ -9,13 +11,57 @@
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
 #include "VUKSetFormTypeModeController.h"
+#include "VUKUserDefaults.h"
+#include "VUKWebView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextStream>
 
 namespace {
+
+// Shows the help pages (data addresses holding HTML) as rich text.
+class TextHelpView : public VUKWebView {
+public:
+    QWidget *widget() override { return m_browser; }
+    void setDefaultFont(const QString &family, int size) override { m_browser->setFont(QFont(family, size)); }
+    void load(const QUrl &url) override
+    {
+        m_url = url;
+        const QString text = url.toString();
+        const qsizetype comma = text.indexOf(QLatin1Char(','));
+        m_browser->setHtml(QString::fromUtf8(QByteArray::fromBase64(text.mid(comma + 1).toLatin1())));
+    }
+    QUrl url() const override { return m_url; }
+    void setNavigationHandler(NavigationHandler) override { }
+    void setLoadFinishedHandler(std::function<void(bool)>) override { }
+    ~TextHelpView() override { delete m_browser.data(); }
+
+private:
+    QPointer<QTextBrowser> m_browser = new QTextBrowser;
+    QUrl m_url;
+};
+
+// A page of a register: a title and ruled lines.
+bool drawPage(const QString &path, const QString &title)
+{
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(QColor(245, 240, 225));
+    QPainter painter(&page);
+    painter.setFont(QFont(QStringLiteral("Serif"), 28));
+    painter.drawText(QRect(0, 40, 850, 60), Qt::AlignCenter, title);
+    painter.setPen(QColor(120, 110, 90));
+    for (int y = 160; y < 1060; y += 45)
+        painter.drawLine(60, y, 790, y);
+    painter.end();
+    return page.save(path);
+}
 
 // Keyer A and keyer B disagree on a few values of two sections and on the
 // second image's form type.
@@ -52,10 +98,23 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    QTemporaryDir pages;
+    const QDir pageFolder(pages.path());
+    if (!drawPage(pageFolder.filePath(QStringLiteral("p1.jpg")), QStringLiteral("Census 1850"))
+        || !drawPage(pageFolder.filePath(QStringLiteral("p2.jpg")), QStringLiteral("Parish notes"))) {
+        QTextStream(stderr) << "the page images could not be made\n";
+        return 2;
+    }
+    desk.batchInfo().setImagePath(pages.path());
+    VUKUserDefaults defaults(pageFolder.filePath(QStringLiteral("preferences.conf")));
+    VUKArbitrationModeServices services;
+    services.makeWebView = [] { return std::make_unique<TextHelpView>(); };
+    services.defaults = &defaults;
+
     QTabWidget window;
     window.setWindowTitle(QStringLiteral("Arbitration harness"));
-    auto *formTypes = new VUKSetFormTypeModeController;
-    auto *arbitrate = new VUKArbitrateModeController;
+    auto *formTypes = new VUKSetFormTypeModeController(services);
+    auto *arbitrate = new VUKArbitrateModeController(services);
     window.addTab(formTypes, QStringLiteral("Set Form Types"));
     window.addTab(arbitrate, QStringLiteral("Arbitrate"));
     window.resize(1100, 700);

@@ -1,26 +1,11 @@
 #include "VUKArbitrateModeModel.h"
 
+#include "VUKArbitrationImages.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
-
-#include <QDir>
-
-namespace {
-
-QString withNumbers(QString format, qint64 first, qint64 second)
-{
-    const qsizetype at = format.indexOf(QStringLiteral("%d"));
-    if (at >= 0)
-        format.replace(at, 2, QString::number(first));
-    const qsizetype next = format.indexOf(QStringLiteral("%d"));
-    if (next >= 0)
-        format.replace(next, 2, QString::number(second));
-    return format;
-}
-
-} // namespace
+#include "VUKStringFormat.h"
 
 VUKArbitrateModeModel::VUKArbitrateModeModel(
     VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData)
@@ -85,39 +70,24 @@ QString VUKArbitrateModeModel::caption() const
     const QString type = m_batchInfo.currentDocType();
     const QString display = m_config.documentTypeDisplayNameForDocType(type);
     const qint64 index = m_batchInfo.currentDocIndex(), count = m_batchInfo.docCount();
-    if (!display.isEmpty() && type.compare(QStringLiteral("Undefined"), Qt::CaseInsensitive) != 0) {
-        QString format = VUKArbitrationLocalized("DocumentNameNo");
-        format.replace(QStringLiteral("%@"), display);
-        return withNumbers(format, index, count);
-    }
-    return withNumbers(VUKArbitrationLocalized("DocumentNo"), index, count);
+    if (!display.isEmpty() && type.compare(QStringLiteral("Undefined"), Qt::CaseInsensitive) != 0)
+        return VUKStringFormat::format(VUKArbitrationLocalized("DocumentNameNo"), {display, index, count});
+    return VUKStringFormat::format(VUKArbitrationLocalized("DocumentNo"), {index, count});
 }
 
 QStringList VUKArbitrateModeModel::imageEntries() const
 {
-    QStringList entries;
-    const qint64 images = m_batchInfo.imageNames().size() - 1;
-    for (qint64 i = 1; i <= images; ++i)
-        entries.append(withNumbers(VUKArbitrationLocalized("DocumentNo"), i, images));
-    return entries;
+    return VUKArbitrationImages::entries(m_batchInfo);
 }
 
 QList<QUrl> VUKArbitrateModeModel::imageUrls() const
 {
-    QList<QUrl> urls;
-    const QStringList &names = m_batchInfo.imageNames();
-    for (qsizetype i = 1; i < names.size(); ++i)
-        urls.append(QUrl::fromLocalFile(QDir(m_batchInfo.imagePath()).filePath(names.at(i))));
-    return urls;
+    return VUKArbitrationImages::urls(m_batchInfo);
 }
 
 QUrl VUKArbitrateModeModel::selectedMediaUrl() const
 {
-    const QStringList &names = m_batchInfo.imageNames();
-    const qint64 index = m_batchInfo.currentDocIndex();
-    if (names.size() < 2 || index < 0 || index >= names.size())
-        return {};
-    return QUrl::fromLocalFile(QDir(m_batchInfo.imagePath()).filePath(names.at(index)));
+    return VUKArbitrationImages::url(m_batchInfo, m_batchInfo.currentDocIndex());
 }
 
 QString VUKArbitrateModeModel::nextButtonTitleKey(Step step, bool lastRecordSelected) const
@@ -136,4 +106,32 @@ QString VUKArbitrateModeModel::nextMenuTitleKey(Step step, bool lastRecordSelect
     if (!lastRecordSelected)
         return QStringLiteral("NextRecordMenuItem");
     return isLastDocument() ? QStringLiteral("NextBatchMenuItem") : QStringLiteral("NextImageMenuItem");
+}
+
+VUKMenuItemState VUKArbitrateModeModel::menuItemState(const QString &command, Step step, bool lastRecordSelected) const
+{
+    if (command == QLatin1String("restore:"))
+        return {step != ArbitrateRecords, {}};
+    if (command == QLatin1String("navigateNext:"))
+        return {true, nextMenuTitleKey(step, lastRecordSelected)};
+    return {};
+}
+
+VUKArbitrateModeModel::HelpPanel VUKArbitrateModeModel::helpPanel(
+    Step step, bool mismatch, const QString &contextHelp, const VUKWikiAddress &wiki) const
+{
+    HelpPanel panel;
+    if (step == MatchRecords) {
+        panel.titleKey = QStringLiteral("Warning");
+        panel.page = VUKArbitrationHelp::page(VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        panel.visible = mismatch;
+        panel.showsRestore = true;
+        return panel;
+    }
+    panel.titleKey = QStringLiteral("ArbitrateModeFieldHelp");
+    panel.page = VUKArbitrationHelp::page(contextHelp);
+    panel.seeExample = VUKArbitrationHelp::exampleUrl(
+        wiki, m_config, m_batchInfo, m_batchData.docTypeForDocIndex(m_batchInfo.currentDocIndex()));
+    panel.visible = true;
+    return panel;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "VUKArbitrationHelp.h"
+#include "VUKMenuItemState.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -47,6 +50,28 @@ public:
     // Keys of the next button's and the next menu item's titles.
     QString nextButtonTitleKey(Step step, bool lastRecordSelected) const;
     QString nextMenuTitleKey(Step step, bool lastRecordSelected) const;
+
+    // The mode's menu commands ("navigateNext:", "restore:"; any other name
+    // is enabled and keeps its title).
+    VUKMenuItemState menuItemState(const QString &command, Step step, bool lastRecordSelected) const;
+
+    // The help panel beside the steps. On the matching it is a warning shown
+    // only while the pairing looks mismatched, next to the restore button; on
+    // the arbitration it shows the selected field's help next to the
+    // see-example button, whose address is the help page of the current
+    // document's form type.
+    struct HelpPanel {
+        QString titleKey;
+        QUrl page; // what the help view loads
+        QUrl seeExample;
+        bool visible = false;
+        bool showsRestore = false; // else the see-example button
+    };
+    HelpPanel helpPanel(Step step, bool mismatch, const QString &contextHelp, const VUKWikiAddress &wiki) const;
+
+    // The getting-started tips of the matching and of the arbitration.
+    static bool matchingTipsAcceptable(Step step) { return step == MatchRecords; }
+    static bool arbitratingTipsAcceptable(Step step) { return step != MatchRecords; }
 
 private:
     bool isLastDocument() const;

@@ -1,5 +1,6 @@
 #include "VUKSetFormTypeModel.h"
 
+#include "VUKArbitrationImages.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
@@ -190,4 +191,46 @@ VUKSetFormTypeModel::NextMode VUKSetFormTypeModel::navigateNext()
             m_batchData.setDocumentCompleteForDocIndex(image, true);
     }
     return mode;
+}
+
+QList<QUrl> VUKSetFormTypeModel::imageUrls() const
+{
+    return VUKArbitrationImages::urls(m_batchInfo);
+}
+
+QStringList VUKSetFormTypeModel::imageEntries() const
+{
+    return VUKArbitrationImages::entries(m_batchInfo);
+}
+
+QUrl VUKSetFormTypeModel::selectImage(qint64 image)
+{
+    m_batchInfo.setCurrentDocIndex(image);
+    m_batchInfo.setCurrentDocType(arbitratorType(image));
+    return VUKArbitrationImages::url(m_batchInfo, image);
+}
+
+VUKSetFormTypeModel::FormTypeHelp VUKSetFormTypeModel::formTypeHelp(
+    const QString &type, const VUKWikiAddress &wiki) const
+{
+    FormTypeHelp help;
+    const QString display = m_documentTypes.value(type);
+    help.label = display.isEmpty() ? VUKArbitrationLocalized("BlankFormType") : display;
+    const QString fixed = type.isEmpty() || isUndefined(type) ? kUndefined : type;
+    if (isFixedType(fixed)) {
+        static const QMap<QString, const char *> descriptions{
+            {kNone, "DescNone"}, {kOther, "DescOther"}, {kDuplicate, "DescDuplicate"}, {kUndefined, "DescBlank"}};
+        help.page = VUKArbitrationHelp::page(VUKArbitrationLocalized(descriptions.value(fixed)));
+        return help;
+    }
+    help.page = VUKArbitrationHelp::page(m_config.documentTypeDescriptionForDocType(type));
+    help.example = VUKArbitrationHelp::exampleUrl(wiki, m_config, m_batchInfo, type);
+    return help;
+}
+
+VUKMenuItemState VUKSetFormTypeModel::menuItemState(const QString &command) const
+{
+    if (command == QLatin1String("navigateNext:"))
+        return {hasNoUndefinedData(), QStringLiteral("ArbitrateMenuItem")};
+    return {};
 }

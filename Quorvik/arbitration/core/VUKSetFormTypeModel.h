@@ -1,9 +1,13 @@
 #pragma once
 
+#include "VUKArbitrationHelp.h"
+#include "VUKMenuItemState.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 class VUKBatchInfo;
 class VUKCConfigManager;
@@ -60,6 +64,28 @@ public:
 
     // The notice for leaving the image; empty when there is nothing to say.
     QString rejectionMessage(qint64 image) const;
+
+    // The image viewer's list and the image pop-up's entries.
+    QList<QUrl> imageUrls() const;
+    QStringList imageEntries() const;
+    // Makes image `image` the set's current document, with the arbitrator's
+    // form type of it as the current form type; answers the image's address
+    // (none with fewer than two image names).
+    QUrl selectImage(qint64 image);
+
+    // What the form-type panel shows for a form type: its name ("BlankFormType"
+    // for one without a display text), its description and the address of an
+    // example (none for "None", "Other", "Duplicate" and an undefined type).
+    struct FormTypeHelp {
+        QString label;
+        QUrl page; // what the help view loads
+        QUrl example;
+    };
+    FormTypeHelp formTypeHelp(const QString &type, const VUKWikiAddress &wiki) const;
+
+    // The menu command "navigateNext:" is titled "ArbitrateMenuItem" and
+    // enabled once every image has a form type; any other is enabled.
+    VUKMenuItemState menuItemState(const QString &command) const;
 
     // Leaves the step: closing marks the set complete and to submit and
     // every document complete; arbitrating goes back to document 1.

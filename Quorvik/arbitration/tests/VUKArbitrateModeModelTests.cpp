@@ -1,6 +1,7 @@
 #include "VUKArbitrateModeModel.h"
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKHelpPages.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,73 @@ TEST(VUKArbitrateMode, FewerThanTwoImageNamesGiveNoImages)
     EXPECT_TRUE(mode.model.imageEntries().isEmpty());
     EXPECT_TRUE(mode.model.imageUrls().isEmpty());
     EXPECT_TRUE(mode.model.selectedMediaUrl().isEmpty());
+}
+
+TEST(VUKArbitrateMode, MenuCommandsFollowTheStep)
+{
+    using Step = VUKArbitrateModeModel::Step;
+    struct Case {
+        const char *why;
+        const char *command;
+        Step step;
+        bool lastRecord;
+        qint64 document;
+        bool enabled;
+        const char *titleKey;
+    };
+    const Case cases[] = {
+        {"restore on the matching", "restore:", Step::MatchRecords, false, 1, true, ""},
+        {"no restore while arbitrating", "restore:", Step::ArbitrateRecords, false, 1, false, ""},
+        {"next on the matching", "navigateNext:", Step::MatchRecords, true, 2, true, "ArbitrateRecordsMenuItem"},
+        {"next record", "navigateNext:", Step::ArbitrateRecords, false, 2, true, "NextRecordMenuItem"},
+        {"last record, not the last image", "navigateNext:", Step::ArbitrateRecords, true, 1, true,
+            "NextImageMenuItem"},
+        {"last record of the last image", "navigateNext:", Step::ArbitrateRecords, true, 2, true, "NextBatchMenuItem"},
+        {"any other command", "selectNextDocument:", Step::ArbitrateRecords, true, 2, true, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        Mode mode;
+        mode.batchInfo().setCurrentDocIndex(c.document);
+        const VUKMenuItemState state = mode.model.menuItemState(QString::fromLatin1(c.command), c.step, c.lastRecord);
+        EXPECT_EQ(state.enabled, c.enabled);
+        EXPECT_EQ(state.titleKey, QString::fromLatin1(c.titleKey));
+    }
+}
+
+TEST(VUKArbitrateMode, HelpPanelWarnsOnTheMatchingAndHelpsWhileArbitrating)
+{
+    Mode mode;
+    mode.config()->setProjectInfoId(QStringLiteral("42"));
+    mode.config()->setProjectInfoName(QStringLiteral("42"), QStringLiteral("Parish Registers"));
+    mode.config()->setLanguageCode(QStringLiteral("de"));
+    mode.batchInfo().setProjectId(QStringLiteral("42"));
+    RecordingWiki wiki;
+    using Step = VUKArbitrateModeModel::Step;
+
+    for (const bool mismatch : {false, true}) {
+        const auto panel = mode.model.helpPanel(Step::MatchRecords, mismatch, QStringLiteral("x"), wiki.address());
+        EXPECT_EQ(panel.visible, mismatch) << "the warning shows only for a mismatched pairing";
+        EXPECT_TRUE(panel.showsRestore);
+        EXPECT_EQ(panel.titleKey, QStringLiteral("Warning"));
+        EXPECT_EQ(helpPageHtml(panel.page), VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        EXPECT_TRUE(panel.seeExample.isEmpty());
+    }
+    EXPECT_TRUE(wiki.asked.isEmpty());
+
+    const auto panel = mode.model.helpPanel(
+        Step::ArbitrateRecords, true, QStringLiteral("&lt;b&gt;Surname&lt;/b&gt; &amp; more"), wiki.address());
+    EXPECT_TRUE(panel.visible);
+    EXPECT_FALSE(panel.showsRestore);
+    EXPECT_EQ(panel.titleKey, QStringLiteral("ArbitrateModeFieldHelp"));
+    EXPECT_EQ(helpPageHtml(panel.page), QStringLiteral("<b>Surname</b> & more")) << "entities are unescaped";
+    EXPECT_EQ(panel.seeExample, QUrl(QStringLiteral("https://wiki.test/Census")));
+    ASSERT_EQ(wiki.asked.size(), 1);
+    EXPECT_EQ(wiki.asked.first(), (QStringList{"Parish Registers", "Census", "de"}));
+
+    const auto bare = mode.model.helpPanel(Step::ArbitrateRecords, false, QString(), {});
+    EXPECT_TRUE(bare.seeExample.isEmpty()) << "no online service, no example";
+    EXPECT_EQ(helpPageHtml(bare.page), QString()) << "no help gives an empty page";
 }
 
 } // namespace

@@ -1,24 +1,74 @@
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
+#include "VUKArbitrationHelpView.h"
+#include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationRecordListModel.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKFakeWebView.h"
+#include "VUKGettingStartedTooltip.h"
+#include "VUKHelpPages.h"
+#include "VUKImageFocusedViewController.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKSetFormTypeModeController.h"
+#include "VUKUserDefaults.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// What the modes reach outside themselves, recorded: the help views are
+// fakes, opened addresses are written down, the preferences live in a
+// temporary folder and the wiki answers "https://wiki.test/<form type>".
+struct Services {
+    Services()
+    {
+        services.makeWebView = [this] {
+            auto view = std::make_unique<VUKFakeWebView>();
+            views.append(view.get());
+            return view;
+        };
+        services.opener = &opener;
+        services.defaults = &defaults;
+        services.wiki = wiki.address();
+    }
+    QTemporaryDir folder;
+    VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
+    VUKRecordingURLOpener opener;
+    RecordingWiki wiki;
+    QList<VUKFakeWebView *> views;
+    VUKArbitrationModeServices services;
+};
+
+// The arbitrate mode on a set whose keyers keyed one record each (keyer A
+// "Smith, Ann, 4", keyer B `recordB`), not yet shown.
+struct ArbitrateMode {
+    explicit ArbitrateMode(const QStringList &recordB = {"Smyth", "Ann", "4"})
+    {
+        desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
+        desk.addSection(1, 0, {recordB});
+        mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    }
+    VUKArbitrationDesk desk;
+    Services services;
+    VUKArbitrateModeController mode{services.services};
+};
 
 TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
 {
@@ -101,7 +151,8 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     desk.keyerB()->setDocType(QStringLiteral("None"), 1);
     desk.keyerA()->setDocType(QStringLiteral("Other"), 2);
     desk.keyerB()->setDocType(VUKKeyerBatches::DocType, 2);
-    VUKSetFormTypeModeController view;
+    Services services;
+    VUKSetFormTypeModeController view(services.services);
     view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
     view.displayContent();
     ASSERT_EQ(view.table()->rowCount(), 2);
@@ -131,7 +182,8 @@ TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
 {
     VUKArbitrationDesk desk;
     desk.arbitrator().setDocType(QStringLiteral("None"), 1);
-    VUKArbitrateModeController mode;
+    Services services;
+    VUKArbitrateModeController mode(services.services);
     mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
     mode.displayContent();
     EXPECT_EQ(mode.lastNoDataKey(), QStringLiteral("NoData"));
@@ -141,11 +193,8 @@ TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
 
 TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
 {
-    VUKArbitrationDesk desk;
-    desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
-    desk.addSection(1, 0, {{"Smyth", "Ann", "4"}});
-    VUKArbitrateModeController mode;
-    mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    ArbitrateMode f;
+    auto &mode = f.mode;
     mode.displayContent();
     EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::MatchRecords);
     EXPECT_EQ(mode.nextButton()->text(), VUKArbitrationLocalized("NextArbitrateRecord"));
@@ -155,6 +204,191 @@ TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
     // The matching made one section of one pair; the records step lists it
     // with its header pair.
     EXPECT_EQ(mode.arbitrateRecords()->model()->recordCount(), 2);
+}
+
+TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
+{
+    ArbitrateMode f;
+    auto &mode = f.mode;
+    mode.displayContent();
+    VUKArbitrationImagePane *pane = mode.imagePane();
+    EXPECT_TRUE(pane->media()->mediaURL().toLocalFile().endsWith(QStringLiteral("/p1.jpg")));
+    EXPECT_EQ(pane->imagePopUp()->count(), 3) << "a title and one entry per image";
+    EXPECT_EQ(pane->imagePopUp()->itemText(2), QStringLiteral("Image 2 of 2"));
+    EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::MatchRecordsMode);
+
+    mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
+    EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::ArbitrateRecordsMode);
+    const QRectF rectA(10, 20, 30, 5), rectB(12, 22, 28, 6);
+    pane->media()->recordHighlightsButton()->setSelected(1);
+    Q_EMIT mode.arbitrateRecords()->focusRectsChanged(rectA, rectB);
+    EXPECT_TRUE(pane->highlight()->isHighLightEnabled());
+    EXPECT_EQ(pane->highlight()->highLightRect(), rectB);
+    pane->media()->recordHighlightsButton()->setSelected(0);
+    Q_EMIT pane->media()->recordHighlightsButton()->activated();
+    EXPECT_EQ(pane->highlight()->highLightRect(), rectA) << "choosing keyer A moves the highlight";
+    mode.hideContent();
+}
+
+TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)
+{
+    VUKArbitrationDesk desk;
+    Services services;
+    VUKSetFormTypeModeController view(services.services);
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.displayContent();
+    VUKArbitrationImagePane *pane = view.imagePane();
+    EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::SetFormTypeMode);
+    EXPECT_TRUE(pane->media()->mediaURL().toLocalFile().endsWith(QStringLiteral("/p1.jpg")));
+    view.table()->setCurrentCell(1, VUKSetFormTypeModeController::ImageColumn);
+    EXPECT_TRUE(pane->media()->mediaURL().toLocalFile().endsWith(QStringLiteral("/p2.jpg")));
+    EXPECT_EQ(desk.batchInfo().currentDocIndex(), 2);
+    EXPECT_EQ(pane->imagePopUp()->count(), 3);
+}
+
+TEST(VUKArbitrateModeView, HelpPanelWarnsWhileMatchingAndHelpsWhileArbitrating)
+{
+    ArbitrateMode f({"Smith", "Ann", "4"});
+    auto &mode = f.mode;
+    auto &services = f.services;
+    ASSERT_EQ(services.views.size(), 1);
+    VUKFakeWebView *web = services.views.first();
+    EXPECT_FALSE(web->javaScriptEnabled);
+    EXPECT_GT(web->fontSize, 0);
+
+    mode.displayContent();
+    EXPECT_TRUE(mode.helpPanel()->isHidden()) << "the keyers' records agree";
+    EXPECT_FALSE(mode.restoreButton()->isHidden());
+    EXPECT_TRUE(mode.seeExampleButton()->isHidden());
+
+    mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
+    EXPECT_FALSE(mode.helpPanel()->isHidden());
+    EXPECT_EQ(mode.helpTitle()->text(), VUKArbitrationLocalized("ArbitrateModeFieldHelp"));
+    EXPECT_TRUE(mode.restoreButton()->isHidden());
+    EXPECT_FALSE(mode.seeExampleButton()->isHidden());
+    mode.seeExampleButton()->click();
+    EXPECT_EQ(services.opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://wiki.test/Census"))}));
+
+    // Links in the help leave for the browser only as web addresses; nothing
+    // but the help page itself loads in place.
+    EXPECT_FALSE(
+        web->navigate(QUrl(QStringLiteral("https://example.org/a")), VUKWebLinkPolicy::Navigation::LinkClicked));
+    EXPECT_EQ(services.opener.opened.size(), 2);
+    EXPECT_FALSE(web->navigate(QUrl(QStringLiteral("file:///etc/passwd")), VUKWebLinkPolicy::Navigation::LinkClicked));
+    EXPECT_FALSE(web->navigate(QUrl(QStringLiteral("https://example.org/b")), VUKWebLinkPolicy::Navigation::Other));
+    EXPECT_EQ(services.opener.opened.size(), 2);
+    EXPECT_TRUE(web->navigate(web->url(), VUKWebLinkPolicy::Navigation::Other));
+}
+
+TEST(VUKArbitrateModeView, MismatchedPairingShowsTheWarning)
+{
+    ArbitrateMode f({"Jones", "Bob", "71"});
+    auto &mode = f.mode;
+    auto &services = f.services;
+    mode.displayContent();
+    EXPECT_FALSE(mode.helpPanel()->isHidden());
+    EXPECT_EQ(mode.helpTitle()->text(), VUKArbitrationLocalized("Warning"));
+    EXPECT_EQ(helpPageHtml(services.views.first()->url()), VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+}
+
+TEST(VUKSetFormTypeModeView, FormTypePanelAndExample)
+{
+    VUKArbitrationDesk desk;
+    desk.config()->setDocumentTypeDescription(VUKKeyerBatches::DocType, QStringLiteral("One line per person"));
+    desk.keyerA()->setDocType(QStringLiteral("None"), 2);
+    desk.keyerB()->setDocType(QStringLiteral("None"), 2);
+    Services services;
+    VUKSetFormTypeModeController view(services.services);
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.displayContent();
+    VUKFakeWebView *web = services.views.first();
+    EXPECT_EQ(view.formTypeLabel()->text(), VUKKeyerBatches::DocType);
+    EXPECT_EQ(helpPageHtml(web->url()), QStringLiteral("One line per person"));
+    EXPECT_FALSE(view.exampleButton()->isHidden());
+    view.exampleButton()->click();
+    EXPECT_EQ(services.opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://wiki.test/Census"))}));
+
+    view.table()->setCurrentCell(1, VUKSetFormTypeModeController::ImageColumn);
+    EXPECT_EQ(view.formTypeLabel()->text(), VUKArbitrationLocalized("FormTypeNone"));
+    EXPECT_EQ(helpPageHtml(web->url()), VUKArbitrationLocalized("DescNone"));
+    EXPECT_TRUE(view.exampleButton()->isHidden()) << "no example for an image without records";
+}
+
+TEST(VUKSetFormTypeModeView, RejectionNoticeCanBeSilenced)
+{
+    VUKArbitrationDesk desk;
+    desk.arbitrator().setDocType(QStringLiteral("Other"), 1);
+    desk.keyerB()->setDocType(QStringLiteral("Other"), 1);
+    Services services;
+    VUKSetFormTypeModeController view(services.services);
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.displayContent();
+
+    view.table()->setCurrentCell(1, 0);
+    auto *box = view.findChild<QMessageBox *>();
+    ASSERT_TRUE(box) << "keyer A's form type was not kept";
+    EXPECT_EQ(box->informativeText(), view.lastRejection());
+    ASSERT_TRUE(box->checkBox());
+    box->checkBox()->setChecked(true);
+    box->button(QMessageBox::Ok)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(services.defaults.boolForKey(VUKSetFormTypeModeController::DontShowRejectionKey));
+
+    delete view.findChild<QMessageBox *>();
+    view.table()->setCurrentCell(0, 0);
+    view.table()->setCurrentCell(1, 0);
+    view.table()->setCurrentCell(0, 0);
+    EXPECT_FALSE(view.findChild<QMessageBox *>()) << "silenced";
+}
+
+TEST(VUKArbitrateModeView, MenuCommandsAndTipsFollowTheStep)
+{
+    const QString next = QStringLiteral("navigateNext:"), restore = QStringLiteral("restore:");
+    Services services;
+    EXPECT_FALSE(VUKArbitrateModeController(services.services).isMenuItemEnabled(next)) << "no set";
+
+    ArbitrateMode f;
+    auto &mode = f.mode;
+    EXPECT_TRUE(mode.handlesMenuCommand(restore));
+    EXPECT_FALSE(mode.handlesMenuCommand(QStringLiteral("showChooseBatchType:")));
+    mode.displayContent();
+    EXPECT_TRUE(mode.isMenuItemEnabled(next));
+    EXPECT_EQ(mode.menuItemTitleKey(next), QStringLiteral("ArbitrateRecordsMenuItem"));
+    EXPECT_TRUE(mode.isMenuItemEnabled(restore));
+    EXPECT_TRUE(mode.matchRecordsTip()->isAcceptable());
+    EXPECT_FALSE(mode.arbitrateTip()->isAcceptable());
+
+    mode.perform(next);
+    EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::ArbitrateRecords);
+    EXPECT_FALSE(mode.isMenuItemEnabled(restore)) << "no restoring while arbitrating";
+    EXPECT_NE(mode.menuItemTitleKey(next), QStringLiteral("ArbitrateRecordsMenuItem"));
+    EXPECT_FALSE(mode.matchRecordsTip()->isAcceptable());
+    for (VUKGettingStartedTooltip *tip : {mode.arbitrateTip(), mode.navigateTip(), mode.highlightsTip()})
+        EXPECT_TRUE(tip->isAcceptable());
+}
+
+TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
+{
+    VUKArbitrationDesk desk;
+    desk.keyerA()->setDocType(QStringLiteral("None"), 2);
+    desk.keyerB()->setDocType(QStringLiteral("Other"), 2);
+    Services services;
+    VUKSetFormTypeModeController view(services.services);
+    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    view.displayContent();
+    QList<int> modes;
+    QObject::connect(&view, &VUKSetFormTypeModeController::nextModeSelected, [&](int mode) { modes.append(mode); });
+    const QString next = QStringLiteral("navigateNext:");
+    EXPECT_FALSE(view.isMenuItemEnabled(next)) << "image 2 has no form type";
+    EXPECT_EQ(view.menuItemTitleKey(next), QStringLiteral("ArbitrateMenuItem"));
+    view.perform(next);
+    EXPECT_TRUE(modes.isEmpty()) << "a disabled command does nothing";
+
+    Q_EMIT view.table()->cellClicked(1, VUKSetFormTypeModeController::KeyerAColumn);
+    EXPECT_TRUE(view.isMenuItemEnabled(next));
+    view.perform(next);
+    EXPECT_EQ(modes, QList<int>{VUKSetFormTypeModel::Arbitrate});
+    EXPECT_EQ(desk.batchInfo().currentDocIndex(), 1);
 }
 
 } // namespace

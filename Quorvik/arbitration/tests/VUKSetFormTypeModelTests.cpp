@@ -1,5 +1,6 @@
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKHelpPages.h"
 #include "VUKSetFormTypeModel.h"
 #include "VUKStringFormat.h"
 
@@ -121,6 +122,69 @@ TEST(VUKSetFormType, DisplayTextsMapBackToTypes)
     EXPECT_EQ(desk.model.documentTypeForDisplayType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
     EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Duplicate")), VUKArbitrationLocalized("FormTypeDuplicate"));
     EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
+}
+
+TEST(VUKSetFormType, FormTypeHelpDescribesAndLinksExamples)
+{
+    FormTypes f;
+    f.config()->setDocumentTypeDescription(VUKKeyerBatches::DocType, QStringLiteral("A census &amp; its lines"));
+    f.model.reload(false);
+    RecordingWiki wiki;
+    struct Case {
+        const char *why;
+        QString type;
+        QString label;
+        QString html;
+        bool example;
+    };
+    const Case cases[] = {
+        {"a form type with fields", VUKKeyerBatches::DocType, VUKKeyerBatches::DocType,
+            QStringLiteral("A census & its lines"), true},
+        {"no records", QStringLiteral("None"), VUKArbitrationLocalized("FormTypeNone"),
+            VUKArbitrationLocalized("DescNone"), false},
+        {"a duplicate", QStringLiteral("Duplicate"), VUKArbitrationLocalized("FormTypeDuplicate"),
+            VUKArbitrationLocalized("DescDuplicate"), false},
+        {"undefined", QStringLiteral("Undefined"), VUKArbitrationLocalized("BlankFormType"),
+            VUKArbitrationLocalized("DescBlank"), false},
+        {"not chosen yet", QString(), VUKArbitrationLocalized("BlankFormType"), VUKArbitrationLocalized("DescBlank"),
+            false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const auto help = f.model.formTypeHelp(c.type, wiki.address());
+        EXPECT_EQ(help.label, c.label);
+        EXPECT_EQ(helpPageHtml(help.page), c.html);
+        EXPECT_EQ(help.example.isEmpty(), !c.example);
+    }
+    EXPECT_EQ(wiki.asked.size(), 1) << "only a form type with fields has an example";
+}
+
+TEST(VUKSetFormType, NextMenuCommandNeedsEveryFormType)
+{
+    FormTypes f;
+    f.keyed(1, VUKKeyerBatches::DocType, VUKKeyerBatches::DocType);
+    f.keyed(2, QStringLiteral("None"), QStringLiteral("Other"));
+    f.model.reload(false);
+    VUKMenuItemState next = f.model.menuItemState(QStringLiteral("navigateNext:"));
+    EXPECT_FALSE(next.enabled) << "image 2 has no form type";
+    EXPECT_EQ(next.titleKey, QStringLiteral("ArbitrateMenuItem"));
+    EXPECT_TRUE(f.model.menuItemState(QStringLiteral("selectNextDocument:")).enabled);
+    ASSERT_TRUE(f.model.takeKeyerType(2, 2));
+    EXPECT_TRUE(f.model.menuItemState(QStringLiteral("navigateNext:")).enabled);
+}
+
+TEST(VUKSetFormType, SelectingAnImageMakesItCurrent)
+{
+    FormTypes f;
+    f.keyed(2, QStringLiteral("Other"), QStringLiteral("Other"));
+    f.model.reload(false);
+    const QUrl url = f.model.selectImage(2);
+    EXPECT_EQ(f.batchInfo().currentDocIndex(), 2);
+    EXPECT_EQ(f.batchInfo().currentDocType(), QStringLiteral("Other"));
+    EXPECT_TRUE(url.toLocalFile().endsWith(QStringLiteral("/p2.jpg")));
+    EXPECT_EQ(f.model.imageUrls().size(), 2);
+    f.batchInfo().setImageNames({QString()});
+    EXPECT_TRUE(f.model.selectImage(1).isEmpty()) << "fewer than two image names";
 }
 
 } // namespace

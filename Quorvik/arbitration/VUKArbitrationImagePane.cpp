@@ -1,0 +1,97 @@
+#include "VUKArbitrationImagePane.h"
+
+#include "VUKImageFocusedViewController.h"
+#include "VUKImageGuidesView.h"
+#include "VUKImageViewer.h"
+#include "VUKMediaImageViewController.h"
+
+#include <QComboBox>
+#include <QSplitter>
+
+VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, QObject *parent)
+    : QObject(parent),
+      m_media(new VUKMediaImageViewController(QUrl(), this)),
+      m_highlight(new VUKImageFocusedViewController(this)),
+      m_popUp(new QComboBox)
+{
+    m_media->setImageFocusedViewController(m_highlight);
+    m_media->setModeType(modeType);
+    m_highlight->setMediaImageView(m_media->mediaView());
+    m_popUp->addItem(QString());
+    connect(m_popUp, &QComboBox::activated, this, &VUKArbitrationImagePane::openMediaFile);
+    connect(m_media->recordHighlightsButton(), &VUKTitledSegmentedControl::activated, this,
+        &VUKArbitrationImagePane::placeHighlight);
+}
+
+VUKArbitrationImagePane::~VUKArbitrationImagePane()
+{
+    // A pop-up never placed in a window is still ours.
+    if (!m_popUp->parent())
+        delete m_popUp;
+}
+
+QWidget *VUKArbitrationImagePane::view() const
+{
+    return m_media->view();
+}
+
+QSplitter *VUKArbitrationImagePane::makeSplitView(QWidget *pageSide, QWidget *rest)
+{
+    auto *split = new QSplitter(Qt::Horizontal);
+    view()->setMinimumWidth(240);
+    split->addWidget(pageSide);
+    split->addWidget(rest);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({500, 600});
+    return split;
+}
+
+void VUKArbitrationImagePane::setImages(const QList<QUrl> &urls, const QStringList &entries)
+{
+    VUKImageViewer::imageViewer()->setImageUrls(urls);
+    while (m_popUp->count() > 1)
+        m_popUp->removeItem(1);
+    m_popUp->addItems(entries);
+    m_popUp->setCurrentIndex(0);
+}
+
+void VUKArbitrationImagePane::showImage(const QUrl &url)
+{
+    m_media->setMediaURL(url);
+}
+
+void VUKArbitrationImagePane::hide()
+{
+    VUKImageViewer::imageViewer()->close();
+    m_media->guidesView()->setGuidesMode(false);
+}
+
+void VUKArbitrationImagePane::openMediaFile(int entry)
+{
+    m_popUp->setCurrentIndex(0);
+    if (entry <= 0)
+        return;
+    VUKImageViewer *viewer = VUKImageViewer::imageViewer();
+    viewer->showImageAtIndex(entry - 1);
+    viewer->show();
+    viewer->raise();
+}
+
+void VUKArbitrationImagePane::showFocusRects(const QRectF &rectA, const QRectF &rectB)
+{
+    m_rectA = rectA;
+    m_rectB = rectB;
+    m_highlight->setHighLightEnabled(true);
+    placeHighlight();
+}
+
+void VUKArbitrationImagePane::placeHighlight()
+{
+    switch (m_media->recordHighlightsType()) {
+    case 1: m_highlight->setHighLightRect(m_rectA); break;
+    case 2: m_highlight->setHighLightRect(m_rectB); break;
+    default: break;
+    }
+}

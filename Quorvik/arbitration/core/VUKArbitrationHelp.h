@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class VUKBatchInfo;
+class VUKCConfigManager;
+
+// The address of the project's help page for a form type, as the online
+// service gives it: (project name, the form type's display name, language
+// code) -> address; empty when there is none.
+using VUKWikiAddress
+    = std::function<QString(const QString &projectName, const QString &docName, const QString &langCode)>;
+
+namespace VUKArbitrationHelp {
+
+// The example address of form type `docType` in the open set's project; none
+// without `wiki` or when it answers nothing.
+QUrl exampleUrl(
+    const VUKWikiAddress &wiki, VUKCConfigManager &config, const VUKBatchInfo &batchInfo, const QString &docType);
+
+// The page the help view loads for help text (HTML with XML character
+// entities, from the configuration or the strings table): the entities
+// turned into their characters, held in a data address so that the page
+// never comes from a file or the network. Empty text gives an empty page.
+QUrl page(const QString &escapedHtml);
+
+} // namespace VUKArbitrationHelp
