@@ -12,11 +12,15 @@
 #include "VUKExternalURLOpener.h"
 #include "VUKFConstants.h"
 #include "VUKFormTypesList.h"
+#include "VUKFormTypesView.h"
+#include "VUKHtmlTextView.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
+#include "VUKListFormFieldsController.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKPageImageReader.h"
+#include "VUKStringExtensions.h"
 #include "VUKTabView.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidationInfoController.h"
@@ -34,6 +38,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -218,12 +223,7 @@ QWidget *VUKEnterDataModeController::makeView()
     m_sectionsArea = new QWidget(split);
     auto *row = new QHBoxLayout(m_sectionsArea);
     row->setContentsMargins(0, 0, 0, 0);
-    m_help = m_makeWebView();
-    m_help->setDefaultFont(kVUKDefaultWebViewFontFamily, int(kVUKDefaultWebViewFontSize));
-    m_help->setJavaScriptEnabled(false);
-    m_help->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
-        return helpNavigation(url, int(navigation));
-    });
+    m_help = std::make_unique<VUKHtmlTextView>(m_makeWebView(), *m_opener);
     m_help->widget()->setParent(m_sectionsArea);
     m_help->widget()->setMinimumWidth(200);
     m_help->widget()->hide();
@@ -232,10 +232,24 @@ QWidget *VUKEnterDataModeController::makeView()
     m_tabs->setDelegate(this);
     row->addWidget(m_tabs, 1);
 
-    m_formTypesView = new QWidget(m_sectionsArea);
+    m_formTypesView = new VUKFormTypesView(m_sectionsArea);
     auto *picker = new QVBoxLayout(m_formTypesView);
+    auto *lists = new QHBoxLayout;
     m_formTypes = new QListWidget(m_formTypesView);
-    picker->addWidget(m_formTypes);
+    lists->addWidget(m_formTypes, 1);
+    auto *about = new QVBoxLayout;
+    m_description = std::make_unique<VUKHtmlTextView>(m_makeWebView(), *m_opener);
+    m_description->widget()->setParent(m_formTypesView);
+    about->addWidget(m_description->widget(), 1);
+    m_formFields = new VUKListFormFieldsController(this);
+    m_formFieldsView = new QTreeView(m_formTypesView);
+    m_formFieldsView->setHeaderHidden(true);
+    m_formFieldsView->setSelectionMode(QAbstractItemView::NoSelection);
+    m_formFieldsView->setModel(m_formFields);
+    connect(m_formFields, &QAbstractItemModel::modelReset, m_formFieldsView, &QTreeView::expandAll);
+    about->addWidget(m_formFieldsView, 1);
+    lists->addLayout(about, 1);
+    picker->addLayout(lists, 1);
     auto *buttons = new QHBoxLayout;
     m_formTypesCancel = new QPushButton(text(QStringLiteral("CancelButton")), m_formTypesView);
     m_formTypesDone = new QPushButton(text(QStringLiteral("Done")), m_formTypesView);
@@ -288,6 +302,7 @@ QWidget *VUKEnterDataModeController::makeView()
     connect(m_formTypes, &QListWidget::currentRowChanged, this, [this] {
         const QListWidgetItem *item = m_formTypes->currentItem();
         m_formTypesDone->setEnabled(item && item->data(TypeRole).isValid());
+        loadDescription();
     });
     connect(m_formTypes, &QListWidget::itemActivated, this, &VUKEnterDataModeController::chooseFormType);
     connect(m_formTypesDone, &QPushButton::clicked, this, &VUKEnterDataModeController::chooseFormType);
@@ -573,6 +588,34 @@ void VUKEnterDataModeController::fillFormTypes()
     m_formTypes->setCurrentRow(selectedRow);
     m_formTypesDone->setEnabled(selectedRow >= 0);
     m_formTypesCancel->setEnabled(!m_mode->forceSelection());
+    loadDescription();
+}
+
+void VUKEnterDataModeController::loadDescription()
+{
+    if (!m_description || !m_session.configData)
+        return;
+    const QListWidgetItem *item = m_formTypes->currentItem();
+    const QString type = item ? item->data(TypeRole).toString() : QString();
+    m_formFields->setConfigData(m_session.configData);
+    if (type.isEmpty()) {
+        m_formFields->setDocType(QString());
+        m_description->showHtml(text(QStringLiteral("DescSelectFormType")));
+        return;
+    }
+    m_formFields->setDocType(type);
+    m_description->showHtml(VUKStringExtensions::stringByUnescapingXMLEntities(
+        m_session.configData->documentTypeDescriptionForDocType(type)));
+}
+
+VUKWebView *VUKEnterDataModeController::formTypeDescriptionWebView() const
+{
+    return m_description ? &m_description->webView() : nullptr;
+}
+
+VUKWebView *VUKEnterDataModeController::fieldHelpWebView() const
+{
+    return m_help ? &m_help->webView() : nullptr;
 }
 
 void VUKEnterDataModeController::showSelectBatchType()
@@ -632,18 +675,7 @@ void VUKEnterDataModeController::reloadFieldHelpPanel()
     const QString html = columns.at(cell.column - 1).contextHelp;
     if (html.isEmpty())
         return;
-    // The help is shown from memory, never from a file or the network.
-    m_helpPage
-        = QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") + QString::fromLatin1(html.toUtf8().toBase64()));
-    m_help->load(m_helpPage);
-}
-
-bool VUKEnterDataModeController::helpNavigation(const QUrl &url, int navigation)
-{
-    const auto kind = VUKWebLinkPolicy::Navigation(navigation);
-    if (kind == VUKWebLinkPolicy::Navigation::Other && url == m_helpPage)
-        return true;
-    return VUKWebView::followLinkPolicy(VUKWebLinkPolicy(), *m_opener, url, kind);
+    m_help->showHtml(html);
 }
 
 // ---- Questions -------------------------------------------------------------------------

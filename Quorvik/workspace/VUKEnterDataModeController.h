@@ -18,9 +18,13 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
+class QTreeView;
 class VUKDataSectionController;
 class VUKEnterDataMode;
 class VUKEnterDataWindow;
+class VUKFormTypesView;
+class VUKHtmlTextView;
+class VUKListFormFieldsController;
 class VUKExternalURLOpener;
 class VUKMediaImageViewController;
 class VUKTabView;
@@ -89,11 +93,14 @@ public:
     QLabel *pageLabel() const { return m_pageLabel; }
     QComboBox *pagePopUp() const { return m_pagePopUp; }
     QListWidget *formTypesList() const { return m_formTypes; }
-    QWidget *formTypesView() const { return m_formTypesView; }
+    VUKFormTypesView *formTypesView() const { return m_formTypesView; }
+    VUKWebView *formTypeDescriptionWebView() const;
+    VUKListFormFieldsController *formFieldsList() const { return m_formFields; }
+    QTreeView *formFieldsView() const { return m_formFieldsView; }
     QPushButton *formTypesDoneButton() const { return m_formTypesDone; }
     QPushButton *formTypesCancelButton() const { return m_formTypesCancel; }
     QToolButton *fieldHelpButton() const { return m_fieldHelpButton; }
-    VUKWebView *fieldHelpWebView() const { return m_help.get(); }
+    VUKWebView *fieldHelpWebView() const;
     VUKMediaImageViewController *mediaImageViewController() const;
 
     // The keyer's actions.
@@ -123,7 +130,7 @@ private:
     void reloadFieldHelpPanel();
     void fillFormTypes();
     void chooseFormType();
-    bool helpNavigation(const QUrl &url, int navigation);
+    void loadDescription();
     QWidget *dialogParent() const;
 
     VUKUserDefaults &m_defaults;
@@ -138,8 +145,8 @@ private:
     std::vector<std::unique_ptr<VUKDataSectionController>> m_sectionControllers;
     std::unique_ptr<VUKViewController> m_retiredTab;
     std::unique_ptr<VUKDataSectionController> m_retiredController;
-    std::unique_ptr<VUKWebView> m_help;
-    QUrl m_helpPage;
+    std::unique_ptr<VUKHtmlTextView> m_help;
+    std::unique_ptr<VUKHtmlTextView> m_description;
 
     QPointer<VUKMediaImageViewController> m_media;
     VUKTabView *m_tabs = nullptr;
@@ -150,7 +157,9 @@ private:
     QLabel *m_pageLabel = nullptr;
     QComboBox *m_pagePopUp = nullptr;
     QToolButton *m_fieldHelpButton = nullptr;
-    QWidget *m_formTypesView = nullptr;
+    VUKFormTypesView *m_formTypesView = nullptr;
+    VUKListFormFieldsController *m_formFields = nullptr;
+    QTreeView *m_formFieldsView = nullptr;
     QListWidget *m_formTypes = nullptr;
     QPushButton *m_formTypesDone = nullptr;
     QPushButton *m_formTypesCancel = nullptr;

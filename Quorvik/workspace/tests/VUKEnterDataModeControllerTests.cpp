@@ -15,6 +15,8 @@
 #include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
 #include "VUKFakeWebView.h"
+#include "VUKFormTypesView.h"
+#include "VUKListFormFieldsController.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKTabView.h"
 #include "VUKUserDefaults.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,7 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
   <Batch defaultDocumentType="undefined"/>
   <DocumentType documentTypeId="1" name="Census">
+    <Description>&lt;p&gt;A census page &amp;amp; its family&lt;/p&gt;</Description>
     <ConfigTable configTableId="10" type="single" name="Header">
       <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
       <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
@@ -64,6 +68,14 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 using Window = VUKEnterDataTestWindow<VUKEnterDataModeController>;
+
+// The HTML a view was last given (from its data: address).
+QString shownHtml(VUKWebView *view)
+{
+    const QString url = view ? view->url().toString() : QString();
+    const qsizetype comma = url.indexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : QString::fromUtf8(QByteArray::fromBase64(url.mid(comma + 1).toLatin1()));
+}
 
 class VUKEnterDataModeControllerTest : public testing::Test {
 protected:
@@ -103,7 +115,8 @@ protected:
             &m_defaults,
             [this] {
                 auto view = std::make_unique<VUKFakeWebView>();
-                m_web = view.get();
+                if (!m_web)
+                    m_web = view.get(); // the field help's, made first
                 return view;
             },
             &m_opener);
@@ -311,4 +324,50 @@ TEST_F(VUKEnterDataModeControllerTest, MenuCommandsWaitForThePickerAndFollowTheS
     EXPECT_TRUE(m_controller->changeFormTypeButton()->isChecked());
     m_controller->formTypesCancelButton()->click();
     EXPECT_FALSE(m_controller->formTypesView()->isVisible());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndListsItsFields)
+{
+    QCoreApplication::processEvents(); // the forced picker, nothing highlighted
+    VUKWebView *description = m_controller->formTypeDescriptionWebView();
+    ASSERT_NE(description, nullptr);
+    ASSERT_NE(description, m_controller->fieldHelpWebView());
+    EXPECT_EQ(shownHtml(description),
+        VUKBundle::mainBundle().localizedString(
+            QStringLiteral("DescSelectFormType"), QString(), VUKBundle::MissingKey::EmptyText));
+    EXPECT_EQ(m_controller->formFieldsList()->rowCount(), 0);
+
+    m_controller->formTypesList()->setCurrentRow(1); // "Census"
+    EXPECT_EQ(shownHtml(description), QStringLiteral("<p>A census page & its family</p>"))
+        << "the stored description with its entities unescaped";
+    VUKListFormFieldsController *fields = m_controller->formFieldsList();
+    ASSERT_EQ(fields->rowCount(), 2);
+    EXPECT_EQ(fields->index(0, 0, fields->index(0, 0)).data().toString(), QStringLiteral("Year"));
+    EXPECT_EQ(fields->index(0, 0, fields->index(1, 0)).data().toString(), QStringLiteral("Surname"));
+    EXPECT_TRUE(m_controller->formFieldsView()->isExpanded(fields->index(1, 0)));
+
+    auto *fake = static_cast<VUKFakeWebView *>(description);
+    EXPECT_FALSE(fake->javaScriptEnabled);
+    EXPECT_FALSE(
+        fake->navigate(QUrl(QStringLiteral("https://example.org/census")), VUKWebLinkPolicy::Navigation::LinkClicked));
+    EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/census"))});
+    EXPECT_FALSE(fake->navigate(QUrl(QStringLiteral("file:///etc/passwd")), VUKWebLinkPolicy::Navigation::Other));
+
+    m_controller->formTypesList()->setCurrentRow(3); // "None": no fields
+    EXPECT_EQ(shownHtml(description), QString());
+    EXPECT_EQ(fields->rowCount(), 0);
+}
+
+TEST(VUKFormTypesViewTest, TheBoxAndItsPointerAreFilledAndTheCornersLeftClear)
+{
+    VUKFormTypesView view;
+    view.resize(400, 300);
+    QImage image(view.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    view.render(&image, {}, {}, QWidget::DrawChildren); // the shape alone, without the palette's window colour
+    const QRgb background = view.backgroundColor().rgba();
+    EXPECT_EQ(image.pixel(162, 20), background) << "inside the pointer, where it joins the box";
+    EXPECT_EQ(image.pixel(200, 150), background) << "the box";
+    EXPECT_EQ(qAlpha(image.pixel(60, 4)), 0) << "above the box, away from the pointer";
+    EXPECT_NE(image.pixel(1, 299), background) << "the rounded corner";
 }

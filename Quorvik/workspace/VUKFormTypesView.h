@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QPolygonF>
+#include <QRectF>
+#include <QWidget>
+
+// The form-type picker's background: a pale yellow rounded box with a white
+// rim and a soft shadow, and a pointer at its top (towards the form-type
+// button above it). Clicks on the background do nothing.
+class VUKFormTypesView : public QWidget {
+    Q_OBJECT
+public:
+    explicit VUKFormTypesView(QWidget *parent = nullptr);
+
+    QColor backgroundColor() const { return m_backgroundColor; }
+
+    // The box and the pointer in a view of `size` (Qt's coordinates, y down).
+    static QRectF bodyRect(const QSizeF &size);
+    static QPolygonF pointer(const QSizeF &size);
+    // The pointer's filling, two points lower, over the box's rim.
+    static QPolygonF pointerFill(const QSizeF &size);
+    // Room the content leaves above for the pointer.
+    static constexpr int TopMargin = 26;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QColor m_backgroundColor;
+};
