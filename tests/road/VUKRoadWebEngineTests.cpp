@@ -1,0 +1,130 @@
+// The road through the real program's windows, in this process under an X
+// server of its own: the program's services and application controller as
+// `quorvik` makes them, pointed at the demonstration service; the sign-in
+// window's real web form filled in and sent in the embedded browser; then
+// the main window. A picture of each window is kept in this build folder
+// (road-webengine-*.png).
+#include "VUKApplicationController.h"
+#include "VUKBatchInfo.h"
+#include "VUKLoginDialog.h"
+#include "VUKProgramServices.h"
+#include "VUKTestService.h"
+#include "VUKUserDefaults.h"
+#include "VUKWebEngineView.h"
+#include "VUKWindowController.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString picturePath(const char *name)
+{
+    return QStringLiteral(VUK_TEST_BINARY_DIR "/road-webengine-%1.png").arg(QLatin1String(name));
+}
+
+template<typename Condition> bool serveEventsUntil(Condition done, int milliseconds = 20'000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QMainWindow *shownMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// What the user does in the sign-in window, once it is up (its picture is
+// kept): presses "Sign In", and when the service's form has loaded in the
+// embedded browser, types the user's name into it and presses its button.
+class SignInHand : public QObject {
+public:
+    explicit SignInHand(QString user) : m_user(std::move(user))
+    {
+        m_poll.setInterval(50);
+        connect(&m_poll, &QTimer::timeout, this, &SignInHand::look);
+        m_poll.start();
+    }
+
+    bool formSent = false;
+    bool pictured = false;
+
+private:
+    void look()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<VUKLoginDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            m_poll.stop();
+            QWebEnginePage *page = static_cast<VUKWebEngineView *>(dialog->authorizationForm())->engineView()->page();
+            connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+                if (!ok || formSent || page->url().path() != QLatin1String("/oauth/authorize"))
+                    return;
+                formSent = true;
+                page->runJavaScript(QStringLiteral("document.getElementById('user').value = '%1';"
+                                                   "document.getElementById('signin').click();")
+                                        .arg(m_user));
+            });
+            pictured = dialog->grab().save(picturePath("sign-in"));
+            QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
+            return;
+        }
+    }
+
+    QString m_user;
+    QTimer m_poll;
+};
+
+TEST(VUKRoadWebEngine, TheProgramSignsInThroughItsWebFormAndShowsTheMainWindow)
+{
+    QString problem;
+    const auto service = VUKTestService::start({false, QString(), true}, &problem);
+    ASSERT_NE(service, nullptr) << problem.toStdString();
+    qputenv("QUORVIK_SERVICE_URL", service->keyingServiceUrl().toUtf8());
+    qputenv("QUORVIK_STATS_SERVICE_URL", service->statisticsServiceUrl().toUtf8());
+    const QString user = service->demo().value("user").toString();
+
+    VUKProgramServices services;
+    VUKApplicationController controller(services.services(), VUKUserDefaults::standardUserDefaults());
+    SignInHand hand(user);
+    // A first start: no credential yet, so the sign-in window comes first.
+    controller.applicationDidFinishLaunching();
+    EXPECT_TRUE(hand.formSent) << "the service's form never loaded in the sign-in window";
+    EXPECT_TRUE(hand.pictured);
+
+    ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
+    QMainWindow *window = shownMainWindow();
+    // The two review feedback records of the demonstration are counted in the title.
+    EXPECT_TRUE(serveEventsUntil([window] { return window->windowTitle() == "(2) Kesmora - Quorvik"; }))
+        << window->windowTitle().toStdString();
+    bool welcomed = false;
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        welcomed = welcomed || label->text().contains(user);
+    EXPECT_TRUE(welcomed) << "the window does not greet the user";
+    EXPECT_FALSE(controller.windowController()->core().batchInfo().isBatchLoaded());
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(picturePath("image-sets")));
+
+    const QStringList calls = service->calls();
+    for (const char *call : {"GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode", "GetUserGuid",
+             "GET /api/korzel/feedback"})
+        EXPECT_TRUE(calls.contains(call)) << call << " missing from " << calls.join(' ').toStdString();
+    EXPECT_TRUE(service->violations().isEmpty()) << service->violations().join('\n').toStdString();
+}
+
+} // namespace
