@@ -1,28 +1,13 @@
 #include "VUKSoapBase64Binary.h"
 
-#include <array>
+#include "VUKSoapBase64Alphabet.h"
+#include "VUKSoapBase64Decoder.h"
+
 #include <cstdint>
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::uint8_t kInvalid = 0xFF;
-constexpr std::uint8_t kSpace = 0xFE;
-constexpr std::uint8_t kPad = 0xFD;
-
-constexpr std::array<std::uint8_t, 256> makeDecodeTable()
-{
-    std::array<std::uint8_t, 256> table{};
-    for (auto &entry : table)
-        entry = kInvalid;
-    for (std::uint8_t i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(kAlphabet[i])] = i;
-    table[' '] = table['\t'] = table['\n'] = table['\r'] = kSpace;
-    table['='] = kPad;
-    return table;
-}
-
-constexpr std::array<std::uint8_t, 256> kDecode = makeDecodeTable();
+using namespace VUKSoapBase64Alphabet;
 
 // Decodes four sextets already known to be valid.
 void appendQuad(char *&out, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d)
@@ -37,45 +22,13 @@ void appendQuad(char *&out, std::uint32_t a, std::uint32_t b, std::uint32_t c, s
 // The slow path: white space may sit anywhere; padding only at the end.
 bool decodeWithSpaces(std::string_view text, std::string &out)
 {
-    std::uint8_t quad[4];
-    int filled = 0;
-    int padding = 0;
-    out.resize(text.size() / 4 * 3 + 3);
-    char *write = out.data();
-    for (const char c : text) {
-        const std::uint8_t value = kDecode[static_cast<unsigned char>(c)];
-        if (value == kSpace)
-            continue;
-        if (value == kInvalid)
-            return false;
-        if (value == kPad) {
-            // "=" may fill the last one or two places of the final quad.
-            if (filled < 2)
-                return false;
-            ++padding;
-            quad[filled++] = 0;
-        } else {
-            if (padding > 0)
-                return false;
-            quad[filled++] = value;
-        }
-        if (filled == 4) {
-            if (write == nullptr)
-                return false; // data after a padded quad
-            appendQuad(write, quad[0], quad[1], quad[2], quad[3]);
-            if (padding > 0) {
-                write -= padding;
-                out.resize(static_cast<std::size_t>(write - out.data()));
-                write = nullptr;
-            }
-            filled = 0;
-        }
-    }
-    if (filled != 0)
-        return false;
-    if (write)
-        out.resize(static_cast<std::size_t>(write - out.data()));
-    return true;
+    out.clear();
+    out.reserve(text.size() / 4 * 3 + 3);
+    VUKSoapBase64Decoder decoder([&out](std::string_view bytes) {
+        out.append(bytes);
+        return true;
+    });
+    return decoder.append(text) && decoder.finish();
 }
 
 } // namespace

@@ -50,6 +50,12 @@ std::unique_ptr<VUKSoapEnvelope> VUKSoapEnvelope::parse(std::string_view documen
 {
     VUKSoapXmlReader reader;
     std::unique_ptr<VUKSoapElement> root = reader.read(document);
+    return fromReading(std::move(root), reader, env);
+}
+
+std::unique_ptr<VUKSoapEnvelope> VUKSoapEnvelope::fromReading(
+    std::unique_ptr<VUKSoapElement> root, const VUKSoapXmlReader &reader, VUKSoapEnvironment &env)
+{
     if (!root) {
         switch (reader.failure()) {
         case VUKSoapXmlReader::Failure::TooLarge: env.fail(VUKSoapErrorCode::ReplyTooLarge); break;

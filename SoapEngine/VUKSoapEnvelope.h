@@ -12,6 +12,7 @@ class VUKSoapByteChunks;
 class VUKSoapElement;
 class VUKSoapEnvironment;
 class VUKSoapNode;
+class VUKSoapXmlReader;
 
 // A SOAP envelope: Envelope with an optional Header and a Body, in the
 // namespace of SOAP 1.2 or 1.1. Requests are built with `create`; replies are
@@ -28,6 +29,10 @@ public:
     // (ReplyTooLarge, ReplyNotWellFormed, ReplyNotSoapEnvelope) and the reason
     // logged at error level.
     static std::unique_ptr<VUKSoapEnvelope> parse(std::string_view document, VUKSoapEnvironment &env);
+    // The same for a document that `reader` has read (whole or piece by
+    // piece): `root` is what its `read` or `finish` answered.
+    static std::unique_ptr<VUKSoapEnvelope> fromReading(
+        std::unique_ptr<VUKSoapElement> root, const VUKSoapXmlReader &reader, VUKSoapEnvironment &env);
 
     ~VUKSoapEnvelope();
     VUKSoapEnvelope(const VUKSoapEnvelope &) = delete;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+struct VUKSoapTextDiversion;
 struct VUKSoapTransportOperations;
 
 // The engine environment passed to every engine call: an error record (error
@@ -60,6 +61,13 @@ public:
     const VUKSoapTransportOperations *transportOperations() const { return m_transport; }
     void setTransportOperations(const VUKSoapTransportOperations *operations) { m_transport = operations; }
 
+    // The text of one element of the next replies read in this environment
+    // goes to the diversion's sink instead of into the reply (a file carried
+    // as base64); null: none. Not passed on to thread environments. The
+    // diversion must outlive the calls made while it is set.
+    VUKSoapTextDiversion *replyTextDiversion() const { return m_replyTextDiversion; }
+    void setReplyTextDiversion(VUKSoapTextDiversion *diversion) { m_replyTextDiversion = diversion; }
+
     // Builds a T; on a failed allocation sets error 1 and status failure and
     // gives null.
     template<class T, class... Args> std::unique_ptr<T> make(Args &&...args)
@@ -92,6 +100,7 @@ private:
 
     std::shared_ptr<VUKSoapLog> m_log;
     const VUKSoapTransportOperations *m_transport = nullptr;
+    VUKSoapTextDiversion *m_replyTextDiversion = nullptr;
     std::shared_ptr<AllocationFailureHook> m_allocationHook;
     int m_errorNumber = 0;
     std::string m_errorMessage;

@@ -3,8 +3,10 @@
 #include "VUKSoapHttpResponse.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The engine's HTTP client for one exchange: what the transport operations
 // read (the address, the timeout) and where they leave their results (the
@@ -30,6 +32,18 @@ public:
     void recordResponseStatus(int statusCode) { m_recordedStatus = statusCode; }
     std::optional<int> recordedResponseStatus() const { return m_recordedStatus; }
 
+    // Where a transport that reads the body as it arrives hands its bytes
+    // (those of the final response only), instead of keeping them in the
+    // response: the engine reads the reply while it arrives. Null when the
+    // engine wants the body whole. The consumer answers false once it wants
+    // no more bytes; the transport may then end the exchange.
+    using BodyConsumer = std::function<bool(std::string_view bytes)>;
+    const BodyConsumer &bodyConsumer() const { return m_bodyConsumer; }
+    void setBodyConsumer(BodyConsumer consumer) { m_bodyConsumer = std::move(consumer); }
+    // How many body bytes went to the consumer.
+    std::uint64_t consumedBodySize() const { return m_consumedBodySize; }
+    void addConsumedBodySize(std::uint64_t size) { m_consumedBodySize += size; }
+
     void setResponse(VUKSoapHttpResponse response);
     const std::optional<VUKSoapHttpResponse> &response() const { return m_response; }
     std::optional<VUKSoapHttpResponse> takeResponse();
@@ -40,4 +54,6 @@ private:
     bool m_requestSent = false;
     std::optional<int> m_recordedStatus;
     std::optional<VUKSoapHttpResponse> m_response;
+    BodyConsumer m_bodyConsumer;
+    std::uint64_t m_consumedBodySize = 0;
 };

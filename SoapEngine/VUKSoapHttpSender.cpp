@@ -1,10 +1,12 @@
 #include "VUKSoapHttpSender.h"
 
+#include "VUKSoapElement.h"
 #include "VUKSoapEnvironment.h"
 #include "VUKSoapHttpClient.h"
 #include "VUKSoapOutgoingRequest.h"
 #include "VUKSoapTransportOperations.h"
 #include "VUKSoapUrl.h"
+#include "VUKSoapXmlReader.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ VUKSoapExchangeResult exchange(const VUKSoapOutgoingRequest &request, VUKSoapEnv
     }
 
     VUKSoapHttpClient client(request.endpoint, request.timeoutMilliseconds);
+    // The reply is read while it arrives when the transport can hand its
+    // bytes on, so that it is never held whole; a reader that has refused it
+    // lets the rest pass unread.
+    VUKSoapXmlReader reader;
+    reader.divertText(env.replyTextDiversion());
+    client.setBodyConsumer([&reader](std::string_view bytes) {
+        reader.feed(bytes);
+        return true;
+    });
     env.clearError();
     if (transport->send(client, env, request.http, nullptr) != 1) {
         result.httpStatus = client.recordedResponseStatus().value_or(0);
@@ -48,7 +59,8 @@ VUKSoapExchangeResult exchange(const VUKSoapOutgoingRequest &request, VUKSoapEnv
     const int status = transport->receiveHeader(client, env);
     result.httpStatus = status >= 0 ? status : client.recordedResponseStatus().value_or(0);
     std::optional<VUKSoapHttpResponse> response = client.takeResponse();
-    const bool noBody = !response || !response->body || response->body->empty();
+    const bool streamed = client.consumedBodySize() > 0;
+    const bool noBody = !streamed && (!response || !response->body || response->body->empty());
     if (result.httpStatus == kAccepted && noBody) {
         // Accepted without a reply: the exchange is complete, there is just
         // no envelope.
@@ -61,7 +73,10 @@ VUKSoapExchangeResult exchange(const VUKSoapOutgoingRequest &request, VUKSoapEnv
         env.log().error("No reply came from " + hostOf(request.endpoint));
         return result;
     }
-    result.envelope = VUKSoapEnvelope::parse(*response->body, env);
+    // A transport that kept the body whole hands it over in the response.
+    if (!streamed)
+        reader.feed(*response->body);
+    result.envelope = VUKSoapEnvelope::fromReading(reader.finish(), reader, env);
     result.completed = result.envelope != nullptr;
     return result;
 }

@@ -32,6 +32,9 @@ struct ReadState {
     std::vector<int> declaredPerLevel; // namespace declarations of each open element
     std::size_t namespacesInScope = 0;
     std::size_t nodes = 0;
+    VUKSoapTextDiversion *diversion = nullptr;
+    std::unique_ptr<VUKSoapElement> diverted; // while its text is being diverted
+    VUKSoapElement *divertedParent = nullptr;
     VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
     std::string message;
 };
@@ -58,6 +61,22 @@ bool countNode(void *userData)
         return true;
     stop(userData, VUKSoapXmlReader::Failure::TooManyNodes, "The document has too many nodes");
     return false;
+}
+
+// Whether an element named `localName` opened inside `parent` (null: the
+// root) is the first one on the diversion's path.
+bool isDiverted(const ReadState &state, std::string_view localName, const VUKSoapElement *parent)
+{
+    const VUKSoapTextDiversion *diversion = state.diversion;
+    if (!diversion || diversion->seen || state.declaredPerLevel.size() != diversion->path.size()
+        || diversion->path.back() != localName)
+        return false;
+    const VUKSoapElement *level = parent;
+    for (auto name = diversion->path.rbegin() + 1; name != diversion->path.rend(); ++name, level = level->parent()) {
+        if (!level || level->localName() != *name)
+            return false;
+    }
+    return true;
 }
 
 void startElement(void *userData, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
@@ -88,7 +107,13 @@ void startElement(void *userData, const xmlChar *localName, const xmlChar *prefi
                                   std::string(view(attribute[1]))),
             std::move(resolved));
     }
-    if (state.current) {
+    if (isDiverted(state, element->localName(), state.current)) {
+        // Kept out of the tree, with whatever it holds: its text goes to the sink.
+        state.diversion->seen = true;
+        state.divertedParent = state.current;
+        state.diverted = std::move(element);
+        state.current = state.diverted.get();
+    } else if (state.current) {
         state.current = state.current->appendChild(std::move(element));
     } else {
         state.root = std::move(element);
@@ -103,6 +128,11 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
         return;
     state.namespacesInScope -= static_cast<std::size_t>(state.declaredPerLevel.back());
     state.declaredPerLevel.pop_back();
+    if (state.current == state.diverted.get()) {
+        state.current = state.divertedParent;
+        state.diverted.reset();
+        return;
+    }
     state.current = state.current->parent();
 }
 
@@ -111,6 +141,11 @@ void characters(void *userData, const xmlChar *text, int length)
     ReadState &state = stateOf(userData);
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current || length <= 0)
         return;
+    if (state.current == state.diverted.get()) {
+        if (!state.diversion->sink(view(text, length)))
+            stop(userData, VUKSoapXmlReader::Failure::TextRefused, "The reader of an element's text refused it");
+        return;
+    }
     VUKSoapNode *last = state.current->lastChild();
     if (last && last->isText()) {
         last->asText()->append(view(text, length));
@@ -168,28 +203,54 @@ xmlSAXHandler makeHandler()
 
 } // namespace
 
+struct VUKSoapXmlReader::Session {
+    ReadState state;
+    VUKSafeXmlParser parser;
+    std::size_t size = 0;
+
+    Session(const VUKSoapXmlReaderLimits &limits, VUKSoapTextDiversion *diversion)
+        : parser(makeHandler(), &state, parserOptions(limits))
+    {
+        state.limits = limits;
+        state.diversion = diversion;
+    }
+
+    static VUKSafeXmlParser::Options parserOptions(const VUKSoapXmlReaderLimits &limits)
+    {
+        VUKSafeXmlParser::Options options;
+        options.maximumDepth = limits.maximumDepth;
+        options.maximumAttributes = int(std::min<std::size_t>(limits.maximumAttributes, INT_MAX));
+        options.largeText = true; // base64 payloads; the size bound holds
+        return options;
+    }
+};
+
+VUKSoapXmlReader::VUKSoapXmlReader(VUKSoapXmlReaderLimits limits) : m_limits(limits)
+{
+}
+
+VUKSoapXmlReader::~VUKSoapXmlReader() = default;
+
 std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document)
 {
-    m_failure = Failure::None;
-    m_errorMessage.clear();
-    if (document.size() > m_limits.maximumSize) {
-        m_failure = Failure::TooLarge;
-        m_errorMessage = "The document is larger than " + std::to_string(m_limits.maximumSize) + " bytes";
-        return nullptr;
-    }
-    if (document.empty()) {
-        m_failure = Failure::NotWellFormed;
-        m_errorMessage = "The document is empty";
-        return nullptr;
-    }
-    ReadState state;
-    state.limits = m_limits;
-    VUKSafeXmlParser::Options options;
-    options.maximumDepth = m_limits.maximumDepth;
-    options.maximumAttributes = int(std::min<std::size_t>(m_limits.maximumAttributes, INT_MAX));
-    options.largeText = true; // base64 payloads; the size bound above holds
-    VUKSafeXmlParser parser(makeHandler(), &state, options);
-    parser.parseAll(document);
+    m_session.reset();
+    feed(document);
+    return finish();
+}
+
+void VUKSoapXmlReader::failWith(Failure failure, std::string message)
+{
+    if (m_failure != Failure::None)
+        return;
+    m_failure = failure;
+    m_errorMessage = std::move(message);
+}
+
+// What stopped the parser (or, at the end, the missing root), when anything did.
+void VUKSoapXmlReader::recordFailure(Session &session)
+{
+    ReadState &state = session.state;
+    const VUKSafeXmlParser &parser = session.parser;
     if (state.failure == Failure::None) {
         switch (parser.failure()) {
         case VUKSafeXmlParser::Failure::None: break;
@@ -204,15 +265,48 @@ std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::read(std::string_view document
             : parser.errorMessage();
         if (parser.errorLine() > 0)
             state.message += " (line " + std::to_string(parser.errorLine()) + ")";
-        if (state.failure == Failure::None && !state.root) {
-            state.failure = Failure::NotWellFormed;
-            state.message = "The document has no root element";
-        }
     }
-    if (state.failure != Failure::None) {
-        m_failure = state.failure;
-        m_errorMessage = std::move(state.message);
+    if (state.failure != Failure::None)
+        failWith(state.failure, std::move(state.message));
+}
+
+bool VUKSoapXmlReader::feed(std::string_view bytes)
+{
+    if (!m_session) {
+        m_failure = Failure::None;
+        m_errorMessage.clear();
+        if (m_diversion)
+            m_diversion->seen = false;
+        m_session = std::make_unique<Session>(m_limits, m_diversion);
+    }
+    if (m_failure != Failure::None)
+        return false;
+    Session &session = *m_session;
+    if (bytes.size() > m_limits.maximumSize - session.size) {
+        failWith(Failure::TooLarge, "The document is larger than " + std::to_string(m_limits.maximumSize) + " bytes");
+        return false;
+    }
+    session.size += bytes.size();
+    if (bytes.empty() || session.parser.parse(bytes.data(), bytes.size(), false))
+        return true;
+    recordFailure(session);
+    return false;
+}
+
+std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::finish()
+{
+    if (!m_session)
+        feed({});
+    const std::unique_ptr<Session> session = std::move(m_session);
+    if (m_failure != Failure::None)
+        return nullptr;
+    if (session->size == 0) {
+        failWith(Failure::NotWellFormed, "The document is empty");
         return nullptr;
     }
-    return std::move(state.root);
+    session->parser.parse(nullptr, 0, true);
+    recordFailure(*session);
+    if (m_failure == Failure::None && !session->state.root)
+        failWith(Failure::NotWellFormed, "The document has no root element");
+    return m_failure == Failure::None ? std::move(session->state.root) : nullptr;
 }

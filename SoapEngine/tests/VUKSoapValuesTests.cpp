@@ -1,6 +1,7 @@
 // Number text, date-times, base64 and XML quoting: tables of cases, run once
 // in the "C" locale and once under de_DE.UTF-8.
 #include "VUKSoapBase64Binary.h"
+#include "VUKSoapBase64Decoder.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapHttpResponse.h"
 #include "VUKSoapNumberText.h"
@@ -188,7 +189,51 @@ TEST(VUKSoapBase64Binary, AcceptsWhiteSpaceAndRefusesBadText)
         } else {
             EXPECT_FALSE(decoded) << c.text;
         }
+        // Read in two pieces cut anywhere, as a reply's text arrives, the
+        // text decodes to the same bytes or is refused the same.
+        const std::string_view text = c.text;
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            std::string plain;
+            VUKSoapBase64Decoder decoder([&plain](std::string_view bytes) {
+                plain.append(bytes);
+                return true;
+            });
+            const bool accepted
+                = decoder.append(text.substr(0, cut)) && decoder.append(text.substr(cut)) && decoder.finish();
+            EXPECT_EQ(accepted, c.plain != nullptr) << c.text << " cut at " << cut;
+            if (accepted && c.plain)
+                EXPECT_EQ(plain, c.plain) << c.text << " cut at " << cut;
+        }
     }
+}
+
+TEST(VUKSoapBase64Decoder, HandsLargeTextOnInRunsAndStopsWhenTheOutputRefuses)
+{
+    std::string plain(200'000, '\0');
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = char(i * 7919 % 251);
+    const std::string text = VUKSoapBase64Binary::fromPlain(plain).encoded();
+
+    std::string received;
+    std::size_t largestRun = 0;
+    VUKSoapBase64Decoder decoder([&](std::string_view bytes) {
+        largestRun = std::max(largestRun, bytes.size());
+        received.append(bytes);
+        return true;
+    });
+    for (std::size_t at = 0; at < text.size(); at += 300) // libxml2 hands text on in pieces of about this size
+        ASSERT_TRUE(decoder.append(std::string_view(text).substr(at, 300)));
+    ASSERT_TRUE(decoder.finish());
+    EXPECT_EQ(received, plain);
+    EXPECT_LT(largestRun, plain.size()) << "the bytes were held until the end";
+    EXPECT_EQ(decoder.decodedSize(), plain.size());
+
+    int runs = 0;
+    VUKSoapBase64Decoder refusing([&runs](std::string_view) { return ++runs < 2; });
+    EXPECT_FALSE(refusing.append(text) && refusing.finish());
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(refusing.append("QUJD")) << "a refused decoding goes on";
+    EXPECT_TRUE(refusing.failed());
 }
 
 TEST(VUKSoapXmlText, AcceptsOnlyWellFormedUtf8)

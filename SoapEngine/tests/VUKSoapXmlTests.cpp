@@ -151,6 +151,85 @@ TEST(VUKSoapXmlReader, KeepsMultibyteCdataWholeAcrossInputSlices)
     }
 }
 
+TEST(VUKSoapXmlReader, ReadsADocumentFedInPiecesOfAnySizeAsWhole)
+{
+    const std::string document = "<e:Envelope xmlns:e=\"urn:e\"><e:Body a=\"1&amp;2\"><r>x&lt;y<![CDATA[z]]>"
+                                 "</r><s/></e:Body></e:Envelope>";
+    const std::string whole = VUKSoapXmlWriter::toString(*read(document));
+    for (std::size_t piece = 1; piece <= document.size(); ++piece) {
+        VUKSoapXmlReader reader;
+        for (std::size_t at = 0; at < document.size(); at += piece)
+            ASSERT_TRUE(reader.feed(std::string_view(document).substr(at, piece))) << piece;
+        const auto root = reader.finish();
+        ASSERT_TRUE(root) << piece << ": " << reader.errorMessage();
+        EXPECT_EQ(VUKSoapXmlWriter::toString(*root), whole) << piece;
+    }
+
+    // The checks hold piece by piece: a size bound crossed by the sum of the
+    // pieces, and a fault in an early piece, refuse the document.
+    VUKSoapXmlReaderLimits small;
+    small.maximumSize = 40;
+    VUKSoapXmlReader bounded(small);
+    EXPECT_TRUE(bounded.feed(document.substr(0, 30)));
+    EXPECT_FALSE(bounded.feed(document.substr(30, 30)));
+    EXPECT_FALSE(bounded.finish());
+    EXPECT_EQ(bounded.failure(), VUKSoapXmlReader::Failure::TooLarge);
+    VUKSoapXmlReader broken;
+    broken.feed("<a></b>");
+    EXPECT_FALSE(broken.feed("<c/></a>"));
+    EXPECT_FALSE(broken.finish());
+    EXPECT_EQ(broken.failure(), VUKSoapXmlReader::Failure::NotWellFormed);
+    EXPECT_TRUE(broken.read("<a/>")) << "a reader that refused a document reads the next one";
+}
+
+// The text of every text node under `node`, in document order.
+std::string allText(const VUKSoapNode &node)
+{
+    std::string text;
+    for (const VUKSoapNode *child = node.firstChild(); child; child = child->nextSibling())
+        text += child->isText() ? std::string(child->asText()->content()) : allText(*child);
+    return text;
+}
+
+TEST(VUKSoapXmlReader, DivertsTheTextOfTheElementOnItsPathOnly)
+{
+    const struct {
+        const char *fault;
+        std::string document;
+        const char *diverted; // null: the element did not come
+        const char *kept; // the text left in the tree, in document order
+    } cases[] = {
+        {"the text on the path is diverted, entities and CDATA resolved",
+            "<E><B><R><F>QU&amp;J<![CDATA[D<]]>D</F><n>1</n></R></B></E>", "QU&JD<D", "1"},
+        {"an element of the same name elsewhere keeps its text",
+            "<E><H><R><F>head</F></R></H><B><R><F>body</F></R></B></E>", "body", "head"},
+        {"only the first element on the path is diverted", "<E><B><R><F>one</F><F>two</F></R></B></E>", "one", "two"},
+        {"the element's children are neither its text nor kept", "<E><B><R><F>a<c>inner</c>b</F><n>1</n></R></B></E>",
+            "ab", "1"},
+        {"no element on the path", "<E><B><R><G>g</G></R></B></E>", nullptr, "g"},
+    };
+    for (const auto &c : cases) {
+        std::string diverted;
+        VUKSoapTextDiversion diversion{{"E", "B", "R", "F"}, [&diverted](std::string_view text) {
+                                           diverted.append(text);
+                                           return true;
+                                       }};
+        VUKSoapXmlReader reader;
+        reader.divertText(&diversion);
+        const auto root = reader.read(c.document);
+        ASSERT_TRUE(root) << c.fault;
+        EXPECT_EQ(diversion.seen, c.diverted != nullptr) << c.fault;
+        EXPECT_EQ(diverted, c.diverted ? c.diverted : "") << c.fault;
+        EXPECT_EQ(allText(*root), c.kept) << c.fault;
+    }
+
+    VUKSoapTextDiversion refusing{{"E", "B", "R", "F"}, [](std::string_view) { return false; }};
+    VUKSoapXmlReader reader;
+    reader.divertText(&refusing);
+    EXPECT_FALSE(reader.read("<E><B><R><F>QUJD</F></R></B></E>"));
+    EXPECT_EQ(reader.failure(), VUKSoapXmlReader::Failure::TextRefused);
+}
+
 TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)
 {
     using Failure = VUKSoapXmlReader::Failure;

@@ -7,6 +7,7 @@
 #include "VUKWOstrelWebServiceOperations.h"
 #include "VUKWebServicesError.h"
 
+#include <QBuffer>
 #include <QSet>
 #include <QTimeZone>
 
@@ -119,6 +120,57 @@ QList<OperationCase> operationCases()
                 VUKError error;
                 EXPECT_EQ(s.downloadDataFileForBatchWithId(4711, "0001.tif", &error), QByteArray("\0\1\2\3\xff", 5));
                 expectNoError(error);
+            }},
+        {"a data file streamed into a device gets the decoded bytes, line breaks and all", "DownloadDataFile",
+            "<DownloadDataFileResult>AAEC\nA/8=</DownloadDataFileResult><errCode>0</errCode>",
+            {{"batchID", "4711"}, {"fileName", "0001.tif"}},
+            [](Service &s) {
+                VUKError error;
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                EXPECT_TRUE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
+                EXPECT_EQ(file.data(), QByteArray("\0\1\2\3\xff", 5));
+                expectNoError(error);
+            }},
+        {"a streamed answer without the file is no file and no error", "DownloadDataFile", "<errCode>0</errCode>",
+            {{"batchID", "4711"}, {"fileName", "0001.tif"}},
+            [](Service &s) {
+                VUKError error;
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
+                EXPECT_TRUE(file.data().isEmpty());
+                expectNoError(error);
+            }},
+        {"a streamed file whose text ends inside a quad is an error", "DownloadDataFile",
+            "<DownloadDataFileResult>AAECA/8</DownloadDataFileResult><errCode>0</errCode>",
+            {{"batchID", "4711"}, {"fileName", "0001.tif"}},
+            [](Service &s) {
+                VUKError error;
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
+                expectError(error, VUKWebServicesErrorUnknown);
+            }},
+        {"a streamed file with a character outside base64 is an error", "DownloadDataFile",
+            "<DownloadDataFileResult>AAEC!/8=</DownloadDataFileResult><errCode>0</errCode>",
+            {{"batchID", "4711"}, {"fileName", "0001.tif"}},
+            [](Service &s) {
+                VUKError error;
+                QBuffer file;
+                file.open(QIODevice::WriteOnly);
+                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
+                expectError(error, VUKWebServicesErrorUnknown);
+            }},
+        {"a streamed file that cannot be written is an error", "DownloadDataFile",
+            "<DownloadDataFileResult>AAECA/8=</DownloadDataFileResult><errCode>0</errCode>",
+            {{"batchID", "4711"}, {"fileName", "0001.tif"}},
+            [](Service &s) {
+                VUKError error;
+                QBuffer readOnly;
+                readOnly.open(QIODevice::ReadOnly);
+                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", readOnly, &error));
+                expectError(error, VUKWebServicesErrorUnknown);
             }},
         {"a dictionary's bytes are decoded", "DownloadDictionary",
             "<DownloadDictionaryResult>PERpY3Rpb25hcnkvPg==</DownloadDictionaryResult><errCode>0</errCode>",

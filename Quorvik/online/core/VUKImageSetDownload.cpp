@@ -442,10 +442,10 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
         }
         reportFile(name, present, int(names.size()));
         VUKError error;
-        const QByteArray data = m_services.server->downloadDataFileForBatchWithId(batchId, name, &error);
+        const bool saved = downloadDataFile(batchId, name, path, &error);
         if (error)
             break; // the service did not answer: the next pass tries again
-        if (!data.isEmpty() && VUKSafeSave::write(path, data))
+        if (saved)
             ++present;
     }
     return present == names.size() ? Pass::Complete : Pass::Incomplete;
@@ -459,8 +459,17 @@ bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, 
     if (QFileInfo::exists(path))
         return true;
     reportFile(keyerAFileName(), 0, 1);
-    const QByteArray data = m_services.server->downloadDataFileForBatchWithId(batchId, keyerAServiceFileName());
-    return !data.isEmpty() && VUKSafeSave::write(path, data);
+    return downloadDataFile(batchId, keyerAServiceFileName(), path, nullptr);
+}
+
+// The file goes from the reply straight into a temporary file beside `path`,
+// renamed over it once whole: an empty or failed download leaves nothing.
+bool VUKImageSetDownload::downloadDataFile(
+    std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error)
+{
+    return VUKSafeSave::write(path, [&](QIODevice &file) {
+        return m_services.server->downloadDataFileForBatchWithId(batchId, serviceName, file, error) && file.pos() > 0;
+    });
 }
 
 // ---- Catalogue ----------------------------------------------------------------

@@ -131,6 +131,9 @@ public:
     Pass downloadImagesForBatchId(std::int64_t batchId, const QString &projectId);
     // Keyer A's file into the set's batch folder; true when it is there.
     bool downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId);
+    // One data file of the set, written to `path` as it arrives; true when
+    // it came whole and not empty. `error`: the service gave no usable reply.
+    bool downloadDataFile(std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error);
     // Adds the set's Batch and Project rows to the project's catalogue.
     bool localBatchCatalogCreateForProject(
         const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error);

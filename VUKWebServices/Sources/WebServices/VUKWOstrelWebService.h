@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QIODevice;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +130,14 @@ public:
     // DownloadDataFile: the file's bytes.
     virtual QByteArray downloadDataFileForBatchWithId(
         std::int64_t batchId, const QString &fileName, VUKError *error = nullptr)
+        = 0;
+    // DownloadDataFile with the file's bytes written into `into` as the reply
+    // arrives, so that neither the reply nor the file is ever held whole (a
+    // page image of megabytes): true when the reply carried the file and all
+    // its bytes were written. On failure `into` may hold part of the file:
+    // write into something that can be abandoned (VUKSafeSave's writer).
+    virtual bool downloadDataFileForBatchWithId(
+        std::int64_t batchId, const QString &fileName, QIODevice &into, VUKError *error = nullptr)
         = 0;
     // DownloadDictionary: the dictionary's bytes.
     virtual QByteArray downloadDictionary(const QString &name, const QString &version, VUKError *error = nullptr) = 0;

@@ -124,6 +124,14 @@ QByteArray VUKWOstrelWebServiceImpl::downloadDataFileForBatchWithId(
         [&](auto &stub, auto &env) { return Operations::sendDownloadDataFileRequest(batchId, fileName, stub, env); });
 }
 
+bool VUKWOstrelWebServiceImpl::downloadDataFileForBatchWithId(
+    std::int64_t batchId, const QString &fileName, QIODevice &into, VUKError *error)
+{
+    return perform<bool>(kVUKWOstrelWebServiceOperationDownloadDataFile, error, [&](auto &stub, auto &env) {
+        return Operations::sendDownloadDataFileRequest(batchId, fileName, into, stub, env);
+    });
+}
+
 QByteArray VUKWOstrelWebServiceImpl::downloadDictionary(const QString &name, const QString &version, VUKError *error)
 {
     return perform<QByteArray>(kVUKWOstrelWebServiceOperationDownloadDictionary, error,

@@ -59,6 +59,8 @@ public:
     qint64 completeBatchWithId(std::int64_t batchId, VUKError *error = nullptr) override;
     QByteArray downloadDataFileForBatchWithId(
         std::int64_t batchId, const QString &fileName, VUKError *error = nullptr) override;
+    bool downloadDataFileForBatchWithId(
+        std::int64_t batchId, const QString &fileName, QIODevice &into, VUKError *error = nullptr) override;
     QByteArray downloadDictionary(const QString &name, const QString &version, VUKError *error = nullptr) override;
     QByteArray downloadFileFromConfigFolder(
         const QString &fileName, const QString &projectId, VUKError *error = nullptr) override;

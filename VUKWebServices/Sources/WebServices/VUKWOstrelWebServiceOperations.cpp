@@ -2,8 +2,11 @@
 
 #include "OstrelWebServiceMessageTypes.h"
 #include "VUKSoapBase64Binary.h"
+#include "VUKSoapBase64Decoder.h"
+#include "VUKSoapEnvironment.h"
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
+#include "VUKSoapTextDiversion.h"
 #include "VUKWMessageValues.h"
 #include "VUKWOwnedMessage.h"
 #include "VUKWSoapFaultReason.h"
@@ -11,6 +14,8 @@
 #include "VUKW_axis2_stub_OstrelWebService.h"
 #include "VUKWebServicesError.h"
 #include "adb_guid.h"
+
+#include <QIODevice>
 
 #include <algorithm>
 #include <memory>
@@ -257,6 +262,40 @@ VUKWReply<QByteArray> VUKWOstrelWebServiceOperations::sendDownloadDataFileReques
         },
         [&](auto *response) {
             return VUKWMessageValues::bytes(adb_DownloadDataFileResponse_get_DownloadDataFileResult(response, &env));
+        });
+}
+
+VUKWReply<bool> VUKWOstrelWebServiceOperations::sendDownloadDataFileRequest(
+    std::int64_t batchId, const QString &fileName, QIODevice &into, VUKSoapStub &stub, VUKSoapEnvironment &env)
+{
+    // The result's base64 text is decoded while the reply arrives and its
+    // bytes go straight into `into`: neither the reply nor the file is held.
+    VUKSoapBase64Decoder decoder([&into](std::string_view bytes) {
+        return into.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+    });
+    VUKSoapTextDiversion diversion{{"Envelope", "Body", "DownloadDataFileResponse", "DownloadDataFileResult"},
+        [&decoder](std::string_view text) { return decoder.append(text); }};
+    struct Diverted {
+        VUKSoapEnvironment &env;
+        ~Diverted() { env.setReplyTextDiversion(nullptr); }
+    } diverted{env};
+    env.setReplyTextDiversion(&diversion);
+    return perform<adb_DownloadDataFile_t, bool>(
+        stub, env, ErrorMapping::Envelope,
+        [&](adb_DownloadDataFile_t *request) {
+            return succeeded(adb_DownloadDataFile_set_batchID(request, &env, batchId))
+                && setText(&adb_DownloadDataFile_set_fileName, request, env, fileName);
+        },
+        [&](auto *response) {
+            // The result was taken out of the reply as it came: the
+            // response holds the other fields only.
+            (void)response;
+            VUKWReply<bool> reply;
+            if (!decoder.finish()) // the text ended inside a quad: no base64
+                reply.error = VUKWebServicesUnknownError();
+            else
+                reply.value = diversion.seen;
+            return reply;
         });
 }
 

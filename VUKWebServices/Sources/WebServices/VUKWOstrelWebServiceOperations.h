@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -65,6 +67,10 @@ public:
     static VUKWReply<qint64> sendCompleteBatchRequest(std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env);
     static VUKWReply<QByteArray> sendDownloadDataFileRequest(
         std::int64_t batchId, const QString &fileName, VUKSoapStub &stub, VUKSoapEnvironment &env);
+    // The same with the file's bytes written into `into` while the reply is
+    // read: true when the reply carried the file and every byte was written.
+    static VUKWReply<bool> sendDownloadDataFileRequest(
+        std::int64_t batchId, const QString &fileName, QIODevice &into, VUKSoapStub &stub, VUKSoapEnvironment &env);
     static VUKWReply<QByteArray> sendDownloadDictionaryRequest(
         const QString &name, const QString &version, VUKSoapStub &stub, VUKSoapEnvironment &env);
     static VUKWReply<QByteArray> sendDownloadFileFromConfigFolderRequest(

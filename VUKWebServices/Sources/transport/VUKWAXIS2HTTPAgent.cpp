@@ -133,7 +133,14 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_SEEKDATA, this);
     curl_easy_setopt(transfer, CURLOPT_HTTPHEADER, headers.get());
 
-    m_response.emplace(VUKSoapMaximumReplySize);
+    // The body goes to the engine's reader as it arrives when the engine
+    // reads it so; it is counted against the same maximum.
+    m_response.emplace(VUKSoapMaximumReplySize,
+        m_client.bodyConsumer() ? VUKWAXIS2HTTPResponseReader::BodyConsumer([this](std::string_view bytes) {
+            m_client.addConsumedBodySize(bytes.size());
+            return m_client.bodyConsumer()(bytes);
+        })
+                                : nullptr);
     curl_easy_setopt(transfer, CURLOPT_HEADERFUNCTION, &headerCallback);
     curl_easy_setopt(transfer, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &writeCallback);

@@ -73,15 +73,17 @@ void VUKWAXIS2HTTPResponseReader::startHead(std::string_view statusLine)
 
 bool VUKWAXIS2HTTPResponseReader::addBodyBytes(std::string_view bytes)
 {
-    const std::size_t held = m_body ? m_body->size() : 0;
-    if (bytes.size() > m_maximumBodySize - held) {
+    if (bytes.size() > m_maximumBodySize - m_bodySize) {
         m_bodyTooLarge = true;
         return false;
     }
     if (bytes.empty())
         return true;
+    m_bodySize += bytes.size();
     if (!m_body)
         m_body.emplace();
+    if (m_consumer)
+        return m_consumer(bytes);
     m_body->append(bytes);
     return true;
 }

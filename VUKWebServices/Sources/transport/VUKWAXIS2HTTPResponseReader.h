@@ -3,6 +3,7 @@
 #include "VUKSoapHttpHeader.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,16 +12,23 @@
 // Collects one response as libcurl hands it over: header lines (every head
 // of the exchange, of which interim 1xx heads are passed over) and body
 // bytes, up to a maximum body size. The body exists once its first byte has
-// arrived, so a reply without body bytes has none.
+// arrived, so a reply without body bytes has none. With a body consumer the
+// body bytes go to it as they come and the body stays empty (but present).
 class VUKWAXIS2HTTPResponseReader {
 public:
-    explicit VUKWAXIS2HTTPResponseReader(std::size_t maximumBodySize) : m_maximumBodySize(maximumBodySize) { }
+    using BodyConsumer = std::function<bool(std::string_view bytes)>;
+
+    explicit VUKWAXIS2HTTPResponseReader(std::size_t maximumBodySize, BodyConsumer consumer = nullptr)
+        : m_maximumBodySize(maximumBodySize), m_consumer(std::move(consumer))
+    {
+    }
 
     // One header line, its line end included or not. Answers true when the
     // line completed a final (non-1xx) response head.
     bool addHeaderLine(std::string_view line);
-    // Appends body bytes; false, keeping nothing of them, when the body would
-    // grow beyond the maximum.
+    // Appends body bytes (or hands them to the consumer); false, keeping
+    // nothing of them, when the body would grow beyond the maximum, and
+    // false when the consumer refused them.
     bool addBodyBytes(std::string_view bytes);
 
     // True once a final response head is complete.
@@ -37,6 +45,8 @@ private:
     void startHead(std::string_view statusLine);
 
     std::size_t m_maximumBodySize;
+    BodyConsumer m_consumer;
+    std::size_t m_bodySize = 0;
     bool m_inHead = false;
     bool m_headComplete = false;
     int m_statusCode = 0;
