@@ -1,6 +1,7 @@
 #include "OstrelStatsWebServiceOperations.h"
 #include "OstrelWebServiceOperations.h"
 #include "VUKSoapBase64Binary.h"
+#include "VUKSoapBase64Decoder.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
 #include "VUKSoapEnvelope.h"
@@ -101,6 +102,44 @@ void readAsResponse(VUKSoapEnvironment &env, VUKSoapElement &content, std::uint8
     kResponseTypes[pick % std::size(kResponseTypes)].check(env, &content);
 }
 
+// The reply read piece by piece (pieces of a size the input picks) with the
+// data file's text diverted into a base64 decoder: it is accepted exactly
+// when the whole reading accepts it and the decoder takes the text, and
+// the decoder agrees with the whole-text decoding.
+void readInPieces(std::string_view reply, bool acceptedWhole)
+{
+    std::string plain;
+    VUKSoapBase64Decoder decoder([&plain](std::string_view bytes) {
+        plain.append(bytes);
+        return true;
+    });
+    std::string text;
+    VUKSoapTextDiversion diversion{
+        {"Envelope", "Body", "DownloadDataFileResponse", "DownloadDataFileResult"}, [&](std::string_view piece) {
+            text.append(piece);
+            return decoder.append(piece);
+        }};
+    VUKSoapXmlReader reader;
+    reader.divertText(&diversion);
+    const std::size_t piece = reply.empty() ? 1 : 1 + std::uint8_t(reply.back()) % 64;
+    for (std::size_t at = 0; at < reply.size(); at += piece)
+        reader.feed(reply.substr(at, piece));
+    const bool acceptedInPieces = reader.finish() != nullptr;
+    if (reader.failure() == VUKSoapXmlReader::Failure::TextRefused) {
+        if (VUKSoapBase64Binary::fromEncoded(text))
+            __builtin_trap(); // the decoder refused what decodes whole
+        return;
+    }
+    if (acceptedInPieces && !acceptedWhole)
+        __builtin_trap();
+    if (!acceptedInPieces)
+        return;
+    const bool decoded = decoder.finish();
+    const auto whole = VUKSoapBase64Binary::fromEncoded(text);
+    if (decoded != whole.has_value() || (whole && whole->plain() != plain))
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -109,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     env->clearError();
     const std::string_view reply(reinterpret_cast<const char *>(data), size);
     const auto envelope = VUKSoapEnvelope::parse(reply, *env);
+    readInPieces(reply, VUKSoapXmlReader().read(reply) != nullptr);
     if (!envelope)
         return 0;
     if (const auto fault = envelope->fault()) {
