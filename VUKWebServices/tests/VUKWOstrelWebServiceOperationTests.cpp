@@ -83,6 +83,24 @@ void expectSet4711(const std::optional<VUKWBatchRecord> &batch)
     EXPECT_EQ(batch->imagePath(), "images/4711");
 }
 
+// DownloadDataFile of 4711's "0001.tif" streamed into a buffer opened in
+// `mode`: its answer, the bytes written (when `written` is given) and the
+// error (0: none).
+void expectStreamed(VUKWOstrelWebService &service, bool answer, std::optional<QByteArray> written,
+    std::int64_t errorCode, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    VUKError error;
+    QBuffer file;
+    file.open(mode);
+    EXPECT_EQ(service.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error), answer);
+    if (written)
+        EXPECT_EQ(file.data(), *written);
+    if (errorCode == 0)
+        expectNoError(error);
+    else
+        expectError(error, errorCode);
+}
+
 QList<OperationCase> operationCases()
 {
     using Service = VUKWOstrelWebService;
@@ -124,53 +142,23 @@ QList<OperationCase> operationCases()
         {"a data file streamed into a device gets the decoded bytes, line breaks and all", "DownloadDataFile",
             "<DownloadDataFileResult>AAEC\nA/8=</DownloadDataFileResult><errCode>0</errCode>",
             {{"batchID", "4711"}, {"fileName", "0001.tif"}},
-            [](Service &s) {
-                VUKError error;
-                QBuffer file;
-                file.open(QIODevice::WriteOnly);
-                EXPECT_TRUE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
-                EXPECT_EQ(file.data(), QByteArray("\0\1\2\3\xff", 5));
-                expectNoError(error);
-            }},
+            [](Service &s) { expectStreamed(s, true, QByteArray("\0\1\2\3\xff", 5), 0); }},
         {"a streamed answer without the file is no file and no error", "DownloadDataFile", "<errCode>0</errCode>",
             {{"batchID", "4711"}, {"fileName", "0001.tif"}},
-            [](Service &s) {
-                VUKError error;
-                QBuffer file;
-                file.open(QIODevice::WriteOnly);
-                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
-                EXPECT_TRUE(file.data().isEmpty());
-                expectNoError(error);
-            }},
+            [](Service &s) { expectStreamed(s, false, QByteArray(), 0); }},
         {"a streamed file whose text ends inside a quad is an error", "DownloadDataFile",
             "<DownloadDataFileResult>AAECA/8</DownloadDataFileResult><errCode>0</errCode>",
             {{"batchID", "4711"}, {"fileName", "0001.tif"}},
-            [](Service &s) {
-                VUKError error;
-                QBuffer file;
-                file.open(QIODevice::WriteOnly);
-                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
-                expectError(error, VUKWebServicesErrorUnknown);
-            }},
+            [](Service &s) { expectStreamed(s, false, std::nullopt, VUKWebServicesErrorUnknown); }},
         {"a streamed file with a character outside base64 is an error", "DownloadDataFile",
             "<DownloadDataFileResult>AAEC!/8=</DownloadDataFileResult><errCode>0</errCode>",
             {{"batchID", "4711"}, {"fileName", "0001.tif"}},
-            [](Service &s) {
-                VUKError error;
-                QBuffer file;
-                file.open(QIODevice::WriteOnly);
-                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error));
-                expectError(error, VUKWebServicesErrorUnknown);
-            }},
+            [](Service &s) { expectStreamed(s, false, std::nullopt, VUKWebServicesErrorUnknown); }},
         {"a streamed file that cannot be written is an error", "DownloadDataFile",
             "<DownloadDataFileResult>AAECA/8=</DownloadDataFileResult><errCode>0</errCode>",
             {{"batchID", "4711"}, {"fileName", "0001.tif"}},
             [](Service &s) {
-                VUKError error;
-                QBuffer readOnly;
-                readOnly.open(QIODevice::ReadOnly);
-                EXPECT_FALSE(s.downloadDataFileForBatchWithId(4711, "0001.tif", readOnly, &error));
-                expectError(error, VUKWebServicesErrorUnknown);
+                expectStreamed(s, false, std::nullopt, VUKWebServicesErrorUnknown, QIODevice::ReadOnly);
             }},
         {"a dictionary's bytes are decoded", "DownloadDictionary",
             "<DownloadDictionaryResult>PERpY3Rpb25hcnkvPg==</DownloadDictionaryResult><errCode>0</errCode>",

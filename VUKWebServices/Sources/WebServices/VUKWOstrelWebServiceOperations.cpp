@@ -251,16 +251,24 @@ VUKWReply<qint64> VUKWOstrelWebServiceOperations::sendCompleteBatchRequest(
         [&](auto *response) { return qint64(adb_CompleteBatchResponse_get_errCode(response, &env)); });
 }
 
+namespace {
+
+// DownloadDataFile's request fields, whatever becomes of the file.
+auto dataFileRequest(std::int64_t batchId, const QString &fileName, VUKSoapEnvironment &env)
+{
+    return [batchId, &fileName, &env](adb_DownloadDataFile_t *request) {
+        return succeeded(adb_DownloadDataFile_set_batchID(request, &env, batchId))
+            && setText(&adb_DownloadDataFile_set_fileName, request, env, fileName);
+    };
+}
+
+} // namespace
+
 VUKWReply<QByteArray> VUKWOstrelWebServiceOperations::sendDownloadDataFileRequest(
     std::int64_t batchId, const QString &fileName, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
     return perform<adb_DownloadDataFile_t, QByteArray>(
-        stub, env, ErrorMapping::Envelope,
-        [&](adb_DownloadDataFile_t *request) {
-            return succeeded(adb_DownloadDataFile_set_batchID(request, &env, batchId))
-                && setText(&adb_DownloadDataFile_set_fileName, request, env, fileName);
-        },
-        [&](auto *response) {
+        stub, env, ErrorMapping::Envelope, dataFileRequest(batchId, fileName, env), [&](auto *response) {
             return VUKWMessageValues::bytes(adb_DownloadDataFileResponse_get_DownloadDataFileResult(response, &env));
         });
 }
@@ -281,12 +289,7 @@ VUKWReply<bool> VUKWOstrelWebServiceOperations::sendDownloadDataFileRequest(
     } diverted{env};
     env.setReplyTextDiversion(&diversion);
     return perform<adb_DownloadDataFile_t, bool>(
-        stub, env, ErrorMapping::Envelope,
-        [&](adb_DownloadDataFile_t *request) {
-            return succeeded(adb_DownloadDataFile_set_batchID(request, &env, batchId))
-                && setText(&adb_DownloadDataFile_set_fileName, request, env, fileName);
-        },
-        [&](auto *response) {
+        stub, env, ErrorMapping::Envelope, dataFileRequest(batchId, fileName, env), [&](auto *response) {
             // The result was taken out of the reply as it came: the
             // response holds the other fields only.
             (void)response;
