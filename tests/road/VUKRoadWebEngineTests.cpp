@@ -2,8 +2,8 @@
 // server of its own: the program's services and application controller as
 // `quorvik` makes them, pointed at the demonstration service; the sign-in
 // window's real web form filled in and sent in the embedded browser; then
-// the main window. A picture of each window is kept in this build folder
-// (road-webengine-*.png).
+// the main window; File › Sign Out and the sign-in again. A picture of each
+// window is kept in this build folder (road-webengine-*.png).
 #include "VUKApplicationController.h"
 #include "VUKBatchInfo.h"
 #include "VUKLoginDialog.h"
@@ -13,6 +13,7 @@
 #include "VUKWebEngineView.h"
 #include "VUKWindowController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -57,11 +58,19 @@ public:
     {
         m_poll.setInterval(50);
         connect(&m_poll, &QTimer::timeout, this, &SignInHand::look);
+        arm();
+    }
+
+    // Waits for the next sign-in window.
+    void arm()
+    {
+        formSent = false;
         m_poll.start();
     }
 
     bool formSent = false;
     bool pictured = false;
+    int windows = 0;
 
 private:
     void look()
@@ -71,7 +80,9 @@ private:
             if (!dialog || !dialog->isVisible())
                 continue;
             m_poll.stop();
+            ++windows;
             QWebEnginePage *page = static_cast<VUKWebEngineView *>(dialog->authorizationForm())->engineView()->page();
+            disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
             connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
                 if (!ok || formSent || page->url().path() != QLatin1String("/oauth/authorize"))
                     return;
@@ -80,7 +91,8 @@ private:
                                                    "document.getElementById('signin').click();")
                                         .arg(m_user));
             });
-            pictured = dialog->grab().save(picturePath("sign-in"));
+            if (windows == 1)
+                pictured = dialog->grab().save(picturePath("sign-in"));
             QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
             return;
         }
@@ -90,7 +102,7 @@ private:
     QTimer m_poll;
 };
 
-TEST(VUKRoadWebEngine, TheProgramSignsInThroughItsWebFormAndShowsTheMainWindow)
+TEST(VUKRoadWebEngine, TheProgramSignsInThroughItsWebFormShowsTheMainWindowAndSignsOutAndInAgain)
 {
     QString problem;
     const auto service = VUKTestService::start({false, QString(), true}, &problem);
@@ -124,6 +136,21 @@ TEST(VUKRoadWebEngine, TheProgramSignsInThroughItsWebFormAndShowsTheMainWindow)
     for (const char *call : {"GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode", "GetUserGuid",
              "GET /api/korzel/feedback"})
         EXPECT_TRUE(calls.contains(call)) << call << " missing from " << calls.join(' ').toStdString();
+
+    // File › Sign Out: the service is told, and the sign-in window asks again.
+    service->reset();
+    QAction *signOut = controller.action(QStringLiteral("logout:"));
+    ASSERT_NE(signOut, nullptr);
+    hand.arm();
+    signOut->trigger();
+    EXPECT_EQ(hand.windows, 2) << "no sign-in window after the sign-out";
+    EXPECT_TRUE(hand.formSent);
+    const QStringList again = service->calls();
+    EXPECT_TRUE(again.contains("GET /api/logout")) << again.join(' ').toStdString();
+    EXPECT_LT(again.indexOf("GET /api/logout"), again.indexOf("POST /api/exchangeocode"))
+        << again.join(' ').toStdString();
+    EXPECT_TRUE(serveEventsUntil([window] { return window->windowTitle() == "(2) Kesmora - Quorvik"; }))
+        << window->windowTitle().toStdString();
     EXPECT_TRUE(service->violations().isEmpty()) << service->violations().join('\n').toStdString();
 }
 
