@@ -30,7 +30,7 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
       m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::MatchRecordsMode, this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
-      m_records(new VUKArbitrateRecordsViewController),
+      m_records(new VUKArbitrateRecordsViewController(nullptr, services.defaults)),
       m_caption(new QLabel),
       m_previous(new QToolButton),
       m_nextImage(new QToolButton),
@@ -252,20 +252,6 @@ void VUKArbitrateModeController::documentFinished(int step)
         Q_EMIT nextDocumentRequested();
     } else if (step == int(Step::Submitted)) {
         Q_EMIT setSubmitted();
-    } else if (step == int(Step::AskToSubmit)) {
-        auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("SubmitArbitrateTitle"),
-            VUKArbitrationLocalized("SubmitArbitrateTitle"), QMessageBox::Ok | QMessageBox::Cancel, this);
-        box->setInformativeText(VUKArbitrationLocalized("SubmitArbitrateMessage"));
-        box->button(QMessageBox::Ok)->setText(VUKArbitrationLocalized("ContinueButton"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        connect(box, &QMessageBox::finished, this, [this](int result) {
-            if (result == QMessageBox::Ok) {
-                m_records->model()->autosubmit();
-                Q_EMIT setSubmitted();
-            }
-        });
-        box->open();
     }
 }
 

@@ -1,40 +1,91 @@
 #include "VUKArbitrateRecordsViewController.h"
 
+#include "VUKAdvancedEntryControlCell.h"
+#include "VUKApplicationDesktop.h"
+#include "VUKArbitrationGridModel.h"
 #include "VUKArbitrationRecordListModel.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKFConstants.h"
+#include "VUKGridView.h"
+#include "VUKUserDefaults.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
 #include <QAction>
-#include <QClipboard>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
-#include <QTextCharFormat>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTreeView>
+
+const QString VUKArbitrateRecordsViewController::SubmitCloseKey = QStringLiteral("ARSubmitClose");
+const QString VUKArbitrateRecordsViewController::NoChangeRecShowKey = QStringLiteral("NoChangeRecShow");
 
 namespace {
 
-QString fieldText(const VUKFieldEntry &entry)
-{
-    if (entry.markedState() == VUKFieldEntry::MarkedIllegible)
-        return VUKArbitrationLocalized("Illegible");
-    if (entry.markedState() == VUKFieldEntry::MarkedBlank)
-        return VUKArbitrationLocalized("Blank");
-    return entry.value();
-}
+using Row = VUKArbitrationGridRow;
+
+// A keyer's cell: the value with the characters in which the keyers differ
+// drawn in red.
+class KeyerCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariantList red = index.data(VUKArbitrationGridModel::RedRangesRole).toList();
+        if (red.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QString text = cell.text;
+        cell.text.clear();
+        const QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, cell.widget) + 1;
+        const QRect area
+            = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, cell.widget).adjusted(margin, 0, -margin, 0);
+        QTextCharFormat redFormat;
+        redFormat.setForeground(Qt::red);
+        QList<QTextLayout::FormatRange> formats;
+        for (const QVariant &range : red)
+            formats.append({range.toPoint().x(), range.toPoint().y(), redFormat});
+        QTextLayout layout(text, cell.font);
+        layout.setFormats(formats);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(area.width());
+        layout.endLayout();
+        painter->save();
+        painter->setClipRect(area);
+        painter->setPen(cell.palette.color(QPalette::Text));
+        layout.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+        painter->restore();
+    }
+};
 
 } // namespace
 
-VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *parent)
+VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *parent, VUKUserDefaults *defaults)
     : QWidget(parent),
+      m_defaults(defaults ? defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_ownDesktop(std::make_unique<VUKApplicationDesktop>()),
+      m_desktop(m_ownDesktop.get()),
       m_listModel(new VUKArbitrationRecordListModel(this)),
+      m_gridModel(new VUKArbitrationGridModel(this)),
       m_list(new QTreeView),
-      m_grid(new QTableWidget(0, 4))
+      m_grid(new VUKGridView(nullptr, m_defaults)),
+      m_cell(new VUKAdvancedEntryControlCell(m_grid, m_defaults))
 {
     m_list->setModel(m_listModel);
     m_list->setHeaderHidden(true);
@@ -43,12 +94,19 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setColumnWidth(VUKArbitrationRecordListModel::IconColumn, 24);
-    m_grid->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("MatchKeyerA"),
-        VUKArbitrationLocalized("MatchKeyerB"), VUKArbitrationLocalized("Arbitrator")});
+
+    m_gridModel->setHeaderColumnColor(VUKGridView::headerColumnColor());
+    m_grid->setModel(m_gridModel);
+    m_grid->setHeaderColumnIdentifier(QStringLiteral("headerColumnIdentifier"));
+    m_grid->setAllowsMultipleSelection(false);
+    m_grid->setGridViewDelegate(this);
+    m_grid->setItemDelegateForColumn(Row::KeyerA, new KeyerCell(m_grid));
+    m_grid->setItemDelegateForColumn(Row::KeyerB, new KeyerCell(m_grid));
+    m_grid->setItemDelegateForColumn(Row::Arbitrator, m_cell);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->subscribeOnFontSizeValidation(true);
+
     auto *splitter = new QSplitter;
     splitter->addWidget(m_list);
     splitter->addWidget(m_grid);
@@ -57,63 +115,66 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
 
-    m_grid->installEventFilter(this);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     using Self = VUKArbitrateRecordsViewController;
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), {}, &Self::acceptField);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), {}, &Self::acceptFieldA);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), {}, &Self::acceptFieldB);
-    addCommand(VUKArbitrationLocalized("Blank"), {}, &Self::markFieldBlank);
-    addCommand(VUKArbitrationLocalized("Illegible"), {}, &Self::markFieldIllegible);
-    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), {}, &Self::goToNextInvalidField);
-    addCommand(VUKArbitrationLocalized("ArbitratePrevInvalid"), {}, &Self::goToPrevInvalidField);
-    addCommand(VUKArbitrationLocalized("ArbitrateCut"), QKeySequence::Cut, &Self::cut);
-    addCommand(VUKArbitrationLocalized("ArbitrateCopy"), QKeySequence::Copy, &Self::copy);
-    addCommand(VUKArbitrationLocalized("ArbitratePaste"), QKeySequence::Paste, &Self::paste);
-    addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField);
-    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), {}, &Self::clearRecord);
+    // Each command with the rule that enables it for the selected cell.
+    const auto hasRow
+        = [this] { return m_model && m_model->selectedRow() >= 0 && m_model->selectedRow() < m_model->rows().size(); };
+    const auto inArbitrator = [this, hasRow] { return hasRow() && m_model->selectedColumn() == Row::Arbitrator; };
+    const auto hasText = [this, hasRow] { return hasRow() && !m_model->copySelected().isEmpty(); };
+    const auto always = [] { return true; };
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), {}, &Self::acceptField, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), {}, &Self::acceptFieldA, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), {}, &Self::acceptFieldB, hasRow);
+    addCommand(VUKArbitrationLocalized("Blank"), {}, &Self::markFieldBlank, hasRow);
+    addCommand(VUKArbitrationLocalized("Illegible"), {}, &Self::markFieldIllegible, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), {}, &Self::goToNextInvalidField, always);
+    addCommand(VUKArbitrationLocalized("ArbitratePrevInvalid"), {}, &Self::goToPrevInvalidField, always);
+    addCommand(VUKArbitrationLocalized("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
+        [inArbitrator, hasText] { return inArbitrator() && hasText(); });
+    addCommand(VUKArbitrationLocalized("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
+    addCommand(VUKArbitrationLocalized("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
+        [this, inArbitrator] { return inArbitrator() && m_desktop->clipboardHasText(); });
+    addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
+    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), {}, &Self::clearRecord, inArbitrator);
+    addCommand(VUKArbitrationLocalized("ArbitrateRevert"), {}, &Self::revertToOriginalValue,
+        [this] { return m_model && m_model->canRevertToOriginalValue(); });
+    addCommand(VUKArbitrationLocalized("MenuHandwritingSample").remove(u'&'), {}, &Self::showHandwritingSample, always);
 
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &VUKArbitrateRecordsViewController::listSelectionChanged);
-    connect(m_listModel, &QAbstractItemModel::modelReset, this, &VUKArbitrateRecordsViewController::listReset);
-    connect(m_grid, &QTableWidget::cellClicked, this, &VUKArbitrateRecordsViewController::cellClicked);
-    connect(m_grid, &QTableWidget::cellChanged, this, &VUKArbitrateRecordsViewController::cellChanged);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Self::listSelectionChanged);
+    connect(m_listModel, &QAbstractItemModel::modelReset, this, &Self::listReset);
+    connect(m_grid, &VUKGridView::actionTriggered, this, &Self::gridClicked);
+    connect(m_gridModel, &VUKArbitrationGridModel::invalidValueTyped, this, &Self::askToKeepInvalid);
 }
 
-VUKArbitrateRecordsViewController::~VUKArbitrateRecordsViewController() = default;
+VUKArbitrateRecordsViewController::~VUKArbitrateRecordsViewController()
+{
+    m_grid->setGridViewDelegate(nullptr);
+}
 
 void VUKArbitrateRecordsViewController::setSources(VUKBatchInfo *batchInfo, VUKDataManager *batchData,
     VUKDataManager *batchDataA, VUKDataManager *batchDataB, VUKCConfigManager *configData)
 {
     m_listModel->setRecordsModel(nullptr);
+    m_gridModel->setRecordsModel(nullptr);
     m_model.reset();
-    if (batchInfo && batchData && batchDataA && batchDataB && configData) {
+    if (batchInfo && batchData && batchDataA && batchDataB && configData)
         m_model
             = std::make_unique<VUKArbitrateRecordsModel>(*batchInfo, *batchData, *batchDataA, *batchDataB, *configData);
-        m_model->setReviewMatchingFields(m_reviewMatchingFields);
-        m_model->setSubmitWithoutAsking(m_submitWithoutAsking);
-    }
     m_listModel->setRecordsModel(m_model.get());
+    m_gridModel->setRecordsModel(m_model.get());
 }
 
-void VUKArbitrateRecordsViewController::setReviewMatchingFields(bool on)
+void VUKArbitrateRecordsViewController::setDesktop(VUKDataSectionDesktop *desktop)
 {
-    m_reviewMatchingFields = on;
-    if (m_model)
-        m_model->setReviewMatchingFields(on);
-}
-
-void VUKArbitrateRecordsViewController::setSubmitWithoutAsking(bool on)
-{
-    m_submitWithoutAsking = on;
-    if (m_model)
-        m_model->setSubmitWithoutAsking(on);
+    m_desktop = desktop ? desktop : m_ownDesktop.get();
 }
 
 void VUKArbitrateRecordsViewController::displayContent()
 {
     if (!m_model)
         return;
+    m_model->setReviewMatchingFields(m_defaults->boolForKey(kVUKPreferencesIsReviewMatchingFields));
     if (!m_wait)
         m_wait = new VUKWaitArbitrationRecordsDialog(this);
     const qint64 total = m_model->beginReload();
@@ -167,34 +228,20 @@ void VUKArbitrateRecordsViewController::listReset()
 void VUKArbitrateRecordsViewController::showGrid()
 {
     m_updating = true;
-    const QList<VUKArbitrationGridRow> rows = m_model ? m_model->rows() : QList<VUKArbitrationGridRow>();
-    m_grid->setRowCount(int(rows.size()));
-    const QColor headerColor = palette().color(QPalette::Button);
-    for (int r = 0; r < rows.size(); ++r) {
-        const VUKArbitrationGridRow &row = rows.at(r);
-        for (int c = 0; c < 4; ++c) {
-            auto *item = new QTableWidgetItem(fieldText(row.entry(c)));
-            const bool editable = c == VUKArbitrationGridRow::Arbitrator;
-            item->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
-                                    : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            item->setBackground(m_model->cellBackground(r, c, editable, headerColor));
-            if (c == VUKArbitrationGridRow::Label && row.keyersDisagree)
-                item->setForeground(Qt::red);
-            if (row.entry(c).markedState() != 0)
-                item->setForeground(Qt::blue);
-            if (c == VUKArbitrationGridRow::Arbitrator)
-                item->setToolTip(row.arbitrator.toolTip());
-            m_grid->setItem(r, c, item);
-        }
-    }
+    m_gridModel->sync();
+    m_grid->reloadData();
     selectModelCell();
     m_updating = false;
+    validateCommands();
 }
 
 void VUKArbitrateRecordsViewController::selectModelCell()
 {
-    if (m_model && m_model->selectedRow() >= 0 && m_model->selectedRow() < m_grid->rowCount())
-        m_grid->setCurrentCell(int(m_model->selectedRow()), m_model->selectedColumn());
+    if (!m_model || m_model->selectedRow() < 0 || m_model->selectedRow() >= m_gridModel->rowCount())
+        return;
+    const bool updating = std::exchange(m_updating, true);
+    m_grid->selectCell(std::uint64_t(m_model->selectedRow()), std::uint64_t(m_model->selectedColumn()), false);
+    m_updating = updating;
 }
 
 void VUKArbitrateRecordsViewController::listSelectionChanged()
@@ -211,84 +258,229 @@ void VUKArbitrateRecordsViewController::listSelectionChanged()
     Q_EMIT fieldHelpChanged();
 }
 
-void VUKArbitrateRecordsViewController::cellClicked(int row, int column)
+// ---- The grid's delegate ------------------------------------------------------------------------
+
+void VUKArbitrateRecordsViewController::selectionDidChange(VUKGridView *)
 {
     if (m_updating || !m_model)
         return;
-    m_model->selectCell(row, column);
-    if (column == VUKArbitrationGridRow::KeyerA || column == VUKArbitrationGridRow::KeyerB) {
-        m_model->acceptKeyer(column, true);
-        showGrid();
-    } else if (column == VUKArbitrationGridRow::Arbitrator) {
-        const auto [rectA, rectB] = m_model->focusRectsForSelectedRow();
-        Q_EMIT focusRectsChanged(rectA, rectB);
-    } else {
+    const VUKGridCellIndex cell = m_grid->selectedCellIndex();
+    if (cell.isNone() || cell.row >= std::uint64_t(m_gridModel->rowCount()))
+        return;
+    m_skipClick = false;
+    m_model->selectCell(qint64(cell.row), int(cell.column));
+    // The label cell gives way to keyer A's.
+    if (cell.column == std::uint64_t(Row::Label)) {
+        m_skipClick = true;
         selectModelCell();
     }
+    m_updating = true;
+    m_gridModel->sync();
+    m_updating = false;
+    validateCommands();
     Q_EMIT fieldHelpChanged();
 }
 
-void VUKArbitrateRecordsViewController::cellChanged(int row, int column)
+void VUKArbitrateRecordsViewController::gridClicked()
 {
-    if (m_updating || !m_model || column != VUKArbitrationGridRow::Arbitrator)
+    const bool skip = std::exchange(m_skipClick, false);
+    if (skip || !m_model || m_gridModel->rowCount() == 0 || m_model->selectedRow() < 0)
         return;
-    m_model->selectCell(row, column);
-    const QString value = m_grid->item(row, column)->text();
-    if (m_model->setArbitratorValue(row, value, true) == VUKArbitrateRecordsModel::EditOutcome::AskToKeepInvalid) {
-        auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("Question"),
-            VUKArbitrationLocalized("AskAccept")
-                .replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip()),
-            QMessageBox::Ok | QMessageBox::Cancel, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        connect(box, &QMessageBox::finished, this, [this, row](int result) {
-            m_model->keepInvalidValue(row, result == QMessageBox::Ok);
-            showGrid();
-        });
-        box->open();
+    const int column = m_model->selectedColumn();
+    if (column == Row::KeyerA || column == Row::KeyerB) {
+        m_model->acceptKeyer(column, true);
+        afterDecision();
+    } else if (column == Row::Arbitrator) {
+        const auto [rectA, rectB] = m_model->focusRectsForSelectedRow();
+        Q_EMIT focusRectsChanged(rectA, rectB);
     }
-    QMetaObject::invokeMethod(this, &VUKArbitrateRecordsViewController::showGrid, Qt::QueuedConnection);
 }
 
-VUKArbitrateRecordsModel::NextStep VUKArbitrateRecordsViewController::navigateNext()
+std::optional<bool> VUKArbitrateRecordsViewController::shouldEditCell(
+    VUKGridView *, std::uint64_t row, std::uint64_t column)
+{
+    if (!m_model || column != std::uint64_t(Row::Arbitrator) || row >= std::uint64_t(m_gridModel->rowCount()))
+        return false;
+    // The editor follows the field's configuration.
+    m_cell->setSettings(VUKArbitrationGridModel::entryControlSettings(m_model->editorSettings(qint64(row))));
+    m_cell->setKeyingValidator(&m_model->validator());
+    m_model->selectCell(qint64(row), Row::Arbitrator);
+    m_model->beginEditing(qint64(row));
+    m_gridModel->sync();
+    return true;
+}
+
+bool VUKArbitrateRecordsViewController::navigateToNextFieldWithEvent(VUKGridView *, QKeyEvent *event)
 {
     if (!m_model)
-        return VUKArbitrateRecordsModel::NextStep::DocumentIncomplete;
-    const VUKArbitrateRecordsModel::NextStep step = m_model->navigateNext();
-    showList();
-    showGrid();
-    switch (step) {
-    case VUKArbitrateRecordsModel::NextStep::DocumentIncomplete:
-        showNotice(m_model->lastIncomplete()->explanationKey);
-        break;
-    case VUKArbitrateRecordsModel::NextStep::NextDocument:
-    case VUKArbitrateRecordsModel::NextStep::Submitted:
-    case VUKArbitrateRecordsModel::NextStep::AskToSubmit: Q_EMIT documentFinished(step); break;
-    case VUKArbitrateRecordsModel::NextStep::SelectedRecord: break;
+        return false;
+    if (event->key() == Qt::Key_Tab)
+        applyKeyMove(m_model->tabForward());
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        applyKeyMove(m_model->returnDown());
+    else
+        selectModelCell();
+    return true;
+}
+
+bool VUKArbitrateRecordsViewController::navigateToPrevFieldWithEvent(VUKGridView *, QKeyEvent *)
+{
+    if (!m_model)
+        return false;
+    applyKeyMove(m_model->tabBackward());
+    return true;
+}
+
+void VUKArbitrateRecordsViewController::applyKeyMove(VUKArbitrateRecordsModel::KeyMove move)
+{
+    using Move = VUKArbitrateRecordsModel::KeyMove;
+    if (move == Move::NavigateNext) {
+        navigateNext();
+    } else if (move == Move::LeaveGrid) {
+        if (QWidget *previous = m_grid->previousInFocusChain())
+            previous->setFocus(Qt::BacktabFocusReason);
+    } else {
+        selectModelCell();
+        m_gridModel->sync();
+        validateCommands();
+        Q_EMIT fieldHelpChanged();
     }
-    Q_EMIT fieldHelpChanged();
-    return step;
+}
+
+bool VUKArbitrateRecordsViewController::navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *)
+{
+    // The edit ends first (its value validated and stored); unless that
+    // asks whether to keep an invalid value, the view moves on.
+    m_navigateAfterEdit = true;
+    grid->finishEditing();
+    if (!m_askingToKeep)
+        goToNextInvalidField();
+    m_navigateAfterEdit = false;
+    return true;
+}
+
+// ---- Questions and notices ------------------------------------------------------------------------
+
+QMessageBox *VUKArbitrateRecordsViewController::openBox(QMessageBox *box)
+{
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_question = box;
+    connect(box, &QObject::destroyed, this, [this, box] {
+        if (m_question == box)
+            m_question = nullptr;
+    });
+    box->open();
+    return box;
+}
+
+void VUKArbitrateRecordsViewController::askToKeepInvalid(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rows().size())
+        return;
+    m_askingToKeep = true;
+    auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("Question"),
+        VUKArbitrationLocalized("AskAccept")
+            .replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip()),
+        QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setDefaultButton(QMessageBox::Ok);
+    const bool moveOn = m_navigateAfterEdit;
+    connect(box, &QMessageBox::finished, this, [this, row, moveOn](int result) {
+        m_askingToKeep = false;
+        if (!m_model)
+            return;
+        m_model->keepInvalidValue(row, result == QMessageBox::Ok);
+        if (result == QMessageBox::Ok && moveOn)
+            goToNextInvalidField();
+        else
+            showGrid();
+    });
+    openBox(box);
+}
+
+void VUKArbitrateRecordsViewController::askToSubmit()
+{
+    auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("SubmitArbitrateTitle"),
+        VUKArbitrationLocalized("SubmitArbitrateTitle"), QMessageBox::Ok | QMessageBox::Cancel, this);
+    box->setInformativeText(VUKArbitrationLocalized("SubmitArbitrateMessage"));
+    box->button(QMessageBox::Ok)->setText(VUKArbitrationLocalized("ContinueButton"));
+    box->setDefaultButton(QMessageBox::Ok);
+    box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain")));
+    connect(box, &QMessageBox::finished, this, [this, box](int result) {
+        // The box counts whatever the answer: the next finished set is
+        // submitted without asking.
+        if (box->checkBox()->isChecked()) {
+            m_defaults->setObject(SubmitCloseKey, true);
+            m_defaults->synchronize();
+        }
+        if (result == QMessageBox::Ok && m_model) {
+            m_model->autosubmit();
+            Q_EMIT documentFinished(VUKArbitrateRecordsModel::NextStep::Submitted);
+        }
+    });
+    openBox(box);
+}
+
+void VUKArbitrateRecordsViewController::showNotice(const QString &key, const QString &suppressionKey)
+{
+    m_lastNoticeKey = key;
+    auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("Information"),
+        VUKArbitrationLocalized("Information"), QMessageBox::Ok, this);
+    box->setInformativeText(VUKArbitrationLocalized(key.toLatin1()));
+    if (!suppressionKey.isEmpty()) {
+        box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain")));
+        connect(box, &QMessageBox::finished, this, [this, box, suppressionKey] {
+            if (box->checkBox()->isChecked())
+                m_defaults->setObject(suppressionKey, true);
+        });
+    }
+    openBox(box);
 }
 
 void VUKArbitrateRecordsViewController::showNavigation(const VUKArbitrateRecordsModel::NavigationResult &result)
 {
     showList();
     showGrid();
+    Q_EMIT fieldHelpChanged();
     if (!result.noticeKey.isEmpty())
         showNotice(result.noticeKey);
-    else if (result.recordChanged)
-        showNotice(QStringLiteral("ChangedRecords"));
+    else if (result.recordChanged && !m_defaults->boolForKey(NoChangeRecShowKey))
+        showNotice(QStringLiteral("ChangedRecords"), NoChangeRecShowKey);
 }
 
-void VUKArbitrateRecordsViewController::showNotice(const QString &key)
+void VUKArbitrateRecordsViewController::afterDecision()
 {
-    m_lastNoticeKey = key;
-    auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("Information"),
-        VUKArbitrationLocalized("Information"), QMessageBox::Ok, this);
-    box->setInformativeText(VUKArbitrationLocalized(key.toLatin1()));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    if (!m_model)
+        return;
+    if (const auto moved = m_model->takeNavigation()) {
+        showNavigation(*moved);
+        return;
+    }
+    showList();
+    showGrid();
+    Q_EMIT fieldHelpChanged();
+}
+
+// ---- Navigation -------------------------------------------------------------------------------------
+
+VUKArbitrateRecordsModel::NextStep VUKArbitrateRecordsViewController::navigateNext()
+{
+    using Step = VUKArbitrateRecordsModel::NextStep;
+    if (!m_model)
+        return Step::DocumentIncomplete;
+    m_model->setSubmitWithoutAsking(m_defaults->boolForKey(SubmitCloseKey));
+    const Step step = m_model->navigateNext();
+    showList();
+    showGrid();
+    switch (step) {
+    case Step::DocumentIncomplete: showNotice(m_model->lastIncomplete()->explanationKey); break;
+    case Step::NextDocument:
+    case Step::Submitted: Q_EMIT documentFinished(step); break;
+    case Step::AskToSubmit: askToSubmit(); break;
+    case Step::SelectedRecord: break;
+    }
+    Q_EMIT fieldHelpChanged();
+    return step;
 }
 
 void VUKArbitrateRecordsViewController::goToNextInvalidField()
@@ -313,8 +505,10 @@ QString VUKArbitrateRecordsViewController::contextHelpForSelectedCell() const
     return m_model ? m_model->contextHelpForSelectedCell() : QString();
 }
 
-void VUKArbitrateRecordsViewController::addCommand(
-    const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)())
+// ---- Commands -----------------------------------------------------------------------------------------
+
+void VUKArbitrateRecordsViewController::addCommand(const QString &title, const QKeySequence &keys,
+    void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled)
 {
     auto *action = new QAction(title, m_grid);
     action->setShortcut(keys);
@@ -322,89 +516,73 @@ void VUKArbitrateRecordsViewController::addCommand(
     connect(action, &QAction::triggered, this, run);
     m_grid->addAction(action);
     m_commands.append(action);
+    m_commandRules.append(std::move(enabled));
 }
 
-bool VUKArbitrateRecordsViewController::eventFilter(QObject *watched, QEvent *event)
+void VUKArbitrateRecordsViewController::validateCommands()
 {
-    // Keys reach the grid itself only while no cell is being edited (the
-    // editor takes them then).
-    if (watched != m_grid || event->type() != QEvent::KeyPress || !m_model)
-        return QWidget::eventFilter(watched, event);
-    using Move = VUKArbitrateRecordsModel::KeyMove;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    Move move;
-    if (key == Qt::Key_Tab)
-        move = m_model->tabForward();
-    else if (key == Qt::Key_Backtab)
-        move = m_model->tabBackward();
-    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        move = m_model->returnDown();
-    else
-        return QWidget::eventFilter(watched, event);
-    if (move == Move::NavigateNext)
-        navigateNext();
-    else if (move == Move::LeaveGrid)
-        m_grid->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
-    else
-        selectModelCell();
-    return true;
+    for (qsizetype i = 0; i < m_commands.size(); ++i)
+        m_commands.at(i)->setEnabled(m_commandRules.at(i)());
 }
 
 void VUKArbitrateRecordsViewController::acceptField()
 {
     if (m_model)
         m_model->acceptField();
-    showGrid();
+    afterDecision();
 }
 
 void VUKArbitrateRecordsViewController::acceptFieldA()
 {
+    // An edit in progress ends first, so that its value is not lost.
+    m_grid->finishEditing();
     if (m_model)
-        m_model->acceptKeyer(VUKArbitrationGridRow::KeyerA);
-    showGrid();
+        m_model->acceptKeyer(Row::KeyerA);
+    afterDecision();
 }
 
 void VUKArbitrateRecordsViewController::acceptFieldB()
 {
+    m_grid->finishEditing();
     if (m_model)
-        m_model->acceptKeyer(VUKArbitrationGridRow::KeyerB);
-    showGrid();
+        m_model->acceptKeyer(Row::KeyerB);
+    afterDecision();
 }
 
 void VUKArbitrateRecordsViewController::markFieldBlank()
 {
     if (m_model)
         m_model->markCell(VUKFieldEntry::MarkedBlank);
-    showGrid();
+    afterDecision();
 }
 
 void VUKArbitrateRecordsViewController::markFieldIllegible()
 {
     if (m_model)
         m_model->markCell(VUKFieldEntry::MarkedIllegible);
-    showGrid();
+    afterDecision();
 }
 
 void VUKArbitrateRecordsViewController::copy()
 {
     const QString text = m_model ? m_model->copySelected() : QString();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        m_desktop->setClipboardText(text);
+    validateCommands();
 }
 
 void VUKArbitrateRecordsViewController::cut()
 {
     const QString text = m_model ? m_model->cutSelected() : QString();
     if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+        m_desktop->setClipboardText(text);
     showGrid();
 }
 
 void VUKArbitrateRecordsViewController::paste()
 {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (m_model && !text.isNull())
-        m_model->pasteIntoSelected(text);
+    if (m_model && m_desktop->clipboardHasText())
+        m_model->pasteIntoSelected(m_desktop->clipboardText());
     showGrid();
 }
 
@@ -420,4 +598,17 @@ void VUKArbitrateRecordsViewController::clearRecord()
     if (m_model)
         m_model->clearRecord();
     showGrid();
+}
+
+void VUKArbitrateRecordsViewController::revertToOriginalValue()
+{
+    if (m_model)
+        m_model->revertToOriginalValue();
+    showGrid();
+}
+
+void VUKArbitrateRecordsViewController::showHandwritingSample()
+{
+    m_desktop->showHandwritingPalette();
+    goToNextInvalidField();
 }

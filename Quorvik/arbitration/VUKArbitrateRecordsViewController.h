@@ -1,45 +1,66 @@
 #pragma once
 
 #include "VUKArbitrateRecordsModel.h"
+#include "VUKGridViewDelegate.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QKeySequence;
-class QTableWidget;
+class QMessageBox;
 class QTreeView;
+class VUKAdvancedEntryControlCell;
+class VUKArbitrationGridModel;
 class VUKArbitrationRecordListModel;
+class VUKDataSectionDesktop;
+class VUKGridView;
+class VUKUserDefaults;
 class VUKWaitArbitrationRecordsDialog;
 
 // The arbitrate records step: the list of matched sections and their record
 // pairs with statuses on the left, the selected pair's field grid (label,
 // keyer A, keyer B, arbitrator) on the right. Everything it decides is
-// VUKArbitrateRecordsModel's; the view shows the model's list and rows,
-// passes edits, clicks and keys back, and shows the notices the model asks
-// for as window-modal message boxes.
-class VUKArbitrateRecordsViewController : public QWidget {
+// VUKArbitrateRecordsModel's; the list and the grid are item models over it
+// (VUKArbitrationRecordListModel, VUKArbitrationGridModel) shown in a tree
+// view and a keying grid (VUKGridView, the arbitrator's column edited with
+// the field editor set up from the field's configuration). The view passes
+// edits, clicks and keys back and shows the notices and questions the model
+// asks for as window-modal message boxes.
+//
+// Preferences are read from `defaults` (the application's when none):
+// "isReviewMatchingFields" at every build of the list, "ARSubmitClose"
+// (submit the finished set without asking) and "NoChangeRecShow" (no notice
+// when the next field needing attention is in another record), the last
+// two also set by their questions' "do not show again" boxes.
+class VUKArbitrateRecordsViewController : public QWidget, private VUKGridViewDelegate {
     Q_OBJECT
 
 public:
-    explicit VUKArbitrateRecordsViewController(QWidget *parent = nullptr);
+    static const QString SubmitCloseKey; // "ARSubmitClose"
+    static const QString NoChangeRecShowKey; // "NoChangeRecShow"
+
+    explicit VUKArbitrateRecordsViewController(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
     ~VUKArbitrateRecordsViewController() override;
 
     // The open set's state, the arbitrator's and both keyers' data and the
     // configuration (lent).
     void setSources(VUKBatchInfo *batchInfo, VUKDataManager *batchData, VUKDataManager *batchDataA,
         VUKDataManager *batchDataB, VUKCConfigManager *configData);
-    // The preferences the step follows.
-    void setReviewMatchingFields(bool on);
-    void setSubmitWithoutAsking(bool on);
+    // The clipboard and the handwriting palette (lent; none: the
+    // application's).
+    void setDesktop(VUKDataSectionDesktop *desktop);
 
     // Builds the list in slices behind the progress sheet and shows it.
     void displayContent();
     // Empties the list and the grid (leaving the step).
     void hideContent();
     // The "next" button: the next record needing attention, else the end of
-    // the document.
+    // the document (on the last one, the submit question unless the
+    // preference says to submit at once).
     VUKArbitrateRecordsModel::NextStep navigateNext();
     // The next and the previous field needing attention.
     void goToNextInvalidField();
@@ -50,11 +71,15 @@ public:
     VUKArbitrateRecordsModel *model() const { return m_model.get(); }
     QTreeView *recordList() const { return m_list; }
     VUKArbitrationRecordListModel *recordListModel() const { return m_listModel; }
-    QTableWidget *fieldsGrid() const { return m_grid; }
+    VUKGridView *fieldsGrid() const { return m_grid; }
+    VUKArbitrationGridModel *fieldsGridModel() const { return m_gridModel; }
+    // The field editor's cell of the arbitrator's column.
+    VUKAdvancedEntryControlCell *arbitratorCell() const { return m_cell; }
     // The arbitrator's commands on the selected field (the grid's context
     // menu): accept as it stands, take keyer A's or B's value, mark blank or
-    // illegible, the next and previous field needing attention, and the edit
-    // commands through the clipboard.
+    // illegible, the next and previous field needing attention, the edit
+    // commands through the clipboard, the reviewer's revert and the
+    // handwriting samples. Each is enabled while it can act.
     QList<QAction *> commands() const { return m_commands; }
     void acceptField();
     void acceptFieldA();
@@ -66,9 +91,17 @@ public:
     void paste();
     void clearField();
     void clearRecord();
+    void revertToOriginalValue();
+    // Opens the handwriting palette and moves on to the next field needing
+    // attention.
+    void showHandwritingSample();
+    // Enables the commands for the selected cell.
+    void validateCommands();
 
     // The key of the last notice shown ("ReachedEnd", …); empty when none.
     QString lastNoticeKey() const { return m_lastNoticeKey; }
+    // The question or notice open now; none when none is.
+    QMessageBox *openQuestion() const { return m_question; }
 
     // Shows the model's list and grid again.
     void showList();
@@ -80,29 +113,54 @@ Q_SIGNALS:
     // Keyer A's and keyer B's focus rectangles of the arbitrator's cell
     // clicked.
     void focusRectsChanged(const QRectF &rectA, const QRectF &rectB);
-    // The document is complete: the mode moves to the next document, or
-    // the set was submitted.
+    // The document is complete: the mode moves to the next document
+    // (NextDocument), or the set was marked to submit (Submitted).
     void documentFinished(VUKArbitrateRecordsModel::NextStep step);
 
 private:
+    // VUKGridViewDelegate
+    bool navigateToNextFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
+    bool navigateToPrevFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
+    bool navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *event) override;
+    std::optional<bool> shouldEditCell(VUKGridView *grid, std::uint64_t row, std::uint64_t column) override;
+    void selectionDidChange(VUKGridView *grid) override;
+
     void listSelectionChanged();
     void listReset();
-    void cellClicked(int row, int column);
-    void cellChanged(int row, int column);
+    void gridClicked();
+    void applyKeyMove(VUKArbitrateRecordsModel::KeyMove move);
+    void askToKeepInvalid(int row);
+    void askToSubmit();
     void showNavigation(const VUKArbitrateRecordsModel::NavigationResult &result);
-    void showNotice(const QString &key);
+    // Shows the list and grid after a decision, and the notice of the move
+    // that ended it.
+    void afterDecision();
+    void showNotice(const QString &key, const QString &suppressionKey = QString());
+    QMessageBox *openBox(QMessageBox *box);
     void selectModelCell();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void addCommand(const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)());
-    QList<QAction *> m_commands;
+    void addCommand(const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)(),
+        std::function<bool()> enabled);
 
+    VUKUserDefaults *m_defaults;
+    std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
+    VUKDataSectionDesktop *m_desktop;
     std::unique_ptr<VUKArbitrateRecordsModel> m_model;
     VUKArbitrationRecordListModel *m_listModel;
+    VUKArbitrationGridModel *m_gridModel;
     QTreeView *m_list;
-    QTableWidget *m_grid;
+    VUKGridView *m_grid;
+    VUKAdvancedEntryControlCell *m_cell;
+    QList<QAction *> m_commands;
+    QList<std::function<bool()>> m_commandRules;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
+    QMessageBox *m_question = nullptr;
     QString m_lastNoticeKey;
-    bool m_reviewMatchingFields = false;
-    bool m_submitWithoutAsking = false;
     bool m_updating = false;
+    // The label cell given way to keyer A's: the click that follows is not
+    // a decision.
+    bool m_skipClick = false;
+    // An edit is being ended by a key that moves on.
+    bool m_navigateAfterEdit = false;
+    // The question whether to keep a typed invalid value is open.
+    bool m_askingToKeep = false;
 };

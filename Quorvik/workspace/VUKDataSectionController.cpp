@@ -1,5 +1,6 @@
 #include "VUKDataSectionController.h"
 
+#include "VUKApplicationDesktop.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
@@ -8,17 +9,14 @@
 #include "VUKGridHeaderView.h"
 #include "VUKGridTextFieldCell.h"
 #include "VUKGridView.h"
-#include "VUKManagingPanelsAdditions.h"
 #include "VUKMessageBoxPrompts.h"
 #include "VUKStringFormat.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,19 +27,6 @@ QString localized(const char *key)
 {
     return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
 }
-
-// The application's clipboard and handwriting palette.
-class ApplicationDesktop : public VUKDataSectionDesktop {
-public:
-    bool clipboardHasText() const override
-    {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        return data && data->hasText();
-    }
-    QString clipboardText() const override { return QGuiApplication::clipboard()->text(); }
-    void setClipboardText(const QString &text) override { QGuiApplication::clipboard()->setText(text); }
-    void showHandwritingPalette() override { VUKManagingPanelsAdditions::orderFrontHandwritingPalette(); }
-};
 
 using Action = VUKDataSectionCommands::Action;
 
@@ -111,7 +96,7 @@ VUKDataSectionController::VUKDataSectionController(
     layout->addLayout(tools);
     m_status->installEventFilter(this);
     m_ownPrompts = std::make_unique<VUKMessageBoxPrompts>(m_view);
-    m_ownDesktop = std::make_unique<ApplicationDesktop>();
+    m_ownDesktop = std::make_unique<VUKApplicationDesktop>();
     m_prompts = m_ownPrompts.get();
     m_desktop = m_ownDesktop.get();
     m_commands = std::make_unique<VUKDataSectionCommands>(section, *m_prompts, *m_desktop);

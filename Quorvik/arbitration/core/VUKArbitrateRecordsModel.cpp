@@ -773,7 +773,37 @@ void VUKArbitrateRecordsModel::toggleOverride(qint64 row)
 
 void VUKArbitrateRecordsModel::moveOnAfterDecision()
 {
-    navigateToInvalidCell(1);
+    m_pendingNavigation = navigateToInvalidCell(1);
+}
+
+void VUKArbitrateRecordsModel::beginEditing(qint64 row)
+{
+    if (row >= 0 && row < m_rows.size())
+        m_rows[row].arbitrator.setMarkedState(0);
+}
+
+bool VUKArbitrateRecordsModel::canRevertToOriginalValue() const
+{
+    const auto row = rowForSelection();
+    return m_batchInfo.keyType() == VUKBatchInfo::KeyTypeReview && row
+        && !m_rows.at(*row).arbitrator.originalValue().isEmpty();
+}
+
+void VUKArbitrateRecordsModel::revertToOriginalValue()
+{
+    if (!canRevertToOriginalValue())
+        return;
+    const qint64 row = *rowForSelection();
+    VUKFieldEntry &arb = m_rows[row].arbitrator;
+    arb.setValue(arb.originalValue());
+    arb.setMarkedState(0);
+    arb.setAuditState(0);
+    arb.setValidationState(VUKFieldEntry::Valid);
+    validateEntry(arb);
+    if (arb.validationState() == VUKFieldEntry::Invalid)
+        arb.setValidationState(VUKFieldEntry::Overridden);
+    storeArbitratorEntry(row, false);
+    saveDifferences(row);
 }
 
 void VUKArbitrateRecordsModel::acceptField()

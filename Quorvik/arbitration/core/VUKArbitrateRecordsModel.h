@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class VUKBatchInfo;
 class VUKCConfigManager;
@@ -200,6 +201,15 @@ public:
     void pasteIntoSelected(const QString &text);
     void clearField();
     void clearRecord();
+    // The editor opens on a row's arbitrator cell: the entry shows no mark
+    // while it is edited (the stored mark stays until a value is taken).
+    void beginEditing(qint64 row);
+    // The reviewer's revert: offered only to a reviewer (keyer type 2) on an
+    // arbitrator's entry that holds an original value. The value goes back
+    // to it, stored like an accepted value; an invalid original is accepted
+    // as it stands (overridden).
+    bool canRevertToOriginalValue() const;
+    void revertToOriginalValue();
 
     // ---- Completeness, end of document and set -------------------------------------
 
@@ -238,6 +248,9 @@ public:
     };
     // 1 forward, -1 backward, 0 forward from the selected cell itself.
     NavigationResult navigateToInvalidCell(int direction);
+    // The move that ended the last decision (accepting, taking a keyer's
+    // value, a mark), taken once: its notice is the view's to show.
+    std::optional<NavigationResult> takeNavigation() { return std::exchange(m_pendingNavigation, std::nullopt); }
     bool rowNeedsAttention(qint64 row) const;
 
     // Tab, Return and back-Tab in the grid.
@@ -319,6 +332,7 @@ private:
     qint64 m_selectedRow = -1;
     int m_selectedColumn = VUKArbitrationGridRow::Arbitrator;
     std::optional<Incomplete> m_lastIncomplete;
+    std::optional<NavigationResult> m_pendingNavigation;
 
     // The build in slices: the section being built (-1 before the first) and
     // the next detail pair of it.

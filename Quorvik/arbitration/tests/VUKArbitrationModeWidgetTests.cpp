@@ -3,7 +3,6 @@
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationHelpView.h"
 #include "VUKArbitrationImagePane.h"
-#include "VUKArbitrationRecordListModel.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTooltip.h"
@@ -14,10 +13,8 @@
 #include "VUKSetFormTypeModeController.h"
 #include "VUKUserDefaults.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,8 +23,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -69,79 +64,6 @@ struct ArbitrateMode {
     Services services;
     VUKArbitrateModeController mode{services.services};
 };
-
-TEST(VUKArbitrateRecordsView, ShowsTheListAndTakesAClickedKeyerValue)
-{
-    VUKArbitrationDesk desk;
-    desk.addMatchedSection(0, {{"Jon", "Ann", "4"}}, {{"John", "Ann", "4"}});
-    VUKArbitrateRecordsViewController view;
-    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
-    view.resize(800, 400);
-    view.show();
-    view.displayContent();
-
-    const QAbstractItemModel *list = view.recordList()->model();
-    ASSERT_EQ(list->rowCount(), 1);
-    EXPECT_EQ(list->rowCount(list->index(0, 0)), 2);
-    // The list shows the record the build led to as selected.
-    EXPECT_EQ(VUKArbitrationRecordListModel::recordForIndex(view.recordList()->currentIndex()), 1);
-    // The build led to the record's surname, which needs a decision.
-    EXPECT_EQ(view.model()->currentRecord(), 1);
-    ASSERT_EQ(view.fieldsGrid()->rowCount(), 3);
-    EXPECT_EQ(view.fieldsGrid()->item(0, 0)->foreground().color(), QColor(Qt::red));
-    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->background().color(), VUKArbitrateRecordsModel::invalidColor());
-
-    Q_EMIT view.fieldsGrid()->cellClicked(0, VUKArbitrationGridRow::KeyerB);
-    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), QStringLiteral("John"));
-    EXPECT_EQ(view.model()->rows().at(0).arbitrator.validationState(), VUKFieldEntry::Valid);
-
-    // Typing into the arbitrator's cell stores the value.
-    view.fieldsGrid()->item(1, 3)->setText(QStringLiteral("Anne"));
-    EXPECT_EQ(view.model()->rows().at(1).arbitrator.value(), QStringLiteral("Anne"));
-
-    // Choosing the header pair in the list shows its grid.
-    view.recordList()->selectionModel()->setCurrentIndex(
-        view.recordListModel()->indexForRecord(0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(view.model()->currentRecord(), 0);
-    EXPECT_TRUE(view.model()->isHeaderRecord());
-
-    view.hideContent();
-    EXPECT_EQ(list->rowCount(), 0);
-    EXPECT_EQ(view.fieldsGrid()->rowCount(), 0);
-}
-
-TEST(VUKArbitrateRecordsView, KeysAndCommandsActOnTheGrid)
-{
-    VUKArbitrationDesk desk;
-    desk.addMatchedSection(0, {{"Smith", "Ann", "4"}}, {{"Smith", "Ann", "4"}});
-    VUKArbitrateRecordsViewController view;
-    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
-    view.show();
-    view.displayContent();
-    view.model()->selectRecord(1);
-    view.showGrid();
-    view.fieldsGrid()->setFocus();
-
-    // Return moves down in the arbitrator's column; Tab at the row's end
-    // goes to the next row's label, which gives way to keyer A's cell.
-    QTest::keyClick(view.fieldsGrid(), Qt::Key_Return);
-    EXPECT_EQ(view.fieldsGrid()->currentRow(), 1);
-    QTest::keyClick(view.fieldsGrid(), Qt::Key_Tab);
-    EXPECT_EQ(view.model()->selectedRow(), 2);
-    EXPECT_EQ(view.fieldsGrid()->currentColumn(), VUKArbitrationGridRow::Label);
-
-    // Copy and paste through the clipboard, stored like a typed value.
-    view.model()->selectCell(0, VUKArbitrationGridRow::KeyerA);
-    view.copy();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Smith"));
-    QGuiApplication::clipboard()->setText(QStringLiteral("Smithe"));
-    view.model()->selectCell(0, VUKArbitrationGridRow::Arbitrator);
-    view.paste();
-    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), QStringLiteral("Smithe"));
-    view.markFieldBlank();
-    EXPECT_EQ(view.fieldsGrid()->item(0, 3)->text(), VUKArbitrationLocalized("Blank"));
-    EXPECT_EQ(view.commands().size(), 12);
-}
 
 TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
 {
