@@ -24,6 +24,7 @@
 #include "VUKRoadPresenter.h"
 #include "VUKSyncTimer.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestEvents.h"
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
@@ -173,15 +174,6 @@ bool inOrder(const QStringList &expected, const QStringList &calls)
             ++at;
     }
     return at == expected.size();
-}
-
-// Serves events until `done` holds or ten seconds passed.
-template<typename Condition> bool serveEventsUntil(Condition done)
-{
-    const QDeadlineTimer deadline(10'000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 VUKWProjectRecord project()

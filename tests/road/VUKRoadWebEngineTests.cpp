@@ -8,6 +8,7 @@
 #include "VUKBatchInfo.h"
 #include "VUKLoginDialog.h"
 #include "VUKProgramServices.h"
+#include "VUKTestEvents.h"
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebEngineView.h"
@@ -31,14 +32,6 @@ namespace {
 QString picturePath(const char *name)
 {
     return QStringLiteral(VUK_TEST_BINARY_DIR "/road-webengine-%1.png").arg(QLatin1String(name));
-}
-
-template<typename Condition> bool serveEventsUntil(Condition done, int milliseconds = 20'000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 QMainWindow *shownMainWindow()

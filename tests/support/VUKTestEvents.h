@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 
 #include <atomic>
@@ -19,4 +20,13 @@ template<typename Work> void runServingEvents(Work work)
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     worker.join();
+}
+
+// Serves events until `done` holds or `milliseconds` passed; whether it holds.
+template<typename Condition> bool serveEventsUntil(Condition done, int milliseconds = 10'000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
