@@ -3,11 +3,13 @@
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationHelpView.h"
 #include "VUKArbitrationImagePane.h"
+#include "VUKArbitrationModes.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTooltip.h"
 #include "VUKHelpPages.h"
 #include "VUKImageFocusedViewController.h"
+#include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKSetFormTypeModeController.h"
@@ -311,6 +313,64 @@ TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
     view.perform(next);
     EXPECT_EQ(modes, QList<int>{VUKSetFormTypeModel::Arbitrate});
     EXPECT_EQ(desk.batchInfo().currentDocIndex(), 1);
+}
+
+// The main window as the modes reach it, registered while it lives.
+struct RecordingWindow : VUKMainWindowControlling {
+    RecordingWindow() { setShared(this); }
+    ~RecordingWindow() override { setShared(nullptr); }
+    std::int32_t nextMode() const override { return next; }
+    void setNextMode(std::int32_t mode) override { next = mode; }
+    void selectNextTab() override { shown.append(next); }
+    void openBatchForKeyingWithRole(std::int32_t) override { }
+    void enableArbitrateMode(bool enable) override { arbitrateEnabled = enable; }
+    QWidget *mainWindow() const override { return nullptr; }
+    std::int32_t next = -1;
+    QList<std::int32_t> shown;
+    bool arbitrateEnabled = false;
+};
+
+TEST(VUKArbitrationModes, SetFormTypeModeDrivesTheWindow)
+{
+    VUKArbitrationDesk desk;
+    desk.arbitrator().setDocType(QString(), 1);
+    desk.keyerA()->setDocType(QStringLiteral("Other"), 2);
+    desk.keyerB()->setDocType(QStringLiteral("None"), 2);
+    RecordingWindow window;
+    Services services;
+    VUKSetFormTypeMode mode(services.services);
+    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    EXPECT_FALSE(mode.handlesMenuCommand(QStringLiteral("navigateNext:"))) << "not shown yet";
+    mode.displayContent();
+    EXPECT_EQ(mode.view(), mode.controller());
+    EXPECT_FALSE(window.arbitrateEnabled) << "image 2 has no form type yet";
+    EXPECT_FALSE(mode.isMenuItemEnabled(QStringLiteral("navigateNext:")));
+
+    Q_EMIT mode.controller()->table()->cellClicked(1, VUKSetFormTypeModeController::KeyerBColumn);
+    EXPECT_TRUE(window.arbitrateEnabled) << "every image has a form type and image 1 has records to arbitrate";
+    mode.perform(QStringLiteral("navigateNext:"));
+    EXPECT_EQ(window.shown, QList<std::int32_t>{VUKMainWindowControlling::ArbitrateMode});
+    mode.hideContent();
+}
+
+TEST(VUKArbitrationModes, ArbitrateModeAnswersTheDocumentNavigation)
+{
+    VUKArbitrationDesk desk;
+    desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
+    desk.addSection(1, 0, {{"Smyth", "Ann", "4"}});
+    Services services;
+    VUKArbitrateMode mode(services.services);
+    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    ASSERT_EQ(mode.navigation(), &mode);
+    mode.displayContent();
+    EXPECT_TRUE(mode.canNavigateForward());
+    EXPECT_FALSE(mode.canNavigateBackvard()) << "on the first document";
+    QList<bool> requested;
+    QObject::connect(&mode, &VUKArbitrateMode::documentRequested, [&](bool next) { requested.append(next); });
+    Q_EMIT mode.controller()->nextDocumentRequested();
+    Q_EMIT mode.controller()->previousDocumentRequested();
+    EXPECT_EQ(requested, (QList<bool>{true, false}));
+    EXPECT_TRUE(mode.isMenuItemEnabled(QStringLiteral("restore:")));
 }
 
 } // namespace

@@ -1,0 +1,156 @@
+#include "VUKArbitrationModes.h"
+
+#include "VUKArbitrateModeController.h"
+#include "VUKMainWindowControlling.h"
+#include "VUKSetFormTypeModeController.h"
+
+namespace {
+
+void showNextMode(std::int32_t mode)
+{
+    if (VUKMainWindowControlling *window = VUKMainWindowControlling::shared()) {
+        window->setNextMode(mode);
+        window->selectNextTab();
+    }
+}
+
+template<class Controller> void giveSession(Controller *controller, const VUKModeSession &session)
+{
+    if (controller)
+        controller->setSources(
+            session.batchInfo, session.batchData, session.batchDataA, session.batchDataB, session.configData);
+}
+
+} // namespace
+
+// ---- Menu commands ----------------------------------------------------------------
+
+bool VUKForwardedModeCommands::handlesMenuCommand(const QString &action) const
+{
+    return commandTarget() && commandTarget()->handlesMenuCommand(action);
+}
+
+bool VUKForwardedModeCommands::isMenuItemEnabled(const QString &action) const
+{
+    return commandTarget() && commandTarget()->isMenuItemEnabled(action);
+}
+
+QString VUKForwardedModeCommands::menuItemTitleKey(const QString &action) const
+{
+    return commandTarget() ? commandTarget()->menuItemTitleKey(action) : QString();
+}
+
+void VUKForwardedModeCommands::perform(const QString &action)
+{
+    if (VUKModeCommands *target = commandTarget())
+        target->perform(action);
+}
+
+// ---- The arbitrate mode ----------------------------------------------------------
+
+VUKArbitrateMode::VUKArbitrateMode(const VUKArbitrationModeServices &services, QObject *parent)
+    : VUKViewController(parent), m_services(services)
+{
+}
+
+VUKArbitrateMode::~VUKArbitrateMode() = default;
+
+VUKArbitrateModeController *VUKArbitrateMode::controller()
+{
+    view();
+    return m_controller;
+}
+
+QWidget *VUKArbitrateMode::makeView()
+{
+    m_controller = new VUKArbitrateModeController(m_services);
+    giveSession(m_controller.data(), m_session);
+    connect(m_controller, &VUKArbitrateModeController::nextDocumentRequested, this,
+        [this] { Q_EMIT documentRequested(true); });
+    connect(m_controller, &VUKArbitrateModeController::previousDocumentRequested, this,
+        [this] { Q_EMIT documentRequested(false); });
+    connect(m_controller, &VUKArbitrateModeController::setSubmitted, this,
+        [] { showNextMode(VUKMainWindowControlling::ImageSetMode); });
+    return m_controller;
+}
+
+void VUKArbitrateMode::setSession(const VUKModeSession &session)
+{
+    m_session = session;
+    giveSession(m_controller.data(), session);
+}
+
+void VUKArbitrateMode::displayContent()
+{
+    controller()->displayContent();
+}
+
+void VUKArbitrateMode::hideContent()
+{
+    if (m_controller)
+        m_controller->hideContent();
+}
+
+bool VUKArbitrateMode::canNavigateForward()
+{
+    return controller()->model() && controller()->model()->canNavigateForward();
+}
+
+bool VUKArbitrateMode::canNavigateBackvard()
+{
+    return controller()->model() && controller()->model()->canNavigateBackward();
+}
+
+VUKModeCommands *VUKArbitrateMode::commandTarget() const
+{
+    return m_controller;
+}
+
+// ---- The set-form-type mode ------------------------------------------------------
+
+VUKSetFormTypeMode::VUKSetFormTypeMode(const VUKArbitrationModeServices &services, QObject *parent)
+    : VUKViewController(parent), m_services(services)
+{
+}
+
+VUKSetFormTypeMode::~VUKSetFormTypeMode() = default;
+
+VUKSetFormTypeModeController *VUKSetFormTypeMode::controller()
+{
+    view();
+    return m_controller;
+}
+
+QWidget *VUKSetFormTypeMode::makeView()
+{
+    m_controller = new VUKSetFormTypeModeController(m_services);
+    giveSession(m_controller.data(), m_session);
+    connect(m_controller, &VUKSetFormTypeModeController::arbitrateModeEnabled, this, [](bool enabled) {
+        if (VUKMainWindowControlling *window = VUKMainWindowControlling::shared())
+            window->enableArbitrateMode(enabled);
+    });
+    connect(m_controller, &VUKSetFormTypeModeController::nextModeSelected, this, &showNextMode);
+    return m_controller;
+}
+
+void VUKSetFormTypeMode::setSession(const VUKModeSession &session)
+{
+    m_session = session;
+    giveSession(m_controller.data(), session);
+}
+
+void VUKSetFormTypeMode::displayContent()
+{
+    controller()->displayContent();
+}
+
+void VUKSetFormTypeMode::hideContent()
+{
+    if (m_controller)
+        m_controller->hideContent();
+}
+
+VUKModeCommands *VUKSetFormTypeMode::commandTarget() const
+{
+    return m_controller;
+}
