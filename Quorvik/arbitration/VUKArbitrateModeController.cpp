@@ -237,7 +237,7 @@ void VUKArbitrateModeController::updateFieldHelp()
         step() == VUKArbitrateModeModel::MatchRecords ? QString() : m_records->contextHelpForSelectedCell(),
         m_services.wiki);
     m_helpTitle->setText(VUKArbitrationLocalized(panel.titleKey.toLatin1()));
-    m_help->show(panel.page);
+    m_help->show(panel.html);
     m_restore->setVisible(panel.showsRestore);
     m_seeExample->setVisible(!panel.showsRestore);
     m_seeExampleUrl = panel.seeExample;

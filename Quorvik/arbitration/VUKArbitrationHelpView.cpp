@@ -1,24 +1,17 @@
 #include "VUKArbitrationHelpView.h"
 
 #include "VUKExternalURLOpener.h"
-#include "VUKFConstants.h"
+#include "VUKHtmlTextView.h"
 #include "VUKWebView.h"
 
 #include <QApplication>
 #include <QWidget>
 
 VUKArbitrationHelpView::VUKArbitrationHelpView(const WebViewFactory &makeWebView, VUKExternalURLOpener *opener)
-    : m_view(makeWebView ? makeWebView() : VUKWebView::create()),
-      m_opener(opener ? *opener : VUKExternalURLOpener::desktopOpener())
+    : m_opener(opener ? *opener : VUKExternalURLOpener::desktopOpener()),
+      m_view(std::make_unique<VUKHtmlTextView>(makeWebView ? makeWebView() : VUKWebView::create(), m_opener))
 {
-    m_view->setDefaultFont(kVUKDefaultWebViewFontFamily, int(kVUKDefaultWebViewFontSize));
-    m_view->setJavaScriptEnabled(false);
     m_view->widget()->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
-        if (navigation == VUKWebLinkPolicy::Navigation::Other && url == m_page)
-            return true;
-        return VUKWebView::followLinkPolicy(VUKWebLinkPolicy(), m_opener, url, navigation);
-    });
 }
 
 VUKArbitrationHelpView::~VUKArbitrationHelpView() = default;
@@ -28,12 +21,13 @@ QWidget *VUKArbitrationHelpView::widget() const
     return m_view->widget();
 }
 
-void VUKArbitrationHelpView::show(const QUrl &page)
+void VUKArbitrationHelpView::show(const QString &html)
 {
-    if (page == m_page && m_view->url() == page)
+    if (m_shown && html == m_html)
         return;
-    m_page = page;
-    m_view->load(page);
+    m_html = html;
+    m_shown = true;
+    m_view->showHtml(html);
 }
 
 void VUKArbitrationHelpView::openExample(const QUrl &url)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -7,12 +8,13 @@
 
 class QWidget;
 class VUKExternalURLOpener;
+class VUKHtmlTextView;
 class VUKWebView;
 
-// The help text of an arbitration mode in a web view: no page scripts, the
-// application's web font, no context menu. Only the page it was given loads
-// in place; a link the user clicks opens in the desktop's browser when it is
-// an http, https or mailto address, anything else is refused.
+// The help text of an arbitration mode: the workspace's scriptless HTML view
+// (only the text's own page loads in place; clicked links leave for the
+// desktop's browser as http, https or mailto addresses), without a context
+// menu, and the opening of a form type's example page.
 class VUKArbitrationHelpView {
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
@@ -21,16 +23,16 @@ public:
     explicit VUKArbitrationHelpView(const WebViewFactory &makeWebView = {}, VUKExternalURLOpener *opener = nullptr);
     ~VUKArbitrationHelpView();
 
-    VUKWebView *webView() const { return m_view.get(); }
     QWidget *widget() const;
-    // Loads `page` unless it is already shown.
-    void show(const QUrl &page);
+    // Shows `html` unless it is already shown.
+    void show(const QString &html);
     // The see-example and example buttons: opens `url` in the desktop's
     // browser; a beep when there is none or it cannot be opened.
     void openExample(const QUrl &url);
 
 private:
-    std::unique_ptr<VUKWebView> m_view;
     VUKExternalURLOpener &m_opener;
-    QUrl m_page;
+    std::unique_ptr<VUKHtmlTextView> m_view;
+    QString m_html;
+    bool m_shown = false;
 };

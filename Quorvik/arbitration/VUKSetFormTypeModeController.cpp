@@ -140,7 +140,7 @@ void VUKSetFormTypeModeController::updateFieldHelp(const QString &type)
 {
     const auto help = m_model->formTypeHelp(type, m_services.wiki);
     m_formTypeLabel->setText(help.label);
-    m_help->show(help.page);
+    m_help->show(help.html);
     m_exampleUrl = help.example;
     m_example->setVisible(!help.example.isEmpty());
 }

@@ -123,13 +123,13 @@ VUKArbitrateModeModel::HelpPanel VUKArbitrateModeModel::helpPanel(
     HelpPanel panel;
     if (step == MatchRecords) {
         panel.titleKey = QStringLiteral("Warning");
-        panel.page = VUKArbitrationHelp::page(VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        panel.html = VUKArbitrationHelp::html(VUKArbitrationLocalized("MatchRecordsLabelInformation"));
         panel.visible = mismatch;
         panel.showsRestore = true;
         return panel;
     }
     panel.titleKey = QStringLiteral("ArbitrateModeFieldHelp");
-    panel.page = VUKArbitrationHelp::page(contextHelp);
+    panel.html = VUKArbitrationHelp::html(contextHelp);
     panel.seeExample = VUKArbitrationHelp::exampleUrl(
         wiki, m_config, m_batchInfo, m_batchData.docTypeForDocIndex(m_batchInfo.currentDocIndex()));
     panel.visible = true;

@@ -62,7 +62,7 @@ public:
     // document's form type.
     struct HelpPanel {
         QString titleKey;
-        QUrl page; // what the help view loads
+        QString html; // what the help view shows
         QUrl seeExample;
         bool visible = false;
         bool showsRestore = false; // else the see-example button

@@ -16,10 +16,9 @@ QUrl exampleUrl(
     return address.isEmpty() ? QUrl() : QUrl(address);
 }
 
-QUrl page(const QString &escapedHtml)
+QString html(const QString &escapedHtml)
 {
-    const QByteArray html = VUKStringExtensions::stringByUnescapingXMLEntities(escapedHtml).toUtf8();
-    return QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") + QString::fromLatin1(html.toBase64()));
+    return VUKStringExtensions::stringByUnescapingXMLEntities(escapedHtml);
 }
 
 } // namespace VUKArbitrationHelp

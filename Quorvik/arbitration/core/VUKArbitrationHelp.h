@@ -21,10 +21,8 @@ namespace VUKArbitrationHelp {
 QUrl exampleUrl(
     const VUKWikiAddress &wiki, VUKCConfigManager &config, const VUKBatchInfo &batchInfo, const QString &docType);
 
-// The page the help view loads for help text (HTML with XML character
-// entities, from the configuration or the strings table): the entities
-// turned into their characters, held in a data address so that the page
-// never comes from a file or the network. Empty text gives an empty page.
-QUrl page(const QString &escapedHtml);
+// Help text as the help view shows it: the XML character entities of the
+// configuration's or the strings table's text turned into their characters.
+QString html(const QString &escapedHtml);
 
 } // namespace VUKArbitrationHelp

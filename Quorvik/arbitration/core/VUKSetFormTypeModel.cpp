@@ -220,10 +220,10 @@ VUKSetFormTypeModel::FormTypeHelp VUKSetFormTypeModel::formTypeHelp(
     if (isFixedType(fixed)) {
         static const QMap<QString, const char *> descriptions{
             {kNone, "DescNone"}, {kOther, "DescOther"}, {kDuplicate, "DescDuplicate"}, {kUndefined, "DescBlank"}};
-        help.page = VUKArbitrationHelp::page(VUKArbitrationLocalized(descriptions.value(fixed)));
+        help.html = VUKArbitrationHelp::html(VUKArbitrationLocalized(descriptions.value(fixed)));
         return help;
     }
-    help.page = VUKArbitrationHelp::page(m_config.documentTypeDescriptionForDocType(type));
+    help.html = VUKArbitrationHelp::html(m_config.documentTypeDescriptionForDocType(type));
     help.example = VUKArbitrationHelp::exampleUrl(wiki, m_config, m_batchInfo, type);
     return help;
 }

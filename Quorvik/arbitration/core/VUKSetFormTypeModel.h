@@ -78,7 +78,7 @@ public:
     // example (none for "None", "Other", "Duplicate" and an undefined type).
     struct FormTypeHelp {
         QString label;
-        QUrl page; // what the help view loads
+        QString html; // what the help view shows
         QUrl example;
     };
     FormTypeHelp formTypeHelp(const QString &type, const VUKWikiAddress &wiki) const;

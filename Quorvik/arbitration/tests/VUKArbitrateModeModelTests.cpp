@@ -134,7 +134,7 @@ TEST(VUKArbitrateMode, HelpPanelWarnsOnTheMatchingAndHelpsWhileArbitrating)
         EXPECT_EQ(panel.visible, mismatch) << "the warning shows only for a mismatched pairing";
         EXPECT_TRUE(panel.showsRestore);
         EXPECT_EQ(panel.titleKey, QStringLiteral("Warning"));
-        EXPECT_EQ(helpPageHtml(panel.page), VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        EXPECT_EQ(panel.html, VUKArbitrationLocalized("MatchRecordsLabelInformation"));
         EXPECT_TRUE(panel.seeExample.isEmpty());
     }
     EXPECT_TRUE(wiki.asked.isEmpty());
@@ -144,14 +144,14 @@ TEST(VUKArbitrateMode, HelpPanelWarnsOnTheMatchingAndHelpsWhileArbitrating)
     EXPECT_TRUE(panel.visible);
     EXPECT_FALSE(panel.showsRestore);
     EXPECT_EQ(panel.titleKey, QStringLiteral("ArbitrateModeFieldHelp"));
-    EXPECT_EQ(helpPageHtml(panel.page), QStringLiteral("<b>Surname</b> & more")) << "entities are unescaped";
+    EXPECT_EQ(panel.html, QStringLiteral("<b>Surname</b> & more")) << "entities are unescaped";
     EXPECT_EQ(panel.seeExample, QUrl(QStringLiteral("https://wiki.test/Census")));
     ASSERT_EQ(wiki.asked.size(), 1);
     EXPECT_EQ(wiki.asked.first(), (QStringList{"Parish Registers", "Census", "de"}));
 
     const auto bare = mode.model.helpPanel(Step::ArbitrateRecords, false, QString(), {});
     EXPECT_TRUE(bare.seeExample.isEmpty()) << "no online service, no example";
-    EXPECT_EQ(helpPageHtml(bare.page), QString()) << "no help gives an empty page";
+    EXPECT_EQ(bare.html, QString()) << "no help gives an empty page";
 }
 
 } // namespace

@@ -153,7 +153,7 @@ TEST(VUKSetFormType, FormTypeHelpDescribesAndLinksExamples)
         SCOPED_TRACE(c.why);
         const auto help = f.model.formTypeHelp(c.type, wiki.address());
         EXPECT_EQ(help.label, c.label);
-        EXPECT_EQ(helpPageHtml(help.page), c.html);
+        EXPECT_EQ(help.html, c.html);
         EXPECT_EQ(help.example.isEmpty(), !c.example);
     }
     EXPECT_EQ(wiki.asked.size(), 1) << "only a form type with fields has an example";
