@@ -2,6 +2,7 @@
 #include "VUKWebEngineView.h"
 
 #include "fakes/VUKRecordingURLOpener.h"
+#include "fakes/VUKWebEngineClicks.h"
 
 #include "VUKTestFiles.h"
 
@@ -45,12 +46,7 @@ protected:
         ASSERT_TRUE(loaded.first().first().toBool());
         page = QUrl::fromLocalFile(folder.filePath(QStringLiteral("en_7_instructions.html")));
     }
-    void clickAt(const QPoint &point)
-    {
-        QWidget *target = engine()->focusProxy();
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, {}, point);
-    }
+    void clickAt(const QPoint &point) { clickWebEngineView(engine(), point); }
 
     QTemporaryDir folder;
     QWidget window;

@@ -15,6 +15,7 @@
 #include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
 #include "VUKFakeWebView.h"
+#include "VUKFieldAjuster.h"
 #include "VUKFormTypesView.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKRecordingURLOpener.h"
@@ -370,4 +371,26 @@ TEST(VUKFormTypesViewTest, TheBoxAndItsPointerAreFilledAndTheCornersLeftClear)
     EXPECT_EQ(image.pixel(200, 150), background) << "the box";
     EXPECT_EQ(qAlpha(image.pixel(60, 4)), 0) << "above the box, away from the pointer";
     EXPECT_NE(image.pixel(1, 299), background) << "the rounded corner";
+}
+
+TEST_F(VUKEnterDataModeControllerTest, AMissingPageFileStillShowsTheFormToKey)
+{
+    ASSERT_TRUE(QFile::remove(m_folder.filePath(QStringLiteral("p3.png"))));
+    QCoreApplication::processEvents();
+    m_controller->formTypesList()->setCurrentRow(1);
+    m_controller->formTypesDoneButton()->click();
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    ASSERT_NE(mode().fieldAjuster(), nullptr);
+    EXPECT_FALSE(mode().fieldAjuster()->imageSize().isEmpty()) << "a readable page has its size";
+
+    key(D, 0, 1, QStringLiteral("Jones"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 3);
+    ASSERT_NE(mode().fieldAjuster(), nullptr);
+    EXPECT_TRUE(mode().fieldAjuster()->imageSize().isEmpty()) << "the missing page has no size";
+    EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
+    key(D, 0, 1, QStringLiteral("Brown"));
+    EXPECT_EQ(mode().currentSection()->entry(D, 0, 1)->value(), QStringLiteral("Brown"));
 }

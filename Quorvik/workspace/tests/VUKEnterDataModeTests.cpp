@@ -564,3 +564,29 @@ TEST_F(VUKEnterDataModeTest, FormTypesWithFieldsComeFirstAndTheCurrentOneIsMarke
     for (const auto &item : VUKFormTypesList::items(*m_config, QStringLiteral("Notes"), true))
         EXPECT_FALSE(item.current) << "nothing preselected when the keyer must choose";
 }
+
+TEST_F(VUKEnterDataModeTest, AFormTypeWithoutFieldsOnTheLastPageOffersToFinishTheSet)
+{
+    open({QStringLiteral("Census"), QStringLiteral("Census"), QStringLiteral("Census")});
+    for (int doc = 1; doc <= 2; ++doc) {
+        key({D, 0, 1}, QStringLiteral("Name"));
+        mode().navigateNext();
+    }
+    ASSERT_EQ(m_info.currentDocIndex(), 3);
+    mode().formTypePickerWillOpen();
+    mode().chooseFormType(QStringLiteral("None"));
+    ASSERT_EQ(m_prompts.alerts.size(), 1u);
+    EXPECT_EQ(m_prompts.answer(0, true), QStringLiteral("Warning_NoAdditionalDataSubmit"));
+    EXPECT_TRUE(m_data->isDocumentComplete(3));
+    EXPECT_FALSE(m_info.isMarkedToSubmit()) << "cancelled: the set stays open";
+    EXPECT_TRUE(m_window->tabsSelected.isEmpty());
+    EXPECT_TRUE(m_defaults.boolForKey(VUKEnterDataMode::NoAdditionalDataSubmitKey));
+
+    // Suppressed: the next such choice finishes the set without asking.
+    mode().formTypePickerWillOpen();
+    mode().chooseFormType(QStringLiteral("None"));
+    EXPECT_TRUE(m_prompts.alerts.empty());
+    EXPECT_TRUE(m_info.isCompleteBatch());
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
+}
