@@ -7,7 +7,6 @@
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKModeCommands.h"
-#include "VUKServiceAddresses.h"
 #include "VUKSheetDialog.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
@@ -69,8 +68,8 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.online = m_ownOnline.get();
     }
     if (!m_services.modes) {
-        m_ownModes = std::make_unique<VUKApplicationModes>(
-            VUKServiceAddresses::keyingServiceURL(VUKBundle::mainBundle(), m_defaults));
+        m_ownModes = std::make_unique<VUKApplicationModes>(VUKApplicationModes::Environment{
+            m_services.online, &m_defaults, [this](const VUKError &error) { m_core->presentError(error); }});
         m_services.modes = m_ownModes.get();
     }
     m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.online, m_defaults);

@@ -3,8 +3,15 @@
 #include "VUKBundle.h"
 #include "VUKEnterDataModeController.h"
 #include "VUKEnterDataWindow.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKImageSetModeController.h"
+#include "VUKOnlineService.h"
 #include "VUKUnavailableMode.h"
+#include "VUKUserDefaults.h"
+#include "VUKWebView.h"
 #include "VUKWindowControllerCore.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -55,18 +62,41 @@ private:
 
 } // namespace
 
-VUKApplicationModes::VUKApplicationModes(QUrl keyingServiceURL) : m_keyingServiceURL(std::move(keyingServiceURL))
+VUKApplicationModes::VUKApplicationModes(Environment environment) : m_environment(std::move(environment))
 {
 }
 
 std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
 {
-    QString message = text("ImageSetModeUnavailable");
-    if (m_keyingServiceURL.isValid())
-        message += QStringLiteral("\n\n")
-            + text("KeyingServiceAddress")
-                  .replace(QStringLiteral("%@"), m_keyingServiceURL.toString(QUrl::RemoveUserInfo));
-    return std::make_unique<VUKUnavailableMode>(message);
+    VUKUserDefaults *defaults
+        = m_environment.defaults ? m_environment.defaults : &VUKUserDefaults::standardUserDefaults();
+    VUKImageSetModeController::Environment environment;
+    environment.defaults = defaults;
+    environment.presentError = m_environment.presentError;
+    if (auto *service = dynamic_cast<VUKOnlineService *>(m_environment.online)) {
+        environment.userName = [service] { return service->userName(); };
+        environment.userId = [service] { return service->userId(); };
+        environment.isConnectedToInternet = [service] { return service->isConnectedToInternet(); };
+        environment.isOffline = [service] { return service->isOffline(); };
+        environment.ensureUserOnline = [service] { service->ensureUserOnline(); };
+        environment.server = [service] { return &service->server(); };
+        environment.statsServer = [service] { return &service->statsServer(); };
+        environment.downloadEnvironment = [service, defaults, present = m_environment.presentError] {
+            VUKDownloadImageSetDialog::Environment download;
+            download.services = {&service->server(), &service->statsServer(), service->userName(),
+                [service] { return service->isConnectedToInternet(); }};
+            download.userId = service->userId();
+            download.preferences = defaults;
+            download.makeWebView = [] { return VUKWebView::create(); };
+            download.urlOpener = &VUKExternalURLOpener::desktopOpener();
+            download.presentError = present;
+            download.preferredLanguages = QLocale().uiLanguages();
+            return download;
+        };
+    } else if (VUKOnlineSession *online = m_environment.online) {
+        environment.userName = [online] { return online->userName(); };
+    }
+    return std::make_unique<VUKImageSetModeController>(std::move(environment));
 }
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()

@@ -3,6 +3,7 @@
 #include "VUKOnlineService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSignInWindows.h"
+#include "VUKSubmissionSurveyController.h"
 
 VUKProgramServices::VUKProgramServices() : m_signInWindows(std::make_unique<VUKSignInWindows>())
 {
@@ -12,10 +13,15 @@ VUKProgramServices::VUKProgramServices() : m_signInWindows(std::make_unique<VUKS
     online.setFeedbackStorage(&feedback);
     m_services.online = &online;
     m_services.feedback = &feedback;
+    m_survey = std::make_unique<VUKSubmissionSurveyController>();
+    VUKOnlineWorkflow::setShared(m_survey.get());
 }
 
 VUKProgramServices::~VUKProgramServices()
 {
+    if (VUKOnlineWorkflow::shared() == m_survey.get())
+        VUKOnlineWorkflow::setShared(nullptr);
+    m_survey.reset();
     VUKOnlineService &online = VUKOnlineService::onlineService();
     online.setFeedbackStorage(nullptr);
     VUKReviewFeedbackStorage::resetSharedFeedbackStorage();

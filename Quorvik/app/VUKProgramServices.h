@@ -5,11 +5,14 @@
 #include <memory>
 
 class VUKSignInWindows;
+class VUKSubmissionSurveyController;
 
 // The program's real online services for the application controller: the
 // shared online service (built from VUKServiceAddresses) with the sign-in's
 // windows as its presenter, and the shared review feedback store, which a
-// sign-in starts loading and a sign-out empties. Made before the controller
+// sign-in starts loading and a sign-out empties, and the review survey sheet
+// as the online workflow the enter-data mode asks for (registered while these
+// services live). Made before the controller
 // and destroyed after it: destruction runs the two exit routines (the
 // feedback store is reset, the online service drops its private keychain).
 class VUKProgramServices {
@@ -24,5 +27,6 @@ public:
 
 private:
     std::unique_ptr<VUKSignInWindows> m_signInWindows;
+    std::unique_ptr<VUKSubmissionSurveyController> m_survey;
     VUKApplicationController::Services m_services;
 };

@@ -83,11 +83,14 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_FALSE(window->isTabEnabled(QStringLiteral("EnterData")));
     EXPECT_EQ(tabs->tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
 
-    // The image-set mode of this build says it is not available.
-    auto *message = window->findChild<QLabel *>(QStringLiteral("unavailableModeMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->isVisible());
-    EXPECT_TRUE(message->text().startsWith(text("ImageSetModeUnavailable")));
+    // The image-set mode: nobody is signed in, so no sets and the getting-started page.
+    auto *label = window->findChild<QLabel *>(QStringLiteral("instructionsLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), text("SelectImageSetNoProjects"));
+    auto *page = window->findChild<QWidget *>(QStringLiteral("gettingStartedPage"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
 
     // The defaults are registered; signing out is not offered without sign-in.
     EXPECT_EQ(defaults.integerForKey(kVUKPreferencesFontSize), 13);

@@ -96,9 +96,14 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     EXPECT_TRUE(calls.contains(QStringLiteral("GetUserGuid"))) << calls.join(' ').toStdString();
     EXPECT_TRUE(calls.contains(QStringLiteral("SetCountryCode"))) << calls.join(' ').toStdString();
 
-    // Let it paint, then keep a picture of the whole screen.
-    QThread::msleep(1000);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Wait until it has painted (its first tab holds a web view, which takes
+    // a while to start on a busy machine), then keep a picture of the whole screen.
+    QImage screen;
+    QDeadlineTimer painted(20'000);
+    do {
+        QThread::msleep(250);
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    } while (!hasContent(screen) && !painted.hasExpired());
     const QString picture = QStringLiteral(VUK_TEST_BINARY_DIR "/quorvik-main-window.png");
     EXPECT_TRUE(screen.save(picture)) << picture.toStdString();
     EXPECT_TRUE(hasContent(screen));

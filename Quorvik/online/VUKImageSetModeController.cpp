@@ -1,0 +1,872 @@
+#include "VUKImageSetModeController.h"
+
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKCConfigManager.h"
+#include "VUKCancelReasonDialog.h"
+#include "VUKDataManager.h"
+#include "VUKExpiredBatchesDialog.h"
+#include "VUKExternalBatchUtils.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFPathProvider.h"
+#include "VUKImageSetSubmission.h"
+#include "VUKMainWindowControlling.h"
+#include "VUKOutlineViewCellDelegate.h"
+#include "VUKOutlineViewItemFactory.h"
+#include "VUKOutlineViewModel.h"
+#include "VUKProjectInstructionsDialog.h"
+#include "VUKSStatisticsManager.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelWebService.h"
+#include "VUKWaitSheetDialog.h"
+#include "VUKWebView.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMutex>
+#include <QPainter>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QSysInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ImageStatusKey = QStringLiteral("imageStatus");
+const QString NoAutosubmitAlertKey = QStringLiteral("NoAutosubmitAlert");
+const QString UseProjectLanguageKey = QStringLiteral("useProjectLanguage");
+
+QString text(const char *key)
+{
+    return VUKImageSetList::localized(QString::fromLatin1(key));
+}
+
+// One listed set as the outline shows it: its values, and the clock while it
+// expires soon.
+class SetObject : public VUKOutlineRepresentedObject {
+public:
+    explicit SetObject(const VUKImageSetList::Item &item) : m_values(item.values), m_soon(item.expiresSoon) { }
+    QVariant valueForKey(const QString &key) const override
+    {
+        if (key == ImageStatusKey)
+            return m_soon ? QVariant(true) : QVariant();
+        return m_values.value(key);
+    }
+    const QVariantMap &values() const { return m_values; }
+    bool expiresSoon() const { return m_soon; }
+
+private:
+    QVariantMap m_values;
+    bool m_soon = false;
+};
+
+const SetObject *setObject(const VUKOutlineViewItem *item)
+{
+    if (!item || item->isGroup())
+        return nullptr;
+    return dynamic_cast<const SetObject *>(item->representedObject().get());
+}
+
+// The cells: a soon-expiring set's date in red bold, and a clock in its status column.
+class SetCellDelegate : public VUKOutlineViewCellDelegate {
+public:
+    SetCellDelegate(const VUKOutlineViewController *controller, QObject *parent, int statusColumn, int dateColumn)
+        : VUKOutlineViewCellDelegate(controller, parent), m_statusColumn(statusColumn), m_dateColumn(dateColumn)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        VUKOutlineViewCellDelegate::paint(painter, option, index);
+        const SetObject *set = setAt(index);
+        if (!set || !set->expiresSoon() || index.column() != m_statusColumn)
+            return;
+        // A small clock face.
+        const int side = qMin(option.rect.height(), option.rect.width()) - 4;
+        if (side <= 4)
+            return;
+        const QRectF face(option.rect.x() + (option.rect.width() - side) / 2.0,
+            option.rect.y() + (option.rect.height() - side) / 2.0, side, side);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(QColor(200, 40, 40), 1.5));
+        painter->setBrush(Qt::white);
+        painter->drawEllipse(face);
+        const QPointF centre = face.center();
+        painter->drawLine(centre, QPointF(centre.x(), face.top() + side * 0.2));
+        painter->drawLine(centre, QPointF(face.right() - side * 0.25, centre.y()));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        VUKOutlineViewCellDelegate::initStyleOption(option, index);
+        const SetObject *set = setAt(index);
+        if (set && set->expiresSoon() && index.column() == m_dateColumn) {
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
+            option->font.setBold(true);
+        }
+    }
+
+private:
+    static const SetObject *setAt(const QModelIndex &index)
+    {
+        const auto *model = qobject_cast<const VUKOutlineViewModel *>(index.model());
+        return model ? setObject(model->itemForIndex(index)) : nullptr;
+    }
+
+    int m_statusColumn;
+    int m_dateColumn;
+};
+
+// Serializes list rebuilds (each removes expired sets from the disk).
+QMutex &rebuildMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+struct VUKImageSetModeController::Rebuild {
+    VUKAsyncWork work;
+};
+
+VUKImageSetModeController::VUKImageSetModeController(Environment environment, QObject *parent)
+    : VUKOutlineViewController(parent),
+      m_environment(std::move(environment)),
+      m_statistics(std::make_unique<VUKSStatisticsManager>()),
+      m_rebuild(std::make_shared<Rebuild>())
+{
+    setColumns({
+        {ImageStatusKey, QString()},
+        {VUKImageSetList::ImageSetNameKey, text("ImageSetColumnName")},
+        {VUKImageSetList::ProjectKey, text("ImageSetColumnProject")},
+        {VUKImageSetList::TypeKey, text("ImageSetColumnType")},
+        {VUKImageSetList::DifficultyKey, text("ImageSetColumnDifficulty")},
+        {VUKImageSetList::LanguageKey, text("ImageSetColumnLanguage")},
+        {VUKImageSetList::ImagesKey, text("ImageSetColumnImages")},
+        {VUKImageSetList::ProgressKey, text("ImageSetColumnProgress")},
+        {VUKImageSetList::ExpirationDateKey, text("ImageSetColumnExpiration")},
+    });
+}
+
+VUKImageSetModeController::~VUKImageSetModeController()
+{
+    m_rebuild->work.cancelFinish();
+    if (m_observedWindow)
+        m_observedWindow->removeEventFilter(this);
+    delete m_expirationDialog;
+    if (m_waitDialog)
+        m_waitDialog->deleteLater();
+}
+
+void VUKImageSetModeController::setSession(const VUKModeSession &session)
+{
+    m_session = session;
+}
+
+// ---- The view ------------------------------------------------------------------
+
+QWidget *VUKImageSetModeController::makeView()
+{
+    m_view = new QWidget;
+    m_view->setObjectName(QStringLiteral("ImageSetView"));
+    auto *layout = new QVBoxLayout(m_view);
+    m_splitView = new QSplitter(Qt::Vertical, m_view);
+    m_splitView->setChildrenCollapsible(false);
+    layout->addWidget(m_splitView);
+
+    auto *listArea = new QWidget(m_splitView);
+    auto *listLayout = new QVBoxLayout(listArea);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    m_label = new QLabel(listArea);
+    m_label->setObjectName(QStringLiteral("instructionsLabel"));
+    m_label->setWordWrap(true);
+    listLayout->addWidget(m_label);
+
+    m_expirationPane = new QLabel(text("ExpirationWarning"), listArea);
+    m_expirationPane->setObjectName(QStringLiteral("expirationPane"));
+    static_cast<QLabel *>(m_expirationPane)->setWordWrap(true);
+    m_expirationPane->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_expirationPane->hide();
+    listLayout->addWidget(m_expirationPane);
+
+    m_listStack = new QStackedWidget(listArea);
+    auto *outline = new VUKOutlineView(m_listStack);
+    m_outline = outline;
+    outline->setObjectName(QStringLiteral("imageSetOutline"));
+    outline->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    outline->setAllColumnsShowFocus(true);
+    setOutlineView(outline);
+    outline->setItemDelegate(new SetCellDelegate(this, outline, 0, int(columns().size()) - 1));
+    outline->installEventFilter(this);
+    connect(outline, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        // Only a double click on the selected row opens it.
+        if (m_outline->selectedRows() == QList<int>{m_outline->rowOfIndex(index)})
+            openImageSetForKeying();
+    });
+    m_listStack->addWidget(outline);
+
+    m_gettingStartedView = m_environment.makeWebView ? m_environment.makeWebView() : VUKWebView::create();
+    m_gettingStarted = m_gettingStartedView->widget();
+    m_gettingStarted->setObjectName(QStringLiteral("gettingStartedPage"));
+    m_gettingStartedView->setDefaultFont(QString(), 15);
+    const QString page
+        = VUKBundle::mainBundle().pathForResource(QStringLiteral("GettingStarted"), QStringLiteral("htm"));
+    const VUKWebLinkPolicy policy(page.isEmpty() ? QString() : QFileInfo(page).absolutePath());
+    m_gettingStartedView->setNavigationHandler([policy](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+        return VUKWebView::followLinkPolicy(policy, VUKExternalURLOpener::desktopOpener(), url, navigation);
+    });
+    if (!page.isEmpty())
+        m_gettingStartedView->load(QUrl::fromLocalFile(page));
+    m_listStack->addWidget(m_gettingStarted);
+    m_listStack->setCurrentWidget(m_gettingStarted);
+    listLayout->addWidget(m_listStack, 1);
+
+    auto *buttons = new QHBoxLayout;
+    const auto addButton = [&](const char *key, const char *name, void (VUKImageSetModeController::*action)()) {
+        auto *button = new QPushButton(text(key), listArea);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setEnabled(false);
+        connect(button, &QPushButton::clicked, this, action);
+        buttons->addWidget(button);
+        return button;
+    };
+    m_downloadButton
+        = addButton("DownloadImageSetsButton", "downloadImageSetButton", &VUKImageSetModeController::downloadImageSets);
+    buttons->addStretch(1);
+    m_openButton = addButton("OpenBatchEdit", "openImageSetButton", &VUKImageSetModeController::openImageSetForKeying);
+    m_submitButton = new QPushButton(text("SubmitImageSetsButton"), listArea);
+    m_submitButton->setObjectName(QStringLiteral("submitFinishedImageSet"));
+    m_submitButton->setEnabled(false);
+    connect(m_submitButton, &QPushButton::clicked, this, [this] { submitClose(true); });
+    buttons->addWidget(m_submitButton);
+    m_returnButton
+        = addButton("ReturnImageSetsButton", "cancelImageSetButton", &VUKImageSetModeController::cancelImageSet);
+    listLayout->addLayout(buttons);
+
+    m_panesHost = new QWidget(m_splitView);
+    m_panesHost->setObjectName(QStringLiteral("imageSetPanesHost"));
+    auto *panesLayout = new QVBoxLayout(m_panesHost);
+    panesLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitView->setStretchFactor(0, 3);
+    m_splitView->setStretchFactor(1, 2);
+
+    updateControlsStates();
+    return m_view;
+}
+
+QWidget *VUKImageSetModeController::panesHost()
+{
+    view();
+    return m_panesHost;
+}
+
+QVariant VUKImageSetModeController::objectValueForTableColumn(
+    const std::optional<QString> &columnIdentifier, const VUKOutlineViewItem &item) const
+{
+    if (const SetObject *set = setObject(&item)) {
+        if (columnIdentifier == ImageStatusKey)
+            return QVariant();
+        if (columnIdentifier == VUKImageSetList::ExpirationDateKey) {
+            const QDateTime date = set->values().value(VUKImageSetList::ExpirationDateKey).toDateTime();
+            return date.isValid() ? QLocale().toString(date.toLocalTime(), QStringLiteral("dd MMMM yyyy")) : QString();
+        }
+    }
+    return VUKOutlineViewController::objectValueForTableColumn(columnIdentifier, item);
+}
+
+bool VUKImageSetModeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_observedWindow && event->type() == QEvent::WindowActivate) {
+        m_observedWindow->removeEventFilter(this);
+        m_observedWindow = nullptr;
+        displayExpirationDialogIfMain();
+    } else if (m_outline && watched == m_outline && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openImageSetForKeying();
+            return true;
+        }
+    }
+    return VUKOutlineViewController::eventFilter(watched, event);
+}
+
+// ---- The list ----------------------------------------------------------------------
+
+void VUKImageSetModeController::reloadData()
+{
+    VUKBatchInfo *info = m_session.batchInfo;
+    if (info && info->isBatchLoaded() && !info->isMarkedToSubmit())
+        performSuspend();
+    Q_EMIT panesReloadRequested();
+    refreshBatchListWithDownloadedImageSet();
+}
+
+void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const QString &selectName)
+{
+    view();
+    // The loop reads the list it started with; it rebuilds when it ends.
+    if (isSubmitting())
+        return;
+    const QString user = userName();
+    const bool loaded = m_session.batchInfo && m_session.batchInfo->isBatchLoaded();
+    const QDateTime now = m_environment.now ? m_environment.now() : QDateTime::currentDateTimeUtc();
+    auto result = std::make_shared<VUKImageSetList::Result>();
+    m_rebuilding = true;
+    m_rebuild->work.start(
+        [user, selectName, loaded, now, result] {
+            QMutexLocker lock(&rebuildMutex());
+            if (!user.isEmpty()) {
+                // Catalogue rows whose folders are gone, and their empty catalogues.
+                const QDir root(VUKFPathProvider::projectsRootPath());
+                for (const QString &project : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                    VUKExternalBatchUtils::deleteOrphanFilesForUser(user, project);
+            }
+            *result = VUKImageSetList::loadAloneBatches(user, selectName, loaded, now);
+            return true;
+        },
+        [this, result, loaded] { installList(*result, loaded); });
+}
+
+void VUKImageSetModeController::installList(const VUKImageSetList::Result &result, bool loadedWhenStarted)
+{
+    Q_UNUSED(loadedWhenStarted)
+    m_rebuilding = false;
+    m_list = result;
+    VUKOutlineViewItem::Items groups;
+    VUKOutlineViewItem *selected = nullptr;
+    for (int group = 0; group < result.groups.size(); ++group) {
+        VUKOutlineViewItem::Items leaves;
+        const QList<VUKImageSetList::Item> &items = result.groups.at(group).items;
+        for (int row = 0; row < items.size(); ++row) {
+            leaves.append(
+                VUKOutlineViewItemFactory::leafItemWithRepresentedObject(std::make_shared<SetObject>(items.at(row))));
+            if (result.selected && result.selected->group == group && result.selected->row == row)
+                selected = leaves.last().get();
+        }
+        groups.append(VUKOutlineViewItemFactory::groupItemWithTitle(result.groups.at(group).title, leaves));
+    }
+    displayItems() = groups;
+    updateStorage();
+    if (selected) {
+        for (int row = 0; row < m_outline->rowCount(); ++row) {
+            if (m_outline->itemAtRow(row) == selected)
+                m_outline->selectOnlyRow(row);
+        }
+    }
+    if (!result.expired.isEmpty())
+        configBatchesHaveExpired(result.expired);
+    if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
+        performAutosubmit();
+    updateControlsStates();
+    Q_EMIT listInstalled();
+}
+
+QStringList VUKImageSetModeController::selectedSetNames() const
+{
+    QStringList names;
+    for (VUKOutlineViewItem *item : selectedItems()) {
+        if (const SetObject *set = setObject(item))
+            names.append(set->values().value(VUKImageSetList::ImageSetNameKey).toString());
+    }
+    return names;
+}
+
+void VUKImageSetModeController::selectSetsNamed(const QStringList &names)
+{
+    view();
+    QItemSelection selection;
+    for (int row = 0; row < m_outline->rowCount(); ++row) {
+        const SetObject *set = setObject(m_outline->itemAtRow(row));
+        if (set && names.contains(set->values().value(VUKImageSetList::ImageSetNameKey).toString())) {
+            const QModelIndex index = m_outline->indexOfRow(row);
+            selection.select(index, index);
+        }
+    }
+    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VUKImageSetModeController::updateControlsStates()
+{
+    if (!m_outline || !m_downloadButton)
+        return;
+    VUKImageSetList::Selection selection;
+    selection.selectedRows = int(m_outline->selectedRows().size());
+    if (VUKOutlineViewItem *item = selectedItem()) {
+        if (const SetObject *set = setObject(item)) {
+            selection.values = set->values();
+            for (const VUKOutlineViewItem::Pointer &group : displayItems()) {
+                for (const VUKOutlineViewItem::Pointer &leaf : group->subitems()) {
+                    if (leaf.get() == item)
+                        selection.groupTitle = group->valueByIdentifier(QStringLiteral("title")).toString();
+                }
+            }
+        }
+    }
+    const bool offline = m_environment.isOffline && m_environment.isOffline();
+    const VUKImageSetList::Controls controls
+        = VUKImageSetList::controlsState(selection, offline, m_list.anyExpiresSoon, !m_list.isEmpty());
+    const bool busy = isSubmitting() || (m_returnQueue && m_returnQueue->isActive());
+    m_downloadButton->setEnabled(controls.download && !busy);
+    m_openButton->setEnabled(controls.open && !busy);
+    m_openButton->setText(controls.openTitle.isEmpty() ? text("OpenBatchEdit") : controls.openTitle);
+    m_submitButton->setEnabled(controls.submit && !busy);
+    m_returnButton->setEnabled(controls.returnSets && !busy);
+    m_expirationPane->setVisible(controls.showExpirationPane);
+    m_listStack->setCurrentWidget(controls.showList ? static_cast<QWidget *>(m_outline) : m_gettingStarted);
+    m_label->setText(controls.label);
+}
+
+// ---- Expiry ------------------------------------------------------------------------------
+
+void VUKImageSetModeController::configBatchesHaveExpired(const QList<VUKConfigBatchPtr> &rows)
+{
+    delete m_expirationDialog;
+    m_expirationDialog = new VUKExpiredBatchesDialog(window());
+    for (const VUKConfigBatchPtr &row : rows)
+        m_expirationDialog->addExpiredBatch(row->batchName(), row->projectName());
+    displayExpirationDialogIfMain();
+}
+
+void VUKImageSetModeController::displayExpirationDialogIfMain()
+{
+    QWidget *main = window();
+    if (!m_expirationDialog || !main)
+        return;
+    if (!main->isVisible() || !main->isActiveWindow() || VUKSheetDialog::hasAttachedSheet(main)) {
+        // Shown once the window becomes the active one.
+        if (m_observedWindow != main) {
+            if (m_observedWindow)
+                m_observedWindow->removeEventFilter(this);
+            m_observedWindow = main;
+            main->installEventFilter(this);
+        }
+        return;
+    }
+    VUKExpiredBatchesDialog *dialog = m_expirationDialog;
+    m_expirationDialog = nullptr;
+    if (dialog->isVisible()) {
+        dialog->deleteLater();
+        return;
+    }
+    dialog->beginSheetModalForWindow(main, [dialog](int) { dialog->deleteLater(); });
+}
+
+// ---- Opening --------------------------------------------------------------------------
+
+void VUKImageSetModeController::openImageSetForKeying()
+{
+    const QStringList names = selectedSetNames();
+    if (names.size() != 1 || !m_session.batchInfo)
+        return;
+    const VUKConfigBatchPtr row = m_list.loadedBatches.value(names.first());
+    if (!row)
+        return;
+    VUKError error;
+    if (!opening().openImageSet(*row, openingOptions(), &error)) {
+        presentError(error);
+        return;
+    }
+    updateControlsStates();
+    QWidget *main = window();
+    if (VUKMainWindowControlling *windowController = VUKMainWindowControlling::shared())
+        windowController->openBatchForKeyingWithRole(VUKConfigBatch::keyerTypeFromString(row->role()));
+    if (m_session.configData && main) {
+        if (!m_projectInstructionsDialog) {
+            m_projectInstructionsDialog = std::make_unique<VUKProjectInstructionsDialog>(
+                m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
+        }
+        VUKCConfigManager &config = *m_session.configData;
+        const qint32 keyType = m_session.batchInfo->keyType();
+        m_projectInstructionsDialog->showProjectInstructionsWithUserName(userName(), row->projectId(),
+            config.projectInfoNameWithProjectId(row->projectId()), config.configFileName(), config.languageCode(),
+            false, keyType == 3, keyType == VUKBatchInfo::KeyTypeReview, main);
+    }
+}
+
+void VUKImageSetModeController::saveBatchToFile(bool flag)
+{
+    Q_UNUSED(flag)
+    if (m_session.batchData)
+        m_session.batchData->saveBatch();
+    opening().saveStatistics();
+}
+
+void VUKImageSetModeController::performSuspend()
+{
+    if (m_session.batchInfo)
+        opening().performSuspend();
+}
+
+// ---- Submitting ------------------------------------------------------------------------
+
+void VUKImageSetModeController::submitClose(bool useConfirm)
+{
+    if (!isConnected()) {
+        showAlert(text("UnableToSubmit"), text("NoInternet"));
+        return;
+    }
+    const QStringList names = selectedSetNames();
+    if (names.isEmpty()) {
+        showAlert(text("NoSelectionExplanationTitle"), text("NoSelectionExplanation"));
+        return;
+    }
+    startLoop(VUKImageSetModeCore::rowsForNames(m_list.loadedBatches, names), useConfirm);
+}
+
+void VUKImageSetModeController::performAutosubmit()
+{
+    VUKBatchInfo *info = m_session.batchInfo;
+    if (!info || isSubmitting())
+        return;
+    const VUKImageSetModeCore::Autosubmit decision
+        = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected());
+    switch (decision.kind) {
+    case VUKImageSetModeCore::Autosubmit::Kind::Submit:
+        selectSetsNamed({info->batchName()});
+        startLoop({decision.row}, false);
+        break;
+    case VUKImageSetModeCore::Autosubmit::Kind::NoInternet:
+        showAlert(text("UnableToSubmit"), text("NoInternet"));
+        break;
+    case VUKImageSetModeCore::Autosubmit::Kind::NoRow: break;
+    }
+    updateControlsStates();
+}
+
+void VUKImageSetModeController::startLoop(const QList<VUKConfigBatchPtr> &rows, bool useConfirm)
+{
+    if (isSubmitting())
+        return;
+    const std::shared_ptr<VUKImageSetSubmission> submission = makeSubmission();
+    if (!submission) {
+        showAlert(text("UnableToConnect"), text("WsErr"));
+        return;
+    }
+    m_loop = std::make_unique<VUKSubmitLoop>(submission, *this, defaults());
+    const bool rejected = m_session.batchInfo && m_session.batchInfo->isRejected();
+    const QString caption = rejected ? QString() : text("NextBatchMenuItem");
+    // The wait sheet only waits: the loop does the work and closes it.
+    const auto waiting = [] { return false; };
+    connect(m_loop.get(), &VUKSubmitLoop::working, this, [this, caption, waiting](const QString &) {
+        if (!m_waitDialog) {
+            m_waitDialog = VUKWaitSheetDialog::showWaitDialogForWindow(window(), waiting, {}, caption);
+        } else if (!m_waitDialog->isVisible()) {
+            m_waitDialog->showModalWithDelegate(waiting, {});
+        }
+    });
+    connect(m_loop.get(), &VUKSubmitLoop::confirming, this, [this] {
+        if (m_waitDialog && m_waitDialog->isVisible())
+            m_waitDialog->hideWindow();
+    });
+    connect(m_loop.get(), &VUKSubmitLoop::finished, this, &VUKImageSetModeController::finishSubmitLoop);
+    m_loop->start(rows, useConfirm);
+    updateControlsStates();
+}
+
+void VUKImageSetModeController::confirmSubmit(const VUKConfigBatch &batch, Answer answer)
+{
+    auto *box = new QMessageBox(window());
+    box->setObjectName(QStringLiteral("confirmSubmitAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Question);
+    box->setText(text("Proceed"));
+    box->setInformativeText(text("ConfirmBatchClose") + QLatin1Char('\n') + batch.projectName());
+    QPushButton *ok = box->addButton(text("OKButton"), QMessageBox::AcceptRole);
+    box->addButton(text("CancelButton"), QMessageBox::RejectRole);
+    box->setDefaultButton(ok);
+    box->setCheckBox(new QCheckBox(text("DoNotShowMessageAgain"), box));
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this,
+        [box, ok, answer](int) { answer(box->clickedButton() == ok, box->checkBox()->isChecked()); });
+    box->open();
+}
+
+void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &outcome)
+{
+    if (m_waitDialog) {
+        m_waitDialog->closeDialog();
+        m_waitDialog = nullptr;
+    }
+    VUKBatchInfo unused;
+    VUKBatchInfo &info = m_session.batchInfo ? *m_session.batchInfo : unused;
+    const VUKImageSetModeCore::LoopEnd end
+        = VUKImageSetModeCore::finishSubmitLoop(outcome, info, defaults().boolForKey(NoAutosubmitAlertKey));
+    if (end.unload)
+        performSuspend();
+    switch (end.kind) {
+    case VUKImageSetModeCore::LoopEnd::Kind::PresentError: presentError(end.error); break;
+    case VUKImageSetModeCore::LoopEnd::Kind::ShowTexts: showAlert(end.title, end.message); break;
+    case VUKImageSetModeCore::LoopEnd::Kind::Done:
+        Q_EMIT statisticsReloadRequested();
+        // The loop has ended: the rebuild may run.
+        QMetaObject::invokeMethod(
+            this, [this] { refreshBatchListWithDownloadedImageSet(); }, Qt::QueuedConnection);
+        if (!end.noticeTitle.isEmpty()) {
+            auto *box = new QMessageBox(window());
+            box->setObjectName(QStringLiteral("submittedNotice"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setText(end.noticeTitle);
+            box->setInformativeText(end.noticeText);
+            box->addButton(text("OK"), QMessageBox::AcceptRole);
+            box->setCheckBox(new QCheckBox(text("DoNotShowMessageAgain"), box));
+            box->setWindowModality(Qt::WindowModal);
+            connect(box, &QMessageBox::finished, this, [this, box](int) {
+                if (box->checkBox()->isChecked()) {
+                    defaults().setObject(NoAutosubmitAlertKey, true);
+                    defaults().synchronize();
+                }
+            });
+            box->open();
+        }
+        break;
+    }
+    updateControlsStates();
+    Q_EMIT submitLoopEnded();
+}
+
+// ---- Returning ---------------------------------------------------------------------------
+
+void VUKImageSetModeController::cancelImageSet()
+{
+    if (!isConnected()) {
+        showAlert(text("UnableToCancel"), text("NoInternet"));
+        return;
+    }
+    const QList<VUKConfigBatchPtr> rows = VUKImageSetModeCore::rowsForNames(m_list.loadedBatches, selectedSetNames());
+    if (rows.isEmpty())
+        return;
+    const std::shared_ptr<VUKImageSetSubmission> submission = makeSubmission();
+    if (!submission) {
+        showAlert(text("UnableToConnect"), text("WsErr"));
+        return;
+    }
+    VUKReturnQueue::Hooks hooks;
+    hooks.returnSet = [submission](const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason,
+                          VUKError *error) { return submission->returnBatch(batch, reasonEnum, reason, error); };
+    hooks.openSetId = [this]() -> std::optional<qint64> {
+        VUKBatchInfo *info = m_session.batchInfo;
+        if (info && info->isBatchLoaded())
+            return info->batchId();
+        return std::nullopt;
+    };
+    hooks.saveOpenStatistics = [this] { opening().saveStatistics(); };
+    hooks.unloadOpenSet = [this] { performSuspend(); };
+    m_returnQueue = std::make_unique<VUKReturnQueue>(std::move(hooks));
+    m_returnQueue->start(rows);
+    updateControlsStates();
+    showNextReasonSheet();
+}
+
+void VUKImageSetModeController::showNextReasonSheet()
+{
+    if (!m_returnQueue || !m_returnQueue->current())
+        return;
+    auto *dialog = new VUKCancelReasonDialog(m_returnQueue->current(), window());
+    dialog->setObjectName(QStringLiteral("cancelReasonDialog"));
+    dialog->beginSheetModalForWindow(window(), [this, dialog](int code) {
+        const qint32 reasonEnum = qint32(dialog->cancelReasonEnum());
+        const QString reason = dialog->reason();
+        dialog->deleteLater();
+        reasonSheetEnded(code, reasonEnum, reason);
+    });
+}
+
+void VUKImageSetModeController::reasonSheetEnded(int code, qint32 reasonEnum, const QString &reason)
+{
+    if (!m_returnQueue)
+        return;
+    const VUKReturnQueue::Begun begun = m_returnQueue->begin(code);
+    if (!begun.send) {
+        returnStep(begun.step);
+        return;
+    }
+    struct Answer {
+        bool returned = false;
+        VUKError error;
+    };
+    auto answer = std::make_shared<Answer>();
+    const VUKConfigBatchPtr row = begun.row;
+    // The call runs on a worker thread with its own copy of the sender.
+    const auto work = [row, reasonEnum, reason, answer, send = m_returnQueue->sender()] {
+        answer->returned = send(*row, reasonEnum, reason, &answer->error);
+        return true;
+    };
+    m_waitDialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        window(), work,
+        [this, answer] {
+            m_waitDialog = nullptr;
+            if (m_returnQueue)
+                returnStep(m_returnQueue->complete(answer->returned, answer->error));
+        },
+        text("ReturningImageSet"));
+}
+
+void VUKImageSetModeController::returnStep(const VUKReturnQueue::Step &step)
+{
+    switch (step.kind) {
+    case VUKReturnQueue::Step::Kind::Stopped:
+        m_returnQueue.reset();
+        presentError(step.error);
+        break;
+    case VUKReturnQueue::Step::Kind::Next: showNextReasonSheet(); break;
+    case VUKReturnQueue::Step::Kind::Done: m_returnQueue.reset(); break;
+    }
+    if (step.rebuild)
+        refreshBatchListWithDownloadedImageSet(QString(""));
+    updateControlsStates();
+    if (step.kind != VUKReturnQueue::Step::Kind::Next)
+        Q_EMIT returnEnded();
+}
+
+// ---- Downloading ---------------------------------------------------------------------------
+
+void VUKImageSetModeController::downloadImageSets()
+{
+    const auto refresh = [this] { refreshBatchListWithDownloadedImageSet(); };
+    if (!isConnected()) {
+        showAlert(text("UnableToDownload"), text("NoInternet"), refresh);
+        return;
+    }
+    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
+    if (!server || !m_environment.downloadEnvironment) {
+        showAlert(text("UnableToConnect"), text("WsErr"), refresh);
+        return;
+    }
+    if (m_environment.ensureUserOnline)
+        m_environment.ensureUserOnline();
+    struct Answer {
+        qint64 allowance = 0;
+        VUKError error;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_downloadButton->setEnabled(false);
+    m_waitDialog = VUKWaitSheetDialog::showWaitDialogForWindow(
+        window(),
+        [server, answer] {
+            answer->allowance = server->maxBatchesAllowedWithError(&answer->error);
+            return true;
+        },
+        [this, answer, refresh] {
+            m_waitDialog = nullptr;
+            updateControlsStates();
+            if (answer->error) {
+                if (VUKImageSetModeCore::presentsAllowanceError(answer->error))
+                    presentError(answer->error);
+                else
+                    showAlert(text("UnableToConnect"), text("WsErr"), refresh);
+                return;
+            }
+            const VUKImageSetList::DownloadDecision decision = VUKImageSetList::decideDownload(
+                std::uint64_t(answer->allowance), std::uint64_t(m_list.loadedBatches.size()));
+            if (!decision.showDialog) {
+                showAlert(decision.noticeTitle, decision.noticeText, refresh);
+                return;
+            }
+            if (!m_downloadDialog)
+                m_downloadDialog = new VUKDownloadImageSetDialog(m_environment.downloadEnvironment(), window());
+            m_downloadDialog->showSheetForWindow(window(), this, decision.remaining);
+        },
+        text("CheckingAllowance"));
+}
+
+void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
+{
+    if (!m_downloadDialog)
+        return;
+    if (code == 1)
+        refreshBatchListWithDownloadedImageSet(m_downloadDialog->downloadedImageSet());
+    m_downloadDialog->deleteLater();
+    m_downloadDialog = nullptr;
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+void VUKImageSetModeController::showAlert(const QString &title, const QString &message, std::function<void()> done)
+{
+    auto *box = new QMessageBox(window());
+    box->setObjectName(QStringLiteral("imageSetAlert"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(title);
+    box->setInformativeText(message);
+    box->addButton(text("OKButton"), QMessageBox::AcceptRole);
+    box->setWindowModality(Qt::WindowModal);
+    if (done)
+        connect(box, &QMessageBox::finished, this, [done](int) { done(); });
+    box->open();
+}
+
+void VUKImageSetModeController::presentError(const VUKError &error)
+{
+    const VUKError shown = VUKImageSetSubmission::willPresentError(error);
+    if (m_environment.presentError)
+        m_environment.presentError(shown);
+    else
+        showAlert(shown.localizedDescription(), shown.localizedRecoverySuggestion());
+}
+
+QWidget *VUKImageSetModeController::window() const
+{
+    if (m_view && m_view->window() && m_view->window() != m_view)
+        return m_view->window();
+    if (VUKMainWindowControlling *controller = VUKMainWindowControlling::shared()) {
+        if (QWidget *main = controller->mainWindow())
+            return main;
+    }
+    return m_view;
+}
+
+QString VUKImageSetModeController::userName() const
+{
+    return m_environment.userName ? m_environment.userName() : QString();
+}
+
+bool VUKImageSetModeController::isConnected() const
+{
+    return m_environment.isConnectedToInternet && m_environment.isConnectedToInternet();
+}
+
+VUKUserDefaults &VUKImageSetModeController::defaults() const
+{
+    return m_environment.defaults ? *m_environment.defaults : VUKUserDefaults::standardUserDefaults();
+}
+
+VUKImageSetOpening VUKImageSetModeController::opening() const
+{
+    return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
+        m_session.configData, m_statistics.get()});
+}
+
+VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const
+{
+    VUKImageSetOpening::Options options;
+    options.userName = userName();
+    options.useProjectLanguage = defaults().boolForKey(UseProjectLanguageKey);
+    options.station = QSysInfo::machineHostName();
+    options.toolVersion = VUKImageSetOpening::toolVersion();
+    options.now = m_environment.now ? m_environment.now() : QDateTime::currentDateTimeUtc();
+    return options;
+}
+
+std::shared_ptr<VUKImageSetSubmission> VUKImageSetModeController::makeSubmission() const
+{
+    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
+    VUKWOstrelStatsWebService *stats = m_environment.statsServer ? m_environment.statsServer() : nullptr;
+    if (!server || !stats)
+        return nullptr;
+    return std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
+        server, stats, userName(), m_environment.userId ? m_environment.userId() : QString()});
+}

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKDownloadImageSetDialogDelegate.h"
+#include "VUKImageSetList.h"
+#include "VUKImageSetModeCore.h"
+#include "VUKImageSetOpening.h"
+#include "VUKModeController.h"
+#include "VUKOutlineViewController.h"
+#include "VUKSubmitLoop.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class VUKExpiredBatchesDialog;
+class VUKProjectInstructionsDialog;
+class VUKSStatisticsManager;
+class VUKUserDefaults;
+class VUKWaitSheetDialog;
+class VUKWebView;
+class VUKWOstrelStatsWebService;
+class VUKWOstrelWebService;
+
+// The image-set mode, the main window's first tab: the sets the user holds
+// (grouped by kind and state, with progress and expiry), the buttons
+// Download, Open, Submit and Return, the getting-started page while there are
+// none, and a host area for the statistics, news and votes panes.
+//
+// What it decides is in the headless classes it drives: VUKImageSetList (the
+// list, rebuilt on a worker thread and installed whole), VUKImageSetOpening,
+// VUKSubmitLoop (submitting one set at a time on a worker thread behind a
+// wait sheet, with the confirmation sheets), VUKReturnQueue (one reason
+// sheet per returned set; each return is sent on a worker thread) and
+// VUKImageSetModeCore. It hands the confirmations, notices and error
+// presentation to sheets on its window.
+class VUKImageSetModeController : public VUKOutlineViewController,
+                                  public VUKImageSetMode,
+                                  public VUKDownloadImageSetDialogDelegate,
+                                  public VUKSubmitConfirmer {
+    Q_OBJECT
+
+public:
+    // What the mode needs of the program; every function may be empty.
+    struct Environment {
+        // The signed-in user (empty: nobody; the list is then empty).
+        std::function<QString()> userName;
+        std::function<QString()> userId;
+        std::function<bool()> isConnectedToInternet;
+        std::function<bool()> isOffline;
+        std::function<void()> ensureUserOnline;
+        // The keying and statistics services; null: the buttons that need
+        // them say the service cannot be reached.
+        std::function<VUKWOstrelWebService *()> server;
+        std::function<VUKWOstrelStatsWebService *()> statsServer;
+        VUKUserDefaults *defaults = nullptr; // lent; null: the standard preferences
+        // Presents an error through the application's error presentation.
+        std::function<void(const VUKError &error)> presentError;
+        // The download dialog's environment (services, preferences, web views).
+        std::function<VUKDownloadImageSetDialog::Environment()> downloadEnvironment;
+        // Web views (the getting-started page, project instructions); empty: Qt WebEngine.
+        std::function<std::unique_ptr<VUKWebView>()> makeWebView;
+        // The clock of expiry.
+        std::function<QDateTime()> now;
+    };
+
+    explicit VUKImageSetModeController(Environment environment, QObject *parent = nullptr);
+    ~VUKImageSetModeController() override;
+
+    // VUKImageSetMode
+    void setSession(const VUKModeSession &session) override;
+    void displayContent() override { reloadData(); }
+    void hideContent() override { }
+    QObject *viewController() override { return this; }
+    void saveBatchToFile(bool flag) override;
+    // Unloads the open set unless it waits to be submitted, then rebuilds
+    // the list (removing orphan files first) on a worker thread.
+    void reloadData() override;
+
+    // Rebuilds the list on a worker thread; `selectName` (not null) is
+    // selected afterwards.
+    void refreshBatchListWithDownloadedImageSet(const QString &selectName = QString());
+    // The buttons.
+    void downloadImageSets();
+    void openImageSetForKeying();
+    void submitClose(bool useConfirm = true);
+    void cancelImageSet();
+    // Submits the set finished in the enter-data mode (after a rebuild).
+    void performAutosubmit();
+
+    // VUKDownloadImageSetDialogDelegate
+    void dialogDidEndWithCode(std::int64_t code) override;
+    // VUKSubmitConfirmer
+    void confirmSubmit(const VUKConfigBatch &batch, Answer answer) override;
+
+    // Where the statistics, news and votes panes go (an empty container
+    // with a vertical layout).
+    QWidget *panesHost();
+
+    // For the window and tests.
+    const VUKImageSetList::Result &list() const { return m_list; }
+    const QHash<QString, VUKConfigBatchPtr> &loadedBatches() const { return m_list.loadedBatches; }
+    bool isRebuilding() const { return m_rebuilding; }
+    bool isSubmitting() const { return m_loop && m_loop->isRunning(); }
+    VUKSStatisticsManager *statisticsData() const { return m_statistics.get(); }
+    QPushButton *downloadButton() const { return m_downloadButton; }
+    QPushButton *openButton() const { return m_openButton; }
+    QPushButton *submitButton() const { return m_submitButton; }
+    QPushButton *returnButton() const { return m_returnButton; }
+    QLabel *instructionsLabel() const { return m_label; }
+    QWidget *expirationPane() const { return m_expirationPane; }
+    QWidget *gettingStartedPage() const { return m_gettingStarted; }
+    VUKDownloadImageSetDialog *downloadDialog() const { return m_downloadDialog; }
+    // Selects the listed sets of these names (alone, in list order).
+    void selectSetsNamed(const QStringList &names);
+    QStringList selectedSetNames() const;
+
+    // The values shown: the expiry column as "dd MMMM yyyy".
+    QVariant objectValueForTableColumn(
+        const std::optional<QString> &columnIdentifier, const VUKOutlineViewItem &item) const override;
+
+Q_SIGNALS:
+    // A list rebuild was installed (after its follow-up steps were started).
+    void listInstalled();
+    // A submit loop ended (after its end was shown).
+    void submitLoopEnded();
+    // A return ended its queue or stopped.
+    void returnEnded();
+    // The statistics, news and votes panes should reload (after every
+    // sign-in and whenever the mode is shown).
+    void panesReloadRequested();
+    // The statistics pane should reload (after sets went back).
+    void statisticsReloadRequested();
+
+protected:
+    QWidget *makeView() override;
+    void outlineSelectionChanged() override { updateControlsStates(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Rebuild;
+
+    void updateControlsStates();
+    void installList(const VUKImageSetList::Result &result, bool loadedWhenStarted);
+    void configBatchesHaveExpired(const QList<VUKConfigBatchPtr> &rows);
+    void displayExpirationDialogIfMain();
+    void startLoop(const QList<VUKConfigBatchPtr> &rows, bool useConfirm);
+    void finishSubmitLoop(const VUKSubmitLoop::Outcome &outcome);
+    void showNextReasonSheet();
+    void reasonSheetEnded(int code, qint32 reasonEnum, const QString &reason);
+    void returnStep(const VUKReturnQueue::Step &step);
+    void showAlert(const QString &title, const QString &message, std::function<void()> done = {});
+    void presentError(const VUKError &error);
+    void performSuspend();
+    QWidget *window() const;
+    QString userName() const;
+    bool isConnected() const;
+    VUKUserDefaults &defaults() const;
+    VUKImageSetOpening opening() const;
+    VUKImageSetOpening::Options openingOptions() const;
+    std::shared_ptr<VUKImageSetSubmission> makeSubmission() const;
+
+    Environment m_environment;
+    VUKModeSession m_session;
+    std::unique_ptr<VUKSStatisticsManager> m_statistics;
+    VUKImageSetList::Result m_list;
+    std::shared_ptr<Rebuild> m_rebuild;
+    bool m_rebuilding = false;
+    bool m_rebuildAgain = false;
+    QString m_rebuildAgainName;
+    std::unique_ptr<VUKSubmitLoop> m_loop;
+    QPointer<VUKWaitSheetDialog> m_waitDialog;
+    std::unique_ptr<VUKReturnQueue> m_returnQueue;
+    QPointer<VUKDownloadImageSetDialog> m_downloadDialog;
+    QPointer<VUKExpiredBatchesDialog> m_expirationDialog;
+    QPointer<QWidget> m_observedWindow;
+    std::unique_ptr<VUKProjectInstructionsDialog> m_projectInstructionsDialog;
+    std::unique_ptr<VUKWebView> m_gettingStartedView;
+
+    QWidget *m_view = nullptr;
+    QPointer<VUKOutlineView> m_outline;
+    QLabel *m_label = nullptr;
+    QWidget *m_expirationPane = nullptr;
+    QStackedWidget *m_listStack = nullptr;
+    QWidget *m_gettingStarted = nullptr;
+    QPushButton *m_downloadButton = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_submitButton = nullptr;
+    QPushButton *m_returnButton = nullptr;
+    QSplitter *m_splitView = nullptr;
+    QWidget *m_panesHost = nullptr;
+};

@@ -1,0 +1,375 @@
+// The image-set mode on the offscreen platform, over sets made by the tests
+// and the local test service: the buttons' enabling, returning (Cancel on a
+// reason sheet, a refused return), the automatic submission of the set
+// finished in the enter-data mode and its notices, and the reject dialog.
+#include "VUKBatchInfo.h"
+#include "VUKCConfigManager.h"
+#include "VUKCancelReasonDialog.h"
+#include "VUKDataManager.h"
+#include "VUKFakeWebView.h"
+#include "VUKImageSetFixtures.h"
+#include "VUKImageSetModeController.h"
+#include "VUKRejectBatchDialogController.h"
+#include "VUKSharedTestService.h"
+#include "VUKTestEnvironment.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWebServicesError.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace VUKImageSetFixtures;
+
+namespace {
+
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QString text(const char *key)
+{
+    return VUKImageSetList::localized(QString::fromLatin1(key));
+}
+
+template<typename T> T *visibleChild(QWidget *window, const QString &name = QString())
+{
+    for (T *child : window->findChildren<T *>()) {
+        if (child->isVisible() && (name.isEmpty() || child->objectName() == name))
+            return child;
+    }
+    return nullptr;
+}
+
+class ImageSetModeTest : public VUKSharedTestServiceTest {
+protected:
+    void SetUp() override
+    {
+        VUKSharedTestServiceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QDir(VUKTestEnvironment::homePath()).removeRecursively();
+        QDir().mkpath(VUKTestEnvironment::homePath());
+        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
+        m_server->setUserName(User, "test-token");
+        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+        m_defaults = std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/preferences.plist");
+    }
+
+    void TearDown() override
+    {
+        m_mode.reset();
+        m_window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        VUKSharedTestServiceTest::TearDown();
+    }
+
+    // Makes the mode in a shown window and waits for its first list.
+    VUKImageSetModeController &start()
+    {
+        VUKImageSetModeController::Environment environment;
+        environment.userName = [] { return User; };
+        environment.userId = [] { return QStringLiteral("9a0c1c1e-7a31-4a55-b8e2-3c4b6d1f0a11"); };
+        environment.isConnectedToInternet = [this] { return m_connected; };
+        environment.isOffline = [this] { return m_offline; };
+        environment.server = [this] { return m_server.get(); };
+        environment.statsServer = [this] { return m_stats.get(); };
+        environment.defaults = m_defaults.get();
+        environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
+        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        m_mode = std::make_unique<VUKImageSetModeController>(environment);
+        m_mode->setSession({&m_info, &m_data, nullptr, nullptr, &m_config});
+        m_window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->addWidget(m_mode->view());
+        m_window->resize(900, 600);
+        m_window->show();
+        rebuild();
+        return *m_mode;
+    }
+
+    void rebuild()
+    {
+        QSignalSpy installed(m_mode.get(), &VUKImageSetModeController::listInstalled);
+        m_mode->reloadData();
+        ASSERT_TRUE(waitFor([&] { return !installed.isEmpty(); }));
+    }
+
+    static Set set(qint64 id, bool finished, const QString &role = QStringLiteral("Keyer"))
+    {
+        Set set;
+        set.batchId = id;
+        set.name = QStringLiteral("Set %1").arg(id);
+        set.role = role;
+        set.batchFile = batchFile(2, finished);
+        return set;
+    }
+
+    QStringList operations() const
+    {
+        QStringList names;
+        for (const QJsonValue &request : s_service->requests()) {
+            const QString body = request.toObject().value("body").toString();
+            for (const char *operation : {"UploadBatchData", "CompleteBatch", "CancelBatch", "RejectBatch"}) {
+                if (body.contains(QStringLiteral("%1 ").arg(operation))
+                    || body.contains(QStringLiteral("%1>").arg(operation)))
+                    names.append(operation);
+            }
+        }
+        return names;
+    }
+
+    static bool isListed(qint64 id)
+    {
+        for (const VUKConfigBatchPtr &row : catalogueRows("P1"))
+            if (row->batchId() == id)
+                return true;
+        return false;
+    }
+
+    bool m_connected = true;
+    bool m_offline = false;
+    VUKBatchInfo m_info;
+    VUKDataManager m_data;
+    VUKCConfigManager m_config;
+    std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
+    std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
+    std::unique_ptr<VUKUserDefaults> m_defaults;
+    std::unique_ptr<VUKImageSetModeController> m_mode;
+    std::unique_ptr<QWidget> m_window;
+    QList<VUKError> m_presented;
+};
+
+TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
+{
+    addSet(set(1, true));
+    addSet(set(2, false, "Reviewer"));
+    addSet(set(3, false));
+    VUKImageSetModeController &mode = start();
+    ASSERT_EQ(mode.loadedBatches().size(), 3);
+    EXPECT_FALSE(mode.gettingStartedPage()->isVisible());
+    EXPECT_EQ(mode.instructionsLabel()->text(), text("SelectImageSetProjects"));
+
+    struct Case {
+        const char *fault;
+        QStringList selected;
+        bool offline;
+        bool open, submit, returns;
+        QString openTitle;
+    };
+    const Case cases[] = {
+        {"nothing selected still enables the set buttons", {}, false, false, false, false, text("OpenBatchEdit")},
+        {"a finished keying set cannot be submitted", {"Set 1"}, false, true, true, true, text("OpenBatchEdit")},
+        {"an unfinished review can be submitted or is opened for keying", {"Set 2"}, false, true, false, true,
+            text("OpenBatchReview")},
+        {"two sets can be opened at once", {"Set 1", "Set 3"}, false, false, true, true, text("OpenBatchEdit")},
+        {"offline, sets can be returned", {"Set 1"}, true, true, true, false, text("OpenBatchEdit")},
+    };
+    for (const Case &c : cases) {
+        m_offline = c.offline;
+        mode.selectSetsNamed(c.selected);
+        EXPECT_EQ(mode.selectedSetNames().size(), c.selected.size()) << c.fault;
+        EXPECT_TRUE(mode.downloadButton()->isEnabled()) << c.fault;
+        EXPECT_EQ(mode.openButton()->isEnabled(), c.open) << c.fault;
+        EXPECT_EQ(mode.submitButton()->isEnabled(), c.submit) << c.fault;
+        EXPECT_EQ(mode.returnButton()->isEnabled(), c.returns) << c.fault;
+        EXPECT_EQ(mode.openButton()->text(), c.openTitle) << c.fault;
+    }
+}
+
+TEST_F(ImageSetModeTest, WithoutSetsTheGettingStartedPageShows)
+{
+    VUKImageSetModeController &mode = start();
+    EXPECT_TRUE(mode.gettingStartedPage()->isVisible());
+    EXPECT_EQ(mode.instructionsLabel()->text(), text("SelectImageSetNoProjects"));
+    EXPECT_TRUE(mode.downloadButton()->isEnabled());
+    EXPECT_FALSE(mode.openButton()->isEnabled());
+    EXPECT_FALSE(mode.submitButton()->isEnabled());
+    EXPECT_FALSE(mode.returnButton()->isEnabled());
+    ASSERT_NE(mode.panesHost(), nullptr);
+    EXPECT_NE(mode.panesHost()->layout(), nullptr);
+}
+
+TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFollows)
+{
+    addSet(set(4, false));
+    addSet(set(5, false));
+    VUKImageSetModeController &mode = start();
+    mode.selectSetsNamed({"Set 4", "Set 5"});
+    QSignalSpy ended(&mode, &VUKImageSetModeController::returnEnded);
+    mode.returnButton()->click();
+
+    auto *first = visibleChild<VUKCancelReasonDialog>(m_window.get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->batch()->batchId(), 4);
+    first->cancelButtonClick();
+    VUKCancelReasonDialog *second = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        second = visibleChild<VUKCancelReasonDialog>(m_window.get());
+        return second && second->batch()->batchId() == 5;
+    }));
+    EXPECT_TRUE(operations().isEmpty());
+    second->cancelButtonClick();
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_TRUE(operations().isEmpty());
+    EXPECT_TRUE(isListed(4));
+    EXPECT_TRUE(isListed(5));
+    EXPECT_TRUE(m_presented.isEmpty());
+}
+
+TEST_F(ImageSetModeTest, ARefusedReturnStopsTheQueue)
+{
+    addSet(set(6, false));
+    addSet(set(7, false));
+    ASSERT_TRUE(s_service->script({{"behaviour", "unauthorized"}, {"operation", "CancelBatch"}, {"times", 1}}));
+    VUKImageSetModeController &mode = start();
+    mode.selectSetsNamed({"Set 6", "Set 7"});
+    QSignalSpy ended(&mode, &VUKImageSetModeController::returnEnded);
+    mode.returnButton()->click();
+    auto *first = visibleChild<VUKCancelReasonDialog>(m_window.get());
+    ASSERT_NE(first, nullptr);
+    first->okButtonClick();
+    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    ASSERT_EQ(m_presented.size(), 1);
+    EXPECT_TRUE(m_presented[0].is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleChild<VUKCancelReasonDialog>(m_window.get()), nullptr);
+    EXPECT_EQ(operations(), QStringList{"CancelBatch"});
+    EXPECT_TRUE(isListed(6));
+    EXPECT_TRUE(isListed(7));
+    EXPECT_TRUE(mode.returnButton()->isEnabled());
+}
+
+TEST_F(ImageSetModeTest, TheFinishedSetWithoutACatalogueRowIsNotSubmitted)
+{
+    addSet(set(8, true));
+    m_info.setBatchName("Not listed");
+    m_info.setBatchId(99);
+    m_info.setIsBatchLoaded(true);
+    m_info.setMarkedToSubmit(true);
+    m_info.setRejected(true);
+    VUKImageSetModeController &mode = start();
+    // The rebuild's default selection (a finished set) must not be sent instead.
+    EXPECT_EQ(mode.selectedSetNames(), QStringList{"Set 8"});
+    EXPECT_FALSE(mode.isSubmitting());
+    EXPECT_FALSE(m_info.isMarkedToSubmit());
+    EXPECT_FALSE(m_info.isRejected());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(operations().isEmpty());
+    EXPECT_TRUE(isListed(8));
+}
+
+TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
+{
+    struct Case {
+        const char *fault;
+        bool rejected;
+        bool noAlert;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"a submitted set is not announced", false, false, text("Submitted")},
+        {"a rejected set is announced as submitted", true, false, text("Rejected")},
+        {"the notice ignores the user's choice", false, true, QString()},
+    };
+    qint64 id = 10;
+    for (const Case &c : cases) {
+        s_service->reset();
+        ++id;
+        addSet(set(id, true));
+        m_defaults->setObject("NoAutosubmitAlert", c.noAlert);
+        m_info.setBatchName(QStringLiteral("Set %1").arg(id));
+        m_info.setBatchId(id);
+        m_info.setIsBatchLoaded(true);
+        m_info.setMarkedToSubmit(true);
+        m_info.setRejected(c.rejected);
+        m_mode.reset();
+        m_window.reset();
+        VUKImageSetModeController &mode = start();
+        // The rebuild started the loop; its end clears the mark.
+        ASSERT_TRUE(waitFor([&] { return !mode.isSubmitting() && !m_info.isMarkedToSubmit(); })) << c.fault;
+        EXPECT_EQ(operations(), (QStringList{"UploadBatchData", "CompleteBatch"})) << c.fault;
+        EXPECT_FALSE(isListed(id)) << c.fault;
+        EXPECT_FALSE(m_info.isBatchLoaded()) << c.fault;
+        EXPECT_FALSE(m_info.isMarkedToSubmit()) << c.fault;
+        auto *notice = visibleChild<QMessageBox>(m_window.get(), "submittedNotice");
+        EXPECT_EQ(notice ? notice->text() : QString(), c.notice) << c.fault;
+        // The list is rebuilt without the set.
+        ASSERT_TRUE(waitFor([&] { return !mode.isRebuilding() && !mode.loadedBatches().contains(m_info.batchName()); }))
+            << c.fault;
+    }
+}
+
+TEST_F(ImageSetModeTest, SubmittingWithoutAConnectionOrSelectionTellsTheUser)
+{
+    addSet(set(20, true));
+    VUKImageSetModeController &mode = start();
+    struct Case {
+        const char *fault;
+        bool connected;
+        QStringList selected;
+        QString title;
+    };
+    const Case cases[] = {
+        {"offline submission is tried", false, {"Set 20"}, text("UnableToSubmit")},
+        {"an empty selection is submitted", true, {}, text("NoSelectionExplanationTitle")},
+    };
+    for (const Case &c : cases) {
+        m_connected = c.connected;
+        mode.selectSetsNamed(c.selected);
+        mode.submitClose(true);
+        auto *alert = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
+        ASSERT_NE(alert, nullptr) << c.fault;
+        EXPECT_EQ(alert->text(), c.title) << c.fault;
+        alert->accept();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(mode.isSubmitting()) << c.fault;
+    }
+    EXPECT_TRUE(operations().isEmpty());
+}
+
+TEST(RejectBatchDialog, ReviewHasOneFixedReasonArbitrationChoosesOne)
+{
+    QWidget window;
+    window.show();
+    QList<int> codes;
+    auto *review = VUKRejectBatchDialogController::showRejectForDelegate(
+        [&codes](int code) { codes.append(code); }, true, &window);
+    EXPECT_FALSE(review->reasons()->isEnabled());
+    EXPECT_EQ(review->reasons()->count(), 1);
+    ASSERT_TRUE(review->okButton()->isEnabled());
+    review->okButton()->click();
+    EXPECT_EQ(codes, QList<int>{1});
+
+    auto *arbitrate = VUKRejectBatchDialogController::showRejectForDelegate(
+        [&codes](int code) { codes.append(code); }, false, &window);
+    EXPECT_TRUE(arbitrate->reasons()->isEnabled());
+    EXPECT_EQ(arbitrate->reasons()->count(), 3);
+    arbitrate->reasons()->clearSelection();
+    EXPECT_FALSE(arbitrate->okButton()->isEnabled());
+    arbitrate->reasons()->setCurrentRow(2);
+    EXPECT_TRUE(arbitrate->okButton()->isEnabled());
+    arbitrate->cancel();
+    EXPECT_EQ(codes, (QList<int>{1, 0}));
+}
+
+} // namespace
