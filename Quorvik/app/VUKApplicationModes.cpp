@@ -5,12 +5,15 @@
 #include "VUKEnterDataWindow.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKImageSetModeController.h"
+#include "VUKImageSetPanesController.h"
 #include "VUKOnlineService.h"
+#include "VUKReviewFeedbackStorage.h"
 #include "VUKUnavailableMode.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
 #include "VUKWindowControllerCore.h"
 
+#include <QLayout>
 #include <QLocale>
 
 namespace {
@@ -96,7 +99,18 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
     } else if (VUKOnlineSession *online = m_environment.online) {
         environment.userName = [online] { return online->userName(); };
     }
-    return std::make_unique<VUKImageSetModeController>(std::move(environment));
+    auto mode = std::make_unique<VUKImageSetModeController>(std::move(environment));
+    if (auto *service = dynamic_cast<VUKOnlineService *>(m_environment.online)) {
+        // The statistics, news, votes and feedback panes beside the list.
+        auto *panes = new VUKImageSetPanesController(VUKImageSetPanesController::dependenciesForOnlineService(
+            *service, VUKReviewFeedbackStorage::sharedFeedbackStorage()));
+        mode->panesHost()->layout()->addWidget(panes);
+        QObject::connect(
+            mode.get(), &VUKImageSetModeController::panesReloadRequested, panes, &VUKImageSetPanesController::reload);
+        QObject::connect(mode.get(), &VUKImageSetModeController::statisticsReloadRequested, panes,
+            &VUKImageSetPanesController::reloadStats);
+    }
+    return mode;
 }
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()
