@@ -8,6 +8,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKProjectsProgress.h"
 #include "VUKRecordingURLOpener.h"
+#include "VUKServiceClients.h"
 #include "VUKSharedTestService.h"
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
@@ -43,17 +44,6 @@ public:
     void dialogDidEndWithCode(std::int64_t code) override { codes.append(code); }
 };
 
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 QMessageBox *notice(QWidget *dialog)
 {
     for (QMessageBox *box : dialog->findChildren<QMessageBox *>()) {
@@ -70,9 +60,9 @@ protected:
         VUKSharedTestServiceTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
-        m_server->setUserName("tester", "test-token");
-        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+        VUKServiceClients clients = VUKServiceClients::signedIn(*s_service, "tester");
+        m_server = std::move(clients.server);
+        m_stats = std::move(clients.stats);
         m_preferences = std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/preferences.plist");
         m_window = std::make_unique<QWidget>();
         m_window->resize(800, 600);
@@ -113,7 +103,7 @@ protected:
     bool openLists(std::uint64_t allowance = 5, bool connected = true)
     {
         VUKDownloadImageSetDialog &dialog = open(allowance, connected);
-        return waitFor([&] { return dialog.listsShown(); });
+        return vukWaitFor([&] { return dialog.listsShown(); });
     }
 
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
@@ -230,14 +220,14 @@ TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
     m_dialog->countField()->setValue(2);
     m_dialog->btnDownloadClick();
     EXPECT_FALSE(m_dialog->isSheet()); // the progress sheet is in its place
-    ASSERT_TRUE(waitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
     QMessageBox *box = notice(m_dialog.get());
     EXPECT_EQ(box->text(), "Image sets downloaded");
     EXPECT_EQ(box->informativeText(), "2 image sets are ready on this computer.");
     EXPECT_TRUE(m_presented.isEmpty());
     EXPECT_TRUE(m_delegate.codes.isEmpty());
     box->accept();
-    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{1});
     EXPECT_EQ(m_dialog->downloadedImageSet(), "Parish 11");
     EXPECT_EQ(m_preferences->stringForKey("DownloadDefaultTab"), "Keying");
@@ -250,10 +240,10 @@ TEST_F(DownloadDialogTest, TheQuotaIsPresentedWithItsTextAndTheDialogStays)
     ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
     ASSERT_TRUE(openLists());
     m_dialog->btnDownloadClick();
-    ASSERT_TRUE(waitFor([&] { return !m_presented.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !m_presented.isEmpty(); }));
     EXPECT_TRUE(m_presented[0].is(VUKWebServicesErrorDomain, VUKWebServicesErrorBatchDailyQuotaExceeded));
     EXPECT_EQ(m_presented[0].localizedDescription(), "You have downloaded as many image sets as you may today.");
-    ASSERT_TRUE(waitFor([&] { return m_dialog->isSheet(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return m_dialog->isSheet(); }));
     EXPECT_TRUE(m_delegate.codes.isEmpty());
     EXPECT_EQ(m_dialog->progressSheet(), nullptr);
 }
@@ -264,7 +254,7 @@ TEST_F(DownloadDialogTest, NoSetToGiveTellsTheUser)
     ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
     ASSERT_TRUE(openLists());
     m_dialog->btnDownloadClick();
-    ASSERT_TRUE(waitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
     EXPECT_TRUE(notice(m_dialog.get())->informativeText().contains("no image set"));
     notice(m_dialog.get())->accept();
     EXPECT_TRUE(m_delegate.codes.isEmpty());
@@ -286,7 +276,7 @@ TEST_F(DownloadDialogTest, CancelEndsWithCodeZeroAndKeepsTheFilters)
     ASSERT_TRUE(openLists());
     m_dialog->model().filter(Tab::Keying, "Difficulty").setSelected("2");
     m_dialog->btnCancelClick();
-    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{0});
     EXPECT_EQ(m_preferences->stringForKey("KeyingDifficultyFilter"), "2");
 }
@@ -295,7 +285,7 @@ TEST_F(DownloadDialogTest, AFailedRoleCallClosesTheDialogAndPresentsTheError)
 {
     ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "unauthorized"}, {"operation", "GetUserRole"}}));
     open();
-    ASSERT_TRUE(waitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{0});
     ASSERT_EQ(m_presented.size(), 1);
     EXPECT_FALSE(m_dialog->listsShown());

@@ -10,6 +10,7 @@
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKServiceClients.h"
 #include "VUKSharedTestService.h"
 #include "VUKTestEnvironment.h"
 #include "VUKUserDefaults.h"
@@ -35,17 +36,6 @@ using namespace VUKImageSetFixtures;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &condition, int milliseconds = 20000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 QString text(const char *key)
 {
     return VUKImageSetList::localized(QString::fromLatin1(key));
@@ -69,9 +59,9 @@ protected:
             return;
         QDir(VUKTestEnvironment::homePath()).removeRecursively();
         QDir().mkpath(VUKTestEnvironment::homePath());
-        m_server = std::make_unique<VUKWOstrelWebServiceImpl>(QUrl(s_service->keyingServiceUrl()));
-        m_server->setUserName(User, "test-token");
-        m_stats = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(s_service->statisticsServiceUrl()));
+        VUKServiceClients clients = VUKServiceClients::signedIn(*s_service, User);
+        m_server = std::move(clients.server);
+        m_stats = std::move(clients.stats);
         m_defaults = std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/preferences.plist");
     }
 
@@ -111,7 +101,7 @@ protected:
     {
         QSignalSpy installed(m_mode.get(), &VUKImageSetModeController::listInstalled);
         m_mode->reloadData();
-        ASSERT_TRUE(waitFor([&] { return !installed.isEmpty(); }));
+        ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); }));
     }
 
     static Set set(qint64 id, bool finished, const QString &role = QStringLiteral("Keyer"))
@@ -223,13 +213,13 @@ TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFoll
     EXPECT_EQ(first->batch()->batchId(), 4);
     first->cancelButtonClick();
     VUKCancelReasonDialog *second = nullptr;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(vukWaitFor([&] {
         second = visibleChild<VUKCancelReasonDialog>(m_window.get());
         return second && second->batch()->batchId() == 5;
     }));
     EXPECT_TRUE(operations().isEmpty());
     second->cancelButtonClick();
-    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
     EXPECT_TRUE(operations().isEmpty());
     EXPECT_TRUE(isListed(4));
     EXPECT_TRUE(isListed(5));
@@ -248,7 +238,7 @@ TEST_F(ImageSetModeTest, ARefusedReturnStopsTheQueue)
     auto *first = visibleChild<VUKCancelReasonDialog>(m_window.get());
     ASSERT_NE(first, nullptr);
     first->okButtonClick();
-    ASSERT_TRUE(waitFor([&] { return !ended.isEmpty(); }));
+    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
     ASSERT_EQ(m_presented.size(), 1);
     EXPECT_TRUE(m_presented[0].is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized));
     QCoreApplication::processEvents();
@@ -306,7 +296,7 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
         m_window.reset();
         VUKImageSetModeController &mode = start();
         // The rebuild started the loop; its end clears the mark.
-        ASSERT_TRUE(waitFor([&] { return !mode.isSubmitting() && !m_info.isMarkedToSubmit(); })) << c.fault;
+        ASSERT_TRUE(vukWaitFor([&] { return !mode.isSubmitting() && !m_info.isMarkedToSubmit(); })) << c.fault;
         EXPECT_EQ(operations(), (QStringList{"UploadBatchData", "CompleteBatch"})) << c.fault;
         EXPECT_FALSE(isListed(id)) << c.fault;
         EXPECT_FALSE(m_info.isBatchLoaded()) << c.fault;
@@ -314,8 +304,9 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
         auto *notice = visibleChild<QMessageBox>(m_window.get(), "submittedNotice");
         EXPECT_EQ(notice ? notice->text() : QString(), c.notice) << c.fault;
         // The list is rebuilt without the set.
-        ASSERT_TRUE(waitFor([&] { return !mode.isRebuilding() && !mode.loadedBatches().contains(m_info.batchName()); }))
-            << c.fault;
+        ASSERT_TRUE(vukWaitFor([&] {
+            return !mode.isRebuilding() && !mode.loadedBatches().contains(m_info.batchName());
+        })) << c.fault;
     }
 }
 
