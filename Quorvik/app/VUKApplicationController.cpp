@@ -3,10 +3,12 @@
 #include "VUKApplicationCore.h"
 #include "VUKApplicationModes.h"
 #include "VUKApplicationPreferencesController.h"
+#include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKModeCommands.h"
+#include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
@@ -26,10 +28,23 @@
 
 namespace {
 
+const QString RejectKeyingAction = QStringLiteral("rejectBatch:");
+const QString RejectReviewAction = QStringLiteral("rejectReviewBatch:");
+
 QString text(const QString &key)
 {
     return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
 }
+
+// The end of the survey after a rejected review returns the window to the image sets.
+class SurveyEnd : public VUKSubmissionSurveyDelegate {
+public:
+    explicit SurveyEnd(VUKWindowControllerCore &window) : m_window(window) { }
+    void surveyDidEnd() override { m_window.surveyDidEnd(); }
+
+private:
+    VUKWindowControllerCore &m_window;
+};
 
 // The menu commands a mode serves (VUKModeCommands), with their first titles.
 struct ModeCommand {
@@ -85,6 +100,12 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_terminated = true;
         m_core->applicationWillTerminate();
         VUKManagingPanelsAdditions::releasePanels();
+    });
+    // The survey after a rejected review: the registered online workflow's sheet.
+    m_surveyEnd = std::make_unique<SurveyEnd>(m_window->core());
+    m_window->core().setSurveyStarter([this](const QString &projectPath, const QString &batchPath) {
+        VUKOnlineWorkflow *workflow = VUKOnlineWorkflow::shared();
+        return workflow && workflow->beginSurveySheetForProjectPath(projectPath, batchPath, m_surveyEnd.get());
     });
     buildMenus();
 }
@@ -208,6 +229,15 @@ void VUKApplicationController::buildMenus()
     addAction(
         file, QStringLiteral("closeImageSet:"), QStringLiteral("MenuCloseImageSet"),
         [&window] { window.closeImageSet(); }, QKeySequence::Close);
+    // One reject item per kind of open set (keying, review).
+    for (const auto &[name, titleKey] :
+        {std::pair{RejectKeyingAction, "MenuRejectImageSet"}, std::pair{RejectReviewAction, "MenuRejectReview"}}) {
+        addAction(file, name, QString::fromLatin1(titleKey), [&window] {
+            VUKRejectBatchDialogController::showRejectForDelegate(
+                [&window](int code) { window.rejectDialogSheetDidEndWithReturnCode(code); },
+                window.batchInfo().keyType() == VUKBatchInfo::KeyTypeReview, window.mainWindow());
+        });
+    }
     file->addSeparator();
     addAction(file, QStringLiteral("logout:"), QStringLiteral("Logout"), [this] { m_core->logout(); });
     addAction(
@@ -275,6 +305,10 @@ bool VUKApplicationController::validateAction(const QString &name) const
         return m_services.online->isSignInAvailable() && !VUKSheetDialog::hasAttachedSheet(m_window.get());
     if (name == QLatin1String("closeImageSet:"))
         return !window.isImageSetSelected();
+    if (name == RejectKeyingAction)
+        return window.validateRejectItem(VUKBatchInfo::KeyTypeKeying);
+    if (name == RejectReviewAction)
+        return window.validateRejectItem(VUKBatchInfo::KeyTypeReview);
     if (isModeCommand(name)) {
         const VUKModeCommands *commands = m_window->core().selectedModeCommands();
         return commands && commands->handlesMenuCommand(name) && commands->isMenuItemEnabled(name);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKApplicationHost.h"
+#include "VUKOnlineWorkflow.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -87,4 +88,6 @@ private:
     std::unique_ptr<VUKApplicationPreferencesController> m_preferences;
     QHash<QString, QAction *> m_actions;
     bool m_terminated = false;
+    // Tells the main window that the survey after a rejected review ended.
+    std::unique_ptr<VUKSubmissionSurveyDelegate> m_surveyEnd;
 };

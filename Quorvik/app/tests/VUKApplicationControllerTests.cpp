@@ -6,6 +6,7 @@
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKFConstants.h"
+#include "VUKRejectBatchDialogController.h"
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
 #include "VUKUserDefaults.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
@@ -144,6 +146,36 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     controller.action(next)->trigger();
     controller.action(chooseType)->trigger(); // a shortcut reaching a disabled command
     EXPECT_EQ(modes.log, QStringList{QStringLiteral("EnterData:perform navigateNext:")});
+}
+
+TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndReturnsToTheImageSets)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    const QString keying = QStringLiteral("rejectBatch:");
+    const QString review = QStringLiteral("rejectReviewBatch:");
+    controller.applicationDidFinishLaunching();
+    VUKBatchInfo &info = controller.windowController()->core().batchInfo();
+    info.setKeyType(VUKBatchInfo::KeyTypeKeying);
+    controller.validateMenuItems();
+    EXPECT_FALSE(controller.action(keying)->isEnabled()) << "rejecting from the image-set mode";
+
+    startKeying(controller, modes);
+    controller.validateMenuItems();
+    EXPECT_TRUE(controller.action(keying)->isEnabled());
+    EXPECT_FALSE(controller.action(review)->isEnabled()) << "the review item serves a keying set";
+
+    controller.action(keying)->trigger();
+    VUKRejectBatchDialogController *dialog = nullptr;
+    for (auto *candidate : controller.windowController()->findChildren<VUKRejectBatchDialogController *>())
+        if (candidate->isVisible())
+            dialog = candidate;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->reasons()->isEnabled()) << "a keying set's reasons are fixed";
+    dialog->ok();
+    EXPECT_TRUE(info.isRejected());
+    EXPECT_TRUE(info.isMarkedToSubmit());
+    EXPECT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("ImageSet"));
 }
 
 TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProgram)
