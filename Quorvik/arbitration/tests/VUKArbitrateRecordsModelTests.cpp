@@ -137,6 +137,30 @@ TEST(VUKArbitrationList, NoMatchedSectionsEndsTheDocumentAtOnce)
     EXPECT_TRUE(desk.savedArbitrator()->isDocumentComplete(1));
 }
 
+TEST(VUKArbitrationList, MissingArbitratorTablesListNothingToDecide)
+{
+    // The arbitrator's document has a form type the configuration does not
+    // know: bringing it in line makes no tables, so the section has neither
+    // a header pair nor detail pairs to decide, and nothing is written.
+    Desk desk;
+    desk.addMatchedSection(0, {{"Jon", "Ann", "4"}}, {{"John", "Ann", "4"}});
+    desk.arbitrator().setDocType(QStringLiteral("Unknown"), 1);
+    VUKArbitrateRecordsModel &model = desk.model();
+    model.reload();
+    ASSERT_EQ(model.sections().size(), 1);
+    EXPECT_EQ(model.recordCount(), 0);
+    EXPECT_FALSE(model.hasSelection());
+    EXPECT_TRUE(model.rows().isEmpty());
+    EXPECT_FALSE(model.completenessFailure());
+    EXPECT_EQ(model.navigateToInvalidCell(1).noticeKey, QStringLiteral("ReachedEnd"));
+    EXPECT_EQ(model.navigateNext(), VUKArbitrateRecordsModel::NextStep::NextDocument);
+    const auto saved = desk.savedArbitrator();
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->isDocumentComplete(1));
+    EXPECT_TRUE(saved->detailLinesWithDocIndex(1).isEmpty());
+    EXPECT_TRUE(saved->headerLinesWithDocIndex(1).isEmpty());
+}
+
 TEST(VUKArbitrationPrefill, StoresAgreedValuesMarksAndKeepsEarlierDecisions)
 {
     Desk desk;
