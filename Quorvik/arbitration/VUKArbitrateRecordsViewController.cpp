@@ -366,10 +366,6 @@ QMessageBox *VUKArbitrateRecordsViewController::openBox(QMessageBox *box)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     m_question = box;
-    connect(box, &QObject::destroyed, this, [this, box] {
-        if (m_question == box)
-            m_question = nullptr;
-    });
     box->open();
     return box;
 }

@@ -3,6 +3,8 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKGridViewDelegate.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -11,7 +13,6 @@
 class QAction;
 class QCheckBox;
 class QKeySequence;
-class QMessageBox;
 class QTreeView;
 class VUKAdvancedEntryControlCell;
 class VUKArbitrationGridModel;
@@ -101,7 +102,7 @@ public:
     // The key of the last notice shown ("ReachedEnd", …); empty when none.
     QString lastNoticeKey() const { return m_lastNoticeKey; }
     // The question or notice open now; none when none is.
-    QMessageBox *openQuestion() const { return m_question; }
+    QMessageBox *openQuestion() const { return m_question.data(); }
 
     // Shows the model's list and grid again.
     void showList();
@@ -153,7 +154,7 @@ private:
     QList<QAction *> m_commands;
     QList<std::function<bool()>> m_commandRules;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
-    QMessageBox *m_question = nullptr;
+    QPointer<QMessageBox> m_question;
     QString m_lastNoticeKey;
     bool m_updating = false;
     // The label cell given way to keyer A's: the click that follows is not
