@@ -15,6 +15,17 @@ pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# A version manager's launcher (pyenv's shim, for one) runs a shell script before every start of
+# Python; the tests start Python hundreds of times (the test service, the independent checkers), so
+# they run the interpreter the launcher would have chosen, directly.
+execute_process(
+  COMMAND "${Python3_EXECUTABLE}" -c "import sys; print(sys.executable)"
+  OUTPUT_VARIABLE VUK_PYTHON3_RESOLVED
+  OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE VUK_PYTHON3_RESOLVE_RESULT)
+if(VUK_PYTHON3_RESOLVE_RESULT EQUAL 0 AND IS_ABSOLUTE "${VUK_PYTHON3_RESOLVED}" AND EXISTS "${VUK_PYTHON3_RESOLVED}")
+  set(Python3_EXECUTABLE "${VUK_PYTHON3_RESOLVED}")
+endif()
 
 if(VUK_BUILD_TESTS)
   find_package(GTest REQUIRED)
