@@ -5,12 +5,16 @@
 #include "VUKDownloadProjectsTableModel.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKFPathProvider.h"
+#include "VUKGettingStartedTips.h"
+#include "VUKGettingStartedTooltipDelegate.h"
 #include "VUKMainThread.h"
+#include "VUKOnlineServiceLinks.h"
 #include "VUKProgressIndicator.h"
 #include "VUKProjectsProgress.h"
 #include "VUKSafeSave.h"
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
+#include "VUKTooltip.h"
 #include "VUKViewController.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWebLinkPolicy.h"
@@ -43,14 +47,15 @@ QString text(const QString &key)
 
 } // namespace
 
-// One tab: its table with the filter header, the empty-list label and the
-// description view.
+// One tab: its table with the filter header, the empty-list label, the
+// description view and the help link.
 struct VUKDownloadImageSetDialog::TabPage {
     std::unique_ptr<VUKViewController> controller;
     std::unique_ptr<VUKDownloadProjectsTableModel> tableModel;
     QTableView *table = nullptr;
     VUKTableHeader *header = nullptr;
     QLabel *zeroResult = nullptr;
+    QLabel *learnWhy = nullptr;
     std::unique_ptr<VUKWebView> description;
 };
 
@@ -130,6 +135,22 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     connect(m_countField, &QSpinBox::valueChanged, this,
         [this](int value) { m_model.setNumBatchesValue(std::uint64_t(std::max(value, 0))); });
 
+    // The getting-started tip, shown once the lists are there.
+    m_tipDelegate
+        = std::make_unique<VUKGettingStartedTooltipDelegate>(VUKGettingStartedTips(*m_environment.preferences));
+    m_tip = new VUKTooltip(this);
+    m_tip->setTooltipId(QStringLiteral("downloadImageSetDialog"));
+    m_tip->setDelegate(m_tipDelegate.get());
+    auto *tipText = new QLabel(text(QStringLiteral("DownloadImageSetGettingStarted")));
+    tipText->setWordWrap(true);
+    tipText->setFixedWidth(260);
+    m_tip->setContentView(tipText);
+    m_tipResetObserver
+        = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
+              QMetaObject::invokeMethod(
+                  this, [this] { showGettingStartedTip(); }, Qt::QueuedConnection);
+          });
+
     // Waiting for the service.
     m_tabView->hide();
     m_countArea->hide();
@@ -141,6 +162,9 @@ VUKDownloadImageSetDialog::~VUKDownloadImageSetDialog()
 {
     if (m_download)
         m_download->cancel();
+    m_tipResetObserver = VUKObserverToken();
+    m_tip->setDelegate(nullptr);
+    m_tip->close();
     m_tabView->setDelegate(nullptr);
     for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
         for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
@@ -185,6 +209,12 @@ QLabel *VUKDownloadImageSetDialog::zeroResultLabel(Tab tab) const
 {
     const auto &page = m_pages[int(tab)];
     return page ? page->zeroResult : nullptr;
+}
+
+QLabel *VUKDownloadImageSetDialog::learnWhyLink(Tab tab) const
+{
+    const auto &page = m_pages[int(tab)];
+    return page ? page->learnWhy : nullptr;
 }
 
 // ---- Opening --------------------------------------------------------------------------
@@ -260,7 +290,19 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     m_countArea->show();
     m_clearFiltersButton->show();
     updateControls();
+    showGettingStartedTip();
     Q_EMIT listsAppeared();
+}
+
+void VUKDownloadImageSetDialog::showGettingStartedTip()
+{
+    // Only while the lists are shown; the tip itself asks whether the user
+    // dismissed it.
+    if (!m_loaded || m_tip->isShown() || !m_countField->isVisible())
+        return;
+    m_tip->showRelativeToRect(m_countField->rect(), m_countField, Qt::RightEdge);
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
 }
 
 void VUKDownloadImageSetDialog::addTab(Tab tab)
@@ -291,6 +333,12 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
         [this, tab] { handleSelectionChange(tab); });
     page->zeroResult = new QLabel(text(QStringLiteral("NoProjectMatchesTheFilters")), splitter);
     page->zeroResult->hide();
+    page->learnWhy = new QLabel(text(QStringLiteral("DownloadImageSetLearnWhy")), view);
+    page->learnWhy->setTextFormat(Qt::RichText);
+    page->learnWhy->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The link's own address is never followed: it always names the same help page.
+    connect(page->learnWhy, &QLabel::linkActivated, this, [this] { learnWhyClick(); });
+    layout->addWidget(page->learnWhy);
     if (m_environment.makeWebView)
         page->description = m_environment.makeWebView();
     if (page->description) {
@@ -403,6 +451,16 @@ void VUKDownloadImageSetDialog::btnClearFiltersClick()
             reloadTab(tab);
     }
     reloadTab(selectedTab());
+}
+
+void VUKDownloadImageSetDialog::learnWhyClick()
+{
+    // An offline service tells the user itself; without one there is no help.
+    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    if (!service)
+        QApplication::beep();
+    else
+        service->launchLinkURLWithString(QStringLiteral("LinkMissingProjects"));
 }
 
 // ---- The download run -------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "VUKDownloadImageSetDialogModel.h"
 #include "VUKDownloadImagesSetFilter.h"
 #include "VUKImageSetDownload.h"
+#include "VUKNotificationCenter.h"
 #include "VUKProjectsProgress.h"
 #include "VUKProjectsProgressDelegate.h"
 #include "VUKSheetDialog.h"
@@ -21,9 +22,11 @@ class QTableView;
 class VUKDownloadImageSetDialogDelegate;
 class VUKDownloadProjectsTableModel;
 class VUKExternalURLOpener;
+class VUKGettingStartedTooltipDelegate;
 class QProgressBar;
 class VUKTabView;
 class VUKTableHeader;
+class VUKTooltip;
 class VUKUserDefaults;
 class VUKViewController;
 class VUKWebView;
@@ -83,6 +86,9 @@ public:
     void btnDownloadClick();
     void btnCancelClick();
     void btnClearFiltersClick();
+    // The help link of a tab: opens the help page on projects that are not
+    // listed ("LinkMissingProjects") through the online service.
+    void learnWhyClick();
 
     // For the windows around it and tests.
     VUKDownloadImageSetDialogModel &model() { return m_model; }
@@ -94,6 +100,10 @@ public:
     QPushButton *downloadButton() const { return m_downloadButton; }
     QSpinBox *countField() const { return m_countField; }
     QLabel *zeroResultLabel(VUKDownloadImageSetDialogModel::Tab tab) const;
+    QLabel *learnWhyLink(VUKDownloadImageSetDialogModel::Tab tab) const;
+    // The getting-started tip ("downloadImageSetDialog"), shown beside the
+    // count field once the lists appear and again when the tips are reset.
+    VUKTooltip *gettingStartedTip() const { return m_tip; }
     VUKProjectsProgress *progressSheet() const { return m_progress; }
     // The description page's file, once written.
     QString descriptionPath() const { return m_descriptionPath; }
@@ -125,6 +135,7 @@ private:
     void handleSelectionChange(VUKDownloadImageSetDialogModel::Tab tab);
     void showDescription(VUKDownloadImageSetDialogModel::Tab tab);
     void updateControls();
+    void showGettingStartedTip();
     void startRun();
     void runFinished(const VUKImageSetDownload::Result &result);
     void showNotice(const QString &title, const QString &message, std::function<void()> done);
@@ -144,6 +155,9 @@ private:
     QPushButton *m_clearFiltersButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QPointer<VUKProjectsProgress> m_progress;
+    std::unique_ptr<VUKGettingStartedTooltipDelegate> m_tipDelegate;
+    VUKTooltip *m_tip = nullptr;
+    VUKObserverToken m_tipResetObserver;
     std::shared_ptr<VUKImageSetDownload> m_download;
     QString m_descriptionPath;
     bool m_loaded = false;

@@ -3,6 +3,7 @@
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKFPreferences.h"
+#include "VUKImageSetPanes.h"
 #include "VUKStringExtensions.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebServicesError.h"
@@ -353,6 +354,31 @@ QVariant VUKDownloadImageSetDialogModel::cellValue(Tab tab, int row, const QStri
     if (column == QLatin1String("Progress"))
         return QString::asprintf("%.2f %%", project.percentComplete() * 100.0);
     return QVariant();
+}
+
+QString VUKDownloadImageSetDialogModel::rowToolTip(Tab tab, int row) const
+{
+    if (row < 0 || row >= m_rows[index(tab)].size())
+        return QString();
+    QString location = cellValue(tab, row, QStringLiteral("Location")).toString();
+    const QStringList parts = location.split(u',');
+    if (parts.size() > 1) {
+        // "Multiple - A, B, C" becomes A and, one a line below it, B and C.
+        // The localized texts are matched as they stand, never as patterns.
+        location = QString(parts.first())
+                       .remove(QRegularExpression(QRegularExpression::escape(
+                           text(QStringLiteral("Location_Multiple")) + QStringLiteral(" - "))));
+        const QRegularExpression country(
+            QRegularExpression::escape(text(QStringLiteral("Location_USA")) + QStringLiteral("-")));
+        for (qsizetype i = 1; i < parts.size(); ++i)
+            location += QStringLiteral("\n\t\t\t\t\t") + QString(parts.at(i)).replace(country, QStringLiteral("\t"));
+    }
+    return VUKImageSetPanes::fillFormat(text(QStringLiteral("DownloadImageSetTooltip")),
+        {cellValue(tab, row, QStringLiteral("ProjectName")).toString(),
+            QString::number(cellValue(tab, row, QStringLiteral("ImageSets")).toLongLong()),
+            cellValue(tab, row, QStringLiteral("Difficulty")).toString(),
+            cellValue(tab, row, QStringLiteral("Language")).toString(), location,
+            cellValue(tab, row, QStringLiteral("Progress")).toString()});
 }
 
 // ---- Selection and limits -------------------------------------------------------------

@@ -109,6 +109,10 @@ public:
     QString projectDifficulty(qint64 difficulty) const;
     QString projectLocation(const QString &code) const;
     QString locationNames(const QString &codes) const;
+    // The tip of a row: the format "DownloadImageSetTooltip" filled with the
+    // row's project name, count, difficulty, language, location and progress
+    // texts; several locations are listed one a line. Empty for no row.
+    QString rowToolTip(Tab tab, int row) const;
     // The number of sets the tab's list counts for the project.
     static qint64 availableSets(Tab tab, const VUKWProjectRecord &project);
 

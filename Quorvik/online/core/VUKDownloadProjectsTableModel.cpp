@@ -39,6 +39,7 @@ QVariant VUKDownloadProjectsTableModel::data(const QModelIndex &index, int role)
     switch (role) {
     case Qt::DisplayRole: return markColumn ? QVariant() : m_model.cellValue(m_tab, index.row(), column);
     case ArbitrationRole: return markColumn ? m_model.cellValue(m_tab, index.row(), column) : QVariant();
+    case Qt::ToolTipRole: return m_model.rowToolTip(m_tab, index.row());
     default: return QVariant();
     }
 }

@@ -1,6 +1,7 @@
 // What the download dialog decides, without widgets: its lists, filters and
 // sort orders with their preferences, cell texts, limits, the language asked
 // for, the description page and what the end of a run does.
+#include "VUKBundle.h"
 #include "VUKDownloadImageSetDialogModel.h"
 #include "VUKDownloadProjectsTableModel.h"
 #include "VUKTestEnvironment.h"
@@ -177,6 +178,45 @@ TEST_F(DialogModelTest, CellTexts)
     EXPECT_EQ(m->cellValue(Tab::Arbitration, 0, "ImageSets").toLongLong(), 3);
     EXPECT_TRUE(m->cellValue(Tab::Arbitration, 0, "ImageSetType").toBool());
     EXPECT_FALSE(m->cellValue(Tab::Arbitration, 5, "ProjectName").isValid());
+}
+
+TEST_F(DialogModelTest, RowTipsListTheRowsTextsWithOneLocationALine)
+{
+    // Localized texts that are not safe as patterns, and a location name with
+    // the country's prefix, as a translation may have them.
+    const auto texts = [](const QString &key) -> QString {
+        if (key == "Location_Multiple")
+            return "Several (+)";
+        if (key == "Location_USA")
+            return "U.S.";
+        if (key == "UnknownLocation")
+            return "U.S.-Nowhere";
+        if (key == "DownloadImageSetTooltip")
+            return "%@|%@|%@|%@|%@|%@";
+        return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+    };
+    Model m(*m_preferences, texts);
+    m.setProjects({project("P1", "Berlin deaths", "XX", 3, "DEU"), project("P2", "Elsewhere", "XX", 9, "ZZZ;DEU;FRA"),
+        project("P3", "No place", "XX", 0, "")});
+    m.buildList(Tab::Keying);
+    const struct {
+        int row;
+        const char *tip;
+    } cases[] = {
+        {0, "Berlin deaths|3|Hard|Other language|Germany|37.50 %"},
+        // The "several" prefix is gone from the first name, the country's
+        // prefix from the others, each on its own line.
+        {1, "Elsewhere|3|Normal|Other language|France\n\t\t\t\t\t Germany\n\t\t\t\t\t \tNowhere|37.50 %"},
+        {2, "No place|3|Very easy|Other language||37.50 %"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m.rowToolTip(Tab::Keying, c.row), c.tip) << c.row;
+    EXPECT_EQ(m.rowToolTip(Tab::Keying, 3), "");
+
+    VUKDownloadProjectsTableModel table(m, Tab::Keying);
+    table.reload();
+    EXPECT_EQ(
+        table.data(table.index(0, VUKDownloadProjectsTableModel::columnOf("Progress")), Qt::ToolTipRole), cases[0].tip);
 }
 
 TEST_F(DialogModelTest, TheCountFollowsTheSelectedProjectAndTheAllowance)

@@ -5,7 +5,9 @@
 #include "VUKDownloadImageSetDialogDelegate.h"
 #include "VUKDownloadImagesSetFilter.h"
 #include "VUKDownloadProjectsTableModel.h"
+#include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
+#include "VUKGettingStartedTips.h"
 #include "VUKProjectsProgress.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKServiceClients.h"
@@ -13,6 +15,7 @@
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTooltip.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
@@ -289,6 +292,37 @@ TEST_F(DownloadDialogTest, AFailedRoleCallClosesTheDialogAndPresentsTheError)
     EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{0});
     ASSERT_EQ(m_presented.size(), 1);
     EXPECT_FALSE(m_dialog->listsShown());
+}
+
+TEST_F(DownloadDialogTest, TheHelpLinkOpensTheMissingProjectsPageWhateverItsAddress)
+{
+    ASSERT_TRUE(openLists());
+    QLabel *link = m_dialog->learnWhyLink(Tab::Keying);
+    ASSERT_NE(link, nullptr);
+    VUKFakeOnlineServiceLinks service;
+    Q_EMIT link->linkActivated("file:///etc/passwd");
+    EXPECT_EQ(service.launched, QStringList{"LinkMissingProjects"});
+    EXPECT_TRUE(m_opener.opened.isEmpty());
+}
+
+TEST_F(DownloadDialogTest, TheGettingStartedTipShowsWithTheListsUntilDismissedAndAgainAfterAReset)
+{
+    VUKGettingStartedTips tips(*m_preferences);
+    VUKDownloadImageSetDialog &dialog = open();
+    EXPECT_FALSE(dialog.gettingStartedTip()->isShown()); // not while waiting for the service
+    ASSERT_TRUE(vukWaitFor([&] { return dialog.listsShown(); }));
+    VUKTooltip *tip = dialog.gettingStartedTip();
+    EXPECT_EQ(tip->tooltipId(), "downloadImageSetDialog");
+    ASSERT_TRUE(tip->isShown());
+    EXPECT_EQ(tip->anchorView(), dialog.countField());
+
+    tips.suppressAlert();
+    tip->performClose();
+    EXPECT_FALSE(tip->isShown());
+    EXPECT_FALSE(tips.tooltipShouldShow("downloadImageSetDialog"));
+
+    tips.resetAll();
+    EXPECT_TRUE(vukWaitFor([&] { return tip->isShown(); }, 2000));
 }
 
 } // namespace
