@@ -2,6 +2,7 @@
 
 #include "VUKSoapBase64Alphabet.h"
 #include "VUKSoapBase64Decoder.h"
+#include "VUKSoapBase64Encoder.h"
 
 #include <cstdint>
 
@@ -38,6 +39,18 @@ VUKSoapBase64Binary VUKSoapBase64Binary::fromPlain(std::string bytes)
     VUKSoapBase64Binary value;
     value.m_plain = std::move(bytes);
     return value;
+}
+
+VUKSoapBase64Binary VUKSoapBase64Binary::fromSource(std::shared_ptr<VUKSoapByteSource> bytes)
+{
+    VUKSoapBase64Binary value;
+    value.m_source = std::move(bytes);
+    return value;
+}
+
+std::size_t VUKSoapBase64Binary::size() const
+{
+    return m_source ? m_source->size() : m_plain.size();
 }
 
 std::optional<VUKSoapBase64Binary> VUKSoapBase64Binary::fromEncoded(std::string_view text)
@@ -82,11 +95,20 @@ std::string VUKSoapBase64Binary::encoded() const
 
 void VUKSoapBase64Binary::appendEncoded(std::string &out) const
 {
+    if (!m_source) {
+        appendEncoded(m_plain, out);
+        return;
+    }
+    VUKSoapBase64Encoder(m_source).appendTo(out);
+}
+
+void VUKSoapBase64Binary::appendEncoded(std::string_view plain, std::string &out)
+{
     const std::size_t start = out.size();
-    out.resize(start + encodedLength(m_plain.size()));
+    out.resize(start + encodedLength(plain.size()));
     char *write = out.data() + start;
-    const auto *in = reinterpret_cast<const unsigned char *>(m_plain.data());
-    std::size_t remaining = m_plain.size();
+    const auto *in = reinterpret_cast<const unsigned char *>(plain.data());
+    std::size_t remaining = plain.size();
     for (; remaining >= 3; remaining -= 3, in += 3, write += 4) {
         const std::uint32_t bits = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
         write[0] = kAlphabet[bits >> 18];

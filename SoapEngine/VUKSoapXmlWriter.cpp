@@ -1,6 +1,7 @@
 #include "VUKSoapXmlWriter.h"
 
 #include "VUKSoapByteChunks.h"
+#include "VUKSoapByteSource.h"
 #include "VUKSoapDataSource.h"
 #include "VUKSoapElement.h"
 #include "VUKSoapNamespaces.h"
@@ -46,6 +47,7 @@ struct StringSink {
     std::string &out;
     void append(std::string_view bytes) { out.append(bytes); }
     void appendLarge(std::string_view bytes) { out.append(bytes); }
+    void appendSource(const std::shared_ptr<VUKSoapByteSource> &source) { source->appendTo(out); }
 };
 
 struct ChunkSink {
@@ -59,7 +61,22 @@ struct ChunkSink {
         else
             out.append(bytes);
     }
+    void appendSource(const std::shared_ptr<VUKSoapByteSource> &source) { out.appendSource(source); }
 };
+
+// A data source's stream with its spliced sources in their places.
+template<class Sink> void writeDataSource(const VUKSoapDataSource &source, Sink &out)
+{
+    const std::string_view stream = source.stream();
+    std::size_t from = 0;
+    for (const VUKSoapDataSource::Splice &splice : source.splices()) {
+        if (splice.position > from)
+            out.appendLarge(stream.substr(from, splice.position - from));
+        out.appendSource(splice.source);
+        from = splice.position;
+    }
+    out.appendLarge(stream.substr(from));
+}
 
 template<class Sink> void writeDeclaration(Sink &out, std::string_view prefix, std::string_view uri)
 {
@@ -127,7 +144,7 @@ template<class Sink> void writeTree(const VUKSoapNode &root, Sink &out)
             VUKSoapXmlText::appendQuoted(quoted, text->content());
             out.append(quoted);
         } else if (const VUKSoapDataSource *source = node->asDataSource()) {
-            out.appendLarge(source->stream());
+            writeDataSource(*source, out);
         }
         // Close finished elements until one has a next sibling.
         while (node != &root && !node->nextSibling()) {
@@ -151,9 +168,11 @@ std::size_t estimatedSize(const VUKSoapNode &root)
     while (true) {
         if (const VUKSoapText *text = node->asText())
             size += text->content().size();
-        else if (const VUKSoapDataSource *source = node->asDataSource())
+        else if (const VUKSoapDataSource *source = node->asDataSource()) {
             size += source->stream().size();
-        else
+            for (const VUKSoapDataSource::Splice &splice : source->splices())
+                size += splice.source->size();
+        } else
             size += 64;
         if (node->firstChild()) {
             node = node->firstChild();

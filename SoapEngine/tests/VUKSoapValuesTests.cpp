@@ -2,6 +2,8 @@
 // in the "C" locale and once under de_DE.UTF-8.
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapBase64Decoder.h"
+#include "VUKSoapBase64Encoder.h"
+#include "VUKSoapByteChunks.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapHttpResponse.h"
 #include "VUKSoapNumberText.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -234,6 +237,119 @@ TEST(VUKSoapBase64Decoder, HandsLargeTextOnInRunsAndStopsWhenTheOutputRefuses)
     EXPECT_EQ(runs, 2);
     EXPECT_FALSE(refusing.append("QUJD")) << "a refused decoding goes on";
     EXPECT_TRUE(refusing.failed());
+}
+
+// Bytes held in memory as a source; it gives at most `give` bytes a read and
+// fails every read that reaches past `failAt`.
+class MemorySource : public VUKSoapByteSource {
+public:
+    explicit MemorySource(std::string bytes, std::size_t give = SIZE_MAX, std::size_t failAt = SIZE_MAX)
+        : m_bytes(std::move(bytes)), m_give(give), m_failAt(failAt)
+    {
+    }
+    std::size_t size() const override { return m_bytes.size(); }
+    std::size_t read(std::size_t offset, char *destination, std::size_t capacity) override
+    {
+        const std::size_t count = std::min({capacity, m_give, m_bytes.size() - offset});
+        if (offset + count > m_failAt) {
+            m_failure = "gone";
+            return 0;
+        }
+        m_bytes.copy(destination, count, offset);
+        return count;
+    }
+    std::string failure() const override { return m_failure; }
+
+private:
+    std::string m_bytes;
+    std::size_t m_give;
+    std::size_t m_failAt;
+    std::string m_failure;
+};
+
+std::string someBytes(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char(i * 7919 % 251);
+    return bytes;
+}
+
+// Reads the whole source `capacity` bytes at a time.
+std::string readAll(VUKSoapByteSource &source, std::size_t capacity)
+{
+    std::string text;
+    std::string buffer(capacity, '\0');
+    while (text.size() < source.size()) {
+        const std::size_t count = source.read(text.size(), buffer.data(), capacity);
+        if (count == 0)
+            break;
+        text.append(buffer, 0, count);
+    }
+    return text;
+}
+
+TEST(VUKSoapBase64Encoder, MakesTheWholeValuesTextWhateverTheBlocksAndReads)
+{
+    // Lengths around a block's end and whole-block multiples; blocks and
+    // reads that are not multiples of 3 or 4; a plain source that gives its
+    // bytes in dribbles.
+    const std::size_t lengths[] = {0, 1, 2, 3, 4, 5, 47, 48, 49, 95, 96, 97, 1000};
+    const std::size_t blocks[] = {3, 7, 48};
+    const std::size_t reads[] = {1, 3, 5, 64, 4096};
+    const std::size_t gives[] = {1, 2, SIZE_MAX};
+    for (const std::size_t length : lengths) {
+        const std::string plain = someBytes(length);
+        const std::string expected = VUKSoapBase64Binary::fromPlain(plain).encoded();
+        for (const std::size_t block : blocks) {
+            for (const std::size_t give : gives) {
+                for (const std::size_t capacity : reads) {
+                    VUKSoapBase64Encoder text(std::make_shared<MemorySource>(plain, give), block);
+                    ASSERT_EQ(text.size(), expected.size()) << length;
+                    EXPECT_EQ(readAll(text, capacity), expected)
+                        << length << " bytes, block " << block << ", give " << give << ", read " << capacity;
+                    EXPECT_EQ(text.failure(), "");
+                }
+            }
+            // Going back (a transfer started over) gives the same text again.
+            VUKSoapBase64Encoder text(std::make_shared<MemorySource>(plain), block);
+            for (std::size_t offset : {expected.size() / 2, std::size_t(0), expected.size() / 3 + 1}) {
+                offset = std::min(offset, expected.size());
+                std::string part(expected.size() - offset, '\0');
+                part.resize(text.read(offset, part.data(), part.size()));
+                EXPECT_EQ(part, expected.substr(offset)) << length << " from " << offset;
+            }
+        }
+    }
+    // A value made from a source writes the same text whole.
+    const std::string plain = someBytes(100);
+    EXPECT_EQ(VUKSoapBase64Binary::fromSource(std::make_shared<MemorySource>(plain)).encoded(),
+        VUKSoapBase64Binary::fromPlain(plain).encoded());
+}
+
+TEST(VUKSoapBase64Encoder, APlainSourceThatFailsCutsTheTextAndTheBodyShortWithItsReason)
+{
+    const std::string plain = someBytes(300);
+    auto text = std::make_shared<VUKSoapBase64Encoder>(std::make_shared<MemorySource>(plain, SIZE_MAX, 100), 48);
+    VUKSoapByteChunks body;
+    body.append("<a>");
+    body.appendSource(text);
+    body.append("</a>");
+    ASSERT_EQ(body.size(), 3 + 400 + 4u);
+    std::string buffer(body.size(), '\0');
+    const std::size_t first = body.read(0, buffer.data(), buffer.size());
+    // The text of the first two blocks (96 bytes) came; nothing after the failure.
+    EXPECT_EQ(first, 3 + 128u);
+    EXPECT_EQ(buffer.substr(3, 128), VUKSoapBase64Binary::fromPlain(plain.substr(0, 96)).encoded());
+    EXPECT_EQ(body.read(first, buffer.data(), buffer.size()), 0u);
+    EXPECT_EQ(body.failure(), "gone");
+    EXPECT_EQ(text->failure(), "gone");
+
+    // An empty value adds nothing to a body.
+    VUKSoapByteChunks empty;
+    empty.appendSource(std::make_shared<VUKSoapBase64Encoder>(std::make_shared<MemorySource>("")));
+    EXPECT_TRUE(empty.empty());
+    EXPECT_EQ(empty.failure(), "");
 }
 
 TEST(VUKSoapXmlText, AcceptsOnlyWellFormedUtf8)

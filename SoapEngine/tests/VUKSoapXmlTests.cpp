@@ -1,5 +1,6 @@
 // The XML object model, its writer and the safe reader.
 #include "VUKSoapByteChunks.h"
+#include "VUKSoapByteSource.h"
 #include "VUKSoapDataSource.h"
 #include "VUKSoapElement.h"
 #include "VUKSoapText.h"
@@ -80,6 +81,41 @@ TEST(VUKSoapXmlWriter, WritesChunksThatBorrowLargeDataSources)
     const std::string written = chunks.toString();
     const VUKSoapByteChunks moved = std::move(chunks);
     EXPECT_EQ(moved.toString(), written);
+}
+
+TEST(VUKSoapXmlWriter, PutsSplicedSourcesInTheirPlaces)
+{
+    class Letters : public VUKSoapByteSource {
+    public:
+        explicit Letters(std::string text) : m_text(std::move(text)) { }
+        std::size_t size() const override { return m_text.size(); }
+        std::size_t read(std::size_t offset, char *destination, std::size_t capacity) override
+        {
+            return m_text.copy(destination, capacity, offset);
+        }
+        std::string failure() const override { return {}; }
+
+    private:
+        std::string m_text;
+    };
+    VUKSoapElement root(VUKSoapQName({}, "r"));
+    auto *source = root.appendChild(std::make_unique<VUKSoapDataSource>());
+    source->appendSource(std::make_shared<Letters>("AB"));
+    source->append("<d>");
+    source->appendSource(std::make_shared<Letters>("CDE"));
+    source->appendSource(std::make_shared<Letters>("F"));
+    source->append("</d>");
+    const std::string expected = "<r>AB<d>CDEF</d></r>";
+    EXPECT_EQ(VUKSoapXmlWriter::toString(root), expected);
+    for (const std::size_t borrowFrom : {std::size_t(1), std::size_t(1024)}) {
+        VUKSoapByteChunks chunks;
+        VUKSoapXmlWriter::write(root, chunks, borrowFrom);
+        EXPECT_EQ(chunks.size(), expected.size());
+        EXPECT_EQ(chunks.toString(), expected);
+        char part[5];
+        ASSERT_EQ(chunks.read(4, part, sizeof part), 5u);
+        EXPECT_EQ(std::string(part, 5), "B<d>C");
+    }
 }
 
 TEST(VUKSoapXmlModel, NavigatesAndJoinsDirectTextWithCdata)

@@ -12,7 +12,12 @@
 #include "VUKWebServicesError.h"
 #include "axis2_stub_OstrelWebService.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <functional>
@@ -234,6 +239,163 @@ TEST_F(VUKWOstrelWebServiceTest, AnUploadWithoutDataIsRefusedBeforeSending)
     EXPECT_FALSE(facade->uploadBatchStats(QByteArray(""), 4711, &error));
     expectError(error, VUKWebServicesErrorCannotUploadBatchStats);
     EXPECT_TRUE(service->requests().isEmpty());
+}
+
+// Bytes that are not text, of any length.
+QByteArray someBytes(qsizetype size)
+{
+    QByteArray bytes(size, '\0');
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 7919 % 251);
+    return bytes;
+}
+
+// The body of the one UploadBatchData request the service received; empty when none.
+QString uploadBody(VUKTestService &service)
+{
+    QString found;
+    for (const QJsonValue &request : service.requests()) {
+        const QString body = request.toObject().value("body").toString();
+        if (body.contains("UploadBatchData"))
+            found = body;
+    }
+    return found;
+}
+
+// The body with the parts that differ from one request to the next (message
+// id, time stamps) blanked.
+QString withoutPerRequestParts(QString body)
+{
+    static const QRegularExpression varying(QStringLiteral("(<[^>]*(?:MessageID|Created|Expires)[^>]*>)[^<]*"));
+    return body.replace(varying, QStringLiteral("\\1"));
+}
+
+TEST_F(VUKWOstrelWebServiceTest, AnUploadReadFromAFileSendsTheSameRequestAsOneFromMemory)
+{
+    // Lengths that end inside and on a base64 quad, and files of several
+    // encoding blocks.
+    for (const qsizetype size : {1, 2, 3, 4, 200'001, 600'002}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes = someBytes(size);
+        ASSERT_TRUE(facade->uploadBatchData(bytes, 4711));
+        const QString fromMemory = uploadBody(*service);
+        resetService();
+
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        ASSERT_EQ(file.write(bytes), size);
+        ASSERT_TRUE(file.seek(0));
+        VUKError error;
+        ASSERT_TRUE(facade->uploadBatchData(file, 4711, &error));
+        EXPECT_FALSE(error);
+        const QString fromFile = uploadBody(*service);
+        resetService();
+
+        ASSERT_FALSE(fromMemory.isEmpty());
+        EXPECT_EQ(fromFile.size(), fromMemory.size());
+        EXPECT_EQ(withoutPerRequestParts(fromFile), withoutPerRequestParts(fromMemory));
+        EXPECT_TRUE(fromFile.contains(">" + QString::fromLatin1(bytes.toBase64()) + "<"));
+    }
+}
+
+// A device over bytes that goes wrong once a read reaches `from`: it fails,
+// ends early, grows, or (a file) is rewritten with other bytes of the same
+// length.
+class FaultyDevice : public QBuffer {
+public:
+    enum class Fault { Unreadable, EndsEarly, Grows };
+    FaultyDevice(const QByteArray &bytes, Fault fault, qint64 from) : m_bytes(bytes), m_fault(fault), m_from(from)
+    {
+        setBuffer(&m_bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_grown ? m_bytes.size() + 1 : m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maximum) override
+    {
+        if (pos() + maximum <= m_from)
+            return QBuffer::readData(data, maximum);
+        switch (m_fault) {
+        case Fault::Unreadable: setErrorString("disk gone"); return -1;
+        case Fault::EndsEarly: return 0;
+        case Fault::Grows: m_grown = true; break;
+        }
+        return QBuffer::readData(data, maximum);
+    }
+
+private:
+    QByteArray m_bytes;
+    Fault m_fault;
+    qint64 m_from;
+    bool m_grown = false;
+};
+
+class RewrittenFile : public QFile {
+public:
+    RewrittenFile(const QString &path, qint64 from) : QFile(path), m_from(from) { }
+
+protected:
+    qint64 readData(char *data, qint64 maximum) override
+    {
+        if (!m_rewritten && pos() + maximum > m_from) {
+            m_rewritten = true;
+            QFile other(fileName());
+            if (other.open(QIODevice::ReadWrite)) {
+                other.write(QByteArray(16, 'x'));
+                other.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime);
+            }
+        }
+        return QFile::readData(data, maximum);
+    }
+
+private:
+    qint64 m_from;
+    bool m_rewritten = false;
+};
+
+TEST_F(VUKWOstrelWebServiceTest, AnUploadWhoseFileCannotBeReadWholeFailsWithTheReasonAndNeverArrivesWhole)
+{
+    expectViolations(); // a request broken off may be seen as a faulty one
+    const QByteArray bytes = someBytes(600'000);
+    using Fault = FaultyDevice::Fault;
+    const struct {
+        const char *fault;
+        std::function<std::unique_ptr<QIODevice>()> device;
+    } cases[] = {
+        {"a device that fails halfway",
+            [&] { return std::make_unique<FaultyDevice>(bytes, Fault::Unreadable, 300'000); }},
+        {"a device that ends early", [&] { return std::make_unique<FaultyDevice>(bytes, Fault::EndsEarly, 300'000); }},
+        {"a device that grows", [&] { return std::make_unique<FaultyDevice>(bytes, Fault::Grows, 300'000); }},
+        {"a file rewritten while it is sent",
+            [&]() -> std::unique_ptr<QIODevice> {
+                auto file = std::make_unique<QTemporaryFile>();
+                if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
+                    return nullptr;
+                auto rewritten = std::make_unique<RewrittenFile>(file->fileName(), 300'000);
+                file->setAutoRemove(false);
+                if (!rewritten->open(QIODevice::ReadOnly))
+                    return nullptr;
+                return rewritten;
+            }},
+        {"the first byte cannot be read", [&] { return std::make_unique<FaultyDevice>(bytes, Fault::Unreadable, 0); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        std::unique_ptr<QIODevice> device = c.device();
+        ASSERT_TRUE(device);
+        VUKError error;
+        EXPECT_FALSE(facade->uploadBatchData(*device, 4711, &error));
+        expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+        // The service may have read the part that went out before the
+        // transfer was broken off, never the whole request.
+        const QString body = uploadBody(*service);
+        EXPECT_FALSE(body.trimmed().endsWith("Envelope>")) << "a broken-off upload reached the service whole";
+        if (auto *file = qobject_cast<QFile *>(device.get()))
+            file->remove();
+        resetService();
+    }
 }
 
 TEST_F(VUKWOstrelWebServiceTest, SuccessClearsTheErrorAndFailureClearsTheResult)

@@ -246,13 +246,13 @@ TEST(VUKWURLErrorTest, MapsEveryCurlFailureOntoTheUrlErrorsCallersCompare)
 
 TEST(VUKWURLErrorTest, GivesEveryCodeItsOwnText)
 {
-    const VUKWURLError::Code codes[]
-        = {VUKWURLError::Unknown, VUKWURLError::Cancelled, VUKWURLError::BadURL, VUKWURLError::TimedOut,
-            VUKWURLError::UnsupportedURL, VUKWURLError::CannotFindHost, VUKWURLError::CannotConnectToHost,
-            VUKWURLError::NetworkConnectionLost, VUKWURLError::HTTPTooManyRedirects, VUKWURLError::BadServerResponse,
-            VUKWURLError::CannotDecodeContentData, VUKWURLError::RequestBodyStreamExhausted,
-            VUKWURLError::AppTransportSecurityRequiresSecureConnection, VUKWURLError::DataLengthExceedsMaximum,
-            VUKWURLError::SecureConnectionFailed, VUKWURLError::ServerCertificateUntrusted};
+    const VUKWURLError::Code codes[] = {VUKWURLError::Unknown, VUKWURLError::Cancelled, VUKWURLError::BadURL,
+        VUKWURLError::TimedOut, VUKWURLError::UnsupportedURL, VUKWURLError::CannotFindHost,
+        VUKWURLError::CannotConnectToHost, VUKWURLError::NetworkConnectionLost, VUKWURLError::HTTPTooManyRedirects,
+        VUKWURLError::BadServerResponse, VUKWURLError::CannotDecodeContentData,
+        VUKWURLError::RequestBodyStreamExhausted, VUKWURLError::AppTransportSecurityRequiresSecureConnection,
+        VUKWURLError::DataLengthExceedsMaximum, VUKWURLError::CannotReadRequestBody,
+        VUKWURLError::SecureConnectionFailed, VUKWURLError::ServerCertificateUntrusted};
     std::set<std::string_view> texts;
     for (const VUKWURLError::Code code : codes)
         EXPECT_TRUE(texts.insert(VUKWURLError(code).description()).second) << code << " shares its text";

@@ -2,6 +2,7 @@
 #include "OstrelWebServiceOperations.h"
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapBase64Decoder.h"
+#include "VUKSoapBase64Encoder.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
 #include "VUKSoapEnvelope.h"
@@ -10,6 +11,7 @@
 #include "VUKSoapXmlReader.h"
 #include "VUKSoapXmlWriter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -140,6 +142,43 @@ void readInPieces(std::string_view reply, bool acceptedWhole)
         __builtin_trap();
 }
 
+// The input's bytes given a few at a time.
+class Dribble : public VUKSoapByteSource {
+public:
+    Dribble(std::string_view bytes, std::size_t give) : m_bytes(bytes), m_give(give) { }
+    std::size_t size() const override { return m_bytes.size(); }
+    std::size_t read(std::size_t offset, char *destination, std::size_t capacity) override
+    {
+        return m_bytes.substr(offset).copy(destination, std::min(capacity, m_give));
+    }
+    std::string failure() const override { return {}; }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_give;
+};
+
+// The input encoded a block at a time (block, read and dribble sizes the
+// input picks) is the whole-value text of the input.
+void encodeInPieces(std::string_view bytes)
+{
+    const std::uint8_t pick = bytes.empty() ? 0 : std::uint8_t(bytes.front());
+    VUKSoapBase64Encoder encoder(std::make_shared<Dribble>(bytes, 1 + pick % 7), 3 + pick % 40);
+    const std::string expected = VUKSoapBase64Binary::fromPlain(std::string(bytes)).encoded();
+    if (encoder.size() != expected.size())
+        __builtin_trap();
+    std::string text(expected.size(), '\0');
+    const std::size_t capacity = 1 + pick % 13;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t count = encoder.read(at, text.data() + at, std::min(capacity, text.size() - at));
+        if (count == 0)
+            __builtin_trap();
+        at += count;
+    }
+    if (text != expected)
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -149,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view reply(reinterpret_cast<const char *>(data), size);
     const auto envelope = VUKSoapEnvelope::parse(reply, *env);
     readInPieces(reply, VUKSoapXmlReader().read(reply) != nullptr);
+    encodeInPieces(reply);
     if (!envelope)
         return 0;
     if (const auto fault = envelope->fault()) {

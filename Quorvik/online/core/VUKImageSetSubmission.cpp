@@ -150,9 +150,11 @@ bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const QStri
         setError(error, cannotUploadBatchData());
         return false;
     }
-    const QByteArray bytes = data.readAll();
+    // Sent from the file as it is read: a batch file of many megabytes is
+    // never held whole, nor its base64 text.
+    const bool uploaded = m_services.server->uploadBatchData(data, batch.batchId(), error);
     data.close();
-    if (!m_services.server->uploadBatchData(bytes, batch.batchId(), error))
+    if (!uploaded)
         return false;
     // The statistics file is named after the set; a name that cannot be a
     // file name has none.

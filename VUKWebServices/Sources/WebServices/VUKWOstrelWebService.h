@@ -211,6 +211,14 @@ public:
     // other answer, no data to send, or Unknown: CannotUploadBatchData. 401:
     // Unauthorized.
     virtual bool uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) = 0;
+    // The same with the data read from `data` (open, random access: a file)
+    // while the request is sent, base64-encoded a block at a time, so that
+    // neither the file nor its text is held whole; the bytes on the wire are
+    // those of the call above. A device that cannot be read to its end, or a
+    // file changed while it was sent, ends the call before the request is
+    // complete: false, CannotUploadBatchData with the reason as its failure
+    // reason.
+    virtual bool uploadBatchData(QIODevice &data, std::int64_t batchId, VUKError *error = nullptr) = 0;
     // UploadBatchStats: as uploadBatchData, with CannotUploadBatchStats.
     virtual bool uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) = 0;
 };

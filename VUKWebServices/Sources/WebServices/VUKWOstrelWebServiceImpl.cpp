@@ -6,6 +6,7 @@
 #include "VUKWAXIS2HTTPTransportSession.h"
 #include "VUKWAcceptReviewFeedbackOperation.h"
 #include "VUKWCredential.h"
+#include "VUKWDeviceByteSource.h"
 #include "VUKWFetchAuthURLOperation.h"
 #include "VUKWFetchReviewFeedbackDetailsOperation.h"
 #include "VUKWFetchReviewFeedbacksOperation.h"
@@ -90,9 +91,9 @@ bool VUKWOstrelWebServiceImpl::performWithoutResult(const char *operation, VUKEr
 
 // An upload without data would replace the set's data at the service with
 // nothing: it is never sent.
-bool VUKWOstrelWebServiceImpl::refuseEmptyUpload(const char *operation, const QByteArray &data, VUKError *error) const
+bool VUKWOstrelWebServiceImpl::refuseEmptyUpload(const char *operation, bool empty, VUKError *error) const
 {
-    if (!data.isEmpty())
+    if (!empty)
         return false;
     VUKSetError(error, Operations::replacingUnknown(operation, VUKWebServicesUnknownError()));
     return true;
@@ -277,15 +278,35 @@ bool VUKWOstrelWebServiceImpl::isTCAcceptedWithError(VUKError *error)
 
 bool VUKWOstrelWebServiceImpl::uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error)
 {
-    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchData, data, error))
+    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchData, data.isEmpty(), error))
         return false;
     return perform<bool>(kVUKWOstrelWebServiceOperationUploadBatchData, error,
         [&](auto &stub, auto &env) { return Operations::sendUploadBatchDataRequest(data, batchId, stub, env); });
 }
 
+bool VUKWOstrelWebServiceImpl::uploadBatchData(QIODevice &data, std::int64_t batchId, VUKError *error)
+{
+    const auto source = std::make_shared<VUKWDeviceByteSource>(data);
+    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchData, source->size() == 0, error))
+        return false;
+    VUKError callError;
+    const bool accepted = perform<bool>(kVUKWOstrelWebServiceOperationUploadBatchData, &callError,
+        [&](auto &stub, auto &env) { return Operations::sendUploadBatchDataRequest(source, batchId, stub, env); });
+    // The transfer was ended because the data could not be read whole: say
+    // so, whatever the transport made of the broken-off exchange.
+    if (!source->failure().empty()) {
+        callError = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotUploadBatchData);
+        callError.setUserInfoValue(VUKError::LocalizedFailureReasonKey, QString::fromStdString(source->failure()));
+        VUKSetError(error, callError);
+        return false;
+    }
+    VUKSetError(error, callError);
+    return accepted;
+}
+
 bool VUKWOstrelWebServiceImpl::uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error)
 {
-    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchStats, data, error))
+    if (refuseEmptyUpload(kVUKWOstrelWebServiceOperationUploadBatchStats, data.isEmpty(), error))
         return false;
     return perform<bool>(kVUKWOstrelWebServiceOperationUploadBatchStats, error,
         [&](auto &stub, auto &env) { return Operations::sendUploadBatchStatsRequest(data, batchId, stub, env); });

@@ -91,6 +91,7 @@ public:
     bool setUserSociety(const QString &society, const QString &projectId, VUKError *error = nullptr) override;
     bool isTCAcceptedWithError(VUKError *error = nullptr) override;
     bool uploadBatchData(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) override;
+    bool uploadBatchData(QIODevice &data, std::int64_t batchId, VUKError *error = nullptr) override;
     bool uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) override;
 
     void invalidate() override;
@@ -137,7 +138,7 @@ private:
     template<class Result> Result perform(const char *operation, VUKError *error, const Send<Result> &send) const;
     bool performWithoutResult(const char *operation, VUKError *error,
         const std::function<VUKError(VUKSoapStub &stub, VUKSoapEnvironment &env)> &send) const;
-    bool refuseEmptyUpload(const char *operation, const QByteArray &data, VUKError *error) const;
+    bool refuseEmptyUpload(const char *operation, bool empty, VUKError *error) const;
 
     std::shared_ptr<VUKWServiceOperationQueue> serviceQueue();
     std::shared_ptr<VUKWURLSession> urlSession();

@@ -583,19 +583,38 @@ VUKWReply<bool> VUKWOstrelWebServiceOperations::sendTCAcceptedRequest(VUKSoapStu
         [&](auto *response) { return adb_TCAcceptedResponse_get_TCAcceptedResult(response, &env); });
 }
 
-VUKWReply<bool> VUKWOstrelWebServiceOperations::sendUploadBatchDataRequest(
-    const QByteArray &data, std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env)
+namespace {
+
+// UploadBatchData with the value `data()` makes (called only when it is set).
+VUKWReply<bool> uploadBatchData(const std::function<VUKSoapBase64Binary *()> &data, std::int64_t batchId,
+    VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
     return perform<adb_UploadBatchData_t, bool>(
         stub, env, ErrorMapping::Client,
         [&](adb_UploadBatchData_t *request) {
             return succeeded(adb_UploadBatchData_set_batchID(request, &env, batchId))
-                && succeeded(adb_UploadBatchData_set_data(request, &env, base64(data)));
+                && succeeded(adb_UploadBatchData_set_data(request, &env, data()));
         },
         [&](auto *response) {
             return uploadAnswer(adb_UploadBatchDataResponse_get_UploadBatchDataResult(response, &env),
                 VUKWebServicesErrorCannotUploadBatchData);
         });
+}
+
+} // namespace
+
+VUKWReply<bool> VUKWOstrelWebServiceOperations::sendUploadBatchDataRequest(
+    const QByteArray &data, std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env)
+{
+    return uploadBatchData([&] { return base64(data); }, batchId, stub, env);
+}
+
+VUKWReply<bool> VUKWOstrelWebServiceOperations::sendUploadBatchDataRequest(
+    const std::shared_ptr<VUKSoapByteSource> &data, std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env)
+{
+    return uploadBatchData(
+        [&] { return std::make_unique<VUKSoapBase64Binary>(VUKSoapBase64Binary::fromSource(data)).release(); }, batchId,
+        stub, env);
 }
 
 VUKWReply<bool> VUKWOstrelWebServiceOperations::sendUploadBatchStatsRequest(

@@ -13,9 +13,11 @@
 #include <QStringList>
 
 class QIODevice;
+class VUKSoapByteSource;
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -114,6 +116,10 @@ public:
     // An answer other than true: CannotUploadBatchData (Stats).
     static VUKWReply<bool> sendUploadBatchDataRequest(
         const QByteArray &data, std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env);
+    // The same with the data's base64 text made from `data` while the
+    // request is sent.
+    static VUKWReply<bool> sendUploadBatchDataRequest(const std::shared_ptr<VUKSoapByteSource> &data,
+        std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env);
     static VUKWReply<bool> sendUploadBatchStatsRequest(
         const QByteArray &data, std::int64_t batchId, VUKSoapStub &stub, VUKSoapEnvironment &env);
 

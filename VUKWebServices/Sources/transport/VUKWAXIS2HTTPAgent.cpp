@@ -120,6 +120,7 @@ int VUKWAXIS2HTTPAgent::transfer(
 
     m_requestBody = &body;
     m_requestBodyOffset = 0;
+    m_requestBodyFailure.clear();
     curl_easy_setopt(transfer, CURLOPT_POST, 1L);
     curl_easy_setopt(transfer, CURLOPT_CUSTOMREQUEST, request.method() != "POST" ? request.method().c_str() : nullptr);
     curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION,
@@ -152,6 +153,11 @@ int VUKWAXIS2HTTPAgent::transfer(
     m_client.setRequestSent(true);
     if (m_response->bodyTooLarge()) {
         failWith(VUKWURLError(VUKWURLError::DataLengthExceedsMaximum), request.host());
+        return 0;
+    }
+    if (!m_requestBodyFailure.empty()) {
+        failWith(VUKWURLError(VUKWURLError::CannotReadRequestBody), request.host());
+        m_env.log().error(m_requestBodyFailure);
         return 0;
     }
     if (m_idleTimedOut) {
@@ -195,6 +201,15 @@ std::size_t VUKWAXIS2HTTPAgent::readRequestBody(char *buffer, std::size_t capaci
         return 0;
     const std::size_t copied = m_requestBody->read(m_requestBodyOffset, buffer, capacity);
     m_requestBodyOffset += copied;
+    // A body source that cannot make its bytes (a file that changed or went
+    // unreadable under an upload) ends the transfer: a request cut short
+    // must never reach the service as if it were whole.
+    if (copied == 0 && m_requestBodyOffset < m_requestBody->size()) {
+        m_requestBodyFailure = m_requestBody->failure();
+        if (m_requestBodyFailure.empty())
+            m_requestBodyFailure = "The request body ended early.";
+        return CURL_READFUNC_ABORT;
+    }
     return copied;
 }
 

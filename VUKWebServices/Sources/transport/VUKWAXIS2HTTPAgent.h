@@ -74,6 +74,7 @@ private:
     VUKSoapEnvironment &m_env;
     const VUKSoapByteChunks *m_requestBody = nullptr;
     std::size_t m_requestBodyOffset = 0;
+    std::string m_requestBodyFailure; // why the body could not be read whole
     std::optional<VUKWAXIS2HTTPResponseReader> m_response;
     std::chrono::steady_clock::duration m_idleTimeout{};
     std::chrono::steady_clock::time_point m_lastProgress;

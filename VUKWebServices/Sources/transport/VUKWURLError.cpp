@@ -81,6 +81,7 @@ std::string_view VUKWURLError::description() const
     case AppTransportSecurityRequiresSecureConnection:
         return "Plain HTTP is allowed only to this computer; the address must use https.";
     case DataLengthExceedsMaximum: return "The response is larger than the client accepts.";
+    case CannotReadRequestBody: return "The data to send could not be read to its end.";
     case SecureConnectionFailed: return "A secure connection to the server could not be made.";
     case ServerCertificateUntrusted: return "The server's certificate is not trusted.";
     }

@@ -27,6 +27,9 @@ public:
         // A plain-text connection where only a secure one is allowed.
         AppTransportSecurityRequiresSecureConnection = -1022,
         DataLengthExceedsMaximum = -1103,
+        // The request's own body could not be read to its end (a file sent
+        // from disk that changed or became unreadable).
+        CannotReadRequestBody = -3001,
         SecureConnectionFailed = -1200,
         ServerCertificateUntrusted = -1202,
     };

@@ -6,6 +6,7 @@
 #include "VUKAdbObject.h"
 #include "VUKAdbText.h"
 #include "VUKSoapBase64Binary.h"
+#include "VUKSoapBase64Encoder.h"
 #include "VUKSoapDataSource.h"
 #include "VUKSoapDateTime.h"
 #include "VUKSoapElement.h"
@@ -27,7 +28,7 @@ std::size_t expectedLength(const VUKAdbObject &message)
         const VUKAdbValue &value = message.value(i);
         length += 2 * message.field(i).name.size() + 16;
         if (const VUKSoapBase64Binary *binary = value.base64Binary())
-            length += VUKSoapBase64Binary::encodedLength(binary->size());
+            length += binary->source() ? 0 : VUKSoapBase64Binary::encodedLength(binary->size());
         else if (const std::string *text = value.text())
             length += text->size() + text->size() / 8;
     }
@@ -36,10 +37,11 @@ std::size_t expectedLength(const VUKAdbObject &message)
 
 } // namespace
 
-VUKAdbWriter::VUKAdbWriter(const VUKAdbCall &call, std::string &out, VUKAdbNamespaceMap &namespaces,
+VUKAdbWriter::VUKAdbWriter(const VUKAdbCall &call, VUKSoapDataSource &content, VUKAdbNamespaceMap &namespaces,
     int &nextNamespaceIndex, VUKSoapElement *messageElement)
     : m_call(call),
-      m_out(out),
+      m_content(content),
+      m_out(content.stream()),
       m_namespaces(namespaces),
       m_nextNamespaceIndex(nextNamespaceIndex),
       m_messageElement(messageElement)
@@ -60,7 +62,7 @@ VUKSoapNode *VUKAdbWriter::serializeMessage(const VUKAdbCall &call, VUKAdbObject
         content->stream().reserve(expectedLength(*object));
         VUKAdbNamespaceMap namespaces(uri, std::string(kMessagePrefix));
         int nextNamespaceIndex = 0;
-        VUKAdbWriter writer(call, content->stream(), namespaces, nextNamespaceIndex, message.get());
+        VUKAdbWriter writer(call, *content, namespaces, nextNamespaceIndex, message.get());
         if (!writer.writeFields(*object))
             return nullptr;
         return message.release();
@@ -76,7 +78,7 @@ VUKSoapNode *VUKAdbWriter::serializeNested(const VUKAdbCall &call, VUKAdbObject 
         // A caller without a map of its own writes as if it began a message.
         VUKAdbNamespaceMap ownNamespaces;
         int ownNextIndex = 0;
-        VUKAdbWriter writer(call, parent->asDataSource()->stream(), namespaces ? *namespaces : ownNamespaces,
+        VUKAdbWriter writer(call, *parent->asDataSource(), namespaces ? *namespaces : ownNamespaces,
             nextNamespaceIndex ? *nextNamespaceIndex : ownNextIndex, parentElement);
         return writer.writeNested(*object, parentTagClosed) ? parent : nullptr;
     });
@@ -137,8 +139,14 @@ bool VUKAdbWriter::writeField(const VUKAdbFieldDescriptor &field, const VUKAdbVa
             m_out.append(dateTime->toString());
         break;
     case VUKAdbValueKind::Base64Binary:
-        if (const VUKSoapBase64Binary *binary = value.base64Binary())
-            binary->appendEncoded(m_out);
+        if (const VUKSoapBase64Binary *binary = value.base64Binary()) {
+            // Bytes that come from a source are encoded only while the
+            // request is sent: their text is spliced in here, never held.
+            if (binary->source())
+                m_content.appendSource(std::make_shared<VUKSoapBase64Encoder>(binary->source()));
+            else
+                binary->appendEncoded(m_out);
+        }
         break;
     case VUKAdbValueKind::Object: break;
     }

@@ -7,6 +7,7 @@
 
 class VUKAdbNamespaceMap;
 class VUKAdbObject;
+class VUKSoapDataSource;
 class VUKSoapElement;
 class VUKSoapNode;
 struct VUKAdbFieldDescriptor;
@@ -16,7 +17,8 @@ class VUKAdbValue;
 // namespace, prefixed "n" and declaring it, whose content is written as text
 // into one data source: each field in wire order as an element of its name,
 // numbers and dates in locale-independent text, texts escaped, base64 values
-// encoded in one write. A nested record, array, enumeration or guid is
+// encoded in one write (or, for bytes that come from a source, spliced in as
+// a source of their text, encoded while the request is sent). A nested record, array, enumeration or guid is
 // written between its field's start tag, which its holder leaves open, and
 // the end tag. A required field that is unset anywhere, however deep, fails
 // the whole message.
@@ -34,8 +36,8 @@ public:
         VUKSoapElement *parentElement, bool parentTagClosed, VUKAdbNamespaceMap *namespaces, int *nextNamespaceIndex);
 
 private:
-    VUKAdbWriter(const VUKAdbCall &call, std::string &out, VUKAdbNamespaceMap &namespaces, int &nextNamespaceIndex,
-        VUKSoapElement *messageElement);
+    VUKAdbWriter(const VUKAdbCall &call, VUKSoapDataSource &content, VUKAdbNamespaceMap &namespaces,
+        int &nextNamespaceIndex, VUKSoapElement *messageElement);
 
     bool writeFields(const VUKAdbObject &object);
     bool writeField(const VUKAdbFieldDescriptor &field, const VUKAdbValue &value, std::string_view prefix);
@@ -47,7 +49,8 @@ private:
     void endTag(std::string_view prefix, std::string_view name);
 
     const VUKAdbCall &m_call;
-    std::string &m_out;
+    VUKSoapDataSource &m_content;
+    std::string &m_out; // m_content's stream
     VUKAdbNamespaceMap &m_namespaces;
     int &m_nextNamespaceIndex;
     VUKSoapElement *m_messageElement;
