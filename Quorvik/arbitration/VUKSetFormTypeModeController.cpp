@@ -1,6 +1,7 @@
 #include "VUKSetFormTypeModeController.h"
 
 #include "VUKArbitrationHelpView.h"
+#include "VUKArbitrationIcons.h"
 #include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKFConstants.h"
@@ -32,11 +33,14 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
       m_table(new QTableWidget(0, 6)),
       m_next(new QPushButton)
 {
-    m_table->setHorizontalHeaderLabels({VUKArbitrationLocalized("Image"), QString(), QString(),
+    m_table->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("Image"), QString(),
         VUKArbitrationLocalized("MatchKeyerA"), VUKArbitrationLocalized("MatchKeyerB"), QString()});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setColumnHidden(2, true);
+    for (const int marker : {SelectionColumn, MismatchColumn}) {
+        m_table->horizontalHeader()->setSectionResizeMode(marker, QHeaderView::Fixed);
+        m_table->setColumnWidth(marker, 24);
+    }
     auto *images = new QWidget;
     auto *column = new QVBoxLayout(images);
     column->addWidget(m_image->imagePopUp(), 0, Qt::AlignLeft);
@@ -98,6 +102,7 @@ void VUKSetFormTypeModeController::rowEntered(int row)
     if (!m_model || row < 0)
         return;
     m_image->showImage(m_model->selectImage(row + 1));
+    showSelectionMarks();
     updateFieldHelp(m_model->arbitratorType(row + 1));
 }
 
@@ -159,21 +164,34 @@ void VUKSetFormTypeModeController::showRows()
             item->setForeground(colour);
             m_table->setItem(r, column, item);
         };
+        cell(SelectionColumn, QString());
         cell(ImageColumn, QStringLiteral("%1 %2").arg(VUKArbitrationLocalized("Image")).arg(image));
-        cell(MismatchColumn, m_model->isMismatch(image) ? QStringLiteral("!") : QString());
+        cell(MismatchColumn, QString());
+        m_table->item(r, MismatchColumn)->setIcon(VUKArbitrationIcon(m_model->mismatchImageName(image)));
         cell(KeyerAColumn, m_model->displayTextForType(m_model->keyerType(1, image)));
         cell(KeyerBColumn, m_model->displayTextForType(m_model->keyerType(2, image)));
         auto *choice = new QComboBox;
         choice->addItems(choices);
         choice->setCurrentText(m_model->displayTextForType(m_model->arbitratorType(image)));
-        connect(choice, &QComboBox::textActivated, this, [this, image](const QString &text) {
+        connect(choice, &QComboBox::textActivated, this, [this, r, image](const QString &text) {
+            // A choice in a row selects it first, as a click on its cell would.
+            m_table->setCurrentCell(r, ArbitratorColumn);
             m_model->setArbitratorDisplayType(image, text);
+            showSelectionMarks();
             updateFieldHelp(m_model->arbitratorType(image));
             updateNextButton();
         });
         m_table->setCellWidget(r, ArbitratorColumn, choice);
     }
+    showSelectionMarks();
     updateNextButton();
+}
+
+void VUKSetFormTypeModeController::showSelectionMarks()
+{
+    for (int r = 0; r < m_table->rowCount(); ++r)
+        if (auto *marker = m_table->item(r, SelectionColumn))
+            marker->setIcon(VUKArbitrationIcon(m_model->selectionImageName(r + 1)));
 }
 
 void VUKSetFormTypeModeController::cellClicked(int row, int column)

@@ -17,9 +17,10 @@ class VUKArbitrationImagePane;
 class VUKUserDefaults;
 
 // The set-form-type mode: the page image of the selected image beside one
-// row per image with keyer A's and keyer B's form type (red where they
-// disagree) and the arbitrator's choice in a drop-down list; a click on a
-// keyer's form type takes it. Beside the table the form-type panel names and
+// row per image with keyer A's and keyer B's form type (red and marked where
+// they disagree) and the arbitrator's choice in a drop-down list; a click on a
+// keyer's form type takes it. The selected row's marker tells whether the
+// arbitrator chose its form type in the list. Beside the table the form-type panel names and
 // describes the selected image's form type, with a button to its example
 // page. Leaving an image whose form types disagree tells whose choice was
 // not kept, until the user asks not to be told again. The next button
@@ -29,7 +30,14 @@ class VUKSetFormTypeModeController : public QWidget, public VUKModeCommands {
     Q_OBJECT
 
 public:
-    enum Column { ImageColumn = 0, MismatchColumn = 1, KeyerAColumn = 3, KeyerBColumn = 4, ArbitratorColumn = 5 };
+    enum Column {
+        SelectionColumn = 0,
+        ImageColumn = 1,
+        MismatchColumn = 2,
+        KeyerAColumn = 3,
+        KeyerBColumn = 4,
+        ArbitratorColumn = 5
+    };
 
     explicit VUKSetFormTypeModeController(const VUKArbitrationModeServices &services = {}, QWidget *parent = nullptr);
     ~VUKSetFormTypeModeController() override;
@@ -76,6 +84,7 @@ Q_SIGNALS:
 
 private:
     void showRows();
+    void showSelectionMarks();
     void updateNextButton();
     void cellClicked(int row, int column);
     void rowLeft(int previousRow);

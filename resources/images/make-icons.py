@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the application's 16 x 16 icons (the page pane's tool strip, the arbitration list's statuses) as PNG
-files in this folder.
+"""Draws the application's 16 x 16 icons (the page pane's tool strip, the arbitration list's statuses, the
+form-type table's row markers) as PNG files in this folder.
 
 Run it again after changing a drawing; only the Python standard library is used.
 """
@@ -111,6 +111,27 @@ def successful():
     return c
 
 
+def pencil():
+    c = canvas()
+    body = (230, 170, 40, 255)
+    for s in range(3, 13):
+        x, y = s, 15 - s
+        for dx, dy in ((0, 0), (1, 0), (0, -1), (1, -1), (-1, 0)):
+            c[y + dy][x + dx] = body if s > 4 else DARK
+    for x, y in ((12, 2), (13, 2), (13, 3), (14, 3), (13, 1)):
+        c[y][x] = (220, 120, 140, 255)
+    return c
+
+
+def triangle():
+    c = canvas()
+    for x in range(5, 12):
+        half = 11 - x
+        for y in range(8 - half, 8 + half + 1):
+            c[y][x] = DARK
+    return c
+
+
 ICONS = {
     "IconHighContrast": high_contrast(),
     "IconImageOptions": image_options(),
@@ -122,6 +143,8 @@ ICONS = {
     "Icon_Record_Highlights_B_Selected": record("B", True),
     "Icon_Arbitration_Conflict": conflict(),
     "Icon_Arbitration_Successful": successful(),
+    "Icon_Pencil": pencil(),
+    "Icon_Triangle": triangle(),
 }
 
 if __name__ == "__main__":

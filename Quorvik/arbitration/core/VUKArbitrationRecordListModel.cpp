@@ -1,29 +1,17 @@
 #include "VUKArbitrationRecordListModel.h"
 
 #include "VUKArbitrateRecordsModel.h"
+#include "VUKArbitrationIcons.h"
 #include "VUKArbitrationStrings.h"
 
 #include <QBrush>
 #include <QFont>
-#include <QHash>
 #include <QIcon>
 
 namespace {
 
 // Group rows carry 0 as internal id, record rows their section + 1.
 constexpr quintptr kGroupId = 0;
-
-QIcon statusIcon(const QString &name)
-{
-    static QHash<QString, QIcon> icons;
-    auto found = icons.constFind(name);
-    if (found == icons.constEnd()) {
-        const QString path
-            = VUKBundle::mainBundle().pathForResource(QStringLiteral("images/") + name, QStringLiteral("png"));
-        found = icons.insert(name, path.isNull() ? QIcon() : QIcon(path));
-    }
-    return *found;
-}
 
 } // namespace
 
@@ -165,7 +153,7 @@ QVariant VUKArbitrationRecordListModel::data(const QModelIndex &index, int role)
         return {};
     case Qt::DecorationRole:
         if (index.column() == IconColumn && !statusImageName(record.statusKey).isEmpty()) {
-            const QIcon icon = statusIcon(statusImageName(record.statusKey));
+            const QIcon icon = VUKArbitrationIcon(statusImageName(record.statusKey));
             if (!icon.isNull())
                 return icon;
         }

@@ -108,11 +108,24 @@ bool VUKSetFormTypeModel::isMismatch(qint64 image) const
     return keyerType(1, image) != keyerType(2, image);
 }
 
+QString VUKSetFormTypeModel::selectionImageName(qint64 image) const
+{
+    if (image < 1 || image != m_selectedImage)
+        return {};
+    return m_editedImage == image ? QStringLiteral("Icon_Pencil") : QStringLiteral("Icon_Triangle");
+}
+
+QString VUKSetFormTypeModel::mismatchImageName(qint64 image) const
+{
+    return isMismatch(image) ? QStringLiteral("Icon_Arbitration_Conflict") : QString();
+}
+
 void VUKSetFormTypeModel::setArbitratorDisplayType(qint64 image, const QString &display)
 {
     const QString type = documentTypeForDisplayType(display);
     m_batchData.setDocType(type, image);
     m_batchInfo.setCurrentDocType(type);
+    m_editedImage = image;
 }
 
 bool VUKSetFormTypeModel::takeKeyerType(qint64 image, int side)
@@ -124,6 +137,8 @@ bool VUKSetFormTypeModel::takeKeyerType(qint64 image, int side)
     if (type != arbitratorType(image)) {
         m_batchData.setDocType(type, image);
         m_batchInfo.setCurrentDocType(type);
+        if (m_editedImage == image)
+            m_editedImage = 0;
     }
     return true;
 }
@@ -205,6 +220,9 @@ QStringList VUKSetFormTypeModel::imageEntries() const
 
 QUrl VUKSetFormTypeModel::selectImage(qint64 image)
 {
+    if (image != m_selectedImage)
+        m_editedImage = 0;
+    m_selectedImage = image;
     m_batchInfo.setCurrentDocIndex(image);
     m_batchInfo.setCurrentDocType(arbitratorType(image));
     return VUKArbitrationImages::url(m_batchInfo, image);

@@ -49,6 +49,14 @@ public:
     QString arbitratorType(qint64 image) const;
     // The keyers disagree on the image (red row, conflict marker).
     bool isMismatch(qint64 image) const;
+    // The images of an image's row markers, by name; empty for none. The
+    // selected image's row shows "Icon_Pencil" once the arbitrator chose its
+    // form type in the list (until another image is selected or a keyer's
+    // different form type is taken), else "Icon_Triangle"; other rows show
+    // no selection marker. The conflict marker "Icon_Arbitration_Conflict"
+    // shows where the keyers disagree.
+    QString selectionImageName(qint64 image) const;
+    QString mismatchImageName(qint64 image) const;
 
     // Stores the arbitrator's form type of the image (by display text).
     void setArbitratorDisplayType(qint64 image, const QString &display);
@@ -68,7 +76,7 @@ public:
     // The image viewer's list and the image pop-up's entries.
     QList<QUrl> imageUrls() const;
     QStringList imageEntries() const;
-    // Makes image `image` the set's current document, with the arbitrator's
+    // Makes image `image` the selected one and the set's current document, with the arbitrator's
     // form type of it as the current form type; answers the image's address
     // (none with fewer than two image names).
     QUrl selectImage(qint64 image);
@@ -100,4 +108,7 @@ private:
     VUKDataManager &m_batchDataB;
     VUKCConfigManager &m_config;
     QMap<QString, QString> m_documentTypes;
+    qint64 m_selectedImage = 0;
+    // The image whose form type the arbitrator chose in the list; 0 for none.
+    qint64 m_editedImage = 0;
 };

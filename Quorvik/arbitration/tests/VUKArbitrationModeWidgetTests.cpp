@@ -2,6 +2,7 @@
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationHelpView.h"
+#include "VUKArbitrationIcons.h"
 #include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationModes.h"
 #include "VUKArbitrationStrings.h"
@@ -94,6 +95,18 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     Q_EMIT choice->textActivated(VUKArbitrationLocalized("FormTypeOther"));
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
     EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextCloseBatch"));
+
+    // The row markers are the bundle's images: the chosen row is selected
+    // and shows the pencil; only the disagreeing row shows the conflict.
+    const auto shows = [&](int row, int column, const char *image) {
+        const QIcon icon = view.table()->item(row, column)->icon();
+        return !icon.isNull() && icon.cacheKey() == VUKArbitrationIcon(QString::fromLatin1(image)).cacheKey();
+    };
+    EXPECT_EQ(view.table()->currentRow(), 1);
+    EXPECT_TRUE(shows(1, VUKSetFormTypeModeController::SelectionColumn, "Icon_Pencil"));
+    EXPECT_TRUE(view.table()->item(0, VUKSetFormTypeModeController::SelectionColumn)->icon().isNull());
+    EXPECT_TRUE(shows(1, VUKSetFormTypeModeController::MismatchColumn, "Icon_Arbitration_Conflict"));
+    EXPECT_TRUE(view.table()->item(0, VUKSetFormTypeModeController::MismatchColumn)->icon().isNull());
 
     // Leaving image 2, where keyer B's form type was not kept.
     view.table()->setCurrentCell(1, 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct FormTypes : VUKArbitrationDesk {
@@ -185,6 +187,42 @@ TEST(VUKSetFormType, SelectingAnImageMakesItCurrent)
     EXPECT_EQ(f.model.imageUrls().size(), 2);
     f.batchInfo().setImageNames({QString()});
     EXPECT_TRUE(f.model.selectImage(1).isEmpty()) << "fewer than two image names";
+}
+
+TEST(VUKSetFormType, RowMarkersFollowTheSelectionAndTheArbitratorsChoice)
+{
+    FormTypes f;
+    f.keyed(1, QStringLiteral("None"), QStringLiteral("Other"));
+    f.keyed(2, QStringLiteral("Other"), QStringLiteral("Other"));
+    f.model.reload(false);
+    const QString pencil = QStringLiteral("Icon_Pencil"), triangle = QStringLiteral("Icon_Triangle");
+    EXPECT_EQ(f.model.mismatchImageName(1), QStringLiteral("Icon_Arbitration_Conflict"));
+    EXPECT_EQ(f.model.mismatchImageName(2), QString()) << "the keyers agree";
+    EXPECT_EQ(f.model.selectionImageName(1), QString()) << "nothing selected yet";
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        QString image1, image2;
+    };
+    const Step steps[] = {
+        {"image 1 selected", [&] { f.model.selectImage(1); }, triangle, QString()},
+        {"chosen in the list", [&] { f.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeOther")); },
+            pencil, QString()},
+        {"selected again", [&] { f.model.selectImage(1); }, pencil, QString()},
+        {"keyer B's type is the one chosen", [&] { ASSERT_TRUE(f.model.takeKeyerType(1, 2)); }, pencil, QString()},
+        {"keyer A's different type taken", [&] { ASSERT_TRUE(f.model.takeKeyerType(1, 1)); }, triangle, QString()},
+        {"chosen again", [&] { f.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeNone")); }, pencil,
+            QString()},
+        {"image 2 selected", [&] { f.model.selectImage(2); }, QString(), triangle},
+        {"back on image 1", [&] { f.model.selectImage(1); }, triangle, QString()},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(f.model.selectionImageName(1), step.image1);
+        EXPECT_EQ(f.model.selectionImageName(2), step.image2);
+    }
 }
 
 } // namespace
