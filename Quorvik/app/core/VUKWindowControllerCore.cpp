@@ -137,6 +137,34 @@ void VUKWindowControllerCore::openBatchForKeyingWithRole(std::int32_t keyerType)
     m_host->selectTab(EnterDataIdentifier);
 }
 
+bool VUKWindowControllerCore::openBatchForArbitration(const QString &keyerAFile, const QString &keyerBFile)
+{
+    const auto load = [](VUKDataManager &keyer, const QString &path) {
+        if (!QFileInfo(path).isFile())
+            return false;
+        keyer.setBatchFileName(path);
+        return !keyer.lastReadFailed();
+    };
+    if (m_batchInfo->filePath().isEmpty() || !load(*m_batchDataA, keyerAFile) || !load(*m_batchDataB, keyerBFile)) {
+        m_batchDataA->setBatchFileName(QString());
+        m_batchDataB->setBatchFileName(QString());
+        return false;
+    }
+    m_batchInfo->setKeyType(VUKBatchInfo::KeyTypeArbitration);
+    // The tabs go before their modes: a tab never holds a mode that is gone.
+    m_host->removeTab(EnterDataIdentifier);
+    m_host->removeTab(SetFormTypesIdentifier);
+    m_host->removeTab(ArbitrateIdentifier);
+    m_setFormTypeMode.reset();
+    m_arbitrateMode.reset();
+    m_host->addTab(SetFormTypesIdentifier, text(QStringLiteral("SetFormTypesStep")), setFormTypeModeController());
+    m_host->addTab(ArbitrateIdentifier, text(QStringLiteral("ArbitrateStep")), arbitrateModeController());
+    m_host->setTabEnabled(ArbitrateIdentifier, false);
+    m_nextMode = SetFormTypesMode;
+    m_host->selectTab(SetFormTypesIdentifier);
+    return true;
+}
+
 void VUKWindowControllerCore::enableArbitrateMode(bool enable)
 {
     m_host->setTabEnabled(ArbitrateIdentifier, enable);
@@ -150,18 +178,24 @@ QWidget *VUKWindowControllerCore::mainWindow() const
 void VUKWindowControllerCore::tabViewWillSelectTabWithIdentifier(
     const QString &identifier, const QString &oldIdentifier)
 {
-    if (oldIdentifier == EnterDataIdentifier || oldIdentifier == ArbitrateIdentifier) {
+    if (savesOnLeaving(oldIdentifier)) {
         if (VUKImageSetMode *imageSets = imageSetModeController())
             imageSets->saveBatchToFile(false);
     }
     if (VUKModeController *mode = controllerForIdentifier(identifier))
         mode->displayContent();
-    if (identifier == oldIdentifier)
+    if (identifier == oldIdentifier || oldIdentifier == ImageSetIdentifier)
         return;
-    if (oldIdentifier == EnterDataIdentifier && m_enterDataMode)
-        m_enterDataMode->hideContent();
-    else if (oldIdentifier == ArbitrateIdentifier && m_arbitrateMode)
-        m_arbitrateMode->hideContent();
+    if (VUKModeController *old = controllerForIdentifier(oldIdentifier))
+        old->hideContent();
+}
+
+bool VUKWindowControllerCore::savesOnLeaving(const QString &identifier)
+{
+    // The keying modes: what was keyed or decided there is saved, the form
+    // types set before the arbitration as well.
+    return identifier == EnterDataIdentifier || identifier == ArbitrateIdentifier
+        || identifier == SetFormTypesIdentifier;
 }
 
 void VUKWindowControllerCore::tabViewDidSelectTabWithIdentifier(const QString &identifier)
@@ -283,7 +317,7 @@ bool VUKWindowControllerCore::windowShouldClose()
 
 void VUKWindowControllerCore::windowWillClose()
 {
-    if (m_host->selectedTabIdentifier() == EnterDataIdentifier) {
+    if (savesOnLeaving(m_host->selectedTabIdentifier())) {
         if (VUKImageSetMode *imageSets = imageSetModeController())
             imageSets->saveBatchToFile(false);
     }

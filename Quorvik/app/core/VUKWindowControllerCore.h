@@ -24,16 +24,18 @@ class VUKModeFactory;
 // the window's tabs.
 //
 // Modes and their tabs: 0 "ImageSet" (added at start), 1 "EnterData" (added
-// disabled at start, rebuilt when a set is opened for keying), 2 "Arbitrate"
-// and 3 "SetFormTypes" (never added: every tab operation on them finds no tab).
-// The enter-data, arbitrate and set-form-type modes are made only once the
-// open set has a file.
+// disabled at start, rebuilt when a set is opened for keying), 3
+// "SetFormTypes" and 2 "Arbitrate" (added when a set is opened for
+// arbitration, the second disabled until the form types are settled; while a
+// tab does not exist every tab operation on it does nothing). The enter-data,
+// arbitrate and set-form-type modes are made only once the open set has a
+// file.
 //
-// A mode switch: leaving "EnterData" or "Arbitrate" first saves the open set
-// through the image-set mode (once per switch); then the new mode displays
-// its content and the old keying mode hides its own. Arriving at "ImageSet"
-// sets nextMode 0 and disables the other tabs. The window title follows every
-// switch.
+// A mode switch: leaving "EnterData", "Arbitrate" or "SetFormTypes" first
+// saves the open set through the image-set mode (once per switch); then the
+// new mode displays its content and the old keying mode hides its own.
+// Arriving at "ImageSet" sets nextMode 0 and disables the other tabs. The
+// window title follows every switch.
 //
 // Main thread only.
 class VUKWindowControllerCore : public VUKMainWindowControlling, public VUKOnlineServiceDelegate {
@@ -72,6 +74,13 @@ public:
     void setNextMode(std::int32_t mode) override { m_nextMode = mode; }
     void selectNextTab() override;
     void openBatchForKeyingWithRole(std::int32_t keyerType) override;
+    // Opens the open set (its state, batch file and configuration loaded)
+    // for arbitration: keyer A's and keyer B's data managers load their
+    // files, the key type becomes arbitration, a new set-form-type mode
+    // (selected) and a new, disabled arbitrate mode replace the keying tab.
+    // False, with nothing changed but the keyers' managers emptied, when no
+    // set is open or a keyer's file is missing or unreadable.
+    bool openBatchForArbitration(const QString &keyerAFile, const QString &keyerBFile);
     void enableArbitrateMode(bool enable) override;
     QWidget *mainWindow() const override;
 
@@ -103,7 +112,7 @@ public:
     // hidden or in the image-set mode, else after the quit question.
     bool windowShouldClose();
     // The window closes (or the application quits): saves the open set while
-    // "EnterData" is selected.
+    // a keying mode ("EnterData", "Arbitrate", "SetFormTypes") is selected.
     void windowWillClose();
 
     // VUKOnlineServiceDelegate: the welcome text and the set list after a sign-in.
@@ -126,6 +135,7 @@ public:
 
 private:
     static QString identifierForMode(std::int32_t mode);
+    static bool savesOnLeaving(const QString &identifier);
     VUKModeController *controllerForIdentifier(const QString &identifier);
     void navigate(int step);
     void returnToImageSet();

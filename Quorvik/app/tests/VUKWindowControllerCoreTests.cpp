@@ -6,6 +6,7 @@
 #include "VUKDataManager.h"
 #include "VUKWindowControllerCore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,14 @@ protected:
     // A keying set of three pages, loaded into the open set's data manager.
     void openSet(qint32 keyType, std::int32_t keyerType)
     {
+        loadSet(keyType);
+        core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+        core.openBatchForKeyingWithRole(keyerType);
+        modes.log.clear();
+    }
+    // The set's file and state, as the image-set mode loads them.
+    void loadSet(qint32 keyType)
+    {
         // A new file each time: the data manager keeps a path it already holds.
         const QString path = folder.filePath(QStringLiteral("Batch%1.xml").arg(++opened));
         VUKError error;
@@ -40,10 +49,18 @@ protected:
         info.setCompleteBatch(false);
         info.setRejected(false);
         info.setMarkedToSubmit(false);
-        core.setNextMode(VUKWindowControllerCore::EnterDataMode);
-        core.openBatchForKeyingWithRole(keyerType);
-        modes.log.clear();
     }
+
+    // Keyer A's and keyer B's files of the open set (two pages each).
+    void writeKeyerFiles()
+    {
+        VUKError error;
+        for (const QString &path : {keyerA(), keyerB()})
+            ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(
+                path, 4711, QStringLiteral("Parish 4711"), {QStringLiteral("1.png"), QStringLiteral("2.png")}, &error));
+    }
+    QString keyerA() const { return folder.filePath(QStringLiteral("KeyerA.xml")); }
+    QString keyerB() const { return folder.filePath(QStringLiteral("KeyerB.xml")); }
 
     QTemporaryDir folder;
     int opened = 0;
@@ -124,6 +141,83 @@ TEST_F(WindowControllerCoreTest, ModesWithoutTabsAndUnknownModesChangeNothing)
     // The arbitrate tab never exists: enabling it adds nothing.
     core.enableArbitrateMode(true);
     EXPECT_LT(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("Arbitrate")), 0);
+}
+
+TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithItsFormTypes)
+{
+    loadSet(VUKBatchInfo::KeyTypeNone);
+    writeKeyerFiles();
+    modes.log.clear();
+    ASSERT_TRUE(core.openBatchForArbitration(keyerA(), keyerB()));
+
+    EXPECT_EQ(core.batchDataA().batchFileName(), keyerA());
+    EXPECT_EQ(core.batchDataB().batchFileName(), keyerB());
+    EXPECT_EQ(core.batchInfo().keyType(), VUKBatchInfo::KeyTypeArbitration);
+    EXPECT_LT(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("EnterData")), 0);
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("SetFormTypes"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("SetFormTypes")), text("SetFormTypesStep"));
+    EXPECT_FALSE(host.isTabEnabled(QStringLiteral("Arbitrate")));
+    EXPECT_EQ(core.nextMode(), VUKWindowControllerCore::SetFormTypesMode);
+    EXPECT_EQ(modes.log,
+        QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made", "Arbitrate:session",
+            "SetFormTypes:display"}));
+    EXPECT_EQ(
+        host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("ArbitrationTitle")));
+
+    // The form types settled, the arbitration: the form types are saved first.
+    modes.log.clear();
+    core.enableArbitrateMode(true);
+    core.setNextMode(VUKWindowControllerCore::ArbitrateMode);
+    core.selectNextTab();
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("Arbitrate"));
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "Arbitrate:display", "SetFormTypes:hide"}));
+
+    // The window closing while arbitrating saves the decisions.
+    modes.log.clear();
+    core.windowWillClose();
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+
+    // The next set opened for arbitration gets modes of its own.
+    core.setNextMode(VUKWindowControllerCore::ImageSetMode);
+    core.selectNextTab();
+    modes.log.clear();
+    ASSERT_TRUE(core.openBatchForArbitration(keyerA(), keyerB()));
+    EXPECT_EQ(modes.log.mid(0, 3), QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made"}));
+}
+
+TEST_F(WindowControllerCoreTest, AnArbitrationSetWithoutBothKeyersIsNotOpened)
+{
+    writeKeyerFiles();
+    const QString missing = folder.filePath(QStringLiteral("missing.xml"));
+    const QString unreadable = folder.filePath(QStringLiteral("unreadable.xml"));
+    QFile file(unreadable);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a batch file");
+    file.close();
+    struct Case {
+        const char *fault;
+        bool setOpen;
+        QString a;
+        QString b;
+    };
+    const Case cases[] = {
+        {"no set open", false, keyerA(), keyerB()},
+        {"keyer A's file missing", true, missing, keyerB()},
+        {"keyer B's file missing", true, keyerA(), missing},
+        {"keyer B's file unreadable", true, keyerA(), unreadable},
+        {"a folder for keyer A", true, folder.path(), keyerB()},
+    };
+    for (const Case &c : cases) {
+        if (c.setOpen)
+            loadSet(VUKBatchInfo::KeyTypeKeying);
+        EXPECT_FALSE(core.openBatchForArbitration(c.a, c.b)) << c.fault;
+        EXPECT_TRUE(core.batchDataA().batchFileName().isEmpty()) << c.fault;
+        EXPECT_TRUE(core.batchDataB().batchFileName().isEmpty()) << c.fault;
+        EXPECT_NE(core.batchInfo().keyType(), VUKBatchInfo::KeyTypeArbitration) << c.fault;
+        EXPECT_LT(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("SetFormTypes")), 0) << c.fault;
+        EXPECT_EQ(core.setFormTypeModeController() != nullptr, c.setOpen) << c.fault;
+        modes.log.clear();
+    }
 }
 
 TEST_F(WindowControllerCoreTest, NavigationStopsAtBothEndsAndMovesBetween)
