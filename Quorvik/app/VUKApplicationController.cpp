@@ -58,6 +58,7 @@ const QList<ModeCommand> &modeCommands()
         {QStringLiteral("navigateNext:"), QStringLiteral("NextImageMenuItem")},
         {QStringLiteral("navigatePrevious:"), QStringLiteral("MenuNavigatePrevious")},
         {QStringLiteral("showChooseBatchType:"), QStringLiteral("MenuChangeFormType")},
+        {QStringLiteral("restore:"), QStringLiteral("ArbitrateRestore")},
     };
     return commands;
 }
@@ -83,8 +84,11 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.online = m_ownOnline.get();
     }
     if (!m_services.modes) {
-        m_ownModes = std::make_unique<VUKApplicationModes>(VUKApplicationModes::Environment{
-            m_services.online, &m_defaults, [this](const VUKError &error) { m_core->presentError(error); }});
+        VUKApplicationModes::Environment environment;
+        environment.online = m_services.online;
+        environment.defaults = &m_defaults;
+        environment.presentError = [this](const VUKError &error) { m_core->presentError(error); };
+        m_ownModes = std::make_unique<VUKApplicationModes>(std::move(environment));
         m_services.modes = m_ownModes.get();
     }
     m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.online, m_defaults);

@@ -1,6 +1,6 @@
 #include "VUKApplicationModes.h"
 
-#include "VUKBundle.h"
+#include "VUKArbitrationModes.h"
 #include "VUKEnterDataModeController.h"
 #include "VUKEnterDataWindow.h"
 #include "VUKExternalURLOpener.h"
@@ -8,7 +8,6 @@
 #include "VUKImageSetPanesController.h"
 #include "VUKOnlineService.h"
 #include "VUKReviewFeedbackStorage.h"
-#include "VUKUnavailableMode.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
 #include "VUKWindowControllerCore.h"
@@ -18,40 +17,34 @@
 
 namespace {
 
-QString text(const char *key)
+// The registered window controller, once there is one.
+VUKWindowControllerCore *windowCore()
 {
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
+    return dynamic_cast<VUKWindowControllerCore *>(VUKMainWindowControlling::shared());
 }
 
-// The main window as the enter-data mode reaches it: the registered window
-// controller, once there is one.
+// The main window as the enter-data mode reaches it.
 class MainWindowDocuments : public VUKEnterDataWindow {
 public:
     void selectNextDocument() override
     {
-        if (VUKWindowControllerCore *window = core())
+        if (VUKWindowControllerCore *window = windowCore())
             window->selectNextDocument();
     }
     void selectPrevDocument() override
     {
-        if (VUKWindowControllerCore *window = core())
+        if (VUKWindowControllerCore *window = windowCore())
             window->selectPrevDocument();
     }
     void setNextMode(std::int32_t mode) override
     {
-        if (VUKWindowControllerCore *window = core())
+        if (VUKWindowControllerCore *window = windowCore())
             window->setNextMode(mode);
     }
     void selectNextTab() override
     {
-        if (VUKWindowControllerCore *window = core())
+        if (VUKWindowControllerCore *window = windowCore())
             window->selectNextTab();
-    }
-
-private:
-    static VUKWindowControllerCore *core()
-    {
-        return dynamic_cast<VUKWindowControllerCore *>(VUKMainWindowControlling::shared());
     }
 };
 
@@ -71,8 +64,7 @@ VUKApplicationModes::VUKApplicationModes(Environment environment) : m_environmen
 
 std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
 {
-    VUKUserDefaults *defaults
-        = m_environment.defaults ? m_environment.defaults : &VUKUserDefaults::standardUserDefaults();
+    VUKUserDefaults *defaults = this->defaults();
     VUKImageSetModeController::Environment environment;
     environment.defaults = defaults;
     environment.presentError = m_environment.presentError;
@@ -84,18 +76,19 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
         environment.ensureUserOnline = [service] { service->ensureUserOnline(); };
         environment.server = [service] { return &service->server(); };
         environment.statsServer = [service] { return &service->statsServer(); };
-        environment.downloadEnvironment = [service, defaults, present = m_environment.presentError] {
-            VUKDownloadImageSetDialog::Environment download;
-            download.services = {&service->server(), &service->statsServer(), service->userName(),
-                [service] { return service->isConnectedToInternet(); }};
-            download.userId = service->userId();
-            download.preferences = defaults;
-            download.makeWebView = [] { return VUKWebView::create(); };
-            download.urlOpener = &VUKExternalURLOpener::desktopOpener();
-            download.presentError = present;
-            download.preferredLanguages = QLocale().uiLanguages();
-            return download;
-        };
+        environment.downloadEnvironment
+            = [service, defaults, present = m_environment.presentError, webViews = webViews()] {
+                  VUKDownloadImageSetDialog::Environment download;
+                  download.services = {&service->server(), &service->statsServer(), service->userName(),
+                      [service] { return service->isConnectedToInternet(); }};
+                  download.userId = service->userId();
+                  download.preferences = defaults;
+                  download.makeWebView = webViews;
+                  download.urlOpener = &VUKExternalURLOpener::desktopOpener();
+                  download.presentError = present;
+                  download.preferredLanguages = QLocale().uiLanguages();
+                  return download;
+              };
     } else if (VUKOnlineSession *online = m_environment.online) {
         environment.userName = [online] { return online->userName(); };
     }
@@ -120,10 +113,42 @@ std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeArbitrateMode()
 {
-    return std::make_unique<VUKUnavailableMode>(text("ArbitrateModeUnavailable"));
+    auto mode = std::make_unique<VUKArbitrateMode>(arbitrationServices());
+    // The previous and next image buttons move through the set as the
+    // window's document commands do.
+    QObject::connect(mode.get(), &VUKArbitrateMode::documentRequested, mode.get(), [](bool next) {
+        if (VUKWindowControllerCore *window = windowCore())
+            next ? window->selectNextDocument() : window->selectPrevDocument();
+    });
+    return mode;
 }
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeSetFormTypeMode()
 {
-    return std::make_unique<VUKUnavailableMode>(text("SetFormTypeModeUnavailable"));
+    return std::make_unique<VUKSetFormTypeMode>(arbitrationServices());
+}
+
+VUKUserDefaults *VUKApplicationModes::defaults() const
+{
+    return m_environment.defaults ? m_environment.defaults : &VUKUserDefaults::standardUserDefaults();
+}
+
+std::function<std::unique_ptr<VUKWebView>()> VUKApplicationModes::webViews() const
+{
+    if (m_environment.makeWebView)
+        return m_environment.makeWebView;
+    return [] { return VUKWebView::create(); };
+}
+
+VUKArbitrationModeServices VUKApplicationModes::arbitrationServices() const
+{
+    VUKArbitrationModeServices services;
+    services.makeWebView = webViews();
+    services.defaults = defaults();
+    if (VUKOnlineSession *online = m_environment.online) {
+        services.wiki = [online](const QString &projectName, const QString &docName, const QString &langCode) {
+            return online->wikiURLForProjectName(projectName, docName, langCode);
+        };
+    }
+    return services;
 }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "VUKArbitrationModeServices.h"
 #include "VUKModeFactory.h"
 
 #include <functional>
+#include <memory>
 
 class VUKError;
 class VUKOnlineSession;
 class VUKUserDefaults;
+class VUKWebView;
 
-// The modes of this build: the image-set mode (VUKImageSetModeController
+// The modes of the program: the image-set mode (VUKImageSetModeController
 // over the program's online service), the enter-data mode
-// (VUKEnterDataModeController, moving between documents through the
-// registered main window controller); each mode not built yet is a
-// VUKUnavailableMode saying so.
+// (VUKEnterDataModeController) and the arbitrate and set-form-type modes
+// (VUKArbitrationModes.h, their example pages from the online service's
+// project help addresses). The keying modes move between documents and
+// modes through the registered main window controller.
 class VUKApplicationModes : public VUKModeFactory {
 public:
     struct Environment {
@@ -23,6 +27,8 @@ public:
         VUKUserDefaults *defaults = nullptr; // null: the standard preferences
         // The application's error presentation.
         std::function<void(const VUKError &error)> presentError;
+        // The modes' web views; null: VUKWebView::create().
+        std::function<std::unique_ptr<VUKWebView>()> makeWebView;
     };
 
     explicit VUKApplicationModes(Environment environment);
@@ -33,5 +39,9 @@ public:
     std::unique_ptr<VUKModeController> makeSetFormTypeMode() override;
 
 private:
+    VUKUserDefaults *defaults() const;
+    std::function<std::unique_ptr<VUKWebView>()> webViews() const;
+    VUKArbitrationModeServices arbitrationServices() const;
+
     Environment m_environment;
 };

@@ -5,9 +5,7 @@
 class VUKImageSetMode;
 class VUKModeController;
 
-// Makes the window's modes. The application's factory makes the modes this
-// build has, and for each mode it lacks one that shows the mode as not
-// available (never one that pretends to work).
+// Makes the window's modes.
 class VUKModeFactory {
 public:
     virtual ~VUKModeFactory() = default;
