@@ -176,6 +176,29 @@ void VUKImageSetModeController::setSession(const VUKModeSession &session)
     m_session = session;
 }
 
+// ---- The window's menu commands -----------------------------------------------
+
+bool VUKImageSetModeController::handlesMenuCommand(const QString &action) const
+{
+    return VUKImageSetModeCore::handlesMenuCommand(action);
+}
+
+bool VUKImageSetModeController::isMenuItemEnabled(const QString &action) const
+{
+    return VUKImageSetModeCore::isMenuItemEnabled(action);
+}
+
+QString VUKImageSetModeController::menuItemTitleKey(const QString &action) const
+{
+    return VUKImageSetModeCore::menuItemTitleKey(action);
+}
+
+void VUKImageSetModeController::perform(const QString &action)
+{
+    // Nothing the mode serves acts: there is no next document here.
+    Q_UNUSED(action)
+}
+
 // ---- The view ------------------------------------------------------------------
 
 QWidget *VUKImageSetModeController::makeView()
@@ -193,11 +216,16 @@ QWidget *VUKImageSetModeController::makeView()
     m_label = new QLabel(listArea);
     m_label->setObjectName(QStringLiteral("instructionsLabel"));
     m_label->setWordWrap(true);
+    m_label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_label, &QLabel::linkActivated, this, &VUKImageSetModeController::textLinkClicked);
     listLayout->addWidget(m_label);
 
-    m_expirationPane = new QLabel(text("ExpirationWarning"), listArea);
+    auto *expirationWarning = new QLabel(text("ExpirationWarning"), listArea);
+    m_expirationPane = expirationWarning;
     m_expirationPane->setObjectName(QStringLiteral("expirationPane"));
-    static_cast<QLabel *>(m_expirationPane)->setWordWrap(true);
+    expirationWarning->setWordWrap(true);
+    expirationWarning->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(expirationWarning, &QLabel::linkActivated, this, &VUKImageSetModeController::textLinkClicked);
     m_expirationPane->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_expirationPane->hide();
     listLayout->addWidget(m_expirationPane);
@@ -225,9 +253,10 @@ QWidget *VUKImageSetModeController::makeView()
     const QString page
         = VUKBundle::mainBundle().pathForResource(QStringLiteral("GettingStarted"), QStringLiteral("htm"));
     const VUKWebLinkPolicy policy(page.isEmpty() ? QString() : QFileInfo(page).absolutePath());
-    m_gettingStartedView->setNavigationHandler([policy](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
-        return VUKWebView::followLinkPolicy(policy, VUKExternalURLOpener::desktopOpener(), url, navigation);
-    });
+    m_gettingStartedView->setNavigationHandler(
+        [policy, &opener = urlOpener()](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+            return VUKWebView::followLinkPolicy(policy, opener, url, navigation);
+        });
     if (!page.isEmpty())
         m_gettingStartedView->load(QUrl::fromLocalFile(page));
     m_listStack->addWidget(m_gettingStarted);
@@ -265,6 +294,18 @@ QWidget *VUKImageSetModeController::makeView()
 
     updateControlsStates();
     return m_view;
+}
+
+VUKExternalURLOpener &VUKImageSetModeController::urlOpener() const
+{
+    return m_environment.urlOpener ? *m_environment.urlOpener : VUKExternalURLOpener::desktopOpener();
+}
+
+void VUKImageSetModeController::textLinkClicked(const QString &link)
+{
+    // The texts are the program's own: nothing of theirs loads in place.
+    VUKWebView::followLinkPolicy(
+        VUKWebLinkPolicy(), urlOpener(), QUrl(link, QUrl::StrictMode), VUKWebLinkPolicy::Navigation::LinkClicked);
 }
 
 QWidget *VUKImageSetModeController::panesHost()

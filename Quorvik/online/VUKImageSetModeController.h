@@ -5,6 +5,7 @@
 #include "VUKImageSetList.h"
 #include "VUKImageSetModeCore.h"
 #include "VUKImageSetOpening.h"
+#include "VUKModeCommands.h"
 #include "VUKModeController.h"
 #include "VUKOutlineViewController.h"
 #include "VUKSubmitLoop.h"
@@ -20,6 +21,7 @@ class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class VUKExpiredBatchesDialog;
+class VUKExternalURLOpener;
 class VUKProjectInstructionsDialog;
 class VUKSStatisticsManager;
 class VUKUserDefaults;
@@ -42,6 +44,7 @@ class VUKWOstrelWebService;
 // presentation to sheets on its window.
 class VUKImageSetModeController : public VUKOutlineViewController,
                                   public VUKImageSetMode,
+                                  public VUKModeCommands,
                                   public VUKDownloadImageSetDialogDelegate,
                                   public VUKSubmitConfirmer {
     Q_OBJECT
@@ -68,6 +71,8 @@ public:
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         // The clock of expiry.
         std::function<QDateTime()> now;
+        // Where clicked links go (lent); null: the desktop's browser.
+        VUKExternalURLOpener *urlOpener = nullptr;
     };
 
     explicit VUKImageSetModeController(Environment environment, QObject *parent = nullptr);
@@ -82,6 +87,13 @@ public:
     // Unloads the open set unless it waits to be submitted, then rebuilds
     // the list (removing orphan files first) on a worker thread.
     void reloadData() override;
+
+    // VUKModeCommands: "navigateNext:", disabled (the mode has no next
+    // document) and titled "NextImageMenuItem".
+    bool handlesMenuCommand(const QString &action) const override;
+    bool isMenuItemEnabled(const QString &action) const override;
+    QString menuItemTitleKey(const QString &action) const override;
+    void perform(const QString &action) override;
 
     // Rebuilds the list on a worker thread; `selectName` (not null) is
     // selected afterwards.
@@ -147,6 +159,10 @@ private:
     struct Rebuild;
 
     void updateControlsStates();
+    VUKExternalURLOpener &urlOpener() const;
+    // A link clicked in the mode's texts: an http, https or mailto address
+    // goes to the desktop, anything else is refused.
+    void textLinkClicked(const QString &link);
     void installList(const VUKImageSetList::Result &result, bool loadedWhenStarted);
     void configBatchesHaveExpired(const QList<VUKConfigBatchPtr> &rows);
     void displayExpirationDialogIfMain();

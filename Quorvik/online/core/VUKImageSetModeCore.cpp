@@ -14,6 +14,8 @@ QString text(const char *key)
     return VUKImageSetList::localized(QString::fromLatin1(key));
 }
 
+const QString NavigateNextAction = QStringLiteral("navigateNext:");
+
 } // namespace
 
 QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForNames(
@@ -160,4 +162,19 @@ VUKReturnQueue::Step VUKReturnQueue::moveOn()
     step.kind = m_rows.isEmpty() ? Step::Kind::Done : Step::Kind::Next;
     step.rebuild = true;
     return step;
+}
+
+bool VUKImageSetModeCore::handlesMenuCommand(const QString &action)
+{
+    return action == NavigateNextAction;
+}
+
+bool VUKImageSetModeCore::isMenuItemEnabled(const QString &action)
+{
+    return action != NavigateNextAction;
+}
+
+QString VUKImageSetModeCore::menuItemTitleKey(const QString &action)
+{
+    return action == NavigateNextAction ? QStringLiteral("NextImageMenuItem") : QString();
 }

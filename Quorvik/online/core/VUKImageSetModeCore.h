@@ -73,6 +73,17 @@ public:
     // True: present the error itself; false: "UnableToConnect" / "WsErr".
     static bool presentsAllowanceError(const VUKError &error);
 
+    // ---- The window's menu commands --------------------------------------------
+
+    // The mode serves one of the window's mode commands, "navigateNext:": it
+    // has no next document, so the item is disabled and titled
+    // "NextImageMenuItem" (another mode may have retitled it). The other
+    // commands ("navigatePrevious:", "showChooseBatchType:") are not the
+    // mode's, so the window disables them.
+    static bool handlesMenuCommand(const QString &action);
+    static bool isMenuItemEnabled(const QString &action);
+    static QString menuItemTitleKey(const QString &action);
+
     // ---- The reject dialog ---------------------------------------------------
 
     // OK is enabled while a reason row is selected (-1: none).

@@ -9,6 +9,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKServiceClients.h"
 #include "VUKSharedTestService.h"
@@ -85,7 +86,12 @@ protected:
         environment.statsServer = [this] { return m_stats.get(); };
         environment.defaults = m_defaults.get();
         environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
-        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        environment.makeWebView = [this] {
+            auto view = std::make_unique<VUKFakeWebView>();
+            m_webViews.append(view.get());
+            return view;
+        };
+        environment.urlOpener = &m_opener;
         m_mode = std::make_unique<VUKImageSetModeController>(environment);
         m_mode->setSession({&m_info, &m_data, nullptr, nullptr, &m_config});
         m_window = std::make_unique<QWidget>();
@@ -147,6 +153,9 @@ protected:
     std::unique_ptr<VUKImageSetModeController> m_mode;
     std::unique_ptr<QWidget> m_window;
     QList<VUKError> m_presented;
+    VUKRecordingURLOpener m_opener;
+    // The web views the mode made, the getting-started page first.
+    QList<VUKFakeWebView *> m_webViews;
 };
 
 TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
@@ -197,6 +206,48 @@ TEST_F(ImageSetModeTest, WithoutSetsTheGettingStartedPageShows)
     EXPECT_FALSE(mode.returnButton()->isEnabled());
     ASSERT_NE(mode.panesHost(), nullptr);
     EXPECT_NE(mode.panesHost()->layout(), nullptr);
+}
+
+TEST_F(ImageSetModeTest, ClickedLinksLeaveOnlyForTheBrowser)
+{
+    VUKImageSetModeController &mode = start();
+    ASSERT_FALSE(m_webViews.isEmpty());
+    VUKFakeWebView &page = *m_webViews.first();
+    struct Case {
+        const char *fault;
+        const char *url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"a web address is not handed to the browser", "https://example.org/help", true},
+        {"a mail address is not handed on", "mailto:help@example.org", true},
+        {"a file outside the page's folder is let through", "file:///etc/passwd", false},
+        {"a script address is let through", "javascript:alert(1)", false},
+        {"another scheme is let through", "ftp://example.org/file", false},
+    };
+    for (const Case &c : cases) {
+        const QUrl url(QString::fromLatin1(c.url));
+        const QList<QUrl> expected = c.opened ? QList<QUrl>{url} : QList<QUrl>{};
+        m_opener.opened.clear();
+        EXPECT_FALSE(page.navigate(url, VUKWebLinkPolicy::Navigation::LinkClicked)) << c.fault << " (page)";
+        EXPECT_EQ(m_opener.opened, expected) << c.fault << " (page)";
+        m_opener.opened.clear();
+        Q_EMIT mode.instructionsLabel()->linkActivated(url.toString());
+        EXPECT_EQ(m_opener.opened, expected) << c.fault << " (text)";
+    }
+}
+
+TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)
+{
+    VUKImageSetModeController mode({});
+    // The window asks the selected mode, held as a mode controller.
+    VUKModeController *selected = &mode;
+    auto *commands = dynamic_cast<VUKModeCommands *>(selected);
+    ASSERT_NE(commands, nullptr) << "the next item keeps the title and state another mode left";
+    const QString next = QStringLiteral("navigateNext:");
+    EXPECT_TRUE(commands->handlesMenuCommand(next));
+    EXPECT_FALSE(commands->isMenuItemEnabled(next));
+    EXPECT_EQ(commands->menuItemTitleKey(next), QStringLiteral("NextImageMenuItem"));
 }
 
 TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFollows)

@@ -156,3 +156,27 @@ TEST(ImageSetModeCore, AllowanceErrorsAndRejectAnswers)
     EXPECT_FALSE(VUKImageSetModeCore::rejectOkEnabled(-1));
     EXPECT_TRUE(VUKImageSetModeCore::rejectOkEnabled(0));
 }
+
+TEST(ImageSetModeCore, MenuCommands)
+{
+    struct Case {
+        const char *fault;
+        const char *action;
+        bool handles;
+        bool enabled;
+        const char *titleKey;
+    };
+    const Case cases[] = {
+        {"the next command is left to whichever mode was shown before", "navigateNext:", true, false,
+            "NextImageMenuItem"},
+        {"the mode claims a previous document it does not have", "navigatePrevious:", false, true, ""},
+        {"the mode claims the form-type picker", "showChooseBatchType:", false, true, ""},
+        {"a command of the window is taken over", "selectNextDocument:", false, true, ""},
+    };
+    for (const Case &c : cases) {
+        const QString action = QString::fromLatin1(c.action);
+        EXPECT_EQ(VUKImageSetModeCore::handlesMenuCommand(action), c.handles) << c.fault;
+        EXPECT_EQ(VUKImageSetModeCore::isMenuItemEnabled(action), c.enabled) << c.fault;
+        EXPECT_EQ(VUKImageSetModeCore::menuItemTitleKey(action), QString::fromLatin1(c.titleKey)) << c.fault;
+    }
+}
