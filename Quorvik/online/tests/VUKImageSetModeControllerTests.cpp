@@ -1,11 +1,15 @@
 // The image-set mode on the offscreen platform, over sets made by the tests
-// and the local test service: the buttons' enabling, returning (Cancel on a
-// reason sheet, a refused return), the automatic submission of the set
-// finished in the enter-data mode and its notices, and the reject dialog.
+// and the local test service: the buttons' enabling, clicked links, the
+// expiry sheet waiting for the window, Download into the download dialog,
+// returning (Cancel on a reason sheet, a refused return), the automatic
+// submission of the set finished in the enter-data mode and its notices,
+// the window's menu commands, and the reject dialog.
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKCancelReasonDialog.h"
 #include "VUKDataManager.h"
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKExpiredBatchesDialog.h"
 #include "VUKFakeWebView.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
@@ -92,6 +96,16 @@ protected:
             return view;
         };
         environment.urlOpener = &m_opener;
+        environment.downloadEnvironment = [this] {
+            VUKDownloadImageSetDialog::Environment download;
+            download.services = {m_server.get(), m_stats.get(), User, [this] { return m_connected; }};
+            download.preferences = m_defaults.get();
+            download.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+            download.urlOpener = &m_opener;
+            download.presentError = [this](const VUKError &error) { m_presented.append(error); };
+            download.preferredLanguages = {QStringLiteral("en-US")};
+            return download;
+        };
         m_mode = std::make_unique<VUKImageSetModeController>(environment);
         m_mode->setSession({&m_info, &m_data, nullptr, nullptr, &m_config});
         m_window = std::make_unique<QWidget>();
@@ -108,6 +122,20 @@ protected:
         QSignalSpy installed(m_mode.get(), &VUKImageSetModeController::listInstalled);
         m_mode->reloadData();
         ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); }));
+    }
+
+    // Selects the named sets and clicks Return; the first reason sheet.
+    VUKCancelReasonDialog *beginReturn(const QStringList &names)
+    {
+        m_mode->selectSetsNamed(names);
+        m_returnEnded = std::make_unique<QSignalSpy>(m_mode.get(), &VUKImageSetModeController::returnEnded);
+        m_mode->returnButton()->click();
+        return visibleChild<VUKCancelReasonDialog>(m_window.get());
+    }
+
+    bool waitForReturnEnd()
+    {
+        return m_returnEnded && vukWaitFor([&] { return !m_returnEnded->isEmpty(); });
     }
 
     static Set set(qint64 id, bool finished, const QString &role = QStringLiteral("Keyer"))
@@ -156,6 +184,7 @@ protected:
     VUKRecordingURLOpener m_opener;
     // The web views the mode made, the getting-started page first.
     QList<VUKFakeWebView *> m_webViews;
+    std::unique_ptr<QSignalSpy> m_returnEnded;
 };
 
 TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
@@ -237,6 +266,75 @@ TEST_F(ImageSetModeTest, ClickedLinksLeaveOnlyForTheBrowser)
     }
 }
 
+TEST_F(ImageSetModeTest, TheExpirySheetWaitsUntilTheWindowIsActive)
+{
+    start();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(vukWaitFor([&] { return other.isActiveWindow() && !m_window->isActiveWindow(); }));
+    Set expired = set(30, false);
+    expired.expiration = QDateTime::currentDateTimeUtc().addDays(-1);
+    addSet(expired);
+    rebuild();
+    EXPECT_FALSE(isListed(30)) << "an expired set stays on the computer";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visibleChild<VUKExpiredBatchesDialog>(m_window.get()), nullptr) << "shown over an inactive window";
+
+    m_window->activateWindow();
+    VUKExpiredBatchesDialog *sheet = nullptr;
+    ASSERT_TRUE(vukWaitFor([&] {
+        sheet = visibleChild<VUKExpiredBatchesDialog>(m_window.get());
+        return sheet != nullptr;
+    })) << "the sheet never follows the window's activation";
+    ASSERT_EQ(sheet->expiredBatches().size(), 1);
+    EXPECT_EQ(sheet->expiredBatches().first().value("ImageSetId").toString(), QStringLiteral("Set 30"));
+    sheet->closeDialog();
+}
+
+TEST_F(ImageSetModeTest, DownloadOpensTheDialogWithTheAllowanceLeft)
+{
+    // The test service allows five sets; the cases hold more and more.
+    struct Case {
+        const char *fault;
+        int held;
+        bool dialog;
+        std::uint64_t remaining;
+    };
+    const Case cases[] = {
+        {"the sets held are not taken from the allowance", 1, true, 4},
+        {"the dialog opens with no allowance left", 5, false, 0},
+    };
+    qint64 id = 50;
+    for (const Case &c : cases) {
+        while (catalogueRows("P1").size() < c.held)
+            addSet(set(++id, false));
+        m_mode.reset();
+        m_window.reset();
+        VUKImageSetModeController &mode = start();
+        ASSERT_EQ(mode.loadedBatches().size(), c.held) << c.fault;
+        mode.downloadButton()->click();
+        QMessageBox *notice = nullptr;
+        ASSERT_TRUE(vukWaitFor([&] {
+            notice = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
+            return notice || (mode.downloadDialog() && mode.downloadDialog()->isVisible());
+        })) << c.fault;
+        EXPECT_EQ(mode.downloadDialog() != nullptr, c.dialog) << c.fault;
+        if (c.dialog) {
+            EXPECT_EQ(mode.downloadDialog()->model().maxDownload(), c.remaining) << c.fault;
+            mode.downloadDialog()->btnCancelClick();
+            EXPECT_EQ(mode.downloadDialog(), nullptr) << c.fault;
+        } else {
+            ASSERT_NE(notice, nullptr) << c.fault;
+            EXPECT_EQ(notice->text(), text("Information")) << c.fault;
+            notice->accept();
+        }
+        EXPECT_TRUE(m_presented.isEmpty()) << c.fault;
+        // Let the dialog's work end before the next window.
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
 TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)
 {
     VUKImageSetModeController mode({});
@@ -254,12 +352,8 @@ TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFoll
 {
     addSet(set(4, false));
     addSet(set(5, false));
-    VUKImageSetModeController &mode = start();
-    mode.selectSetsNamed({"Set 4", "Set 5"});
-    QSignalSpy ended(&mode, &VUKImageSetModeController::returnEnded);
-    mode.returnButton()->click();
-
-    auto *first = visibleChild<VUKCancelReasonDialog>(m_window.get());
+    start();
+    VUKCancelReasonDialog *first = beginReturn({"Set 4", "Set 5"});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->batch()->batchId(), 4);
     first->cancelButtonClick();
@@ -270,7 +364,7 @@ TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFoll
     }));
     EXPECT_TRUE(operations().isEmpty());
     second->cancelButtonClick();
-    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
+    ASSERT_TRUE(waitForReturnEnd());
     EXPECT_TRUE(operations().isEmpty());
     EXPECT_TRUE(isListed(4));
     EXPECT_TRUE(isListed(5));
@@ -283,13 +377,10 @@ TEST_F(ImageSetModeTest, ARefusedReturnStopsTheQueue)
     addSet(set(7, false));
     ASSERT_TRUE(s_service->script({{"behaviour", "unauthorized"}, {"operation", "CancelBatch"}, {"times", 1}}));
     VUKImageSetModeController &mode = start();
-    mode.selectSetsNamed({"Set 6", "Set 7"});
-    QSignalSpy ended(&mode, &VUKImageSetModeController::returnEnded);
-    mode.returnButton()->click();
-    auto *first = visibleChild<VUKCancelReasonDialog>(m_window.get());
+    VUKCancelReasonDialog *first = beginReturn({"Set 6", "Set 7"});
     ASSERT_NE(first, nullptr);
     first->okButtonClick();
-    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
+    ASSERT_TRUE(waitForReturnEnd());
     ASSERT_EQ(m_presented.size(), 1);
     EXPECT_TRUE(m_presented[0].is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized));
     QCoreApplication::processEvents();
