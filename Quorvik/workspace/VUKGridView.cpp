@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 const QString VUKGridView::DidBecomeKeyNotification = QStringLiteral("GridViewDidBecomeKeyNotification");
 const QString VUKGridView::DefaultHeaderColumnIdentifier = QStringLiteral("GridViewHeaderColumnDefaultIdentifier");
@@ -41,8 +42,11 @@ VUKGridKey gridKey(const QKeyEvent *event)
     case Qt::Key_Enter: key.kind = VUKGridKey::Return; break;
     default: break;
     }
+    // A letter held with Control, Alt or Meta is a command, not typing.
     const QString text = event->text();
-    key.hasLetterOrDigit = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    key.hasLetterOrDigit
+        = !command && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     return key;
 }
 
@@ -514,13 +518,20 @@ void VUKGridView::keyPressEvent(QKeyEvent *event)
         if (!m_delegate || !m_delegate->navigateToNextFieldWithEvent(this, event))
             editCell(m_selection.selectedCellIndex(), false);
         break;
-    case VUKGridKeyAction::BeginEditingWithKey:
+    case VUKGridKeyAction::BeginEditingWithKey: {
+        // A key the editor does not take comes back to the grid: it is
+        // dropped then, not sent to the editor again.
+        static bool forwarding = false;
+        if (forwarding)
+            break;
         if (QWidget *editor = editReplacingText()) {
             QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                 ushort(event->count()));
+            const QScopedValueRollback<bool> guard(forwarding, true);
             QApplication::sendEvent(editor, &typed);
         }
         break;
+    }
     case VUKGridKeyAction::Nothing: break;
     case VUKGridKeyAction::PassOn: event->ignore(); return;
     }

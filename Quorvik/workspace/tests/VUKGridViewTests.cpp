@@ -106,11 +106,15 @@ TEST_F(VUKGridViewTest, ArrowsFromNoSelectionAndAtTheEdges)
     EXPECT_TRUE(grid->selection().selectionBaseIndex().isNone()) << "releasing Shift drops the anchor";
 }
 
-TEST_F(VUKGridViewTest, TypingALetterEditsAMinusSignDoesNot)
+TEST_F(VUKGridViewTest, TypingALetterEditsAMinusSignOrACommandKeyDoesNot)
 {
     click(1, 1);
     QTest::keyClick(grid, Qt::Key_Minus);
     EXPECT_EQ(grid->currentEditor(), nullptr);
+    for (const Qt::KeyboardModifier modifier : {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier}) {
+        QTest::keyClick(grid, Qt::Key_1, modifier);
+        EXPECT_EQ(grid->currentEditor(), nullptr) << "a digit held with " << modifier << " is a command";
+    }
     QTest::keyClicks(grid, "a");
     ASSERT_NE(grid->currentFieldEditor(), nullptr);
     EXPECT_EQ(grid->currentFieldEditor()->text(), "a") << "the typed letter replaces the value";
