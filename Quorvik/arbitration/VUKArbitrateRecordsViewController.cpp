@@ -116,6 +116,9 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     layout->addWidget(splitter);
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The commands' states are checked again just before a key is matched
+    // against their shortcuts: the clipboard may have changed meanwhile.
+    m_grid->installEventFilter(this);
     using Self = VUKArbitrateRecordsViewController;
     // Each command with the rule that enables it for the selected cell.
     const auto hasRow
@@ -123,20 +126,23 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     const auto inArbitrator = [this, hasRow] { return hasRow() && m_model->selectedColumn() == Row::Arbitrator; };
     const auto hasText = [this, hasRow] { return hasRow() && !m_model->copySelected().isEmpty(); };
     const auto always = [] { return true; };
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), {}, &Self::acceptField, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), {}, &Self::acceptFieldA, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), {}, &Self::acceptFieldB, hasRow);
-    addCommand(VUKArbitrationLocalized("Blank"), {}, &Self::markFieldBlank, hasRow);
-    addCommand(VUKArbitrationLocalized("Illegible"), {}, &Self::markFieldIllegible, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), {}, &Self::goToNextInvalidField, always);
-    addCommand(VUKArbitrationLocalized("ArbitratePrevInvalid"), {}, &Self::goToPrevInvalidField, always);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), Qt::CTRL | Qt::Key_Return, &Self::acceptField, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), Qt::CTRL | Qt::Key_1, &Self::acceptFieldA, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), Qt::CTRL | Qt::Key_2, &Self::acceptFieldB, hasRow);
+    addCommand(VUKArbitrationLocalized("Blank"), Qt::CTRL | Qt::Key_B, &Self::markFieldBlank, hasRow);
+    addCommand(VUKArbitrationLocalized("Illegible"), Qt::CTRL | Qt::Key_I, &Self::markFieldIllegible, hasRow);
+    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), Qt::Key_F8, &Self::goToNextInvalidField, always);
+    addCommand(
+        VUKArbitrationLocalized("ArbitratePrevInvalid"), Qt::SHIFT | Qt::Key_F8, &Self::goToPrevInvalidField, always);
     addCommand(VUKArbitrationLocalized("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
         [inArbitrator, hasText] { return inArbitrator() && hasText(); });
     addCommand(VUKArbitrationLocalized("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
     addCommand(VUKArbitrationLocalized("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
         [this, inArbitrator] { return inArbitrator() && m_desktop->clipboardHasText(); });
-    addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
-    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), {}, &Self::clearRecord, inArbitrator);
+    // Its key is the grid's Delete (clearFieldWithEvent).
+    m_clearField = addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
+    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), Qt::CTRL | Qt::SHIFT | Qt::Key_Delete,
+        &Self::clearRecord, inArbitrator);
     addCommand(VUKArbitrationLocalized("ArbitrateRevert"), {}, &Self::revertToOriginalValue,
         [this] { return m_model && m_model->canRevertToOriginalValue(); });
     addCommand(VUKArbitrationLocalized("MenuHandwritingSample").remove(u'&'), {}, &Self::showHandwritingSample, always);
@@ -347,6 +353,22 @@ void VUKArbitrateRecordsViewController::applyKeyMove(VUKArbitrateRecordsModel::K
     }
 }
 
+bool VUKArbitrateRecordsViewController::clearFieldWithEvent(VUKGridView *, QKeyEvent *)
+{
+    // Delete and Backspace clear the arbitrator's field, as the command does.
+    validateCommands();
+    if (m_clearField->isEnabled())
+        m_clearField->trigger();
+    return true;
+}
+
+bool VUKArbitrateRecordsViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::ShortcutOverride)
+        validateCommands();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool VUKArbitrateRecordsViewController::navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *)
 {
     // The edit ends first (its value validated and stored); unless that
@@ -503,7 +525,7 @@ QString VUKArbitrateRecordsViewController::contextHelpForSelectedCell() const
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-void VUKArbitrateRecordsViewController::addCommand(const QString &title, const QKeySequence &keys,
+QAction *VUKArbitrateRecordsViewController::addCommand(const QString &title, const QKeySequence &keys,
     void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled)
 {
     auto *action = new QAction(title, m_grid);
@@ -513,6 +535,7 @@ void VUKArbitrateRecordsViewController::addCommand(const QString &title, const Q
     m_grid->addAction(action);
     m_commands.append(action);
     m_commandRules.append(std::move(enabled));
+    return action;
 }
 
 void VUKArbitrateRecordsViewController::validateCommands()

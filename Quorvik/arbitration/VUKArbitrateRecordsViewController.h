@@ -80,7 +80,13 @@ public:
     // menu): accept as it stands, take keyer A's or B's value, mark blank or
     // illegible, the next and previous field needing attention, the edit
     // commands through the clipboard, the reviewer's revert and the
-    // handwriting samples. Each is enabled while it can act.
+    // handwriting samples. Each is enabled while it can act. Keys, while the
+    // grid has the focus: Ctrl+Return accepts as it stands, Ctrl+1 and Ctrl+2
+    // take keyer A's and B's value, Ctrl+B and Ctrl+I mark blank and
+    // illegible, F8 and Shift+F8 the next and previous field needing
+    // attention, the platform's cut, copy and paste keys, Delete (or
+    // Backspace) clears the field and Ctrl+Shift+Delete the column of the
+    // record.
     QList<QAction *> commands() const { return m_commands; }
     void acceptField();
     void acceptFieldA();
@@ -122,9 +128,11 @@ private:
     // VUKGridViewDelegate
     bool navigateToNextFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
     bool navigateToPrevFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
+    bool clearFieldWithEvent(VUKGridView *grid, QKeyEvent *event) override;
     bool navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *event) override;
     std::optional<bool> shouldEditCell(VUKGridView *grid, std::uint64_t row, std::uint64_t column) override;
     void selectionDidChange(VUKGridView *grid) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     void listSelectionChanged();
     void listReset();
@@ -139,8 +147,8 @@ private:
     void showNotice(const QString &key, const QString &suppressionKey = QString());
     QMessageBox *openBox(QMessageBox *box);
     void selectModelCell();
-    void addCommand(const QString &title, const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)(),
-        std::function<bool()> enabled);
+    QAction *addCommand(const QString &title, const QKeySequence &keys,
+        void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled);
 
     VUKUserDefaults *m_defaults;
     std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
@@ -153,6 +161,7 @@ private:
     VUKAdvancedEntryControlCell *m_cell;
     QList<QAction *> m_commands;
     QList<std::function<bool()>> m_commandRules;
+    QAction *m_clearField = nullptr;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
     QPointer<QMessageBox> m_question;
     QString m_lastNoticeKey;

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using Row = VUKArbitrationGridRow;
@@ -342,6 +344,80 @@ TEST(VUKArbitrateRecordsView, CommandsUseTheDesktopAndFollowTheSelection)
     desk.view.showHandwritingSample();
     EXPECT_EQ(desk.desktop.palettes, 1);
     EXPECT_EQ(desk.view.model()->currentRecord(), 2);
+}
+
+// The grid's keys, pressed with the grid focused on the first record (keyer
+// A "Jon, Ann, 4", keyer B "John, Ann, 4"; the surname needs a decision, the
+// rest is pre-filled), each checked by what it changed.
+TEST(VUKArbitrateRecordsView, KeysRunTheCommandsOnTheSelectedField)
+{
+    struct Case {
+        const char *what;
+        int row; // the arbitrator's cell selected first
+        QKeyCombination key;
+        std::function<void(ViewDesk &)> check;
+    };
+    // The arbitrator's entry of the first record's row, as stored (a
+    // decision moves on to the next record).
+    const auto arbitrator = [](ViewDesk &desk, int row) {
+        desk.view.model()->selectRecord(1);
+        return desk.view.model()->rows().at(row).arbitrator;
+    };
+    const Case cases[] = {
+        {"Ctrl+1 takes keyer A's value", 0, Qt::CTRL | Qt::Key_1,
+            [](ViewDesk &desk) { EXPECT_EQ(desk.storedValue(1, 0), QStringLiteral("Jon")); }},
+        {"Ctrl+2 takes keyer B's value", 0, Qt::CTRL | Qt::Key_2,
+            [](ViewDesk &desk) { EXPECT_EQ(desk.storedValue(1, 0), QStringLiteral("John")); }},
+        {"Ctrl+Return accepts the empty value as it stands", 0, Qt::CTRL | Qt::Key_Return,
+            [&](ViewDesk &desk) { EXPECT_EQ(arbitrator(desk, 0).validationState(), VUKFieldEntry::Overridden); }},
+        {"Ctrl+B marks blank", 0, Qt::CTRL | Qt::Key_B,
+            [&](ViewDesk &desk) { EXPECT_EQ(arbitrator(desk, 0).markedState(), VUKFieldEntry::MarkedBlank); }},
+        {"Ctrl+I marks illegible", 0, Qt::CTRL | Qt::Key_I,
+            [&](ViewDesk &desk) { EXPECT_EQ(arbitrator(desk, 0).markedState(), VUKFieldEntry::MarkedIllegible); }},
+        {"Delete clears the field", 1, QKeyCombination(Qt::Key_Delete),
+            [&](ViewDesk &desk) {
+                EXPECT_EQ(arbitrator(desk, 1).value(), QString());
+                EXPECT_EQ(arbitrator(desk, 2).value(), QStringLiteral("4")) << "only the selected field";
+                EXPECT_EQ(desk.storedValue(1, 1), QString());
+            }},
+        {"Backspace clears the field", 1, QKeyCombination(Qt::Key_Backspace),
+            [&](ViewDesk &desk) { EXPECT_EQ(arbitrator(desk, 1).value(), QString()); }},
+        {"Ctrl+Shift+Delete clears the record's column", 1, Qt::CTRL | Qt::SHIFT | Qt::Key_Delete,
+            [&](ViewDesk &desk) {
+                EXPECT_EQ(arbitrator(desk, 1).value(), QString());
+                EXPECT_EQ(arbitrator(desk, 2).value(), QString());
+            }},
+        {"F8 goes on to the next field needing attention", 1, QKeyCombination(Qt::Key_F8),
+            [](ViewDesk &desk) {
+                EXPECT_EQ(desk.view.model()->currentRecord(), 2);
+                EXPECT_EQ(desk.view.model()->selectedRow(), 0);
+            }},
+        {"Shift+F8 goes back to the previous one", 1, Qt::SHIFT | Qt::Key_F8,
+            [](ViewDesk &desk) {
+                EXPECT_EQ(desk.view.model()->currentRecord(), 1);
+                EXPECT_EQ(desk.view.model()->selectedRow(), 0);
+            }},
+        {"Ctrl+V pastes what was copied after the field was selected", 1, Qt::CTRL | Qt::Key_V,
+            [](ViewDesk &desk) { EXPECT_EQ(desk.storedValue(1, 1), QStringLiteral("Anne")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewDesk desk;
+        desk.addMatchedSection(
+            0, {{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}}, {{"John", "Ann", "4"}, {"Grey", "Eve", "9"}});
+        desk.defaults.setObject(VUKArbitrateRecordsViewController::NoChangeRecShowKey, true);
+        desk.open();
+        desk.view.model()->selectCell(c.row, Row::Arbitrator);
+        desk.view.showGrid();
+        desk.desktop.clipboard = QStringLiteral("Anne");
+        // Shortcuts reach only the focused grid of the active window.
+        desk.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&desk.view));
+        desk.view.fieldsGrid()->setFocus();
+        QTest::keyClick(desk.view.fieldsGrid(), c.key.key(), c.key.keyboardModifiers());
+        c.check(desk);
+        EXPECT_FALSE(desk.view.openQuestion()) << "no question or notice";
+    }
 }
 
 } // namespace
