@@ -23,11 +23,13 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -44,6 +46,9 @@ QString text(const QString &key)
 {
     return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
 }
+
+// The size the dialog is made with: the lists' size until the user chooses one.
+constexpr QSize kStartSize(760, 480);
 
 } // namespace
 
@@ -156,6 +161,7 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     m_countArea->hide();
     m_clearFiltersButton->hide();
     m_downloadButton->setEnabled(false);
+    resize(kStartSize);
 }
 
 VUKDownloadImageSetDialog::~VUKDownloadImageSetDialog()
@@ -178,7 +184,13 @@ void VUKDownloadImageSetDialog::showSheetForWindow(
     m_parentWindow = window;
     m_delegate = delegate;
     m_model.setMaxDownload(remainingSets);
+    // Small while the service is asked; the lists get their size back.
+    m_startSize = size();
+    resize(VUKDownloadImageSetDialogModel::waitingSize(
+        m_waitLabel->sizeHint(), m_spinner->sizeHint(), m_downloadButton->sizeHint())
+               .expandedTo(minimumSizeHint()));
     beginSheetModalForWindow(window);
+    m_cancelButton->setFocus();
     loadProjects();
 }
 
@@ -255,8 +267,9 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     }
     if (m_cancelled)
         return;
-    if (const std::optional<QSize> size = m_model.savedSize())
-        resize(*size);
+    // The lists' controls widen the window as they appear: it grows from
+    // the frame it had while waiting.
+    const QRect waitingFrame = geometry();
     for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
         for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
             m_model.filter(tab, column).setDelegate(nullptr);
@@ -289,9 +302,25 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     m_tabView->show();
     m_countArea->show();
     m_clearFiltersButton->show();
+    growToListsSize(waitingFrame);
     updateControls();
+    focusSelectedList();
     showGettingStartedTip();
     Q_EMIT listsAppeared();
+}
+
+void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
+{
+    const QScreen *screen = this->screen();
+    const QSize target = m_model.listsSize(m_startSize, screen ? screen->availableGeometry().size() : QSize())
+                             .expandedTo(minimumSizeHint());
+    setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, target));
+}
+
+void VUKDownloadImageSetDialog::focusSelectedList()
+{
+    if (QTableView *table = tableView(selectedTab()))
+        table->setFocus();
 }
 
 void VUKDownloadImageSetDialog::showGettingStartedTip()
@@ -301,8 +330,8 @@ void VUKDownloadImageSetDialog::showGettingStartedTip()
     if (!m_loaded || m_tip->isShown() || !m_countField->isVisible())
         return;
     m_tip->showRelativeToRect(m_countField->rect(), m_countField, Qt::RightEdge);
-    if (QWidget *focused = focusWidget())
-        focused->clearFocus();
+    // Nothing is being edited under the tip: the keyboard goes to the list.
+    focusSelectedList();
 }
 
 void VUKDownloadImageSetDialog::addTab(Tab tab)
@@ -317,6 +346,7 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
     page->table = new QTableView(splitter);
     page->header = new VUKTableHeader(page->table);
     page->table->setHorizontalHeader(page->header);
+    page->header->setSortIndicatorShown(true);
     page->table->setModel(page->tableModel.get());
     page->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     page->table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -373,6 +403,9 @@ void VUKDownloadImageSetDialog::reloadTab(Tab tab)
     const QSignalBlocker blocker(page->table->selectionModel());
     page->tableModel->reload();
     m_tabView->setTitleForTabWithIdentifier(m_model.tabTitle(tab), VUKDownloadImageSetDialogModel::tabIdentifier(tab));
+    const int sortSection = VUKDownloadProjectsTableModel::columnOf(m_model.sortColumn(tab));
+    page->header->setSortIndicator(
+        sortSection, m_model.sortDescriptor(tab).ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     const bool empty = m_model.rows(tab).isEmpty();
     page->zeroResult->setVisible(empty);
     page->table->setVisible(!empty);

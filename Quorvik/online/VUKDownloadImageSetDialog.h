@@ -98,6 +98,7 @@ public:
     VUKTableHeader *tableHeader(VUKDownloadImageSetDialogModel::Tab tab) const;
     VUKWebView *descriptionView(VUKDownloadImageSetDialogModel::Tab tab) const;
     QPushButton *downloadButton() const { return m_downloadButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
     QSpinBox *countField() const { return m_countField; }
     QLabel *zeroResultLabel(VUKDownloadImageSetDialogModel::Tab tab) const;
     QLabel *learnWhyLink(VUKDownloadImageSetDialogModel::Tab tab) const;
@@ -136,6 +137,8 @@ private:
     void showDescription(VUKDownloadImageSetDialogModel::Tab tab);
     void updateControls();
     void showGettingStartedTip();
+    void growToListsSize(const QRect &waitingFrame);
+    void focusSelectedList();
     void startRun();
     void runFinished(const VUKImageSetDownload::Result &result);
     void showNotice(const QString &title, const QString &message, std::function<void()> done);
@@ -160,6 +163,7 @@ private:
     VUKObserverToken m_tipResetObserver;
     std::shared_ptr<VUKImageSetDownload> m_download;
     QString m_descriptionPath;
+    QSize m_startSize;
     bool m_loaded = false;
     bool m_cancelled = false;
     bool m_runActive = false;

@@ -259,7 +259,28 @@ void VUKDownloadImageSetDialogModel::restoreSortDescriptors()
             sort.selector = selector.isValid() ? selector.toString() : kPlain;
         }
         m_sort[index(tab)] = sort;
+        m_sortColumn[index(tab)] = columnForSortKey(tab, sort.key);
     }
+}
+
+QString VUKDownloadImageSetDialogModel::columnForSortKey(Tab tab, const QString &key)
+{
+    if (key == QLatin1String("projectName"))
+        return QStringLiteral("ProjectName");
+    if (key == QLatin1String("difficulty"))
+        return QStringLiteral("Difficulty");
+    if (key == QLatin1String("documentLanguage"))
+        return QStringLiteral("Language");
+    if (key == QLatin1String("locationCodes"))
+        return QStringLiteral("Location");
+    if (key == QLatin1String("percentComplete"))
+        return QStringLiteral("Progress");
+    if (key
+        == (tab == Tab::Arbitration ? QLatin1String("numberOfBatchesToReviewAndArbitrate")
+                                    : QLatin1String("numberOfBatchesToKey")))
+        return QStringLiteral("ImageSets");
+    // A column sorts by its own identifier when no field is named for it.
+    return columnIdentifiers().contains(key) ? key : QString();
 }
 
 void VUKDownloadImageSetDialogModel::sortByColumn(Tab tab, const QString &column)
@@ -456,6 +477,25 @@ std::optional<QSize> VUKDownloadImageSetDialogModel::savedSize() const
     if (size.width() == 0 && size.height() == 0)
         return std::nullopt;
     return size;
+}
+
+QSize VUKDownloadImageSetDialogModel::waitingSize(const QSize &label, const QSize &spinner, const QSize &button)
+{
+    return QSize(label.width() + 40, label.height() + spinner.height() + button.height() + 80);
+}
+
+QSize VUKDownloadImageSetDialogModel::listsSize(const QSize &startSize, const QSize &available) const
+{
+    QSize size = savedSize().value_or(startSize);
+    // A size saved on a larger screen: the window still fits this one.
+    if (available.isValid())
+        size = size.boundedTo(available);
+    return size;
+}
+
+QRect VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(const QRect &frame, const QSize &size)
+{
+    return QRect(QPoint(frame.x() + (frame.width() - size.width()) / 2, frame.y()), size);
 }
 
 bool VUKDownloadImageSetDialogModel::savedTabIsArbitration() const

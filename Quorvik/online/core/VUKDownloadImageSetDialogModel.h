@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -96,8 +97,12 @@ public:
     // The default order (project name, case-insensitive), or the saved one.
     void restoreSortDescriptors();
     SortDescriptor sortDescriptor(Tab tab) const { return m_sort[index(tab)]; }
-    // The column that carries the order after a click on it; empty before.
+    // The column that carries the list's order (its header shows the
+    // direction): the column last clicked, or the column of the restored or
+    // default order's key; empty when no column sorts by that key.
     QString sortColumn(Tab tab) const { return m_sortColumn[index(tab)]; }
+    // The column whose header click sorts by `key` in the tab's list.
+    static QString columnForSortKey(Tab tab, const QString &key);
     // A click on the column's header: the other direction of that column
     // (descending first), saved in the preferences; rebuilds the list.
     void sortByColumn(Tab tab, const QString &column);
@@ -146,6 +151,16 @@ public:
 
     // The saved size, when one was saved and is not empty.
     std::optional<QSize> savedSize() const;
+    // The window's size while the service is asked: the waiting text's width
+    // and 40 more; the text's, the spinner's and the buttons' heights and 80
+    // more.
+    static QSize waitingSize(const QSize &label, const QSize &spinner, const QSize &button);
+    // The window's size once the lists are shown: the saved size, else the
+    // size it was made with, bounded by the space `available` on its screen
+    // (when that is known).
+    QSize listsSize(const QSize &startSize, const QSize &available) const;
+    // A frame of `size` with the top edge and the horizontal centre of `frame`.
+    static QRect frameKeepingTopAndCentre(const QRect &frame, const QSize &size);
     bool savedTabIsArbitration() const;
     // Saves the default tab and, when the lists had been shown, the size.
     void saveDefaultTabAndSize(const QSize &size, bool listsShown);

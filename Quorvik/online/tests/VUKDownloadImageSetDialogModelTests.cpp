@@ -40,6 +40,14 @@ protected:
     {
         return std::make_unique<VUKUserDefaults>(VUKTestEnvironment::homePath() + "/download-preferences.plist");
     }
+    // Empty preferences of their own, one file per table row.
+    static std::unique_ptr<VUKUserDefaults> freshPreferences(int row)
+    {
+        auto preferences = std::make_unique<VUKUserDefaults>(
+            VUKTestEnvironment::homePath() + QString("/download-row-%1.plist").arg(row));
+        preferences->resetPersistentValues();
+        return preferences;
+    }
     std::unique_ptr<Model> model(VUKUserDefaults &preferences, int role = 1)
     {
         auto made = std::make_unique<Model>(preferences);
@@ -158,6 +166,69 @@ TEST_F(DialogModelTest, AHeaderClickSortsDescendingFirstThenAscendingAndIsKept)
         (Model::SortDescriptor{"projectName", true, "caseInsensitiveCompare:"}));
     again->buildList(Tab::Keying);
     EXPECT_EQ(names(*again, Tab::Keying).first(), "Ohio census");
+}
+
+TEST_F(DialogModelTest, TheRestoredOrderNamesTheColumnItsHeaderShows)
+{
+    const struct {
+        const char *fault;
+        Tab tab;
+        const char *savedKey; // null: nothing saved
+        const char *column;
+    } cases[] = {
+        {"the default order is not shown on the name column", Tab::Keying, nullptr, "ProjectName"},
+        {"a saved field is not mapped to its column", Tab::Keying, "percentComplete", "Progress"},
+        {"the keying count is not the sets column", Tab::Keying, "numberOfBatchesToKey", "ImageSets"},
+        {"the review count is not the sets column", Tab::Arbitration, "numberOfBatchesToReviewAndArbitrate",
+            "ImageSets"},
+        {"the keying count is shown in the review list", Tab::Arbitration, "numberOfBatchesToKey", ""},
+        {"an unknown saved key is shown on a column", Tab::Keying, "bogus", ""},
+    };
+    int row = 0;
+    for (const auto &c : cases) {
+        auto preferences = freshPreferences(row++);
+        const QString base = c.tab == Tab::Arbitration ? "ArbitrationSortDescriptor" : "KeyingSortDescriptor";
+        if (c.savedKey) {
+            preferences->setObject(base + "Key", c.savedKey);
+            preferences->setObject(base + "OrderAsk", true);
+        }
+        EXPECT_EQ(model(*preferences, 2)->sortColumn(c.tab), c.column) << c.fault;
+    }
+
+    // The column that shows the order flips it on the next click, whatever
+    // its saved direction: a saved descending order goes ascending.
+    m_preferences->setObject("KeyingSortDescriptorKey", "percentComplete");
+    m_preferences->setObject("KeyingSortDescriptorOrderAsk", false);
+    auto m = model(*m_preferences);
+    m->sortByColumn(Tab::Keying, "Progress");
+    EXPECT_TRUE(m->sortDescriptor(Tab::Keying).ascending);
+}
+
+TEST_F(DialogModelTest, TheListsSizeIsTheSavedOneWithinTheScreen)
+{
+    const QSize start(760, 480);
+    const struct {
+        const char *fault;
+        const char *saved; // null: nothing saved
+        QSize available;
+        QSize expected;
+    } cases[] = {
+        {"the made size is not used when nothing was saved", nullptr, QSize(1920, 1080), start},
+        {"the saved size is not used", "{700, 420}", QSize(1920, 1080), QSize(700, 420)},
+        {"a size saved on a larger screen does not fit this one", "{2400, 900}", QSize(1280, 1000), QSize(1280, 900)},
+        {"an unknown screen drops the saved size", "{700, 420}", QSize(), QSize(700, 420)},
+        {"an empty saved size is used", "{0, 0}", QSize(1920, 1080), start},
+        {"a malformed saved size is used", "700x420", QSize(1920, 1080), start},
+    };
+    int row = 100;
+    for (const auto &c : cases) {
+        auto preferences = freshPreferences(row++);
+        if (c.saved)
+            preferences->setObject("DownloadDefaultSize", c.saved);
+        EXPECT_EQ(model(*preferences)->listsSize(start, c.available), c.expected) << c.fault;
+    }
+    // Growing keeps the top edge and the horizontal centre.
+    EXPECT_EQ(Model::frameKeepingTopAndCentre(QRect(100, 50, 300, 200), QSize(500, 400)), QRect(0, 50, 500, 400));
 }
 
 TEST_F(DialogModelTest, CellTexts)

@@ -201,16 +201,58 @@ TEST_F(DownloadDialogTest, TheFilterHeaderMenuSelectsAValueAndTheListFollows)
     header->filterMenu()->close();
 }
 
-TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrder)
+TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrderWithItsIndicator)
 {
     ASSERT_TRUE(openLists());
     VUKTableHeader *header = m_dialog->tableHeader(Tab::Keying);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), VUKDownloadProjectsTableModel::columnOf("ProjectName"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     const int progress = VUKDownloadProjectsTableModel::columnOf("Progress");
     header->resizeSection(progress, 120);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-        QPoint(header->sectionViewportPosition(progress) + 100, header->height() / 2));
+    const QPoint title(header->sectionViewportPosition(progress) + 100, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
     EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorKey"), "percentComplete");
     EXPECT_FALSE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
+    EXPECT_EQ(header->sortIndicatorSection(), progress);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_TRUE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    // A filter change rebuilds the list in the same order, still shown.
+    m_dialog->model().filter(Tab::Keying, "Difficulty").setSelected("2");
+    EXPECT_EQ(header->sortIndicatorSection(), progress);
+
+    // The next opening shows the kept order on its column.
+    m_dialog->btnCancelClick();
+    ASSERT_TRUE(openLists());
+    header = m_dialog->tableHeader(Tab::Keying);
+    EXPECT_EQ(header->sortIndicatorSection(), progress);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+TEST_F(DownloadDialogTest, WaitsSmallThenGrowsToTheListsAndKeepsTheUsersSize)
+{
+    VUKDownloadImageSetDialog &dialog = open();
+    const QSize made(760, 480);
+    const QRect waiting = dialog.geometry();
+    EXPECT_LT(waiting.width(), made.width());
+    EXPECT_LT(waiting.height(), made.height());
+    EXPECT_EQ(dialog.focusWidget(), dialog.cancelButton()); // Return does not download: nothing to download yet
+    ASSERT_TRUE(vukWaitFor([&] { return dialog.listsShown(); }));
+    EXPECT_EQ(dialog.size(), made);
+    EXPECT_EQ(dialog.geometry().top(), waiting.top());
+    EXPECT_NEAR(dialog.geometry().center().x(), waiting.center().x(), 1);
+    EXPECT_EQ(dialog.focusWidget(), dialog.tableView(Tab::Keying));
+
+    // The user's size is kept for the next opening, which waits small again.
+    dialog.resize(700, 420);
+    dialog.btnCancelClick();
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    VUKDownloadImageSetDialog &again = open();
+    EXPECT_LT(again.width(), 700);
+    ASSERT_TRUE(vukWaitFor([&] { return again.listsShown(); }));
+    EXPECT_EQ(again.size(), QSize(700, 420));
 }
 
 TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
