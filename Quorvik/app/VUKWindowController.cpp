@@ -2,6 +2,7 @@
 
 #include "VUKApplicationCore.h"
 #include "VUKBundle.h"
+#include "VUKSplitViewLimits.h"
 #include "VUKTabView.h"
 #include "VUKUserDefaults.h"
 #include "VUKViewController.h"
@@ -205,7 +206,7 @@ void VUKWindowController::applySplitLimits()
 {
     // The divider keeps at least H × 175 / M from either end of the split
     // view: each pane gets that as its minimum height.
-    const auto limits = VUKWindowControllerCore::splitViewLimits(height(), minimumHeight(), m_splitView->height());
+    const auto limits = VUKSplitViewLimits::limits(height(), minimumHeight(), m_splitView->height());
     const int margin = static_cast<int>(std::ceil(limits.minimum));
     for (int i = 0; i < m_splitView->count(); ++i)
         m_splitView->widget(i)->setMinimumHeight(margin);

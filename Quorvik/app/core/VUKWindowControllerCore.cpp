@@ -333,15 +333,6 @@ void VUKWindowControllerCore::credentialsChanged()
         imageSets->reloadData();
 }
 
-VUKWindowControllerCore::SplitLimits VUKWindowControllerCore::splitViewLimits(
-    double windowHeight, double minimumWindowHeight, double splitViewHeight)
-{
-    if (minimumWindowHeight <= 0)
-        return {0, splitViewHeight};
-    const double margin = windowHeight * 175 / minimumWindowHeight;
-    return {margin, splitViewHeight - margin};
-}
-
 VUKModeCommands *VUKWindowControllerCore::selectedModeCommands()
 {
     if (!m_host)

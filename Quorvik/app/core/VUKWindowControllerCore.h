@@ -118,14 +118,6 @@ public:
     // VUKOnlineServiceDelegate: the welcome text and the set list after a sign-in.
     void credentialsChanged() override;
 
-    // The split view's divider limits: at least H × 175 / M from either end,
-    // H the window's height, M its minimum height.
-    struct SplitLimits {
-        double minimum = 0;
-        double maximum = 0;
-    };
-    static SplitLimits splitViewLimits(double windowHeight, double minimumWindowHeight, double splitViewHeight);
-
     // Menu validation.
     bool isImageSetSelected() const;
     // The menu commands of the selected mode; null when it serves none.

@@ -377,18 +377,6 @@ TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
     EXPECT_FALSE(core.validateRejectItem(VUKBatchInfo::KeyTypeKeying));
 }
 
-TEST(VUKWindowControllerCoreSplitView, DividerKeepsItsDistanceFromBothEnds)
-{
-    const auto limits = VUKWindowControllerCore::splitViewLimits(700, 500, 680);
-    EXPECT_DOUBLE_EQ(limits.minimum, 245);
-    EXPECT_DOUBLE_EQ(limits.maximum, 680 - 245);
-    // At the minimum size the margin is 175; a minimum of 0 limits nothing.
-    EXPECT_DOUBLE_EQ(VUKWindowControllerCore::splitViewLimits(500, 500, 480).minimum, 175);
-    const auto unlimited = VUKWindowControllerCore::splitViewLimits(700, 0, 680);
-    EXPECT_DOUBLE_EQ(unlimited.minimum, 0);
-    EXPECT_DOUBLE_EQ(unlimited.maximum, 680);
-}
-
 TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
 {
     QStringList log;
