@@ -50,7 +50,11 @@ public:
 
 class EnterDataMode : public VUKEnterDataModeController {
 public:
-    EnterDataMode() { setWindow(&m_window); }
+    EnterDataMode(VUKUserDefaults *defaults, WebViewFactory makeWebView)
+        : VUKEnterDataModeController(defaults, std::move(makeWebView))
+    {
+        setWindow(&m_window);
+    }
 
 private:
     MainWindowDocuments m_window;
@@ -68,6 +72,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
     VUKImageSetModeController::Environment environment;
     environment.defaults = defaults;
     environment.presentError = m_environment.presentError;
+    environment.makeWebView = webViews();
     if (auto *service = dynamic_cast<VUKOnlineService *>(m_environment.online)) {
         environment.userName = [service] { return service->userName(); };
         environment.userId = [service] { return service->userId(); };
@@ -108,7 +113,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()
 {
-    return std::make_unique<EnterDataMode>();
+    return std::make_unique<EnterDataMode>(defaults(), webViews());
 }
 
 std::unique_ptr<VUKModeController> VUKApplicationModes::makeArbitrateMode()

@@ -27,7 +27,7 @@ public:
         VUKUserDefaults *defaults = nullptr; // null: the standard preferences
         // The application's error presentation.
         std::function<void(const VUKError &error)> presentError;
-        // The modes' web views; null: VUKWebView::create().
+        // Every web view of the modes; null: VUKWebView::create().
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
     };
 

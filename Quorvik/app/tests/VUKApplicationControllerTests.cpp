@@ -127,6 +127,7 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
     const QString next = QStringLiteral("navigateNext:");
     const QString chooseType = QStringLiteral("showChooseBatchType:");
+    const QString restore = QStringLiteral("restore:");
     controller.applicationDidFinishLaunching();
     controller.validateMenuItems();
     EXPECT_FALSE(controller.action(next)->isEnabled()) << "the image-set mode serves no such command";
@@ -134,7 +135,7 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     startKeying(controller, modes);
     RecordingMode *enterData = modes.made.value(QStringLiteral("EnterData"));
     ASSERT_NE(enterData, nullptr);
-    enterData->enabledCommands = {{next, true}, {chooseType, false}};
+    enterData->enabledCommands = {{next, true}, {chooseType, false}, {restore, true}};
     enterData->commandTitleKeys = {{next, QStringLiteral("NextSectionMenuItem")}};
     controller.validateMenuItems();
     EXPECT_TRUE(controller.action(next)->isEnabled());
@@ -143,9 +144,15 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     EXPECT_FALSE(controller.action(QStringLiteral("navigatePrevious:"))->isEnabled())
         << "a command the mode does not serve";
 
+    ASSERT_NE(controller.action(restore), nullptr);
+    EXPECT_TRUE(controller.action(restore)->isEnabled());
+    EXPECT_EQ(controller.action(restore)->text(), text("ArbitrateRestore"));
+
     controller.action(next)->trigger();
     controller.action(chooseType)->trigger(); // a shortcut reaching a disabled command
-    EXPECT_EQ(modes.log, QStringList{QStringLiteral("EnterData:perform navigateNext:")});
+    controller.action(restore)->trigger();
+    EXPECT_EQ(modes.log,
+        QStringList({QStringLiteral("EnterData:perform navigateNext:"), QStringLiteral("EnterData:perform restore:")}));
 }
 
 TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndReturnsToTheImageSets)

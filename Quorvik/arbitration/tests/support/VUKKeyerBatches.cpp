@@ -23,15 +23,7 @@ VUKKeyerBatches::VUKKeyerBatches(const QStringList &columns) : m_columns(columns
 {
     m_ok = m_folder.isValid();
     m_config.setConfigFileName(QStringLiteral(""));
-    m_config.addDocumentTypeByDocType(DocType, DocType, true);
-    m_config.setConfigTableRowByDocType(DocType, VUKCConfigTableTypeSingle);
-    m_config.setConfigTableRowByDocType(DocType, VUKCConfigTableTypeTable);
-    for (const QString &label : HeaderLabels)
-        m_config.addConfigRowWithDocType(
-            DocType, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine, false, label, label, {}, {}, 0);
-    for (const QString &column : m_columns)
-        m_config.addConfigRowWithDocType(DocType, VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn, false,
-            column + QStringLiteral(" name"), column, {}, {}, 0);
+    describeFormType(m_config, m_columns);
 
     const QStringList images = {QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")};
     for (const char *name : {"A", "B"}) {
@@ -47,6 +39,19 @@ VUKKeyerBatches::VUKKeyerBatches(const QStringList &columns) : m_columns(columns
     m_batchInfo.setFilePath(m_folder.path());
     m_batchInfo.setCurrentDocIndex(1);
     m_batchInfo.setCurrentDocType(DocType);
+}
+
+void VUKKeyerBatches::describeFormType(VUKCConfigManager &config, const QStringList &columns)
+{
+    config.addDocumentTypeByDocType(DocType, DocType, true);
+    config.setConfigTableRowByDocType(DocType, VUKCConfigTableTypeSingle);
+    config.setConfigTableRowByDocType(DocType, VUKCConfigTableTypeTable);
+    for (const QString &label : HeaderLabels)
+        config.addConfigRowWithDocType(
+            DocType, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine, false, label, label, {}, {}, 0);
+    for (const QString &column : columns)
+        config.addConfigRowWithDocType(DocType, VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn, false,
+            column + QStringLiteral(" name"), column, {}, {}, 0);
 }
 
 qint64 VUKKeyerBatches::addTable(VUKDataManager &manager, const QString &tableType, qint64 section)

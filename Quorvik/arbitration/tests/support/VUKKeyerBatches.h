@@ -28,6 +28,10 @@ public:
 
     explicit VUKKeyerBatches(const QStringList &columns = DefaultColumns);
 
+    // Describes the form type "Census" with these record columns in an empty
+    // configuration.
+    static void describeFormType(VUKCConfigManager &config, const QStringList &columns = DefaultColumns);
+
     bool ok() const { return m_ok; }
     const QStringList &columns() const { return m_columns; }
 
