@@ -30,6 +30,7 @@ namespace {
 
 const QString RejectKeyingAction = QStringLiteral("rejectBatch:");
 const QString RejectReviewAction = QStringLiteral("rejectReviewBatch:");
+const QString RejectArbitrationAction = QStringLiteral("rejectArbitrationBatch:");
 
 QString text(const QString &key)
 {
@@ -233,9 +234,10 @@ void VUKApplicationController::buildMenus()
     addAction(
         file, QStringLiteral("closeImageSet:"), QStringLiteral("MenuCloseImageSet"),
         [&window] { window.closeImageSet(); }, QKeySequence::Close);
-    // One reject item per kind of open set (keying, review).
+    // One reject item per kind of open set (keying, review, arbitration).
     for (const auto &[name, titleKey] :
-        {std::pair{RejectKeyingAction, "MenuRejectImageSet"}, std::pair{RejectReviewAction, "MenuRejectReview"}}) {
+        {std::pair{RejectKeyingAction, "MenuRejectImageSet"}, std::pair{RejectReviewAction, "MenuRejectReview"},
+            std::pair{RejectArbitrationAction, "MenuRejectArbitration"}}) {
         addAction(file, name, QString::fromLatin1(titleKey), [&window] {
             VUKRejectBatchDialogController::showRejectForDelegate(
                 [&window](int code) { window.rejectDialogSheetDidEndWithReturnCode(code); },
@@ -313,6 +315,8 @@ bool VUKApplicationController::validateAction(const QString &name) const
         return window.validateRejectItem(VUKBatchInfo::KeyTypeKeying);
     if (name == RejectReviewAction)
         return window.validateRejectItem(VUKBatchInfo::KeyTypeReview);
+    if (name == RejectArbitrationAction)
+        return window.validateRejectItem(VUKBatchInfo::KeyTypeArbitration);
     if (isModeCommand(name)) {
         const VUKModeCommands *commands = m_window->core().selectedModeCommands();
         return commands && commands->handlesMenuCommand(name) && commands->isMenuItemEnabled(name);

@@ -3,8 +3,10 @@
 #include "VUKApplicationController.h"
 #include "VUKApplicationCore.h"
 #include "VUKApplicationPreferencesController.h"
+#include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKDataManager.h"
 #include "VUKFConstants.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKTabView.h"
@@ -180,6 +182,61 @@ TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndRetu
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->reasons()->isEnabled()) << "a keying set's reasons are fixed";
     dialog->ok();
+    EXPECT_TRUE(info.isRejected());
+    EXPECT_TRUE(info.isMarkedToSubmit());
+    EXPECT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("ImageSet"));
+}
+
+TEST_F(ApplicationControllerTest, AnArbitrationSetIsRejectedThroughItsOwnItem)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    controller.applicationDidFinishLaunching();
+    VUKWindowControllerCore &core = controller.windowController()->core();
+    // The set and both keyers' files, as opening a set for arbitration finds them.
+    const QString home = VUKTestEnvironment::homePath();
+    for (const char *name : {"Batch.xml", "KeyerA.xml", "KeyerB.xml"}) {
+        VUKError error;
+        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(home + u'/' + QLatin1String(name), 4711,
+            QStringLiteral("Parish 4711"), {QStringLiteral("1.png"), QStringLiteral("2.png")}, &error));
+    }
+    core.batchData().setBatchFileName(home + QStringLiteral("/Batch.xml"));
+    VUKBatchInfo &info = core.batchInfo();
+    info.setFilePath(home + QStringLiteral("/Batch.xml"));
+    info.setDocCount(2);
+    info.setIsBatchLoaded(true);
+    ASSERT_TRUE(
+        core.openBatchForArbitration(home + QStringLiteral("/KeyerA.xml"), home + QStringLiteral("/KeyerB.xml")));
+    ASSERT_EQ(info.keyType(), VUKBatchInfo::KeyTypeArbitration);
+
+    controller.validateMenuItems();
+    struct Case {
+        const char *fault;
+        const char *action;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"an arbitration set cannot be rejected", "rejectArbitrationBatch:", true},
+        {"the keying item serves an arbitration set", "rejectBatch:", false},
+        {"the review item serves an arbitration set", "rejectReviewBatch:", false},
+    };
+    for (const Case &c : cases) {
+        QAction *item = controller.action(QString::fromLatin1(c.action));
+        ASSERT_NE(item, nullptr) << c.fault;
+        EXPECT_EQ(item->isEnabled(), c.enabled) << c.fault;
+    }
+
+    controller.action(QStringLiteral("rejectArbitrationBatch:"))->trigger();
+    VUKRejectBatchDialogController *dialog = nullptr;
+    for (auto *candidate : controller.windowController()->findChildren<VUKRejectBatchDialogController *>())
+        if (candidate->isVisible())
+            dialog = candidate;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->reasons()->isEnabled()) << "the arbitrator cannot choose a reason";
+    EXPECT_EQ(dialog->reasons()->count(), 3);
+    dialog->reasons()->setCurrentRow(2);
+    dialog->ok();
+    EXPECT_EQ(core.batchData().status(), QStringLiteral("Keyer"));
     EXPECT_TRUE(info.isRejected());
     EXPECT_TRUE(info.isMarkedToSubmit());
     EXPECT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("ImageSet"));
