@@ -53,6 +53,16 @@ void answerNextMessageBox(QMessageBox::ButtonRole role)
     });
 }
 
+// The reject sheet shown on the main window; null when none is.
+VUKRejectBatchDialogController *shownRejectDialog(VUKApplicationController &controller)
+{
+    VUKRejectBatchDialogController *dialog = nullptr;
+    for (auto *candidate : controller.windowController()->findChildren<VUKRejectBatchDialogController *>())
+        if (candidate->isVisible())
+            dialog = candidate;
+    return dialog;
+}
+
 class ApplicationControllerTest : public testing::Test {
 protected:
     // Starts the program and opens a set for keying; the modes' log is then empty.
@@ -175,10 +185,7 @@ TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndRetu
     EXPECT_FALSE(controller.action(review)->isEnabled()) << "the review item serves a keying set";
 
     controller.action(keying)->trigger();
-    VUKRejectBatchDialogController *dialog = nullptr;
-    for (auto *candidate : controller.windowController()->findChildren<VUKRejectBatchDialogController *>())
-        if (candidate->isVisible())
-            dialog = candidate;
+    VUKRejectBatchDialogController *dialog = shownRejectDialog(controller);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->reasons()->isEnabled()) << "a keying set's reasons are fixed";
     dialog->ok();
@@ -227,10 +234,7 @@ TEST_F(ApplicationControllerTest, AnArbitrationSetIsRejectedThroughItsOwnItem)
     }
 
     controller.action(QStringLiteral("rejectArbitrationBatch:"))->trigger();
-    VUKRejectBatchDialogController *dialog = nullptr;
-    for (auto *candidate : controller.windowController()->findChildren<VUKRejectBatchDialogController *>())
-        if (candidate->isVisible())
-            dialog = candidate;
+    VUKRejectBatchDialogController *dialog = shownRejectDialog(controller);
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->reasons()->isEnabled()) << "the arbitrator cannot choose a reason";
     EXPECT_EQ(dialog->reasons()->count(), 3);
