@@ -13,15 +13,20 @@ VUKProgramServices::VUKProgramServices() : m_signInWindows(std::make_unique<VUKS
     online.setFeedbackStorage(&feedback);
     m_services.online = &online;
     m_services.feedback = &feedback;
-    m_survey = std::make_unique<VUKSubmissionSurveyController>();
-    VUKOnlineWorkflow::setShared(m_survey.get());
+    auto *survey = new VUKSubmissionSurveyController;
+    m_survey = survey;
+    VUKOnlineWorkflow *workflow = survey;
+    VUKOnlineWorkflow::setShared(workflow);
+    // The sheet's window may delete it first (it becomes the window's child).
+    QObject::connect(survey, &QObject::destroyed, [workflow] {
+        if (VUKOnlineWorkflow::shared() == workflow)
+            VUKOnlineWorkflow::setShared(nullptr);
+    });
 }
 
 VUKProgramServices::~VUKProgramServices()
 {
-    if (VUKOnlineWorkflow::shared() == m_survey.get())
-        VUKOnlineWorkflow::setShared(nullptr);
-    m_survey.reset();
+    delete m_survey.data();
     VUKOnlineService &online = VUKOnlineService::onlineService();
     online.setFeedbackStorage(nullptr);
     VUKReviewFeedbackStorage::resetSharedFeedbackStorage();

@@ -2,6 +2,8 @@
 
 #include "VUKApplicationController.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class VUKSignInWindows;
@@ -15,6 +17,8 @@ class VUKSubmissionSurveyController;
 // services live). Made before the controller
 // and destroyed after it: destruction runs the two exit routines (the
 // feedback store is reset, the online service drops its private keychain).
+// Once shown, the survey sheet is a child of the main window and goes with
+// it; it is then no longer registered, and these services do not delete it.
 class VUKProgramServices {
 public:
     VUKProgramServices();
@@ -27,6 +31,6 @@ public:
 
 private:
     std::unique_ptr<VUKSignInWindows> m_signInWindows;
-    std::unique_ptr<VUKSubmissionSurveyController> m_survey;
+    QPointer<VUKSubmissionSurveyController> m_survey;
     VUKApplicationController::Services m_services;
 };

@@ -8,7 +8,10 @@
 #include "VUKBundle.h"
 #include "VUKDataManager.h"
 #include "VUKFConstants.h"
+#include "VUKOnlineWorkflow.h"
+#include "VUKProgramServices.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
 #include "VUKUserDefaults.h"
@@ -328,4 +331,20 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
     VUKNotificationCenter::defaultCenter().postNotificationName(
         VUKReviewFeedbackSource::ChangedNotification, &feedback);
     EXPECT_EQ(controller.windowController()->windowTitle(), QStringLiteral("Kesmora - Quorvik"));
+}
+
+// The survey sheet becomes the main window's child when shown; the main
+// window (the controller's) goes first at the program's end.
+TEST(ProgramServicesTest, TheSurveySheetThatWentWithItsWindowIsNeitherRegisteredNorDeletedAgain)
+{
+    auto window = std::make_unique<QWidget>();
+    {
+        VUKProgramServices services;
+        auto *survey = dynamic_cast<VUKSubmissionSurveyController *>(VUKOnlineWorkflow::shared());
+        ASSERT_NE(survey, nullptr) << "the services register no survey";
+        survey->setParent(window.get(), survey->windowFlags() | Qt::Sheet);
+        window.reset();
+        EXPECT_EQ(VUKOnlineWorkflow::shared(), nullptr) << "the deleted survey is still registered";
+    }
+    EXPECT_EQ(VUKOnlineWorkflow::shared(), nullptr);
 }
