@@ -260,6 +260,12 @@ QWidget *VUKEnterDataModeController::makeView()
     m_formTypesView->hide();
     row->addWidget(m_formTypesView, 1);
     split->addWidget(m_sectionsArea);
+    // The sections area is empty until a document is shown: without a share
+    // of its own the divider would start at the bottom and hide the grids.
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setSizes({1, 1});
     column->addWidget(split, 1);
 
     new FormTypeKeys(m_formTypes, [this](const QString &typed) {

@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -225,6 +226,17 @@ TEST_F(VUKEnterDataModeControllerTest, KeysAnUndefinedPageThroughTheForcedPicker
     ASSERT_EQ(m_info.currentDocIndex(), 1);
     EXPECT_EQ(mode().currentSection()->entry(D, 0, 1)->value(), QStringLiteral("Smith"));
     EXPECT_FALSE(m_controller->previousPageButton()->isEnabled());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, ThePageAndTheSectionsBothGetAShareOfTheView)
+{
+    auto *split = m_controller->view()->findChild<QSplitter *>();
+    ASSERT_NE(split, nullptr);
+    ASSERT_EQ(split->count(), 2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->view()));
+    const int whole = split->sizes().value(0) + split->sizes().value(1);
+    EXPECT_GE(split->sizes().value(1), whole / 4) << "the sections (the grids) are squeezed out";
+    EXPECT_GE(split->sizes().value(0), whole / 4) << "the page image is squeezed out";
 }
 
 TEST_F(VUKEnterDataModeControllerTest, TheValidationSheetStopsLeavingAndLandsOnTheFirstInvalidCell)
