@@ -20,6 +20,7 @@
 #include "VUKOstrelReviewFeedbackService.h"
 #include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
+#include "VUKRoadJournal.h"
 #include "VUKRoadModes.h"
 #include "VUKRoadPresenter.h"
 #include "VUKSyncTimer.h"
@@ -41,7 +42,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -129,52 +129,7 @@ public:
     }
 };
 
-// One SOAP request as the service saw it: its operation and the text of each
-// element under it, by local name (the first of each name).
-struct Call {
-    QString operation;
-    QHash<QString, QString> fields;
-};
-
-QList<Call> soapCalls(const QJsonArray &requests, const QString &operation)
-{
-    QList<Call> calls;
-    for (const QJsonValue &request : requests) {
-        QXmlStreamReader reader(request.toObject().value("body").toString());
-        Call call;
-        bool inBody = false;
-        QString current;
-        while (!reader.atEnd()) {
-            reader.readNext();
-            if (reader.isStartElement()) {
-                if (reader.name() == u"Body")
-                    inBody = true;
-                else if (inBody && call.operation.isEmpty())
-                    call.operation = reader.name().toString();
-                else if (inBody)
-                    current = reader.name().toString();
-            } else if (reader.isCharacters() && !current.isEmpty() && !call.fields.contains(current)) {
-                call.fields.insert(current, reader.text().toString());
-            } else if (reader.isEndElement()) {
-                current.clear();
-            }
-        }
-        if (call.operation == operation)
-            calls.append(call);
-    }
-    return calls;
-}
-
-// Whether `expected` appears in `calls` in this order (other calls between them allowed).
-bool inOrder(const QStringList &expected, const QStringList &calls)
-{
-    qsizetype at = 0;
-    for (const QString &call : calls) {
-        if (at < expected.size() && call == expected[at])
-            ++at;
-    }
-    return at == expected.size();
-}
+using Call = VUKRoadCall;
 
 VUKWProjectRecord project()
 {
@@ -302,11 +257,11 @@ protected:
         EXPECT_EQ(QDir(feedbackFolder()).entryList(QDir::Files).size(), m_feedbackCount);
 
         const QStringList calls = m_service->calls();
-        EXPECT_TRUE(
-            inOrder({"GET /api/oauthurl", "GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode",
-                        "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "SetTCAcceptedDate3",
-                        "GetCountryCode", "SetCountryCode", "GET /api/korzel/feedback"},
-                calls))
+        EXPECT_TRUE(vukRoadInOrder(
+            {"GET /api/oauthurl", "GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode",
+                "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "SetTCAcceptedDate3",
+                "GetCountryCode", "SetCountryCode", "GET /api/korzel/feedback"},
+            calls))
             << calls.join(' ').toStdString();
     }
 
@@ -516,17 +471,18 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(batchFolder(KeyingSet)));
 
         const QJsonArray requests = m_service->requests();
-        const QList<Call> uploads = soapCalls(requests, "UploadBatchData");
+        const QList<Call> uploads = vukRoadSoapCalls(requests, "UploadBatchData");
         ASSERT_EQ(uploads.size(), 1);
         EXPECT_EQ(uploads[0].fields.value("batchID"), QString::number(KeyingSet));
         EXPECT_EQ(QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1()), m_submittedFile)
             << "the uploaded batch file differs from the one on the computer";
         EXPECT_FALSE(m_submittedFile.isEmpty());
-        const QList<Call> stats = soapCalls(requests, "UploadBatchStats");
+        const QList<Call> stats = vukRoadSoapCalls(requests, "UploadBatchStats");
         ASSERT_EQ(stats.size(), 1);
         EXPECT_TRUE(QByteArray::fromBase64(stats[0].fields.value("data").toLatin1()).contains("Parish 41"));
-        EXPECT_TRUE(inOrder({"UploadBatchData", "UploadBatchStats", "CompleteBatch"}, m_service->calls()));
-        EXPECT_EQ(soapCalls(requests, "CompleteBatch").value(0).fields.value("batchID"), QString::number(KeyingSet));
+        EXPECT_TRUE(vukRoadInOrder({"UploadBatchData", "UploadBatchStats", "CompleteBatch"}, m_service->calls()));
+        EXPECT_EQ(
+            vukRoadSoapCalls(requests, "CompleteBatch").value(0).fields.value("batchID"), QString::number(KeyingSet));
     }
 
     // The review set: opened on keyer A's work, rejected back to the keyer,
@@ -555,11 +511,11 @@ protected:
         EXPECT_EQ(setsOnComputer(), (QList<qint64>{ReturnedSet, KeptSet}));
 
         const QJsonArray requests = m_service->requests();
-        const QList<Call> rejections = soapCalls(requests, "RejectBatch");
+        const QList<Call> rejections = vukRoadSoapCalls(requests, "RejectBatch");
         ASSERT_EQ(rejections.size(), 1);
         EXPECT_EQ(rejections[0].fields.value("batchID"), QString::number(ReviewSet));
         EXPECT_EQ(rejections[0].fields.value("rejectType"), "Keyer");
-        const QList<Call> reviews = soapCalls(requests, "SubmitReview");
+        const QList<Call> reviews = vukRoadSoapCalls(requests, "SubmitReview");
         ASSERT_EQ(reviews.size(), 1);
         EXPECT_EQ(reviews[0].fields.value("batchID"), QString::number(ReviewSet));
         EXPECT_EQ(reviews[0].fields.value("userID"), online().userId());
@@ -581,7 +537,7 @@ protected:
             << error.localizedDescription().toStdString();
         EXPECT_EQ(setsOnComputer(), QList<qint64>{KeptSet});
         EXPECT_TRUE(imagesOf(ReturnedSet).isEmpty());
-        const QList<Call> cancels = soapCalls(m_service->requests(), "CancelBatch");
+        const QList<Call> cancels = vukRoadSoapCalls(m_service->requests(), "CancelBatch");
         ASSERT_EQ(cancels.size(), 1);
         EXPECT_EQ(cancels[0].fields.value("batchID"), QString::number(ReturnedSet));
         EXPECT_TRUE(QJsonDocument(m_service->requests()).toJson().contains("Pages too faint"));

@@ -1,13 +1,30 @@
 // The road through the real program's windows, in this process under an X
 // server of its own: the program's services and application controller as
-// `quorvik` makes them, pointed at the demonstration service; the sign-in
-// window's real web form filled in and sent in the embedded browser; then
-// the main window; File › Sign Out and the sign-in again. A picture of each
-// window is kept in this build folder (road-webengine-*.png).
+// `quorvik` makes them, pointed at the demonstration service. The sign-in
+// window's real web form is filled in and sent in the embedded browser; then
+// the image-set mode downloads sets through its download dialog, a keying set
+// is opened, keyed in the grids, finished and submitted by itself, a review
+// set is rejected with its survey, a set is returned with its reason, and
+// File › Sign Out signs in again. Each step is driven with events on the real
+// widgets and checked in the application and in the service's journal; a
+// picture of each window is kept in this build folder (road-webengine-*.png).
 #include "VUKApplicationController.h"
 #include "VUKBatchInfo.h"
+#include "VUKCancelReasonDialog.h"
+#include "VUKDataSectionController.h"
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKEnterDataMode.h"
+#include "VUKEnterDataModeController.h"
+#include "VUKFieldEntry.h"
+#include "VUKGridView.h"
+#include "VUKImageSetModeController.h"
 #include "VUKLoginDialog.h"
+#include "VUKOutlineView.h"
 #include "VUKProgramServices.h"
+#include "VUKRejectBatchDialogController.h"
+#include "VUKRoadJournal.h"
+#include "VUKSubmissionSurveyController.h"
+#include "VUKTabView.h"
 #include "VUKTestEvents.h"
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
@@ -16,10 +33,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -40,6 +65,51 @@ QMainWindow *shownMainWindow()
         if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
             return window;
     return nullptr;
+}
+
+// The shown widget of this type (and object name, when given); null when none is shown.
+template<typename Widget> Widget *shown(const QString &name = QString())
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        auto *found = qobject_cast<Widget *>(widget);
+        if (found && found->isVisible() && (name.isEmpty() || found->objectName() == name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Waits for a shown widget of this type (and name); null when none came.
+template<typename Widget> Widget *waitForShown(const QString &name = QString())
+{
+    serveEventsUntil([&name] { return shown<Widget>(name) != nullptr; });
+    return shown<Widget>(name);
+}
+
+// The windows and sheets shown, for a failure's message.
+std::string shownWindows()
+{
+    QStringList shownList;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (!widget->isVisible() || !widget->isWindow())
+            continue;
+        QString line = QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
+        if (auto *box = qobject_cast<QMessageBox *>(widget))
+            line += QStringLiteral(": %1 / %2").arg(box->text(), box->informativeText());
+        shownList.append(line);
+    }
+    return shownList.join(QStringLiteral("; ")).toStdString();
+}
+
+// Clicks the message box's button of `role`; false when it has none.
+bool press(QMessageBox *box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->buttonRole(button) == role) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 // What the user does in the sign-in window, once it is up (its picture is
@@ -95,56 +165,338 @@ private:
     QTimer m_poll;
 };
 
-TEST(VUKRoadWebEngine, TheProgramSignsInThroughItsWebFormShowsTheMainWindowAndSignsOutAndInAgain)
+class VUKRoadWebEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        m_service = VUKTestService::start({false, QString(), true}, &problem);
+        ASSERT_NE(m_service, nullptr) << problem.toStdString();
+        qputenv("QUORVIK_SERVICE_URL", m_service->keyingServiceUrl().toUtf8());
+        qputenv("QUORVIK_STATS_SERVICE_URL", m_service->statisticsServiceUrl().toUtf8());
+        m_user = m_service->demo().value("user").toString();
+        m_services = std::make_unique<VUKProgramServices>();
+        m_controller = std::make_unique<VUKApplicationController>(
+            m_services->services(), VUKUserDefaults::standardUserDefaults());
+        m_hand = std::make_unique<SignInHand>(m_user);
+    }
+
+    VUKWindowControllerCore &window() { return m_controller->windowController()->core(); }
+    VUKBatchInfo &openSet() { return window().batchInfo(); }
+    QString selectedTab() { return m_controller->windowController()->selectedTabIdentifier(); }
+    VUKImageSetModeController &imageSets()
+    {
+        return *dynamic_cast<VUKImageSetModeController *>(window().imageSetModeController());
+    }
+    VUKEnterDataModeController *enterData()
+    {
+        return dynamic_cast<VUKEnterDataModeController *>(window().enterDataModeController());
+    }
+
+    // The service's journal since the last mark.
+    void markJournal()
+    {
+        m_callsMark = m_service->calls().size();
+        m_requestsMark = m_service->requests().size();
+    }
+    QStringList callsSinceMark() { return m_service->calls().mid(m_callsMark); }
+    QList<VUKRoadCall> soapCallsSinceMark(const QString &operation)
+    {
+        const QJsonArray all = m_service->requests();
+        QJsonArray recent;
+        for (qsizetype at = m_requestsMark; at < all.size(); ++at)
+            recent.append(all.at(at));
+        return vukRoadSoapCalls(recent, operation);
+    }
+
+    void picture(QWidget *widget, const char *name)
+    {
+        // Let the widget paint what it just received.
+        QTest::qWait(50);
+        EXPECT_TRUE(widget->window()->grab().save(picturePath(name))) << name;
+    }
+
+    // The names of the sets the image-set mode lists, in order, joined by commas.
+    QString listedSets()
+    {
+        QStringList names = imageSets().loadedBatches().keys();
+        names.sort();
+        return names.join(QStringLiteral(", "));
+    }
+
+    // Waits until the image-set mode's rebuilt list holds these sets.
+    void expectListed(const QString &names)
+    {
+        EXPECT_TRUE(serveEventsUntil([&] { return !imageSets().isRebuilding() && listedSets() == names; }))
+            << "listed: \"" << listedSets().toStdString() << "\", expected \"" << names.toStdString() << '"';
+    }
+
+    // Clicks the listed set's row.
+    void clickSet(const QString &name)
+    {
+        auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
+        ASSERT_NE(outline, nullptr);
+        for (int row = 0; row < outline->rowCount(); ++row) {
+            const QModelIndex index = outline->indexOfRow(row).siblingAtColumn(1);
+            if (index.data().toString() != name)
+                continue;
+            outline->scrollTo(index);
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, Qt::NoModifier, outline->visualRect(index).center());
+            EXPECT_EQ(imageSets().selectedSetNames(), QStringList{name});
+            return;
+        }
+        FAIL() << "no row for " << name.toStdString();
+    }
+
+    void clickWhenEnabled(QPushButton *button)
+    {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(serveEventsUntil([button] { return button->isEnabled() && button->isVisible(); }))
+            << button->text().toStdString() << " stays disabled";
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // The first start: the sign-in window, the service's form, the main
+    // window with the demonstration's feedback counted in its title.
+    void signIn()
+    {
+        m_controller->applicationDidFinishLaunching();
+        EXPECT_TRUE(m_hand->formSent) << "the service's form never loaded in the sign-in window";
+        EXPECT_TRUE(m_hand->pictured);
+
+        ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
+        m_window = shownMainWindow();
+        EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(2) Kesmora - Quorvik"; }))
+            << m_window->windowTitle().toStdString();
+        bool welcomed = false;
+        for (const QLabel *label : m_window->findChildren<QLabel *>())
+            welcomed = welcomed || label->text().contains(m_user);
+        EXPECT_TRUE(welcomed) << "the window does not greet the user";
+        EXPECT_FALSE(openSet().isBatchLoaded());
+        EXPECT_EQ(selectedTab(), VUKWindowControllerCore::ImageSetIdentifier);
+
+        const QStringList calls = m_service->calls();
+        for (const char *call : {"GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode",
+                 "GetUserGuid", "GET /api/korzel/feedback"})
+            EXPECT_TRUE(calls.contains(call)) << call << " missing from " << calls.join(' ').toStdString();
+    }
+
+    // Download › the dialog's tab › `count` sets › its notice; the sets listed after.
+    void download(VUKDownloadImageSetDialogModel::Tab tab, int count, const char *pictureName)
+    {
+        markJournal();
+        clickWhenEnabled(imageSets().downloadButton());
+        ASSERT_TRUE(serveEventsUntil([this] {
+            VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+            return dialog && dialog->listsShown();
+        })) << "the download dialog did not list the projects";
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        dialog->tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(tab));
+        ASSERT_TRUE(serveEventsUntil([dialog] { return dialog->downloadButton()->isEnabled(); }))
+            << "no project to download from";
+        dialog->countField()->setValue(count);
+        if (pictureName)
+            picture(dialog, pictureName);
+        QTest::mouseClick(dialog->downloadButton(), Qt::LeftButton);
+        QMessageBox *notice = waitForShown<QMessageBox>();
+        ASSERT_NE(notice, nullptr) << "the download ended without its notice";
+        EXPECT_EQ(notice->text(), "Image sets downloaded");
+        ASSERT_TRUE(press(notice, QMessageBox::AcceptRole));
+        ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
+        EXPECT_EQ(soapCallsSinceMark("GetBatch").size(), count);
+    }
+
+    // Types `text` into the grid's cell (a click selects it, its first letter
+    // begins editing, the rest goes to the editor, Return ends it); the
+    // field's value and validation state after.
+    std::pair<QString, std::int32_t> type(VUKDataSection::Grid which, int row, int column, const QString &text)
+    {
+        VUKDataSectionController *section = enterData()->currentSectionController();
+        VUKGridView *grid = section->grid(which);
+        const QModelIndex index = grid->model()->index(row, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+        QTest::keyClicks(grid, text.left(1));
+        QWidget *editor = grid->currentEditor();
+        EXPECT_NE(editor, nullptr) << "typing did not begin editing";
+        if (!editor)
+            return {};
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        const VUKFieldEntry *entry = section->section().entry(which, row, column);
+        return entry ? std::pair{entry->value(), entry->validationState()} : std::pair<QString, std::int32_t>{};
+    }
+
+    // Waits for the automatic submit (or the rejection) the image-set mode
+    // starts when the window comes back to it, and closes its notice.
+    void waitForTheSubmit()
+    {
+        ASSERT_TRUE(serveEventsUntil([this] {
+            return selectedTab() == VUKWindowControllerCore::ImageSetIdentifier && !imageSets().isSubmitting()
+                && !openSet().isMarkedToSubmit();
+        })) << "the set was not submitted";
+        if (QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("submittedNotice")))
+            press(notice, QMessageBox::AcceptRole);
+        EXPECT_FALSE(openSet().isBatchLoaded());
+    }
+
+    std::unique_ptr<VUKTestService> m_service;
+    QString m_user;
+    std::unique_ptr<VUKProgramServices> m_services;
+    std::unique_ptr<VUKApplicationController> m_controller;
+    std::unique_ptr<SignInHand> m_hand;
+    QMainWindow *m_window = nullptr;
+    qsizetype m_callsMark = 0;
+    qsizetype m_requestsMark = 0;
+};
+
+TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAndSignsOutThroughTheWindows)
 {
-    QString problem;
-    const auto service = VUKTestService::start({false, QString(), true}, &problem);
-    ASSERT_NE(service, nullptr) << problem.toStdString();
-    qputenv("QUORVIK_SERVICE_URL", service->keyingServiceUrl().toUtf8());
-    qputenv("QUORVIK_STATS_SERVICE_URL", service->statisticsServiceUrl().toUtf8());
-    const QString user = service->demo().value("user").toString();
+    ASSERT_NO_FATAL_FAILURE(signIn());
 
-    VUKProgramServices services;
-    VUKApplicationController controller(services.services(), VUKUserDefaults::standardUserDefaults());
-    SignInHand hand(user);
-    // A first start: no credential yet, so the sign-in window comes first.
-    controller.applicationDidFinishLaunching();
-    EXPECT_TRUE(hand.formSent) << "the service's form never loaded in the sign-in window";
-    EXPECT_TRUE(hand.pictured);
+    // The image-set mode: nothing on the computer yet, the getting-started page.
+    expectListed(QString());
+    EXPECT_TRUE(imageSets().gettingStartedPage()->isVisible());
+    picture(m_window, "image-sets");
 
-    ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
-    QMainWindow *window = shownMainWindow();
-    // The two review feedback records of the demonstration are counted in the title.
-    EXPECT_TRUE(serveEventsUntil([window] { return window->windowTitle() == "(2) Kesmora - Quorvik"; }))
-        << window->windowTitle().toStdString();
-    bool welcomed = false;
-    for (const QLabel *label : window->findChildren<QLabel *>())
-        welcomed = welcomed || label->text().contains(user);
-    EXPECT_TRUE(welcomed) << "the window does not greet the user";
-    EXPECT_FALSE(controller.windowController()->core().batchInfo().isBatchLoaded());
-    QTest::qWait(200);
-    EXPECT_TRUE(window->grab().save(picturePath("image-sets")));
+    // Two keying sets and the review set, through the download dialog.
+    using Tab = VUKDownloadImageSetDialogModel::Tab;
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 2, "download"));
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1, nullptr));
+    expectListed("Parish 4711, Parish 4712, Parish 4713");
+    EXPECT_FALSE(imageSets().gettingStartedPage()->isVisible());
+    picture(m_window, "image-set-list");
 
-    const QStringList calls = service->calls();
-    for (const char *call : {"GET /oauth/authorize", "POST /oauth/authorize", "POST /api/exchangeocode", "GetUserGuid",
-             "GET /api/korzel/feedback"})
-        EXPECT_TRUE(calls.contains(call)) << call << " missing from " << calls.join(' ').toStdString();
+    // Open the first keying set: the enter-data mode with its first page.
+    ASSERT_NO_FATAL_FAILURE(clickSet("Parish 4711"));
+    clickWhenEnabled(imageSets().openButton());
+    ASSERT_TRUE(serveEventsUntil([this] { return selectedTab() == VUKWindowControllerCore::EnterDataIdentifier; }))
+        << "the set did not open for keying";
+    ASSERT_NE(enterData(), nullptr);
+    ASSERT_TRUE(serveEventsUntil([this] { return enterData()->currentSectionController() != nullptr; }));
+    EXPECT_EQ(openSet().batchId(), 4711);
+    EXPECT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeKeying);
+    EXPECT_EQ(openSet().docCount(), 3);
+
+    // Page 1: a parish outside the dictionary, then one in it; the year; a record.
+    constexpr auto H = VUKDataSection::HeaderGrid;
+    constexpr auto D = VUKDataSection::DetailsGrid;
+    EXPECT_EQ(type(H, 0, 1, "Lindhom"), (std::pair<QString, std::int32_t>{"Lindhom", VUKFieldEntry::Invalid}));
+    EXPECT_EQ(type(H, 0, 1, "Lindholm"), (std::pair<QString, std::int32_t>{"Lindholm", VUKFieldEntry::Valid}));
+    EXPECT_EQ(type(H, 0, 2, "1852").second, VUKFieldEntry::Valid);
+    EXPECT_EQ(type(D, 0, 1, "Berg").second, VUKFieldEntry::Valid);
+    EXPECT_EQ(type(D, 0, 2, "Anna").second, VUKFieldEntry::Valid);
+    EXPECT_EQ(type(D, 0, 3, "3").second, VUKFieldEntry::Valid);
+    picture(m_window, "enter-data");
+
+    // Next page twice, then the end: the question, and the set goes by itself.
+    markJournal();
+    EXPECT_EQ(openSet().currentDocIndex(), 1);
+    clickWhenEnabled(enterData()->navigateNextButton());
+    ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 2; }))
+        << "page 2 did not come; shown: " << shownWindows();
+    EXPECT_EQ(type(H, 0, 1, "Vallby").second, VUKFieldEntry::Valid);
+    EXPECT_EQ(type(D, 0, 1, "Dahl").second, VUKFieldEntry::Valid);
+    EXPECT_EQ(type(D, 0, 3, "40").second, VUKFieldEntry::Valid);
+    // Page 3 is left without records: the keyer is asked, and goes on.
+    clickWhenEnabled(enterData()->navigateNextButton());
+    ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 3; }))
+        << "page 3 did not come; shown: " << shownWindows();
+    clickWhenEnabled(enterData()->navigateNextButton());
+    QMessageBox *empty = waitForShown<QMessageBox>();
+    ASSERT_NE(empty, nullptr) << "a page without records was left without asking";
+    EXPECT_EQ(empty->text(), "No records were keyed on this image.");
+    ASSERT_TRUE(press(empty, QMessageBox::AcceptRole) || press(empty, QMessageBox::YesRole)) << shownWindows();
+    ASSERT_TRUE(serveEventsUntil([empty] { return !empty->isVisible(); }));
+    QMessageBox *finish = waitForShown<QMessageBox>();
+    ASSERT_NE(finish, nullptr) << "finishing the last page asked nothing";
+    EXPECT_NE(finish, empty);
+    picture(finish, "finish");
+    ASSERT_TRUE(press(finish, QMessageBox::AcceptRole) || press(finish, QMessageBox::YesRole));
+    ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+    const QList<VUKRoadCall> uploads = soapCallsSinceMark("UploadBatchData");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].fields.value("batchID"), "4711");
+    const QByteArray uploaded = QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1());
+    for (const char *value : {"Lindholm", "1852", "Berg", "Anna", "Vallby", "Dahl"})
+        EXPECT_TRUE(uploaded.contains(value)) << value << " is not in the uploaded file";
+    EXPECT_FALSE(uploaded.contains("Lindhom")) << "the mended parish replaced the first one";
+    EXPECT_TRUE(vukRoadInOrder({"UploadBatchData", "UploadBatchStats", "CompleteBatch"}, callsSinceMark()))
+        << callsSinceMark().join(' ').toStdString();
+    expectListed("Parish 4712, Parish 4713");
+    picture(m_window, "submitted");
+
+    // The review set: opened on keyer A's work, rejected back to the keyer
+    // through File › Reject, the survey answered.
+    ASSERT_NO_FATAL_FAILURE(clickSet("Parish 4713"));
+    clickWhenEnabled(imageSets().openButton());
+    ASSERT_TRUE(serveEventsUntil([this] { return selectedTab() == VUKWindowControllerCore::EnterDataIdentifier; }));
+    EXPECT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    picture(m_window, "review");
+    markJournal();
+    QAction *reject = m_controller->action(QStringLiteral("rejectReviewBatch:"));
+    ASSERT_NE(reject, nullptr);
+    m_controller->validateMenuItems();
+    ASSERT_TRUE(reject->isEnabled());
+    reject->trigger();
+    auto *rejectDialog = waitForShown<VUKRejectBatchDialogController>();
+    ASSERT_NE(rejectDialog, nullptr) << "no reject dialog";
+    picture(rejectDialog, "reject");
+    clickWhenEnabled(rejectDialog->okButton());
+    auto *survey = waitForShown<VUKSubmissionSurveyController>();
+    ASSERT_NE(survey, nullptr) << "no survey after the rejection";
+    qint64 chosen = 0;
+    for (const auto &answer : survey->model().answers())
+        if (answer.code != 0 && !answer.asksForExplanation && chosen == 0)
+            chosen = answer.code;
+    ASSERT_NE(chosen, 0) << "the survey has no answer to choose";
+    QTest::mouseClick(survey->checkBoxForCode(chosen), Qt::LeftButton);
+    picture(survey, "survey");
+    clickWhenEnabled(survey->submitButton());
+    ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+    const QList<VUKRoadCall> rejections = soapCallsSinceMark("RejectBatch");
+    ASSERT_EQ(rejections.size(), 1) << callsSinceMark().join(' ').toStdString();
+    EXPECT_EQ(rejections[0].fields.value("batchID"), "4713");
+    EXPECT_EQ(rejections[0].fields.value("rejectType"), "Keyer");
+    const QList<VUKRoadCall> reviews = soapCallsSinceMark("SubmitReview");
+    ASSERT_EQ(reviews.size(), 1);
+    EXPECT_EQ(reviews[0].fields.value("reviewOptionID"), QString::number(chosen));
+    EXPECT_FALSE(callsSinceMark().contains("UploadBatchData")) << "a rejected review uploads no data";
+    expectListed("Parish 4712");
+
+    // A set returned with its reason.
+    markJournal();
+    ASSERT_NO_FATAL_FAILURE(clickSet("Parish 4712"));
+    clickWhenEnabled(imageSets().returnButton());
+    auto *reason = waitForShown<VUKCancelReasonDialog>();
+    ASSERT_NE(reason, nullptr) << "no reason asked for the returned set";
+    for (QAbstractButton *choice : reason->cancelReasonSwitchMatrix()->buttons())
+        if (reason->cancelReasonSwitchMatrix()->id(choice) == 1)
+            QTest::mouseClick(choice, Qt::LeftButton);
+    ASSERT_EQ(reason->cancelReasonEnum(), 1);
+    QTest::keyClicks(reason->cancelReasonTextView(), "Pages too faint");
+    picture(reason, "return");
+    reason->okButtonClick();
+    expectListed(QString());
+    const QList<VUKRoadCall> cancels = soapCallsSinceMark("CancelBatch");
+    ASSERT_EQ(cancels.size(), 1);
+    EXPECT_EQ(cancels[0].fields.value("batchID"), "4712");
+    EXPECT_TRUE(QJsonDocument(m_service->requests()).toJson().contains("Pages too faint"));
 
     // File › Sign Out: the service is told, and the sign-in window asks again.
-    service->reset();
-    QAction *signOut = controller.action(QStringLiteral("logout:"));
+    markJournal();
+    QAction *signOut = m_controller->action(QStringLiteral("logout:"));
     ASSERT_NE(signOut, nullptr);
-    hand.arm();
+    m_hand->arm();
     signOut->trigger();
-    EXPECT_EQ(hand.windows, 2) << "no sign-in window after the sign-out";
-    EXPECT_TRUE(hand.formSent);
-    const QStringList again = service->calls();
+    EXPECT_EQ(m_hand->windows, 2) << "no sign-in window after the sign-out";
+    EXPECT_TRUE(m_hand->formSent);
+    const QStringList again = callsSinceMark();
     EXPECT_TRUE(again.contains("GET /api/logout")) << again.join(' ').toStdString();
     EXPECT_LT(again.indexOf("GET /api/logout"), again.indexOf("POST /api/exchangeocode"))
         << again.join(' ').toStdString();
-    EXPECT_TRUE(serveEventsUntil([window] { return window->windowTitle() == "(2) Kesmora - Quorvik"; }))
-        << window->windowTitle().toStdString();
-    EXPECT_TRUE(service->violations().isEmpty()) << service->violations().join('\n').toStdString();
+    EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(2) Kesmora - Quorvik"; }))
+        << m_window->windowTitle().toStdString();
+    EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join('\n').toStdString();
 }
 
 } // namespace
