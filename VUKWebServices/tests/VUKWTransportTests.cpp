@@ -228,6 +228,54 @@ TEST_F(VUKWTransportTest, CallsOfAllThreadsShareOneConnectionPool)
         << "the second call opened a connection of its own";
 }
 
+struct FoldedHeadCase {
+    const char *name;
+    std::vector<const char *> lines; // the status line and header lines
+    bool answered;
+    int errorNumber;
+};
+
+void PrintTo(const FoldedHeadCase &head, std::ostream *out)
+{
+    *out << head.name;
+}
+
+class VUKWTransportFoldedHeadTest : public VUKWTransportTest, public testing::WithParamInterface<FoldedHeadCase> { };
+
+// Each reply comes after a sound one, so that it may meet a pooled
+// connection whose earlier transfer stored headers; a sound reply after it
+// is still read.
+TEST_P(VUKWTransportFoldedHeadTest, IsReadOrRefusedAndLeavesThePoolUsable)
+{
+    const FoldedHeadCase &c = GetParam();
+    startService();
+    Stub stub = keyingStub("GetUserGuid");
+    ASSERT_EQ(getUserGuid(stub.get()).guid, kGuid);
+
+    QJsonArray lines;
+    for (const char *line : c.lines)
+        lines.append(line);
+    ASSERT_TRUE(service->script({{"behaviour", "head"}, {"lines", lines}}));
+    const GuidCall call = getUserGuid(stub.get());
+    EXPECT_EQ(call.guid.has_value(), c.answered);
+    EXPECT_EQ(call.errorNumber, c.errorNumber);
+
+    EXPECT_EQ(getUserGuid(stub.get()).guid, kGuid);
+}
+
+const FoldedHeadCase kFoldedHeads[] = {
+    // A continuation with no header to continue.
+    {"FoldedFirstLine", {"HTTP/1.1 200 OK", " X-Folded: on"}, false, VUKWURLError::BadServerResponse},
+    {"TabFoldedFirstLine", {"HTTP/1.1 200 OK", "\tX-Folded: on"}, false, VUKWURLError::BadServerResponse},
+    {"FoldedFirstLineAfterABrokenStatusLine", {"HTTP/1.1 200\rOK", " Content-Language: en"}, false,
+        VUKWURLError::BadServerResponse},
+    // Obsolete folding of a header, still sent by some servers.
+    {"FoldedLaterLine", {"HTTP/1.1 200 OK", "X-Note: one", " two"}, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, VUKWTransportFoldedHeadTest, testing::ValuesIn(kFoldedHeads),
+    [](const auto &info) { return info.param.name; });
+
 TEST_F(VUKWTransportTest, CallsOfManyThreadsAtOnceEachGetTheirReply)
 {
     startService();

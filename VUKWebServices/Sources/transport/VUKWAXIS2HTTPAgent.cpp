@@ -88,7 +88,7 @@ int VUKWAXIS2HTTPAgent::sendRequest(const VUKSoapHttpRequest &request, const Set
 int VUKWAXIS2HTTPAgent::transfer(
     const VUKWAXIS2HTTPRequest &request, const VUKSoapByteChunks &body, const Settings &settings)
 {
-    const VUKWCurlConnectionPool::Handle handle
+    VUKWCurlConnectionPool::Transfer handle
         = settings.pool ? settings.pool->borrow() : VUKWCurlConnectionPool::standalone();
     HeaderList headers;
     bool headersMade = true;
@@ -103,8 +103,7 @@ int VUKWAXIS2HTTPAgent::transfer(
         return 0;
     }
 
-    // A handle of the pool still holds the options of its last transfer:
-    // every option this transfer relies on is set here, defaults included.
+    // Every option this transfer relies on is set here, defaults included.
     CURL *transfer = handle.get();
     curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
     VUKWCurlTransferOptions::setSecureDefaults(transfer, settings.certificateAuthorityFile, VUKSoapMaximumReplySize);
@@ -147,7 +146,7 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &writeCallback);
     curl_easy_setopt(transfer, CURLOPT_WRITEDATA, this);
 
-    const CURLcode result = curl_easy_perform(transfer);
+    const CURLcode result = handle.perform();
     m_requestBody = nullptr;
     m_completed = true;
     m_client.setRequestSent(true);

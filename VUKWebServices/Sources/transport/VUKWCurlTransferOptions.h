@@ -15,8 +15,8 @@
 // knows accepted, and a reply announcing more than `maximumReplySize` bytes
 // refused before its body is read.
 //
-// Handles are reused between transfers, so each transfer sets these, its
-// own options and its callbacks every time.
+// Each transfer sets these, its own options and its callbacks on an easy
+// handle made for it alone.
 namespace VUKWCurlTransferOptions {
 
 // Initialises libcurl once per process, before its first handle is made.

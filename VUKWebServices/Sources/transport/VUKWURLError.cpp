@@ -19,6 +19,10 @@ constexpr CurlMapping kCurlMappings[] = {
     {CURLE_COULDNT_RESOLVE_HOST, VUKWURLError::CannotFindHost},
     {CURLE_COULDNT_CONNECT, VUKWURLError::CannotConnectToHost},
     {CURLE_WEIRD_SERVER_REPLY, VUKWURLError::BadServerResponse},
+    // Every option is set before a transfer starts: during one this is a
+    // response header line libcurl refuses to store (a folded line with no
+    // header before it).
+    {CURLE_BAD_FUNCTION_ARGUMENT, VUKWURLError::BadServerResponse},
     {CURLE_HTTP2, VUKWURLError::NetworkConnectionLost},
     {CURLE_PARTIAL_FILE, VUKWURLError::NetworkConnectionLost},
     {CURLE_WRITE_ERROR, VUKWURLError::Cancelled},

@@ -198,6 +198,17 @@ def raw(exchange, script, soap):
     exchange.write(data)
 
 
+def head(exchange, script, soap):
+    """The status line and header lines "lines" exactly as given, however
+    malformed, then the canned reply's type, length and body; the connection
+    closes after it."""
+    body = soap.canned()
+    lines = [line.encode("latin-1") for line in script.get("lines", ["HTTP/1.1 200 OK"])]
+    lines += [b"Content-Type: " + soap.content_type.encode("latin-1"), b"Content-Length: %d" % len(body)]
+    exchange.write(b"".join(line + b"\r\n" for line in lines) + b"\r\n" + body)
+    exchange.close()
+
+
 def hang_up(exchange, script, soap):
     """No reply at all: the connection is closed."""
     exchange.close()
@@ -226,6 +237,7 @@ BEHAVIOURS = {
     "result": result,
     "body": body,
     "raw": raw,
+    "head": head,
     "hang-up": hang_up,
     "garbage": garbage,
 }
