@@ -135,11 +135,18 @@ void VUKArbitrateModeController::displayContent()
             VUKArbitrationLocalized(m_lastNoDataKey.toLatin1()), QMessageBox::Ok | QMessageBox::Cancel, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
-        connect(box, &QMessageBox::finished, this, [this](int result) {
-            if (result == QMessageBox::Ok)
-                Q_EMIT nextDocumentRequested();
-            else
+        const bool lastDocument = m_lastNoDataKey == QLatin1String("NoDataSubmit");
+        connect(box, &QMessageBox::finished, this, [this, lastDocument](int result) {
+            if (result != QMessageBox::Ok) {
                 m_tabs->setEnabled(true);
+            } else if (lastDocument && m_records->model()) {
+                // Asked whether to finish the set: there is no next
+                // document to move to, the set is submitted.
+                m_records->model()->autosubmit();
+                Q_EMIT setSubmitted();
+            } else {
+                Q_EMIT nextDocumentRequested();
+            }
         });
         box->open();
     }

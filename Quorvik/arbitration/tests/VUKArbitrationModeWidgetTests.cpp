@@ -128,6 +128,30 @@ TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
     EXPECT_TRUE(desk.savedArbitrator()->isDocumentComplete(1));
 }
 
+TEST(VUKArbitrateModeView, OkOnADocumentWithoutDataMovesOnOrOnTheLastOneSubmits)
+{
+    for (const qint64 doc : {1, 2}) {
+        SCOPED_TRACE(doc == 1 ? "first document: on to the next" : "last document: the set is submitted");
+        VUKArbitrationDesk desk;
+        desk.arbitrator().setDocType(QStringLiteral("None"), doc);
+        Services services;
+        VUKArbitrateModeController mode(services.services);
+        mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+        desk.batchInfo().setCurrentDocIndex(doc);
+        QList<QString> asked;
+        QObject::connect(&mode, &VUKArbitrateModeController::nextDocumentRequested, [&] { asked.append("next"); });
+        QObject::connect(&mode, &VUKArbitrateModeController::setSubmitted, [&] { asked.append("submitted"); });
+        mode.displayContent();
+        EXPECT_EQ(mode.lastNoDataKey(), doc == 1 ? QStringLiteral("NoData") : QStringLiteral("NoDataSubmit"));
+        auto *box = mode.findChild<QMessageBox *>();
+        ASSERT_TRUE(box);
+        box->button(QMessageBox::Ok)->click();
+        EXPECT_EQ(asked, QList<QString>{doc == 1 ? QStringLiteral("next") : QStringLiteral("submitted")});
+        EXPECT_EQ(desk.batchInfo().isMarkedToSubmit(), doc == 2);
+        EXPECT_EQ(desk.batchInfo().isCompleteBatch(), doc == 2);
+    }
+}
+
 TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
 {
     ArbitrateMode f;
