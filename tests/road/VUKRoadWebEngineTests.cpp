@@ -334,7 +334,8 @@ protected:
             return selectedTab() == VUKWindowControllerCore::ImageSetIdentifier && !imageSets().isSubmitting()
                 && !openSet().isMarkedToSubmit();
         })) << "the set was not submitted";
-        if (QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("submittedNotice")))
+        // The loop's end puts its notice up at once, if it has one.
+        if (QMessageBox *notice = shown<QMessageBox>(QStringLiteral("submittedNotice")))
             press(notice, QMessageBox::AcceptRole);
         EXPECT_FALSE(openSet().isBatchLoaded());
     }
