@@ -28,4 +28,27 @@ TEST(VUKSplitViewLimits, DividerKeepsItsDistanceFromBothEnds)
     }
 }
 
+TEST(VUKSplitViewLimits, TheDividerIsPutBackWithinTheLimits)
+{
+    struct Case {
+        const char *fault;
+        QList<int> sizes;
+        VUKSplitViewLimits::Limits limits;
+        QList<int> kept;
+    };
+    const Case cases[] = {
+        {"a divider within the limits is moved", {300, 380}, {245, 435}, {300, 380}},
+        {"a divider above the top limit stays there", {100, 580}, {245, 435}, {245, 435}},
+        {"a divider below the bottom limit stays there", {600, 80}, {245, 435}, {435, 245}},
+        {"a fractional limit lets the divider come closer than the limit", {100, 580}, {244.2, 435.8}, {245, 435}},
+        {"panes too short for both limits are not shared equally", {50, 250}, {245, 55}, {150, 150}},
+        {"a view of one pane is changed", {680}, {245, 435}, {680}},
+        {"a view of three panes is changed", {10, 300, 370}, {245, 435}, {10, 300, 370}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        EXPECT_EQ(VUKSplitViewLimits::constrainedSizes(c.sizes, c.limits), c.kept);
+    }
+}
+
 } // namespace
