@@ -13,20 +13,30 @@
 #include "VUKFConstants.h"
 #include "VUKFormTypesList.h"
 #include "VUKFormTypesView.h"
+#include "VUKGettingStartedTips.h"
+#include "VUKGettingStartedTooltipDelegate.h"
 #include "VUKHtmlTextView.h"
+#include "VUKImageFocusedSection.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMenuContainedButton.h"
+#include "VUKOnlineServiceLinks.h"
 #include "VUKPageImageReader.h"
+#include "VUKPanelFades.h"
+#include "VUKProjectInstructionsDialog.h"
+#include "VUKSplitView.h"
 #include "VUKStringExtensions.h"
 #include "VUKTabView.h"
+#include "VUKTooltip.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidationInfoController.h"
 #include "VUKValidator.h"
 #include "VUKWebView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,11 +45,12 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -132,6 +143,32 @@ private:
 };
 
 constexpr int TypeRole = Qt::UserRole + 1;
+constexpr int FieldHelpWidth = 200;
+
+// The field highlight's moves go to the mode's current section.
+class CurrentSectionRectangles : public VUKImageFocusedSection {
+public:
+    explicit CurrentSectionRectangles(const std::unique_ptr<VUKEnterDataMode> &mode) : m_mode(mode) { }
+    void moveCurrentFieldEntryByOffset(const QPointF &offset) override
+    {
+        if (VUKDataSection *section = current())
+            section->moveCurrentFieldEntryByOffset(offset);
+    }
+    void moveAllEntriesByPointOffset(const QPointF &offset) override
+    {
+        if (VUKDataSection *section = current())
+            section->moveAllEntriesByPointOffset(offset);
+    }
+    QPointF offsetPointForNextColumn() override
+    {
+        const VUKDataSection *section = current();
+        return section ? section->offsetPointForNextColumn() : QPointF();
+    }
+
+private:
+    VUKDataSection *current() const { return m_mode ? m_mode->currentSection() : nullptr; }
+    const std::unique_ptr<VUKEnterDataMode> &m_mode;
+};
 
 } // namespace
 
@@ -140,12 +177,34 @@ VUKEnterDataModeController::VUKEnterDataModeController(
     : VUKViewController(parent),
       m_defaults(defaults ? *defaults : VUKUserDefaults::standardUserDefaults()),
       m_makeWebView(makeWebView ? std::move(makeWebView) : WebViewFactory([] { return VUKWebView::create(); })),
-      m_opener(opener ? opener : &VUKExternalURLOpener::desktopOpener())
+      m_opener(opener ? opener : &VUKExternalURLOpener::desktopOpener()),
+      m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
+    // Tips turned back on show again (after the reset has finished).
+    m_tipResetObserver
+        = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
+              QMetaObject::invokeMethod(
+                  this, [this] { m_tips->tooltipDidReset(); }, Qt::QueuedConnection);
+          });
+}
+
+void VUKEnterDataModeController::setTipsDelay(std::unique_ptr<VUKEnterDataTips::Delay> delay)
+{
+    m_tips = std::make_unique<VUKEnterDataTips>(tipsActions(), std::move(delay));
 }
 
 VUKEnterDataModeController::~VUKEnterDataModeController()
 {
+    m_tipResetObserver.reset();
+    m_tips.reset();
+    if (m_tipsWindow)
+        m_tipsWindow->removeEventFilter(this);
+    for (VUKTooltip *tip : {m_toolsTip, m_formTypeTip, m_shortcutsTip}) {
+        if (tip) {
+            tip->setDelegate(nullptr);
+            tip->close();
+        }
+    }
     if (m_mode)
         m_mode->disconnect(this);
     m_sectionTabs.clear();
@@ -206,26 +265,42 @@ QWidget *VUKEnterDataModeController::makeView()
     m_fieldHelpButton->setCheckable(true);
     m_fieldHelpButton->setText(QStringLiteral("?"));
     m_next = new QPushButton(view);
+    m_linkView = new QLabel(text(QStringLiteral("EnterDataOnlineHelpLink")), view);
+    m_linkView->setTextFormat(Qt::RichText);
+    m_linkView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    m_instructionsButton = new VUKMenuContainedButton(view);
+    m_instructionsButton->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")), QSize(16, 16));
+    m_instructionsButton->setTitle(text(QStringLiteral("InstructionsButton")));
+    m_instructionsButton->setToolTip(text(QStringLiteral("InstructionsButtonToolTip")));
+    m_instructionsButton->setFixedSize(
+        static_cast<int>(std::ceil(m_instructionsButton->contentSize().width())), m_next->sizeHint().height());
     for (QWidget *w : {static_cast<QWidget *>(m_previousPage), static_cast<QWidget *>(m_nextPage),
              static_cast<QWidget *>(m_pageLabel), static_cast<QWidget *>(m_pagePopUp)})
         tools->addWidget(w);
     tools->addStretch();
+    tools->addWidget(m_linkView);
+    tools->addWidget(m_instructionsButton);
     tools->addWidget(m_formTypeButton);
     tools->addWidget(m_fieldHelpButton);
     tools->addWidget(m_next);
     column->addLayout(tools);
 
-    auto *split = new QSplitter(Qt::Vertical, view);
+    // The divider keeps its distance from both ends, as the main window's does.
+    m_splitView = new VUKSplitView(view);
     m_media = new VUKMediaImageViewController(QUrl(), this);
+    m_highlight = new VUKImageFocusedViewController(this);
+    m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
+    m_highlight->setSectionController(m_highlightSection.get());
+    m_media->setImageFocusedViewController(m_highlight);
     m_media->setModeType(1);
-    split->addWidget(m_media->view());
+    m_splitView->addWidget(m_media->view());
 
-    m_sectionsArea = new QWidget(split);
+    m_sectionsArea = new QWidget(m_splitView);
     auto *row = new QHBoxLayout(m_sectionsArea);
     row->setContentsMargins(0, 0, 0, 0);
     m_help = std::make_unique<VUKHtmlTextView>(m_makeWebView(), *m_opener);
     m_help->widget()->setParent(m_sectionsArea);
-    m_help->widget()->setMinimumWidth(200);
+    m_help->widget()->setMinimumWidth(FieldHelpWidth);
     m_help->widget()->hide();
     row->addWidget(m_help->widget());
     m_tabs = new VUKTabView(m_sectionsArea);
@@ -259,14 +334,13 @@ QWidget *VUKEnterDataModeController::makeView()
     picker->addLayout(buttons);
     m_formTypesView->hide();
     row->addWidget(m_formTypesView, 1);
-    split->addWidget(m_sectionsArea);
+    m_splitView->addWidget(m_sectionsArea);
     // The sections area is empty until a document is shown: without a share
     // of its own the divider would start at the bottom and hide the grids.
-    split->setChildrenCollapsible(false);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({1, 1});
-    column->addWidget(split, 1);
+    m_splitView->setStretchFactor(0, 1);
+    m_splitView->setStretchFactor(1, 1);
+    m_splitView->setSizes({1, 1});
+    column->addWidget(m_splitView, 1);
 
     new FormTypeKeys(m_formTypes, [this](const QString &typed) {
         QList<VUKFormTypesList::Item> items;
@@ -301,10 +375,19 @@ QWidget *VUKEnterDataModeController::makeView()
             closeSelectBatchType();
     });
     connect(m_fieldHelpButton, &QToolButton::clicked, this, [this](bool on) {
-        showFieldHelp(on);
+        showFieldHelp(on, true);
         m_defaults.setObject(kVUKreferencesShowFieldHelp, on);
     });
     connect(m_next, &QPushButton::clicked, this, &VUKEnterDataModeController::navigateNext);
+    connect(m_linkView, &QLabel::linkActivated, this, [] {
+        // An offline service tells the user itself; without one there is no help.
+        if (VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared())
+            service->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp"));
+        else
+            QApplication::beep();
+    });
+    connect(m_instructionsButton, &VUKMenuContainedButton::clicked, this,
+        &VUKEnterDataModeController::showProjectInstructions);
     connect(m_formTypes, &QListWidget::currentRowChanged, this, [this] {
         const QListWidgetItem *item = m_formTypes->currentItem();
         m_formTypesDone->setEnabled(item && item->data(TypeRole).isValid());
@@ -328,8 +411,7 @@ void VUKEnterDataModeController::displayContent()
     view();
     showFieldHelp(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
     VUKImageViewer::imageViewer()->setImageUrls(m_mode->pageURLs());
-    if (VUKImageFocusedViewController *highlight = m_media->imageFocusedViewController())
-        highlight->setHighLightEnabled(true);
+    m_highlight->setHighLightEnabled(true);
     const QUrl page = m_mode->selectedMediaURL();
     // A page that is missing or unreadable has no size: the form then spans the page.
     m_mode->setPageSize(
@@ -339,10 +421,21 @@ void VUKEnterDataModeController::displayContent()
         m_window->setNextMode(VUKEnterDataWindow::EnterDataMode);
     m_media->setMediaURL(page);
     refreshControls();
+    if (m_tipsWindow != view()->window()) {
+        if (m_tipsWindow)
+            m_tipsWindow->removeEventFilter(this);
+        m_tipsWindow = view()->window();
+        m_tipsWindow->installEventFilter(this);
+    }
+    m_tips->documentShown();
 }
 
 void VUKEnterDataModeController::hideContent()
 {
+    if (m_tipsWindow)
+        m_tipsWindow->removeEventFilter(this);
+    m_tipsWindow = nullptr;
+    m_tips->modeHidden();
     if (!m_mode)
         return;
     m_mode->hideContent();
@@ -444,6 +537,13 @@ void VUKEnterDataModeController::rebuildTabs()
 {
     for (qint64 n = 0; n < m_mode->sectionCount(); ++n)
         insertTab(n);
+    // A simple form's fields are not placed on the page: no highlight for it.
+    if (!m_highlight)
+        return;
+    if (const std::optional<bool> on = m_mode->highlightForCurrentDocument(m_highlight->isHighLightEnabled())) {
+        m_highlight->setHighLightEnabled(*on);
+        m_media->highlightsButton()->setEnabled(*on);
+    }
 }
 
 void VUKEnterDataModeController::insertTab(qint64 index)
@@ -454,8 +554,7 @@ void VUKEnterDataModeController::insertTab(qint64 index)
     connect(controller.get(), &VUKDataSectionController::selectionDidChangeToFocusRect, this,
         [this](const QRectF &rect, const QPointF &coordinate) {
             reloadFieldHelpPanel();
-            if (VUKImageFocusedViewController *highlight = m_media->imageFocusedViewController())
-                highlight->setHighLightRect(rect);
+            m_highlight->setHighLightRect(rect);
             m_media->guidesView()->setCoordinate(coordinate);
         });
     auto tab = std::make_unique<VUKViewController>();
@@ -562,6 +661,25 @@ void VUKEnterDataModeController::openMediaFile(int item)
     viewer->raise();
 }
 
+void VUKEnterDataModeController::showProjectInstructions()
+{
+    if (!m_session.batchInfo || !m_session.configData)
+        return;
+    if (!m_instructions) {
+        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(m_makeWebView());
+        m_instructions->setURLOpener(m_opener);
+    }
+    const VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    VUKCConfigManager &config = *m_session.configData;
+    const QString projectId = m_session.batchInfo->projectId();
+    const qint32 keyType = m_session.batchInfo->keyType();
+    // Asked for: shown even when viewed before; a project without a page shows nothing.
+    if (!m_instructions->showProjectInstructionsWithUserName(service ? service->userName() : QString(), projectId,
+            config.projectInfoNameWithProjectId(projectId), config.configFileName(), config.languageCode(), true,
+            keyType == 3, keyType == VUKBatchInfo::KeyTypeReview, dialogParent()))
+        QApplication::beep();
+}
+
 void VUKEnterDataModeController::fillFormTypes()
 {
     m_formTypes->clear();
@@ -634,7 +752,7 @@ void VUKEnterDataModeController::showSelectBatchType()
     m_mode->formTypePickerWillOpen();
     fillFormTypes();
     m_tabs->hide();
-    m_formTypesView->show();
+    VUKPanelFades::fadeIn(m_formTypesView);
     m_formTypes->setFocus();
 }
 
@@ -645,7 +763,7 @@ void VUKEnterDataModeController::closeSelectBatchType()
     m_next->setEnabled(true);
     m_formTypeButton->setEnabled(true);
     m_formTypeButton->setChecked(false);
-    m_formTypesView->hide();
+    VUKPanelFades::fadeOut(m_formTypesView);
     m_tabs->show();
 }
 
@@ -660,12 +778,18 @@ void VUKEnterDataModeController::chooseFormType()
 
 // ---- Field help ------------------------------------------------------------------------
 
-void VUKEnterDataModeController::showFieldHelp(bool open)
+void VUKEnterDataModeController::showFieldHelp(bool open, bool animated)
 {
     if (!m_help)
         return;
     m_fieldHelpButton->setChecked(open);
-    m_help->widget()->setVisible(open);
+    QWidget *panel = m_help->widget();
+    if (!animated || open == !panel->isHidden())
+        panel->setVisible(open);
+    else if (open)
+        VUKPanelFades::growIn(panel, FieldHelpWidth);
+    else
+        VUKPanelFades::fadeOut(panel);
     reloadFieldHelpPanel();
 }
 
@@ -682,6 +806,74 @@ void VUKEnterDataModeController::reloadFieldHelpPanel()
     if (html.isEmpty())
         return;
     m_help->showHtml(html);
+}
+
+// ---- Getting-started tips ------------------------------------------------------------
+
+VUKEnterDataTips::Actions VUKEnterDataModeController::tipsActions()
+{
+    return {[this] { loadTooltips(); }, [this] { displayTooltips(); }, [this] { hideTooltips(); }};
+}
+
+void VUKEnterDataModeController::loadTooltips()
+{
+    m_tipDelegate = std::make_unique<VUKGettingStartedTooltipDelegate>(VUKGettingStartedTips(m_defaults));
+    const auto make = [this](const QString &identifier, const QString &textKey) {
+        auto *tip = new VUKTooltip(this);
+        tip->setTooltipId(identifier);
+        tip->setDelegate(m_tipDelegate.get());
+        auto *label = new QLabel(text(textKey));
+        label->setWordWrap(true);
+        label->setFixedWidth(240);
+        tip->setContentView(label);
+        return tip;
+    };
+    m_toolsTip = make(QStringLiteral("imageGuides"), QStringLiteral("EnterDataTipImageGuides"));
+    m_formTypeTip = make(QStringLiteral("keyingFormType"), QStringLiteral("EnterDataTipFormType"));
+    m_shortcutsTip = make(QStringLiteral("keyingShortcuts"), QStringLiteral("EnterDataTipShortcuts"));
+}
+
+void VUKEnterDataModeController::displayTooltips()
+{
+    if (!isViewLoaded() || !m_media)
+        return;
+    QWidget *window = view()->window();
+    // Showing a tip must not take the keyer's place in the form.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    const struct {
+        VUKTooltip *tip;
+        QWidget *anchor;
+        Qt::Edge edge;
+    } tips[] = {
+        {m_toolsTip, m_media->view(), Qt::BottomEdge},
+        {m_formTypeTip, m_formTypeButton, Qt::BottomEdge},
+        {m_shortcutsTip, m_next, Qt::TopEdge},
+    };
+    for (const auto &t : tips) {
+        if (t.tip && t.anchor && t.anchor->window() == window && t.anchor->isVisible())
+            t.tip->showRelativeToRect(t.anchor->rect(), t.anchor, t.edge);
+    }
+    if (focus)
+        focus->setFocus();
+}
+
+void VUKEnterDataModeController::hideTooltips()
+{
+    for (VUKTooltip *tip : {m_toolsTip, m_formTypeTip, m_shortcutsTip}) {
+        if (tip)
+            tip->close();
+    }
+}
+
+bool VUKEnterDataModeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tipsWindow) {
+        if (event->type() == QEvent::WindowBlocked)
+            m_tips->windowWillBeginSheet();
+        else if (event->type() == QEvent::WindowUnblocked)
+            m_tips->windowDidEndSheet();
+    }
+    return VUKViewController::eventFilter(watched, event);
 }
 
 // ---- Questions -------------------------------------------------------------------------

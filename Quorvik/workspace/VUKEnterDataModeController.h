@@ -1,8 +1,10 @@
 #pragma once
 
 #include "VUKEnterDataPrompts.h"
+#include "VUKEnterDataTips.h"
 #include "VUKModeCommands.h"
 #include "VUKModeController.h"
+#include "VUKNotificationCenter.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKViewController.h"
 
@@ -23,11 +25,18 @@ class VUKDataSectionController;
 class VUKEnterDataMode;
 class VUKEnterDataWindow;
 class VUKFormTypesView;
+class VUKGettingStartedTooltipDelegate;
 class VUKHtmlTextView;
+class VUKImageFocusedSection;
+class VUKImageFocusedViewController;
 class VUKListFormFieldsController;
 class VUKExternalURLOpener;
 class VUKMediaImageViewController;
+class VUKMenuContainedButton;
+class VUKProjectInstructionsDialog;
+class VUKSplitView;
 class VUKTabView;
+class VUKTooltip;
 class VUKUserDefaults;
 class VUKValidator;
 class VUKWebView;
@@ -64,6 +73,9 @@ public:
     ~VUKEnterDataModeController() override;
 
     void setWindow(VUKEnterDataWindow *window) { m_window = window; }
+    // When the getting-started tips show after a document (a second later on
+    // a timer unless replaced; set before the mode is first shown).
+    void setTipsDelay(std::unique_ptr<VUKEnterDataTips::Delay> delay);
 
     // VUKModeController
     void setSession(const VUKModeSession &session) override;
@@ -86,6 +98,8 @@ public:
     VUKEnterDataMode *mode() const { return m_mode.get(); }
     VUKDataSectionController *currentSectionController() const;
     VUKTabView *sectionsTabView() const { return m_tabs; }
+    // The page image above, the sections below.
+    VUKSplitView *splitView() const { return m_splitView; }
     QPushButton *navigateNextButton() const { return m_next; }
     QPushButton *changeFormTypeButton() const { return m_formTypeButton; }
     QToolButton *previousPageButton() const { return m_previousPage; }
@@ -100,19 +114,37 @@ public:
     QPushButton *formTypesDoneButton() const { return m_formTypesDone; }
     QPushButton *formTypesCancelButton() const { return m_formTypesCancel; }
     QToolButton *fieldHelpButton() const { return m_fieldHelpButton; }
+    // The link to the online help: any link in it opens the service's help
+    // link "LinkOnlineHelp", never its own address.
+    QLabel *linkView() const { return m_linkView; }
+    // Shows the project's instructions (always); null until first used.
+    VUKMenuContainedButton *instructionsButton() const { return m_instructionsButton; }
+    VUKProjectInstructionsDialog *instructionsDialog() const { return m_instructions.get(); }
     VUKWebView *fieldHelpWebView() const;
     VUKMediaImageViewController *mediaImageViewController() const;
+    // The field highlight on the page image.
+    VUKImageFocusedViewController *imageFocusedViewController() const { return m_highlight; }
+    // The three getting-started tips ("imageGuides" at the page image,
+    // "keyingFormType" at the form-type button, "keyingShortcuts" at the next
+    // button); null until they first show.
+    VUKTooltip *toolsTooltip() const { return m_toolsTip; }
+    VUKTooltip *selectFormTypeTooltip() const { return m_formTypeTip; }
+    VUKTooltip *shortcutsTooltip() const { return m_shortcutsTip; }
 
     // The keyer's actions.
     void navigateNext();
     void navigatePrevious();
     void showSelectBatchType();
     void closeSelectBatchType();
-    void showFieldHelp(bool open);
+    // Opens or closes the field-help panel; `animated`: with a short fade.
+    void showFieldHelp(bool open, bool animated = false);
     void openMediaFile(int item);
+    void showProjectInstructions();
 
 protected:
     QWidget *makeView() override;
+    // Sheets on the mode's window close the tips while they are up.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // VUKEnterDataPrompts
@@ -128,6 +160,10 @@ private:
     void selectTab(qint64 index);
     void refreshControls();
     void reloadFieldHelpPanel();
+    VUKEnterDataTips::Actions tipsActions();
+    void loadTooltips();
+    void displayTooltips();
+    void hideTooltips();
     void fillFormTypes();
     void chooseFormType();
     void loadDescription();
@@ -147,9 +183,13 @@ private:
     std::unique_ptr<VUKDataSectionController> m_retiredController;
     std::unique_ptr<VUKHtmlTextView> m_help;
     std::unique_ptr<VUKHtmlTextView> m_description;
+    std::unique_ptr<VUKProjectInstructionsDialog> m_instructions;
 
     QPointer<VUKMediaImageViewController> m_media;
+    VUKImageFocusedViewController *m_highlight = nullptr; // a child of the controller
+    std::unique_ptr<VUKImageFocusedSection> m_highlightSection; // the current section, for the highlight
     VUKTabView *m_tabs = nullptr;
+    VUKSplitView *m_splitView = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_formTypeButton = nullptr;
     QToolButton *m_previousPage = nullptr;
@@ -157,6 +197,8 @@ private:
     QLabel *m_pageLabel = nullptr;
     QComboBox *m_pagePopUp = nullptr;
     QToolButton *m_fieldHelpButton = nullptr;
+    QLabel *m_linkView = nullptr;
+    VUKMenuContainedButton *m_instructionsButton = nullptr;
     VUKFormTypesView *m_formTypesView = nullptr;
     VUKListFormFieldsController *m_formFields = nullptr;
     QTreeView *m_formFieldsView = nullptr;
@@ -165,4 +207,13 @@ private:
     QPushButton *m_formTypesCancel = nullptr;
     QWidget *m_sectionsArea = nullptr;
     bool m_selectingTab = false;
+
+    std::unique_ptr<VUKGettingStartedTooltipDelegate> m_tipDelegate;
+    // Children of the controller.
+    VUKTooltip *m_toolsTip = nullptr;
+    VUKTooltip *m_formTypeTip = nullptr;
+    VUKTooltip *m_shortcutsTip = nullptr;
+    QPointer<QWidget> m_tipsWindow; // the window whose sheets are watched while shown
+    std::unique_ptr<VUKEnterDataTips> m_tips;
+    VUKObserverToken m_tipResetObserver;
 };

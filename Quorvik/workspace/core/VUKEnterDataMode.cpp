@@ -147,8 +147,10 @@ void VUKEnterDataMode::reloadData()
     m_current = -1;
 
     const qint64 doc = m_batchInfo.currentDocIndex();
-    const FormTypeChoice choice = formTypeForDocument(
-        m_batchData.docTypeForDocIndex(doc), m_configData.defaultDocumentType(), m_configData.documentTypes());
+    const QString stored = m_batchData.docTypeForDocIndex(doc);
+    const FormTypeChoice choice
+        = formTypeForDocument(stored, m_configData.defaultDocumentType(), m_configData.documentTypes());
+    m_typeAssigned = stored.isEmpty() || stored == QLatin1String("undefined");
     const QString type = choice.type;
     m_batchInfo.setCurrentDocType(type);
     m_batchData.setDocType(type, doc);
@@ -171,6 +173,20 @@ void VUKEnterDataMode::reloadData()
     selectSectionAtIndex(0);
     if (m_forceSelection)
         Q_EMIT formTypePickerRequested();
+}
+
+std::optional<bool> VUKEnterDataMode::highlightForDocument(
+    bool typeAssigned, qint64 docIndex, bool highlightEnabled, bool simpleForm)
+{
+    if (!(typeAssigned && docIndex == 0) && !highlightEnabled)
+        return std::nullopt;
+    return !simpleForm;
+}
+
+std::optional<bool> VUKEnterDataMode::highlightForCurrentDocument(bool highlightEnabled) const
+{
+    return highlightForDocument(m_typeAssigned, m_batchInfo.currentDocIndex(), highlightEnabled,
+        m_configData.documentTypeSimpleFormForDocType(m_batchInfo.currentDocType()));
 }
 
 QUrl VUKEnterDataMode::selectedMediaURL() const

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class VUKBatchInfo;
@@ -96,6 +97,13 @@ public:
     static QList<QPointF> referencePoints(
         const QList<QPointF> &stored, bool noEntryFields, QSizeF formSize, QSizeF pageSize);
 
+    // Whether the field highlight is on for a document just laid out: off for
+    // a simple form (one whose fields are not placed on the page), on for
+    // another, decided only while the highlight is on or when the document's
+    // form type was just assigned at index 0; nothing when it stays off.
+    static std::optional<bool> highlightForDocument(
+        bool typeAssigned, qint64 docIndex, bool highlightEnabled, bool simpleForm);
+
     // ---- Showing a document --------------------------------------------------
     // Lays out the sections of the current document (batch information's
     // current document index) anew and selects the first one.
@@ -156,6 +164,10 @@ public:
     // ---- The form type ---------------------------------------------------------
     // The keyer must choose the document's form type (the picker opened by itself).
     bool forceSelection() const { return m_forceSelection; }
+    // The last reload gave the document a form type (it had none stored).
+    bool typeAssigned() const { return m_typeAssigned; }
+    // highlightForDocument() for the current document.
+    std::optional<bool> highlightForCurrentDocument(bool highlightEnabled) const;
     // The picker opens: the current form type is remembered.
     void formTypePickerWillOpen();
     // The keyer chose `type` in the picker: it becomes the document's form
@@ -224,6 +236,7 @@ private:
     std::unique_ptr<VUKDataSection> m_retired;
     qint64 m_current = -1;
     bool m_forceSelection = false;
+    bool m_typeAssigned = false;
     QString m_oldDocumentType;
     bool m_backvardNavigationAccepted = false;
 };

@@ -8,18 +8,29 @@
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
+#include "VUKCDataContext.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataModeController.h"
 #include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
+#include "VUKFConstants.h"
+#include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
 #include "VUKFieldAjuster.h"
 #include "VUKFormTypesView.h"
+#include "VUKGettingStartedTips.h"
+#include "VUKImageFocusedViewController.h"
 #include "VUKListFormFieldsController.h"
+#include "VUKManualDelay.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKMenuContainedButton.h"
+#include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
+#include "VUKSplitView.h"
 #include "VUKTabView.h"
+#include "VUKTooltip.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidationInfoController.h"
 
@@ -51,7 +62,7 @@ constexpr auto D = VUKDataSection::DetailsGrid;
 const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
   <Batch defaultDocumentType="undefined"/>
-  <DocumentType documentTypeId="1" name="Census">
+  <DocumentType documentTypeId="1" name="Census" isSimpleForm="false">
     <Description>&lt;p&gt;A census page &amp;amp; its family&lt;/p&gt;</Description>
     <ConfigTable configTableId="10" type="single" name="Header">
       <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
@@ -126,6 +137,9 @@ protected:
             m_info, *m_data, [](VUKEnterDataModeController &mode) { mode.displayContent(); });
         m_window->mode = m_controller.get();
         m_controller->setWindow(m_window.get());
+        auto delay = std::make_unique<VUKManualDelay>();
+        m_tipsDelay = delay.get();
+        m_controller->setTipsDelay(std::move(delay));
         m_controller->setSession({&m_info, m_data.get(), nullptr, nullptr, m_config.get()});
         m_controller->view()->resize(900, 700);
         m_controller->view()->show();
@@ -172,6 +186,7 @@ protected:
     VUKBatchInfo m_info;
     VUKRecordingURLOpener m_opener;
     VUKFakeWebView *m_web = nullptr;
+    VUKManualDelay *m_tipsDelay = nullptr;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<VUKEnterDataModeController> m_controller;
 };
@@ -405,4 +420,138 @@ TEST_F(VUKEnterDataModeControllerTest, AMissingPageFileStillShowsTheFormToKey)
     EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
     key(D, 0, 1, QStringLiteral("Brown"));
     EXPECT_EQ(mode().currentSection()->entry(D, 0, 1)->value(), QStringLiteral("Brown"));
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheSplitViewsDividerKeepsItsDistanceFromBothEnds)
+{
+    QWidget *view = m_controller->view();
+    view->setMinimumHeight(500);
+    view->resize(900, 700);
+    QApplication::processEvents();
+    VUKSplitView *split = m_controller->splitView();
+    ASSERT_NE(split, nullptr);
+    const int total = split->sizes().at(0) + split->sizes().at(1);
+    split->setSizes({0, total});
+    Q_EMIT split->splitterMoved(0, 1);
+    EXPECT_EQ(split->sizes().at(0), 245) << "700 × 175 / 500 from the top";
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheTipsShowASecondAfterThePageCloseForASheetAndComeBackAfterIt)
+{
+    EXPECT_EQ(m_tipsDelay->started, QList<int>{1000});
+    EXPECT_EQ(m_controller->toolsTooltip(), nullptr) << "made before they first show";
+    QCoreApplication::processEvents();
+    QWidget *focus = QApplication::focusWidget();
+    m_tipsDelay->fire();
+    VUKTooltip *tools = m_controller->toolsTooltip();
+    VUKTooltip *formType = m_controller->selectFormTypeTooltip();
+    VUKTooltip *shortcuts = m_controller->shortcutsTooltip();
+    ASSERT_TRUE(tools && formType && shortcuts);
+    EXPECT_EQ(tools->tooltipId(), QStringLiteral("imageGuides"));
+    EXPECT_EQ(formType->tooltipId(), QStringLiteral("keyingFormType"));
+    EXPECT_EQ(shortcuts->tooltipId(), QStringLiteral("keyingShortcuts"));
+    EXPECT_EQ(tools->anchorView(), m_controller->mediaImageViewController()->view());
+    EXPECT_EQ(formType->anchorView(), m_controller->changeFormTypeButton());
+    EXPECT_EQ(shortcuts->anchorView(), m_controller->navigateNextButton());
+    EXPECT_EQ(QApplication::focusWidget(), focus) << "a tip took the keyer's focus";
+
+    QMessageBox sheet(m_controller->view()->window());
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tools->isShown() || formType->isShown() || shortcuts->isShown()) << "a tip over a sheet";
+    sheet.done(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tools->isShown() && formType->isShown() && shortcuts->isShown());
+
+    m_controller->hideContent();
+    EXPECT_FALSE(tools->isShown() || formType->isShown() || shortcuts->isShown());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, ADismissedTipStaysClosedUntilTheTipsAreTurnedBackOn)
+{
+    VUKGettingStartedTips tips(m_defaults);
+    tips.suppressAlert();
+    m_tipsDelay->fire();
+    VUKTooltip *shortcuts = m_controller->shortcutsTooltip();
+    ASSERT_NE(shortcuts, nullptr);
+    shortcuts->performClose();
+    m_controller->displayContent();
+    m_tipsDelay->fire();
+    EXPECT_FALSE(shortcuts->isShown());
+    EXPECT_TRUE(m_controller->toolsTooltip()->isShown());
+
+    tips.resetAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shortcuts->isShown());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheHelpLinkOpensTheServicesOnlineHelpWhateverItsAddress)
+{
+    QLabel *link = m_controller->linkView();
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isVisible());
+    VUKFakeOnlineServiceLinks service;
+    Q_EMIT link->linkActivated(QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(service.launched, QStringList{QStringLiteral("LinkOnlineHelp")});
+    EXPECT_TRUE(m_opener.opened.isEmpty()) << "the link's own address was opened";
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheInstructionsButtonShowsTheProjectsPageEveryTime)
+{
+    QFile page(m_folder.filePath(QStringLiteral("p1_instructions.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>Key every name.</p>");
+    page.close();
+    VUKMenuContainedButton *button = m_controller->instructionsButton();
+    ASSERT_NE(button, nullptr);
+    for (int time = 0; time < 2; ++time) {
+        Q_EMIT button->clicked();
+        VUKProjectInstructionsDialog *dialog = m_controller->instructionsDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible()) << "time " << time;
+        EXPECT_EQ(dialog->projectInstructionsView()->url(), QUrl::fromLocalFile(page.fileName()));
+        dialog->closeDialog();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheHighlightIsOffForASimpleFormAndOnForOneWithPlacedFields)
+{
+    QCoreApplication::processEvents(); // the forced picker is open
+    VUKImageFocusedViewController *highlight = m_controller->imageFocusedViewController();
+    VUKMenuContainedButton *button = m_controller->mediaImageViewController()->highlightsButton();
+    QTest::keyClick(m_controller->formTypesList(), Qt::Key_1);
+    m_controller->formTypesDoneButton()->click();
+    ASSERT_EQ(m_info.currentDocType(), QStringLiteral("Census"));
+    EXPECT_TRUE(highlight->isHighLightEnabled());
+    EXPECT_TRUE(button->isEnabled());
+
+    m_config->configDataContext()->setDocumentTypeSimpleForm(QStringLiteral("Census"), true);
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_FALSE(highlight->isHighLightEnabled()) << "a simple form's fields are not on the page";
+    EXPECT_FALSE(button->isEnabled());
+
+    m_config->configDataContext()->setDocumentTypeSimpleForm(QStringLiteral("Census"), false);
+    key(D, 0, 1, QStringLiteral("Jones"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 3);
+    EXPECT_TRUE(highlight->isHighLightEnabled()) << "a form with placed fields after a simple one";
+    EXPECT_TRUE(button->isEnabled());
+}
+
+TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpPanelOpensAndClosesWithItsButtonAndIsRemembered)
+{
+    QWidget *panel = m_web->widget();
+    ASSERT_TRUE(panel->isHidden());
+    m_controller->fieldHelpButton()->click();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() >= 200 && !panel->graphicsEffect(); }, 2000))
+        << "the panel does not end fully open";
+    m_controller->fieldHelpButton()->click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_FALSE(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
 }

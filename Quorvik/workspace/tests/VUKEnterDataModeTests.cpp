@@ -223,6 +223,31 @@ TEST(VUKEnterDataModeRules, FormTypeOfADocument)
     }
 }
 
+TEST(VUKEnterDataModeRules, TheHighlightIsOffForASimpleForm)
+{
+    const std::optional<bool> stays;
+    const struct {
+        const char *fault;
+        bool assigned;
+        qint64 docIndex;
+        bool enabled;
+        bool simpleForm;
+        std::optional<bool> on;
+    } rows[] = {
+        {"a simple form keeps the highlight", false, 2, true, true, false},
+        {"a form with placed fields loses the highlight", false, 2, true, false, true},
+        {"a highlight that is off is switched on", false, 2, false, false, stays},
+        {"a type assigned at index 0 leaves the highlight alone", true, 0, false, false, true},
+        {"a type assigned at index 0 of a simple form leaves the highlight alone", true, 0, false, true, false},
+        {"a type assigned past index 0 switches the highlight on", true, 1, false, false, stays},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(
+            VUKEnterDataMode::highlightForDocument(row.assigned, row.docIndex, row.enabled, row.simpleForm), row.on)
+            << row.fault;
+    }
+}
+
 TEST(VUKEnterDataModeRules, ReferencePoints)
 {
     const QList<QPointF> stored{{10, 20}, {30, 40}, {10, 20}, {30, 40}};

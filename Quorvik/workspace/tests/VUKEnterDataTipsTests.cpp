@@ -1,31 +1,9 @@
 #include "VUKEnterDataTips.h"
+#include "VUKManualDelay.h"
 
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A delay the test fires by hand.
-class ManualDelay : public VUKEnterDataTips::Delay {
-public:
-    void start(int milliseconds, std::function<void()> call) override
-    {
-        started.append(milliseconds);
-        pending = std::move(call);
-    }
-    void cancel() override { pending = nullptr; }
-    void fire()
-    {
-        if (auto call = std::exchange(pending, nullptr))
-            call();
-    }
-
-    QList<int> started;
-    std::function<void()> pending;
-};
-
-} // namespace
 
 TEST(EnterDataTipsTest, EventSequencesShowAndHideTheTipsAsTheModeAndItsSheetsGo)
 {
@@ -47,8 +25,8 @@ TEST(EnterDataTipsTest, EventSequencesShowAndHideTheTipsAsTheModeAndItsSheetsGo)
     };
     for (const auto &c : cases) {
         QStringList calls;
-        auto delay = std::make_unique<ManualDelay>();
-        ManualDelay *timer = delay.get();
+        auto delay = std::make_unique<VUKManualDelay>();
+        VUKManualDelay *timer = delay.get();
         VUKEnterDataTips tips(
             {[&] { calls.append(QStringLiteral("load")); }, [&] { calls.append(QStringLiteral("show")); },
                 [&] { calls.append(QStringLiteral("hide")); }},
