@@ -33,7 +33,8 @@ public:
     QComboBox *imagePopUp() const { return m_popUp; }
 
     // The mode's split view: `pageSide` (holding view()) beside `rest`,
-    // sharing the width; the page never narrower than a thumbnail.
+    // sharing the width; the page never narrower than a thumbnail. The
+    // divider keeps to the window's split view limits (VUKSplitViewLimits).
     QSplitter *makeSplitView(QWidget *pageSide, QWidget *rest);
 
     // The set's images: the image viewer's list and the pop-up's entries.

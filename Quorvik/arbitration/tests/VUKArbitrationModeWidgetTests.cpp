@@ -22,10 +22,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -408,6 +411,50 @@ TEST(VUKArbitrationModes, ArbitrateModeAnswersTheDocumentNavigation)
     Q_EMIT mode.controller()->previousDocumentRequested();
     EXPECT_EQ(requested, (QList<bool>{true, false}));
     EXPECT_TRUE(mode.isMenuItemEnabled(QStringLiteral("restore:")));
+}
+
+// Drags a split view's divider so that it starts at `position`.
+void dragDivider(QSplitter *split, int position)
+{
+    QSplitterHandle *handle = split->handle(1);
+    const QPoint grip = handle->rect().center();
+    const QPoint target(position + grip.x(), grip.y());
+    const auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+        const QPoint onHandle = handle->mapFrom(split, local);
+        QMouseEvent event(type, onHandle, handle->mapToGlobal(onHandle), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, handle->mapTo(split, grip), Qt::LeftButton);
+    send(QEvent::MouseMove, target, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+}
+
+TEST(VUKSetFormTypeModeView, TheDividerKeepsToTheWindowsSplitLimits)
+{
+    Services services;
+    QWidget window;
+    window.setMinimumHeight(500);
+    auto *view = new VUKSetFormTypeModeController(services.services);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    window.resize(1200, 700);
+    window.show();
+    QSplitter *split = view->splitView();
+    ASSERT_EQ(split->window(), &window);
+
+    // 700 × 175 / 500 = 245 from either end.
+    dragDivider(split, 600);
+    EXPECT_EQ(split->sizes().at(0), 600) << "a position inside the limits stays";
+    dragDivider(split, 40);
+    EXPECT_EQ(split->sizes().at(0), 245);
+    dragDivider(split, split->width() - 40);
+    EXPECT_EQ(split->sizes().at(0), split->width() - 245);
+
+    // A taller window widens the limits: 1000 × 175 / 500 = 350.
+    window.resize(1200, 1000);
+    EXPECT_LE(split->sizes().at(0), split->width() - 350);
+    EXPECT_GE(split->sizes().at(0), 350);
 }
 
 } // namespace
