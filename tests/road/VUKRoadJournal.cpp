@@ -41,3 +41,12 @@ bool vukRoadInOrder(const QStringList &expected, const QStringList &calls)
     }
     return at == expected.size();
 }
+
+QJsonObject vukRoadAddFeedbackCommand(qint64 keyerSet, const QString &setName, qint64 reviewerSet)
+{
+    const QJsonObject review{{"projectName", "Parish registers"}, {"imageSetName", setName}, {"imageCount", 2},
+        {"difficulty", 2}, {"language", "en"}, {"keyerBatchInstanceId", keyerSet},
+        {"submitDate", "2026-12-15T04:00:00Z"}, {"reviewerBatchInstanceId", reviewerSet},
+        {"reviewDate", "2026-12-15T05:00:00Z"}, {"reviewerNote", "Well read"}};
+    return QJsonObject{{"command", "feedback"}, {"add", QJsonArray{review}}};
+}

@@ -1,8 +1,10 @@
 #pragma once
 
-// Reading the test service's journal of requests, for the road's checks.
+// The road's dealings with the test service: reading its journal of requests
+// for the checks, and the control commands that change what it serves.
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,3 +21,8 @@ QList<VUKRoadCall> vukRoadSoapCalls(const QJsonArray &requests, const QString &o
 
 // Whether `expected` appears in `calls` in this order (other calls between them allowed).
 bool vukRoadInOrder(const QStringList &expected, const QStringList &calls);
+
+// The control command that adds a reviewer's feedback on the keyer's set
+// `keyerSet` (named `setName`) to the service's feedback list; its file is
+// "<keyerSet>_<reviewerSet>.json".
+QJsonObject vukRoadAddFeedbackCommand(qint64 keyerSet, const QString &setName, qint64 reviewerSet);

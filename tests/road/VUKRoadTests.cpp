@@ -550,11 +550,7 @@ protected:
         m_service->reset();
         ASSERT_NE(m_start.timer, nullptr);
         EXPECT_EQ(m_start.timer->seconds, VUKReviewFeedbackStorage::SyncInterval);
-        const QJsonObject review{{"projectName", "Parish registers"}, {"imageSetName", "Parish 41"}, {"imageCount", 2},
-            {"difficulty", 2}, {"language", "en"}, {"keyerBatchInstanceId", KeyingSet},
-            {"submitDate", "2026-12-15T04:00:00Z"}, {"reviewerBatchInstanceId", 9041},
-            {"reviewDate", "2026-12-15T05:00:00Z"}, {"reviewerNote", "Well read"}};
-        const QJsonObject added = m_service->command({{"command", "feedback"}, {"add", QJsonArray{review}}});
+        const QJsonObject added = m_service->command(vukRoadAddFeedbackCommand(KeyingSet, "Parish 41", 9041));
         ASSERT_TRUE(added.value("ok").toBool()) << QJsonDocument(added).toJson().toStdString();
         ASSERT_TRUE(m_start.timer->fire()) << "no synchronisation was scheduled";
         ASSERT_TRUE(serveEventsUntil([this] { return feedback().allFeedbacks().size() == m_feedbackCount + 1; }))

@@ -4,10 +4,11 @@
 // window's real web form is filled in and sent in the embedded browser; then
 // the image-set mode downloads sets through its download dialog, a keying set
 // is opened, keyed in the grids, finished and submitted by itself, a review
-// set is rejected with its survey, a set is returned with its reason, and
-// File › Sign Out signs in again. Each step is driven with events on the real
-// widgets and checked in the application and in the service's journal; a
-// picture of each window is kept in this build folder (road-webengine-*.png).
+// set is rejected with its survey, a set is returned with its reason, a new
+// feedback is counted in the window's title, and File › Sign Out signs in
+// again. Each step is driven with events on the real widgets and checked in
+// the application and in the service's journal; a picture of each window is
+// kept in this build folder (road-webengine-*.png).
 #include "VUKApplicationController.h"
 #include "VUKBatchInfo.h"
 #include "VUKCancelReasonDialog.h"
@@ -22,6 +23,7 @@
 #include "VUKOutlineView.h"
 #include "VUKProgramServices.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
@@ -36,6 +38,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
@@ -483,6 +486,22 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     EXPECT_EQ(cancels[0].fields.value("batchID"), "4712");
     EXPECT_TRUE(QJsonDocument(m_service->requests()).toJson().contains("Pages too faint"));
 
+    // Feedback arrives: the service's list gains a review of the submitted
+    // set. The first synchronisation ended before the window counted the two
+    // unread feedbacks at sign-in, and the next is ten minutes away: the
+    // store's synchronisation is run now, and the window counts three.
+    const QJsonObject added = m_service->command(vukRoadAddFeedbackCommand(4711, "Parish 4711", 9041));
+    ASSERT_TRUE(added.value("ok").toBool()) << QJsonDocument(added).toJson().toStdString();
+    auto *feedback = dynamic_cast<VUKReviewFeedbackStorage *>(m_services->services().feedback);
+    ASSERT_NE(feedback, nullptr);
+    markJournal();
+    feedback->performStorageSync();
+    EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(3) Kesmora - Quorvik"; }))
+        << m_window->windowTitle().toStdString();
+    EXPECT_EQ(callsSinceMark(), QStringList{"GET /api/korzel/feedback"});
+    EXPECT_TRUE(QFileInfo::exists(feedback->storageLocation() + QStringLiteral("/4711_9041.json")));
+    picture(m_window, "feedback");
+
     // File › Sign Out: the service is told, and the sign-in window asks again.
     markJournal();
     QAction *signOut = m_controller->action(QStringLiteral("logout:"));
@@ -495,7 +514,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     EXPECT_TRUE(again.contains("GET /api/logout")) << again.join(' ').toStdString();
     EXPECT_LT(again.indexOf("GET /api/logout"), again.indexOf("POST /api/exchangeocode"))
         << again.join(' ').toStdString();
-    EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(2) Kesmora - Quorvik"; }))
+    EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(3) Kesmora - Quorvik"; }))
         << m_window->windowTitle().toStdString();
     EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join('\n').toStdString();
 }
