@@ -1,6 +1,5 @@
 #include "VUKAppTestDoubles.h"
 
-#include "VUKApplicationModes.h"
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
@@ -8,12 +7,11 @@
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
-#include "VUKFakeWebView.h"
 #include "VUKLine.h"
+#include "VUKProgramWindow.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKTable.h"
 #include "VUKUserDefaults.h"
-#include "VUKWindowController.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -40,26 +38,8 @@ public:
     QStringList log;
 };
 
-// The program's modes in the main window, registered as the window the
-// modes reach, with fake web views and preferences of their own.
+// The program's main window with preferences of its own, for an arbitration set.
 struct ArbitrationWindow {
-    ArbitrationWindow()
-    {
-        VUKApplicationModes::Environment environment;
-        environment.online = &session;
-        environment.defaults = &defaults;
-        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
-        modes = std::make_unique<VUKApplicationModes>(std::move(environment));
-        window = std::make_unique<VUKWindowController>(*modes, &session, defaults);
-        VUKMainWindowControlling::setShared(&window->core());
-        window->loadWindow();
-    }
-    ~ArbitrationWindow()
-    {
-        VUKMainWindowControlling::setShared(nullptr);
-        window.reset();
-    }
-
     // A set of two pages whose keyers both called them "Census"; keyer A
     // keyed "Smith, Ann, 4" on page 1, keyer B "Smyth, Ann, 4", both with
     // the same header. The arbitrator's file is new. The set is loaded as
@@ -113,8 +93,7 @@ struct ArbitrationWindow {
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     WikiSession session;
     VUKArbitrationDesk desk;
-    std::unique_ptr<VUKApplicationModes> modes;
-    std::unique_ptr<VUKWindowController> window;
+    VUKProgramWindow window{session, defaults};
 };
 
 TEST(VUKArbitrationWindow, AnArbitrationSetGoesFromItsFormTypesThroughItsRecordsToSubmission)

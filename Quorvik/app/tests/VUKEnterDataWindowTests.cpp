@@ -3,7 +3,6 @@
 // through the mode's own buttons, and finished.
 #include "VUKAppTestDoubles.h"
 
-#include "VUKApplicationModes.h"
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
@@ -12,10 +11,9 @@
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataModeController.h"
 #include "VUKError.h"
-#include "VUKFakeWebView.h"
 #include "VUKFieldEntry.h"
+#include "VUKProgramWindow.h"
 #include "VUKUserDefaults.h"
-#include "VUKWindowController.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -48,23 +46,6 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 struct EnterDataWindow {
-    EnterDataWindow()
-    {
-        VUKApplicationModes::Environment environment;
-        environment.online = &session;
-        environment.defaults = &defaults;
-        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
-        modes = std::make_unique<VUKApplicationModes>(std::move(environment));
-        window = std::make_unique<VUKWindowController>(*modes, &session, defaults);
-        VUKMainWindowControlling::setShared(&window->core());
-        window->loadWindow();
-    }
-    ~EnterDataWindow()
-    {
-        VUKMainWindowControlling::setShared(nullptr);
-        window.reset();
-    }
-
     // Three "Census" pages, nothing keyed, opened for keying.
     void openSet()
     {
@@ -128,8 +109,7 @@ struct EnterDataWindow {
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QStringList sessionLog;
     ScriptedOnlineSession session{sessionLog};
-    std::unique_ptr<VUKApplicationModes> modes;
-    std::unique_ptr<VUKWindowController> window;
+    VUKProgramWindow window{session, defaults};
 };
 
 TEST(VUKEnterDataWindow, ASetIsKeyedForwardsAndBackInTheWindowAndFinished)
