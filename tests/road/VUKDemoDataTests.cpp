@@ -6,6 +6,7 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKFPathProvider.h"
+#include "VUKFPreferences.h"
 #include "VUKField.h"
 #include "VUKImageSetDownload.h"
 #include "VUKImageSetOpening.h"
@@ -47,6 +48,9 @@ TEST(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
     VUKError error;
     const auto projects = server.availableProjectsForLanguage("EN", &error);
     ASSERT_TRUE(projects && projects->size() == 1) << error.localizedDescription().toStdString();
+    // The download dialog names the project's language only for a code of the language list.
+    EXPECT_TRUE(VUKFPreferences::langList().contains(projects->first().documentLanguage()))
+        << "the project's language \"" << projects->first().documentLanguage().toStdString() << "\" has no name";
     VUKImageSetDownload::Services services{&server, stats.get(), user, [] { return true; }};
     VUKImageSetDownload::Pacing pacing;
     pacing.firstPause = std::chrono::milliseconds(5);

@@ -246,7 +246,7 @@ class DemoData:
         keying = sum(1 for demo_set in self.sets if demo_set["keyer"] == "Keyer")
         project = ("<ProjectRecord><projectID>%s</projectID><projName>%s</projName>"
                    "<projDescription>Baptisms 1850-1870, generated pages</projDescription>"
-                   "<documentLanguage>en</documentLanguage><numberOfBatchesToKey>%d</numberOfBatchesToKey>"
+                   "<documentLanguage>EN</documentLanguage><numberOfBatchesToKey>%d</numberOfBatchesToKey>"
                    "<numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate>"
                    "<numberOfBatchesToReview>%d</numberOfBatchesToReview><percentComplete>0</percentComplete>"
                    "<difficulty>1</difficulty><locationCodes>US</locationCodes></ProjectRecord>"
