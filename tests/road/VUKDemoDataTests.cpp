@@ -51,6 +51,10 @@ TEST(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
     // The download dialog names the project's language only for a code of the language list.
     EXPECT_TRUE(VUKFPreferences::langList().contains(projects->first().documentLanguage()))
         << "the project's language \"" << projects->first().documentLanguage().toStdString() << "\" has no name";
+    // And its locations for codes of the location table.
+    for (const QString &code : projects->first().locationCodes().split(u';'))
+        EXPECT_TRUE(VUKFPreferences::locationDictinary().contains(code))
+            << "the project's location \"" << code.toStdString() << "\" has no name";
     VUKImageSetDownload::Services services{&server, stats.get(), user, [] { return true; }};
     VUKImageSetDownload::Pacing pacing;
     pacing.firstPause = std::chrono::milliseconds(5);

@@ -249,7 +249,7 @@ class DemoData:
                    "<documentLanguage>EN</documentLanguage><numberOfBatchesToKey>%d</numberOfBatchesToKey>"
                    "<numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate>"
                    "<numberOfBatchesToReview>%d</numberOfBatchesToReview><percentComplete>0</percentComplete>"
-                   "<difficulty>1</difficulty><locationCodes>US</locationCodes></ProjectRecord>"
+                   "<difficulty>1</difficulty><locationCodes>USA</locationCodes></ProjectRecord>"
                    % (PROJECT_ID, PROJECT_NAME, keying, len(self.sets) - keying))
         first = self.sets[0]
         fields = ("<batchID>%d</batchID><batchName>%s</batchName><keyer>Keyer</keyer><status>Ready</status>"
