@@ -4,56 +4,9 @@
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKMediaImageViewController.h"
-
-#include "VUKSplitViewLimits.h"
+#include "VUKSplitView.h"
 
 #include <QComboBox>
-#include <QSplitter>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// A split view whose divider keeps to the window's split view limits: at
-// least H × 175 / M from either end (H the window's height, M its minimum
-// height). The divider is moved back inside them after the user drags it and
-// after the split view is resized; the panes' own minimum sizes stay as they
-// are, so the limits never make the window grow.
-class LimitedSplitter : public QSplitter {
-public:
-    explicit LimitedSplitter(Qt::Orientation orientation) : QSplitter(orientation)
-    {
-        connect(this, &QSplitter::splitterMoved, this, &LimitedSplitter::keepToLimits);
-    }
-
-    void keepToLimits()
-    {
-        const QList<int> panes = sizes();
-        if (panes.size() != 2)
-            return;
-        const QWidget *frame = window();
-        const int extent = orientation() == Qt::Horizontal ? width() : height();
-        const auto limits = VUKSplitViewLimits::limits(frame->height(), frame->minimumHeight(), extent);
-        const double lowest = std::ceil(limits.minimum);
-        const double highest = std::floor(limits.maximum);
-        // No limits, or no room for both: the divider goes where it is put.
-        if (lowest <= 0 || lowest > highest)
-            return;
-        const int position = int(std::clamp(double(panes.at(0)), lowest, highest));
-        if (position != panes.at(0))
-            setSizes({position, panes.at(0) + panes.at(1) - position});
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QSplitter::resizeEvent(event);
-        keepToLimits();
-    }
-};
-
-} // namespace
 
 VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, QObject *parent)
     : QObject(parent),
@@ -84,11 +37,11 @@ QWidget *VUKArbitrationImagePane::view() const
 
 QSplitter *VUKArbitrationImagePane::makeSplitView(QWidget *pageSide, QWidget *rest)
 {
-    auto *split = new LimitedSplitter(Qt::Horizontal);
+    auto *split = new VUKSplitView;
+    split->setOrientation(Qt::Horizontal);
     view()->setMinimumWidth(240);
     split->addWidget(pageSide);
     split->addWidget(rest);
-    split->setChildrenCollapsible(false);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     split->setSizes({500, 600});

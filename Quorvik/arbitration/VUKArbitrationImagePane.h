@@ -34,7 +34,7 @@ public:
 
     // The mode's split view: `pageSide` (holding view()) beside `rest`,
     // sharing the width; the page never narrower than a thumbnail. The
-    // divider keeps to the window's split view limits (VUKSplitViewLimits).
+    // divider keeps to the window's split view limits (VUKSplitView).
     QSplitter *makeSplitView(QWidget *pageSide, QWidget *rest);
 
     // The set's images: the image viewer's list and the pop-up's entries.

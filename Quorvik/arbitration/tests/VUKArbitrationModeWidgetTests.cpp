@@ -448,13 +448,14 @@ TEST(VUKSetFormTypeModeView, TheDividerKeepsToTheWindowsSplitLimits)
     EXPECT_EQ(split->sizes().at(0), 600) << "a position inside the limits stays";
     dragDivider(split, 40);
     EXPECT_EQ(split->sizes().at(0), 245);
+    // The panes share the split view's width less the divider's.
+    const auto panes = [split] { return split->sizes().at(0) + split->sizes().at(1); };
     dragDivider(split, split->width() - 40);
-    EXPECT_EQ(split->sizes().at(0), split->width() - 245);
+    EXPECT_EQ(split->sizes().at(0), panes() - 245);
 
     // A taller window widens the limits: 1000 × 175 / 500 = 350.
     window.resize(1200, 1000);
-    EXPECT_LE(split->sizes().at(0), split->width() - 350);
-    EXPECT_GE(split->sizes().at(0), 350);
+    EXPECT_EQ(split->sizes().at(0), panes() - 350);
 }
 
 } // namespace
