@@ -269,7 +269,9 @@ QWidget *VUKEnterDataModeController::makeView()
     m_linkView->setTextFormat(Qt::RichText);
     m_linkView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_instructionsButton = new VUKMenuContainedButton(view);
-    m_instructionsButton->setIcon(QIcon::fromTheme(QStringLiteral("help-contents")), QSize(16, 16));
+    m_instructionsButton->setIcon(
+        QIcon(VUKBundle::mainBundle().pathForResource(QStringLiteral("images/Instructions"), QStringLiteral("png"))),
+        QSize(16, 16));
     m_instructionsButton->setTitle(text(QStringLiteral("InstructionsButton")));
     m_instructionsButton->setToolTip(text(QStringLiteral("InstructionsButtonToolTip")));
     m_instructionsButton->setFixedSize(

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the application's 16 x 16 icons (the page pane's tool strip, the arbitration list's statuses, the
-form-type table's row markers) as PNG files in this folder.
+form-type table's row markers, the enter-data mode's instructions button) as PNG files in this folder.
 
 Run it again after changing a drawing; only the Python standard library is used.
 """
@@ -111,6 +111,13 @@ def successful():
     return c
 
 
+def instructions():
+    c = disc((40, 80, 220, 255))
+    for y in [3, 4] + list(range(6, 13)):
+        c[y][7] = c[y][8] = (255, 255, 255, 255)
+    return c
+
+
 def pencil():
     c = canvas()
     body = (230, 170, 40, 255)
@@ -145,6 +152,7 @@ ICONS = {
     "Icon_Arbitration_Successful": successful(),
     "Icon_Pencil": pencil(),
     "Icon_Triangle": triangle(),
+    "Instructions": instructions(),
 }
 
 if __name__ == "__main__":

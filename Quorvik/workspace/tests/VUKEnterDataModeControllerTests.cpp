@@ -505,6 +505,7 @@ TEST_F(VUKEnterDataModeControllerTest, TheInstructionsButtonShowsTheProjectsPage
     page.close();
     VUKMenuContainedButton *button = m_controller->instructionsButton();
     ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->icon().isNull()) << "the \"Instructions\" image is missing";
     for (int time = 0; time < 2; ++time) {
         Q_EMIT button->clicked();
         VUKProjectInstructionsDialog *dialog = m_controller->instructionsDialog();
