@@ -2,10 +2,12 @@
 
 #include <QSplitter>
 
-// A vertical two-pane split view whose divider keeps VUKSplitViewLimits of its
-// window: a drag or a resize that would bring it closer to either end puts it
-// back at the limit. Only the divider is held; the panes' minimum sizes are
-// left alone, so the window can still grow and shrink freely.
+// A two-pane split view (vertical unless set otherwise) whose divider keeps
+// VUKSplitViewLimits of its window: a drag or a resize that would bring it
+// closer to either end puts it back at the limit. The margin comes from the
+// window's height whichever way the panes lie. Only the divider is held; the
+// panes' minimum sizes are left alone, so the window can still grow and
+// shrink freely.
 class VUKSplitView : public QSplitter {
     Q_OBJECT
 
