@@ -145,6 +145,22 @@ private:
 constexpr int TypeRole = Qt::UserRole + 1;
 constexpr int FieldHelpWidth = 200;
 
+// The field-help button's images: one pair while the panel is closed, another while it is open; the darker
+// image of each pair shows while the pointer is on the button.
+QIcon fieldHelpIcon()
+{
+    const auto image = [](const char *name) {
+        return VUKBundle::mainBundle().pathForResource(
+            QStringLiteral("images/") + QLatin1String(name), QStringLiteral("png"));
+    };
+    QIcon icon;
+    icon.addFile(image("FieldHelp_Active_1"), QSize(16, 16), QIcon::Normal, QIcon::Off);
+    icon.addFile(image("FieldHelp_Inactive_1"), QSize(16, 16), QIcon::Active, QIcon::Off);
+    icon.addFile(image("FieldHelp_Active_2"), QSize(16, 16), QIcon::Normal, QIcon::On);
+    icon.addFile(image("FieldHelp_Inactive_2"), QSize(16, 16), QIcon::Active, QIcon::On);
+    return icon;
+}
+
 // The field highlight's moves go to the mode's current section.
 class CurrentSectionRectangles : public VUKImageFocusedSection {
 public:
@@ -263,7 +279,9 @@ QWidget *VUKEnterDataModeController::makeView()
     m_formTypeButton->setCheckable(true);
     m_fieldHelpButton = new QToolButton(view);
     m_fieldHelpButton->setCheckable(true);
-    m_fieldHelpButton->setText(QStringLiteral("?"));
+    m_fieldHelpButton->setIcon(fieldHelpIcon());
+    m_fieldHelpButton->setIconSize(QSize(16, 16));
+    m_fieldHelpButton->setAutoRaise(true);
     m_next = new QPushButton(view);
     m_linkView = new QLabel(text(QStringLiteral("EnterDataOnlineHelpLink")), view);
     m_linkView->setTextFormat(Qt::RichText);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the application's 16 x 16 icons (the page pane's tool strip, the arbitration list's statuses, the
-form-type table's row markers, the enter-data mode's instructions button) as PNG files in this folder.
+form-type table's row markers, the enter-data mode's instructions and field-help buttons) as PNG files in this
+folder.
 
 Run it again after changing a drawing; only the Python standard library is used.
 """
@@ -118,6 +119,22 @@ def instructions():
     return c
 
 
+def field_help(open_panel, pressed):
+    """A question mark in a ring; filled blue while the help panel is open, darker while pressed."""
+    shade = 0.7 if pressed else 1.0
+    ring = tuple(round(v * shade) for v in ((40, 80, 220) if open_panel else (60, 60, 60))) + (255,)
+    mark = (255, 255, 255, 255) if open_panel else ring
+    c = canvas()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            d = (x - 7.5) ** 2 + (y - 7.5) ** 2
+            if d <= 7.2**2 and (open_panel or d >= 5.8**2):
+                c[y][x] = ring
+    for x, y in ((6, 4), (7, 3), (8, 3), (9, 4), (9, 5), (8, 6), (7, 7), (7, 8), (7, 10), (7, 11)):
+        c[y][x] = mark
+    return c
+
+
 def pencil():
     c = canvas()
     body = (230, 170, 40, 255)
@@ -153,6 +170,10 @@ ICONS = {
     "Icon_Pencil": pencil(),
     "Icon_Triangle": triangle(),
     "Instructions": instructions(),
+    "FieldHelp_Active_1": field_help(False, False),
+    "FieldHelp_Inactive_1": field_help(False, True),
+    "FieldHelp_Active_2": field_help(True, False),
+    "FieldHelp_Inactive_2": field_help(True, True),
 }
 
 if __name__ == "__main__":

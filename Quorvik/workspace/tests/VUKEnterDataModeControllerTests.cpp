@@ -543,6 +543,36 @@ TEST_F(VUKEnterDataModeControllerTest, TheHighlightIsOffForASimpleFormAndOnForOn
     EXPECT_TRUE(button->isEnabled());
 }
 
+TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpButtonShowsTheImagesOfThePanelsState)
+{
+    const auto image = [](const char *name) {
+        return QImage(VUKBundle::mainBundle().pathForResource(
+                          QStringLiteral("images/") + QLatin1String(name), QStringLiteral("png")))
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    QToolButton *button = m_controller->fieldHelpButton();
+    const auto shown = [button](QIcon::Mode mode) {
+        return button->icon()
+            .pixmap(QSize(16, 16), 1.0, mode, button->isChecked() ? QIcon::On : QIcon::Off)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    struct Case {
+        const char *normal;
+        const char *pointed;
+    };
+    const Case closed{"FieldHelp_Active_1", "FieldHelp_Inactive_1"};
+    const Case open{"FieldHelp_Active_2", "FieldHelp_Inactive_2"};
+    for (const Case &c : {closed, open})
+        ASSERT_FALSE(image(c.normal).isNull() || image(c.pointed).isNull()) << c.normal << " is missing";
+    EXPECT_NE(image(closed.normal), image(open.normal)) << "open and closed look alike";
+    for (const Case &c : {closed, open, closed}) {
+        EXPECT_EQ(shown(QIcon::Normal), image(c.normal)) << c.normal;
+        EXPECT_EQ(shown(QIcon::Active), image(c.pointed)) << c.pointed;
+        button->click();
+    }
+}
+
 TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpPanelOpensAndClosesWithItsButtonAndIsRemembered)
 {
     QWidget *panel = m_web->widget();
