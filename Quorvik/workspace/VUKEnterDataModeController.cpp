@@ -144,6 +144,9 @@ private:
 
 constexpr int TypeRole = Qt::UserRole + 1;
 constexpr int FieldHelpWidth = 200;
+// The instructions button's distance from the image pane's right and top edges.
+constexpr int InstructionsInsetRight = 10;
+constexpr int InstructionsInsetTop = 4;
 
 // The field-help button's images: one pair while the panel is closed, another while it is open; the darker
 // image of each pair shows while the pointer is on the button.
@@ -299,7 +302,6 @@ QWidget *VUKEnterDataModeController::makeView()
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(m_linkView);
-    tools->addWidget(m_instructionsButton);
     tools->addWidget(m_formTypeButton);
     tools->addWidget(m_fieldHelpButton);
     tools->addWidget(m_next);
@@ -314,6 +316,12 @@ QWidget *VUKEnterDataModeController::makeView()
     m_media->setImageFocusedViewController(m_highlight);
     m_media->setModeType(1);
     m_splitView->addWidget(m_media->view());
+    // The instructions button floats over the image pane's top-right corner; the pane's tool strip leaves
+    // room for it.
+    m_instructionsButton->setParent(m_media->view());
+    m_media->setToolViewTrailingOffset(m_instructionsButton->width() + InstructionsInsetRight + 4);
+    m_media->view()->installEventFilter(this);
+    placeInstructionsButton();
 
     m_sectionsArea = new QWidget(m_splitView);
     auto *row = new QHBoxLayout(m_sectionsArea);
@@ -885,8 +893,18 @@ void VUKEnterDataModeController::hideTooltips()
     }
 }
 
+void VUKEnterDataModeController::placeInstructionsButton()
+{
+    const QWidget *pane = m_instructionsButton->parentWidget();
+    m_instructionsButton->move(
+        pane->width() - m_instructionsButton->width() - InstructionsInsetRight, InstructionsInsetTop);
+    m_instructionsButton->raise();
+}
+
 bool VUKEnterDataModeController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_media && watched == m_media->view() && event->type() == QEvent::Resize)
+        placeInstructionsButton();
     if (watched == m_tipsWindow) {
         if (event->type() == QEvent::WindowBlocked)
             m_tips->windowWillBeginSheet();

@@ -143,10 +143,12 @@ public:
 
 protected:
     QWidget *makeView() override;
-    // Sheets on the mode's window close the tips while they are up.
+    // Sheets on the mode's window close the tips while they are up; the image pane's resizes move the
+    // instructions button.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeInstructionsButton();
     // VUKEnterDataPrompts
     void beginAlert(const Alert &alert, AlertEnd end) override;
     void beginValidationRequest(std::function<void()> end) override;

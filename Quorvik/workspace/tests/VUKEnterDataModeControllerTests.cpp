@@ -573,6 +573,24 @@ TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpButtonShowsTheImagesOfThePane
     }
 }
 
+TEST_F(VUKEnterDataModeControllerTest, TheInstructionsButtonStaysInTheImagePanesTopRightCorner)
+{
+    VUKMenuContainedButton *button = m_controller->instructionsButton();
+    QWidget *pane = m_controller->mediaImageViewController()->view();
+    ASSERT_EQ(button->parentWidget(), pane) << "the button is not over the image pane";
+    for (const QSize size : {QSize(1300, 500), QSize(900, 700), QSize(1100, 800)}) {
+        m_controller->view()->resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(button->geometry().right() + 1, pane->width() - 10) << "window " << size.width();
+        EXPECT_EQ(button->y(), 4) << "window " << size.width();
+        EXPECT_TRUE(button->isVisible());
+        for (const QWidget *other : pane->findChildren<VUKMenuContainedButton *>())
+            if (other != button && other->isVisible())
+                EXPECT_FALSE(other->geometry().intersects(button->geometry()))
+                    << "a strip button covers it at window width " << size.width(); // a pane with room for both
+    }
+}
+
 TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpPanelOpensAndClosesWithItsButtonAndIsRemembered)
 {
     QWidget *panel = m_web->widget();
