@@ -26,6 +26,8 @@
 #include <QMutexLocker>
 #include <QStandardPaths>
 
+#include <utility>
+
 #include <curl/curl.h>
 
 namespace {
@@ -123,6 +125,10 @@ void VUKOnlineService::shutdown()
     QMutexLocker locker(&sharedMutex());
     if (VUKOnlineService *service = sharedInstance().get()) {
         service->setKeychain(nullptr, nullptr);
+        // The session ends with the program (nothing is sent): its user and
+        // credential are not kept in memory past the exit routine.
+        service->setUserId(QString());
+        service->m_server->setUserName(QString(), QString());
         service->m_server->invalidate();
     }
 }
@@ -145,6 +151,12 @@ VUKOnlineService::VUKOnlineService(Dependencies dependencies)
 }
 
 VUKOnlineService::~VUKOnlineService() = default;
+
+VUKReachability *VUKOnlineService::setReachability(VUKReachability *reachability)
+{
+    Q_ASSERT(reachability);
+    return std::exchange(m_reachability, reachability);
+}
 
 QString VUKOnlineService::userId() const
 {
@@ -570,6 +582,9 @@ void VUKOnlineService::setWikiLinks(const LinkTable &links)
 
 void VUKOnlineService::updateLinkURLs()
 {
+    // Without a network the start does not wait on a request that cannot succeed.
+    if (!m_reachability->isHostReachable(m_statsServer->serviceURL().host()))
+        return;
     const std::optional<QList<VUKWQuorvikLinkURL>> fetched = m_statsServer->quorvikLinkURLs();
     if (!fetched)
         return;

@@ -82,7 +82,9 @@ public:
     // and browser; the application gives it its presenter and feedback store.
     // Never destroyed before shutdown().
     static VUKOnlineService &onlineService();
-    // The exit routine: drops the private keychain and invalidates the keying service object.
+    // The exit routine: drops the private keychain, forgets the session's
+    // user and credential (no sign-out is sent) and invalidates the keying
+    // service object.
     static void shutdown();
 
     explicit VUKOnlineService(Dependencies dependencies);
@@ -94,6 +96,9 @@ public:
     VUKWOstrelStatsWebService &statsServer() const { return *m_statsServer; }
 
     void setPresenter(VUKSignInPresenter *presenter) { m_presenter = presenter; }
+    // Where isConnectedToInternet() asks (lent, never null); the one it
+    // replaces is returned. Set on the main thread while no sign-in runs.
+    VUKReachability *setReachability(VUKReachability *reachability);
     // Not owned; told credentialsChanged on the main thread.
     void setDelegate(VUKOnlineServiceDelegate *delegate) override { m_delegate = delegate; }
     // The signed-in user's review feedback (lent; none: no store): a kept
@@ -171,6 +176,7 @@ public:
     static bool writeWikiLinks(const LinkTable &links, const QString &path);
     // Merges the statistics service's links into the table (by name; links it
     // does not list are kept) and writes the file; no answer changes nothing.
+    // Nothing is asked while the statistics service's host cannot be reached.
     void updateLinkURLs() override;
     // The link's address in the system language (en, de, fr, it, es, sv),
     // else in English; null for an unknown name.

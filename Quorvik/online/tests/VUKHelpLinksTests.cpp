@@ -33,7 +33,11 @@ protected:
 
 class FixedReachability : public VUKReachability {
 public:
-    std::optional<std::uint32_t> flagsForHost(const QString &) override { return Reachable; }
+    bool reachable = true;
+    std::optional<std::uint32_t> flagsForHost(const QString &) override
+    {
+        return reachable ? std::optional<std::uint32_t>(Reachable) : std::nullopt;
+    }
 };
 
 // A service whose help links live in a test's application folder; its
@@ -130,6 +134,14 @@ TEST_F(VUKHelpLinksTest, ARefreshReplacesListedLinksAndKeepsTheOthers)
     const auto file = VUKOnlineService::readWikiLinksFromURL(online->wikiLinksLocation());
     ASSERT_TRUE(file);
     EXPECT_EQ(file->keys().size(), table.keys().size());
+
+    // Without a network nothing is asked, and the table stays.
+    const qsizetype asked = service->calls().size();
+    m_reachability.reachable = false;
+    online->updateLinkURLs();
+    EXPECT_EQ(service->calls().size(), asked);
+    EXPECT_EQ(online->wikiLinks().keys().size(), table.keys().size());
+    m_reachability.reachable = true;
 
     // No answer leaves table and file as they are.
     auto unreachable = makeOnline();
