@@ -1,5 +1,5 @@
 // The demonstration service's data as the application reads it: its sets
-// download by kind (two keying sets, one review set), its configuration
+// download by kind (three keying sets, one review set), its configuration
 // loads, its dictionaries check words, and the review set opens on keyer A's
 // values.
 #include "VUKBatchInfo.h"
@@ -60,12 +60,12 @@ TEST(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
     pacing.firstPause = std::chrono::milliseconds(5);
     // Asked for more than there are: the keying sets only, then the review set.
     const auto keying = VUKImageSetDownload(services, pacing).buildLocalBatch(projects->first(), 5, 0, nullptr);
-    EXPECT_EQ(keying.records.size(), 2);
+    EXPECT_EQ(keying.records.size(), 3);
     const auto review = VUKImageSetDownload(services, pacing).buildLocalBatch(projects->first(), 5, 1, nullptr);
     ASSERT_EQ(review.records.size(), 1);
 
     const auto rows = VUKLocalBatchCatalog(user, projectId).read();
-    ASSERT_TRUE(rows && rows->batches.size() == 3);
+    ASSERT_TRUE(rows && rows->batches.size() == 4);
     EXPECT_EQ(rows->batches.last()->role(), "Reviewer");
     for (const QString name : {"Parishes", "Surnames"})
         EXPECT_TRUE(QFileInfo::exists(VUKFPathProvider::userDictionaryPath() + "/" + name + ".dic"))

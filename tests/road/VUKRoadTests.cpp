@@ -18,11 +18,11 @@
 #include "VUKMemoryKeychainStore.h"
 #include "VUKOnlineService.h"
 #include "VUKOstrelReviewFeedbackService.h"
-#include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadModes.h"
 #include "VUKRoadPresenter.h"
+#include "VUKRoadReachability.h"
 #include "VUKSyncTimer.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestEvents.h"
@@ -97,16 +97,6 @@ QString dictionary(const QStringList &words)
         xml += QStringLiteral("<w>%1</w>").arg(word);
     return xml + QStringLiteral("</Dictionary>\n");
 }
-
-// The network as the road switches it.
-class RoadReachability : public VUKReachability {
-public:
-    std::atomic<bool> online{true};
-    std::optional<std::uint32_t> flagsForHost(const QString &) override
-    {
-        return online ? std::optional<std::uint32_t>(Reachable | IsLocalAddress) : std::nullopt;
-    }
-};
 
 // The feedback store's schedule: it fires only when the road lets the time pass.
 class RoadTimer : public VUKSyncTimer {
@@ -605,7 +595,7 @@ protected:
     std::unique_ptr<VUKTestService> m_service;
     std::unique_ptr<VUKUserDefaults> m_preferences;
     std::unique_ptr<VUKFKeychain> m_keyring;
-    RoadReachability m_reachability;
+    VUKRoadReachability m_reachability;
     VUKRoadPresenter m_presenter;
     VUKRoadNoBrowser m_browser;
     Start m_start;

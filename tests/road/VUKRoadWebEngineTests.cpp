@@ -6,10 +6,12 @@
 // is opened, keyed in the grids, finished and submitted by itself, a review
 // set is rejected with its survey, a set is returned with its reason, a new
 // feedback is counted in the window's title, and File › Sign Out signs in
-// again. Each step is driven with events on the real widgets and checked in
-// the application and in the service's journal; a picture of each window is
-// kept in this build folder (road-webengine-*.png).
+// again. Then the program ends without signing out and starts again with the
+// network gone: it comes up offline, with what the computer kept. Each step is driven with events on the real widgets
+// and checked in the application and in the service's journal; a picture of each window is kept in this build folder
+// (road-webengine-*.png).
 #include "VUKApplicationController.h"
+#include "VUKApplicationCore.h"
 #include "VUKBatchInfo.h"
 #include "VUKCancelReasonDialog.h"
 #include "VUKDataSectionController.h"
@@ -20,11 +22,13 @@
 #include "VUKGridView.h"
 #include "VUKImageSetModeController.h"
 #include "VUKLoginDialog.h"
+#include "VUKOnlineService.h"
 #include "VUKOutlineView.h"
 #include "VUKProgramServices.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
+#include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEvents.h"
@@ -38,6 +42,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
@@ -178,10 +183,42 @@ protected:
         qputenv("QUORVIK_SERVICE_URL", m_service->keyingServiceUrl().toUtf8());
         qputenv("QUORVIK_STATS_SERVICE_URL", m_service->statisticsServiceUrl().toUtf8());
         m_user = m_service->demo().value("user").toString();
+        // The program's shared online service asks the road's network.
+        m_hostReachability = VUKOnlineService::onlineService().setReachability(&m_reachability);
+        start();
+        m_hand = std::make_unique<SignInHand>(m_user);
+    }
+
+    void TearDown() override
+    {
+        m_hand.reset();
+        stop();
+        VUKOnlineService::onlineService().setReachability(m_hostReachability);
+    }
+
+    // Starts the program as `quorvik` does: its services, then the application controller.
+    void start()
+    {
         m_services = std::make_unique<VUKProgramServices>();
         m_controller = std::make_unique<VUKApplicationController>(
             m_services->services(), VUKUserDefaults::standardUserDefaults());
-        m_hand = std::make_unique<SignInHand>(m_user);
+    }
+
+    // Quits as File › Quit does, without signing out, with the exit routine
+    // of the event loop's end; then the program's objects go.
+    void quit()
+    {
+        m_controller->quit();
+        m_controller->core().applicationWillTerminate();
+        stop();
+    }
+
+    // The controller, then the services, as they go at the program's end.
+    void stop()
+    {
+        m_window = nullptr;
+        m_controller.reset();
+        m_services.reset();
     }
 
     VUKWindowControllerCore &window() { return m_controller->windowController()->core(); }
@@ -345,6 +382,8 @@ protected:
 
     std::unique_ptr<VUKTestService> m_service;
     QString m_user;
+    VUKRoadReachability m_reachability;
+    VUKReachability *m_hostReachability = nullptr;
     std::unique_ptr<VUKProgramServices> m_services;
     std::unique_ptr<VUKApplicationController> m_controller;
     std::unique_ptr<SignInHand> m_hand;
@@ -362,11 +401,11 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     EXPECT_TRUE(imageSets().gettingStartedPage()->isVisible());
     picture(m_window, "image-sets");
 
-    // Two keying sets and the review set, through the download dialog.
+    // Three keying sets and the review set, through the download dialog.
     using Tab = VUKDownloadImageSetDialogModel::Tab;
-    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 2, "download"));
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 3, "download"));
     ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1, nullptr));
-    expectListed("Parish 4711, Parish 4712, Parish 4713");
+    expectListed("Parish 4711, Parish 4712, Parish 4713, Parish 4714");
     EXPECT_FALSE(imageSets().gettingStartedPage()->isVisible());
     picture(m_window, "image-set-list");
 
@@ -426,7 +465,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     EXPECT_FALSE(uploaded.contains("Lindhom")) << "the mended parish replaced the first one";
     EXPECT_TRUE(vukRoadInOrder({"UploadBatchData", "UploadBatchStats", "CompleteBatch"}, callsSinceMark()))
         << callsSinceMark().join(' ').toStdString();
-    expectListed("Parish 4712, Parish 4713");
+    expectListed("Parish 4712, Parish 4713, Parish 4714");
     picture(m_window, "submitted");
 
     // The review set: opened on keyer A's work, rejected back to the keyer
@@ -465,7 +504,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     ASSERT_EQ(reviews.size(), 1);
     EXPECT_EQ(reviews[0].fields.value("reviewOptionID"), QString::number(chosen));
     EXPECT_FALSE(callsSinceMark().contains("UploadBatchData")) << "a rejected review uploads no data";
-    expectListed("Parish 4712");
+    expectListed("Parish 4712, Parish 4714");
 
     // A set returned with its reason.
     markJournal();
@@ -480,7 +519,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     QTest::keyClicks(reason->cancelReasonTextView(), "Pages too faint");
     picture(reason, "return");
     reason->okButtonClick();
-    expectListed(QString());
+    expectListed("Parish 4714");
     const QList<VUKRoadCall> cancels = soapCallsSinceMark("CancelBatch");
     ASSERT_EQ(cancels.size(), 1);
     EXPECT_EQ(cancels[0].fields.value("batchID"), "4712");
@@ -517,6 +556,49 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(3) Kesmora - Quorvik"; }))
         << m_window->windowTitle().toStdString();
     EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join('\n').toStdString();
+
+    // The program ends without signing out and starts again with the network
+    // gone (any request that still gets out is answered by a closed
+    // connection): the kept credential signs in offline, no window asks
+    // anything, and the main window shows the kept set and the feedback from
+    // the computer.
+    quit();
+    m_service->reset();
+    ASSERT_TRUE(m_service->script({{"behaviour", "hang-up"}, {"operation", "*"}, {"times", -1}}));
+    m_reachability.online = false;
+    start();
+    QStringList asked;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&asked] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (!dialog || !dialog->isVisible()
+                || !(qobject_cast<QMessageBox *>(dialog) || qobject_cast<VUKLoginDialog *>(dialog)))
+                continue;
+            const auto *box = qobject_cast<QMessageBox *>(dialog);
+            asked.append(box ? box->text() : QString::fromLatin1(dialog->metaObject()->className()));
+            dialog->reject();
+        }
+    });
+    answerer.start(50);
+    m_controller->applicationDidFinishLaunching();
+    ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; }))
+        << "no main window offline; asked: " << asked.join(" / ").toStdString();
+    m_window = shownMainWindow();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(" / ").toStdString();
+    EXPECT_EQ(m_hand->windows, 2) << "a sign-in window at the offline start";
+    auto &online = VUKOnlineService::onlineService();
+    EXPECT_TRUE(online.isOffline());
+    EXPECT_TRUE(online.userId().isEmpty());
+    EXPECT_EQ(online.userName(), m_user);
+    EXPECT_EQ(selectedTab(), VUKWindowControllerCore::ImageSetIdentifier);
+    expectListed("Parish 4714");
+    EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(3) Kesmora - Quorvik"; }))
+        << m_window->windowTitle().toStdString();
+    picture(m_window, "offline");
+    answerer.stop();
+    for (const QString &call : m_service->calls())
+        EXPECT_EQ(call, "GET /api/korzel/feedback") << "asked the service while offline";
 }
 
 } // namespace

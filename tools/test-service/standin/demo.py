@@ -25,7 +25,8 @@ DEMO_USER = "demo"
 PROJECT_ID = "P100"
 PROJECT_NAME = "Parish registers (demonstration)"
 # (id, name, keyer, pages); the review set's keyer A's file is made from REVIEW_VALUES.
-SETS = ((4711, "Parish 4711", "Keyer", 3), (4712, "Parish 4712", "Keyer", 2), (4713, "Parish 4713", "Reviewer", 2))
+SETS = ((4711, "Parish 4711", "Keyer", 3), (4712, "Parish 4712", "Keyer", 2), (4713, "Parish 4713", "Reviewer", 2),
+        (4714, "Parish 4714", "Keyer", 2))
 PAGE_WIDTH, PAGE_HEIGHT = 360, 480
 
 PARISHES = ("Lindholm", "Vallby", "Norrby", "Ekeby", "Solberga", "Hammar", "Berga", "Sunne")
