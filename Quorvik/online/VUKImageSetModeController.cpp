@@ -533,7 +533,7 @@ void VUKImageSetModeController::openImageSetForKeying()
         const qint32 keyType = m_session.batchInfo->keyType();
         m_projectInstructionsDialog->showProjectInstructionsWithUserName(userName(), row->projectId(),
             config.projectInfoNameWithProjectId(row->projectId()), config.configFileName(), config.languageCode(),
-            false, keyType == 3, keyType == VUKBatchInfo::KeyTypeReview, main);
+            false, keyType == VUKBatchInfo::KeyTypeArbitration, keyType == VUKBatchInfo::KeyTypeReview, main);
     }
 }
 

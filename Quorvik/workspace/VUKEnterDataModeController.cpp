@@ -704,7 +704,7 @@ void VUKEnterDataModeController::showProjectInstructions()
     // Asked for: shown even when viewed before; a project without a page shows nothing.
     if (!m_instructions->showProjectInstructionsWithUserName(service ? service->userName() : QString(), projectId,
             config.projectInfoNameWithProjectId(projectId), config.configFileName(), config.languageCode(), true,
-            keyType == 3, keyType == VUKBatchInfo::KeyTypeReview, dialogParent()))
+            keyType == VUKBatchInfo::KeyTypeArbitration, keyType == VUKBatchInfo::KeyTypeReview, dialogParent()))
         QApplication::beep();
 }
 
