@@ -6,7 +6,7 @@ FUZZ_BUILD  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 
-.PHONY: deps configure build test run asan-test bench fuzz format format-check clean
+.PHONY: deps configure build test run asan-test bench bench-check fuzz format format-check clean
 
 deps:
 	scripts/install-deps
@@ -30,9 +30,19 @@ asan-test: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
 
+# The benchmark programs in Release, for their figures (run by hand; bench/README.md).
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUK_BUILD_TESTS=OFF -DVUK_BUILD_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vuk_benchmarks
+
+# Every case of every benchmark program run once, to show that each still does
+# its work (no figure is judged). The programs are built into the Debug build
+# folder on top of the libraries `make build` made there: a few programs to
+# compile and link instead of a whole Release build.
+bench-check: build
+	cmake -S . -B $(BUILD) -DVUK_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target vuk_benchmarks
+	BENCH_JOBS=$(JOBS) scripts/test-session scripts/run-benchmarks $(BUILD)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

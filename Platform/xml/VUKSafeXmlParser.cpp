@@ -6,14 +6,17 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
 namespace {
 
 // Input goes to libxml2 in slices so that its own buffer stays small next to
-// a large document.
-constexpr std::size_t kSliceSize = 256 * 1024;
+// a large document. The slice also bounds the one start tag libxml2 may read
+// whole before its attributes are counted (see heldStartTagWithin): at most
+// some 13,000 attributes, compared with each other once, in milliseconds.
+constexpr std::size_t kSliceSize = 64 * 1024;
 
 void initialiseLibxml2()
 {
@@ -122,6 +125,10 @@ void VUKSafeXmlParser::startElement(void *context, const xmlChar *localName, con
         parser.fail(Failure::TooDeep);
         return;
     }
+    if (namespaceCount + attributeCount > parser.m_options.maximumAttributes) {
+        parser.fail(Failure::TooManyAttributes);
+        return;
+    }
     if (parser.m_callbacks.startElementNs) {
         parser.m_callbacks.startElementNs(
             context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaultedCount, attributes);
@@ -215,10 +222,6 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
     do {
         const std::size_t count = std::min(kSliceSize, size - offset);
         const bool end = last && offset + count == size;
-        if (!m_attributeCount.within(bytes + offset, count, m_options.maximumAttributes)) {
-            fail(Failure::TooManyAttributes);
-            return false;
-        }
         const int status = xmlParseChunk(m_context, bytes + offset, static_cast<int>(count), end ? 1 : 0);
         offset += count;
         if (m_failure != Failure::None)
@@ -227,87 +230,54 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
             fail(Failure::NotWellFormed);
             break;
         }
+        if (!end && !heldStartTagWithin()) {
+            fail(Failure::TooManyAttributes);
+            return false;
+        }
     } while (offset < size);
     if (last)
         m_finished = true;
     return m_failure == Failure::None;
 }
 
-// Counted without parsing, so that libxml2 never sees an oversized tag:
-// comments, CDATA sections and processing instructions are passed over, end
-// tags and declarations hold no attributes, and every "=" outside a quoted
-// value within a start tag is one. A document that is not well-formed may be
-// miscounted, but libxml2 stops at its first fault.
-bool VUKSafeXmlParser::AttributeCount::within(const char *bytes, std::size_t size, int maximum)
+// libxml2 reads a start tag only once its end has arrived; until then the
+// tag waits in its input, and the callback, which counts attributes exactly,
+// comes after libxml2 has compared every attribute with every other one. So
+// the bytes of a tag still waiting are counted here, each once, as they come:
+// every "=" outside a quoted value is one attribute (namespace declarations
+// included). A tag that arrives whole within one slice is left to the
+// callback. A document that is not well-formed may be miscounted, but
+// libxml2 stops at its first fault.
+bool VUKSafeXmlParser::heldStartTagWithin()
 {
-    constexpr std::string_view comment = "!--";
-    constexpr std::string_view cdata = "![CDATA[";
-    std::size_t at = 0;
-    while (at < size) {
-        const char c = bytes[at];
-        switch (m_state) {
-        case State::Text: {
-            const auto *open = static_cast<const char *>(std::memchr(bytes + at, '<', size - at));
-            if (!open)
-                return true;
-            at = std::size_t(open - bytes) + 1;
-            m_state = State::MarkupStart;
-            m_markupStart.clear();
-            continue;
-        }
-        case State::MarkupStart: {
-            m_markupStart.push_back(c);
-            const std::string_view start = m_markupStart;
-            m_endMatched = 0;
-            if (start == "?") {
-                m_state = State::Instruction;
-                m_end = "?>";
-            } else if (start == comment) {
-                m_state = State::Comment;
-                m_end = "-->";
-            } else if (start == cdata) {
-                m_state = State::CData;
-                m_end = "]]>";
-            } else if (comment.starts_with(start) || cdata.starts_with(start)) {
-                // not decided yet
-            } else if (start.front() == '!' || start.front() == '/') {
-                m_state = State::Text; // a declaration or an end tag: no attributes
-                continue; // this byte may open markup itself
-            } else {
-                m_state = State::StartTag;
-                m_quote = 0;
-                m_attributes = 0;
-                continue; // this byte is part of the tag
-            }
-            break;
-        }
-        case State::StartTag:
-            if (m_quote) {
-                if (c == m_quote)
-                    m_quote = 0;
-            } else if (c == '"' || c == '\'') {
-                m_quote = c;
-            } else if (c == '=') {
-                if (++m_attributes > maximum)
-                    return false;
-            } else if (c == '>') {
-                m_state = State::Text;
-            }
-            break;
-        case State::Comment:
-        case State::CData:
-        case State::Instruction:
-            if (c == m_end[m_endMatched]) {
-                if (++m_endMatched == m_end.size())
-                    m_state = State::Text;
-            } else if (!(m_endMatched == 2 && m_end[0] == m_end[1] && c == m_end[0])) {
-                // ("--" or "]]" followed by more of the same still ends with the next ">")
-                m_endMatched = c == m_end[0] ? 1 : 0;
-            }
-            break;
-        }
-        ++at;
+    const xmlParserInputPtr input = m_context->input;
+    if (m_context->instate != XML_PARSER_START_TAG || !input || !input->cur || input->cur >= input->end
+        || *input->cur != '<') {
+        m_heldTag = HeldTag();
+        return true;
     }
+    // Where the tag starts in the document: the same tag as at the last
+    // slice while libxml2 has consumed nothing since.
+    const std::uint64_t start = std::uint64_t(input->consumed) + std::uint64_t(input->cur - input->base);
+    if (start != m_heldTag.start)
+        m_heldTag = HeldTag{start};
+    const xmlChar *const end = input->end;
+    for (const xmlChar *at = input->cur + std::ptrdiff_t(m_heldTag.counted); at < end; ++at) {
+        const char c = char(*at);
+        if (m_heldTag.quote) {
+            // The rest of a value at once: its closing quote, or the slice's end.
+            const void *close = std::memchr(at, m_heldTag.quote, std::size_t(end - at));
+            if (!close)
+                break;
+            at = static_cast<const xmlChar *>(close);
+            m_heldTag.quote = 0;
+        } else if (c == '"' || c == '\'') {
+            m_heldTag.quote = c;
+        } else if (c == '=' && ++m_heldTag.attributes > m_options.maximumAttributes) {
+            return false;
+        }
+    }
+    m_heldTag.counted = std::size_t(end - input->cur);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -54,9 +55,10 @@ public:
         // the reader must bound the document's size itself.
         bool largeText = false;
         // A start tag with more attributes (namespace declarations included)
-        // than this stops the parse before libxml2 reads it: libxml2 checks
-        // every attribute of a tag against all earlier ones, so a few
-        // megabytes of one tag would take minutes.
+        // than this stops the parse, counted as the bytes of a long tag
+        // arrive and before libxml2 reads it: libxml2 checks every attribute
+        // of a tag against all earlier ones, so a few megabytes of one tag
+        // would take minutes.
         int maximumAttributes = 1024;
     };
 
@@ -121,20 +123,18 @@ private:
     void fail(Failure why);
     bool start();
 
-    // Counts the attributes of each start tag in the bytes not yet handed to
-    // libxml2, across slices; false once a tag holds too many.
-    class AttributeCount {
-    public:
-        bool within(const char *bytes, std::size_t size, int maximum);
+    // Counts the attributes of the start tag libxml2 holds back unread, if
+    // any; false once it holds too many.
+    bool heldStartTagWithin();
 
-    private:
-        enum class State { Text, MarkupStart, StartTag, Comment, CData, Instruction };
-        State m_state = State::Text;
-        std::string m_markupStart; // the bytes after '<' while they do not yet say what it opens
-        char m_quote = 0;
-        int m_attributes = 0;
-        std::string_view m_end; // what ends the comment, CDATA section or instruction
-        std::size_t m_endMatched = 0;
+    // The start tag held back at the end of the last slice: where it starts
+    // in the document, how many of its bytes were counted, the quote of the
+    // value being read, and the attributes so far.
+    struct HeldTag {
+        std::uint64_t start = UINT64_MAX;
+        std::size_t counted = 0;
+        char quote = 0;
+        int attributes = 0;
     };
 
     xmlSAXHandler m_callbacks;
@@ -142,7 +142,7 @@ private:
     Options m_options;
     xmlParserCtxtPtr m_context = nullptr;
     int m_depth = 0;
-    AttributeCount m_attributeCount;
+    HeldTag m_heldTag;
     bool m_errorSeen = false;
     bool m_finished = false;
     Failure m_failure = Failure::None;

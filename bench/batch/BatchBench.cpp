@@ -1,13 +1,20 @@
 // The batch data manager on a generated batch of 100 documents x 50 records x
-// 40 columns (about 40 MB): opening it against a bare libxml2 parse of the
-// same file (target: at most 3x), saving it against a bare libxml2 save of
-// that tree (target: at most 2x), the display list of one 50 x 40 detail
-// section (target: at most 20 ms), and the counts of the keying statistics
-// taken when a set is saved (target: at most 100 ms) against one bare walk
-// over every field.
+// 40 columns (about 40 MB), written by the program's own batch context:
+// opening it (target: at most 1.5x libxml2's SAX2 pass over the same file
+// with empty handlers, BM_Libxml2SaxPass, the least any reader of the file
+// does; counter peak_x_file, the peak heap of the opening over the file's
+// size, at most 8), and opening a file of one million tiny records for its
+// peak heap (at most 8x the file); saving it (target: at most 1.2x
+// libxml2 saving a tree of the same file with the same durable replace,
+// BM_Libxml2Save); the display list of one 50 x 40 detail section (target:
+// at most 20 ms); and the counts of the keying statistics taken when a set
+// is saved (target: at most 100 ms) against one bare walk over every field.
+#include "VUKBenchBatchFile.h"
+#include "VUKCountingAllocator.h"
+#include "VUKDDataManager.h"
+#include "VUKDataContext.h"
 #include "VUKDataManager.h"
 #include "VUKField.h"
-#include "VUKTestBatchFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +22,17 @@
 
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
+#include "VUKSaxFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -29,110 +42,150 @@ constexpr int kDocuments = 100;
 constexpr int kRecords = 50;
 constexpr int kColumns = 40;
 constexpr int kHeaderLines = 10;
+// The file of tiny records: one document whose one table holds this many
+// lines, each a record of its key and order and nothing else.
+constexpr int kTinyRecords = 1'000'000;
 
-// Every document of form type "Census", with a header section of ten keyed
-// lines and a detail section of kRecords lines of kColumns fields, each
-// detail field with its focus rectangle, as inserting records makes them.
-QByteArray generatedBatch()
+// Every document of form type "Census", every third one complete, with a
+// header section of ten keyed lines and a detail section of kRecords lines of
+// kColumns fields, each detail field with its focus rectangle, as inserting
+// records makes them.
+VUKBenchBatchFile generatedBatch()
 {
-    QStringList labels;
+    VUKBenchBatchFile file;
+    file.documents = kDocuments;
+    file.allComplete = false;
     for (int line = 0; line < kHeaderLines; ++line)
-        labels.append(QStringLiteral("Header%1").arg(line));
-    VUKTestBatchFile file;
-    for (int document = 1; document <= kDocuments; ++document) {
-        file.document(QStringLiteral("Census"), document % 3 == 0 ? QStringLiteral("true") : QStringLiteral("false"))
-            .documentType(QStringLiteral("Census"))
-            .headerTable(labels)
-            .table(QStringLiteral("table"), kRecords, kColumns);
-    }
-    return file.text();
+        file.headerLabels.append(QStringLiteral("Header%1").arg(line));
+    file.tables = {{QStringLiteral("table"), kRecords, kColumns}};
+    return file;
 }
 
-// The generated batch file, written once for every benchmark.
-class GeneratedBatch {
+VUKBenchBatchFile tinyRecords()
+{
+    VUKBenchBatchFile file;
+    file.tables = {{QStringLiteral("table"), kTinyRecords, 0}};
+    return file;
+}
+
+// The generated batch files, written once for every benchmark.
+class GeneratedBatches {
 public:
-    static GeneratedBatch &shared()
+    enum Kind { Fields = 0, TinyRecords = 1 };
+
+    static GeneratedBatches &shared()
     {
-        static GeneratedBatch batch;
-        return batch;
+        static GeneratedBatches batches;
+        return batches;
     }
 
-    const QString &path() const { return m_path; }
-    qint64 size() const { return m_size; }
+    QString path(int kind = Fields) const { return m_folder.filePath(kind == Fields ? "Batch.xml" : "Tiny.xml"); }
+    qint64 size(int kind = Fields) const { return m_sizes[kind]; }
     QString outputPath(const char *name) const { return m_folder.filePath(QString::fromLatin1(name)); }
 
 private:
-    GeneratedBatch()
+    GeneratedBatches()
     {
-        m_path = m_folder.filePath(QStringLiteral("Batch.xml"));
-        QFile file(m_path);
-        const QByteArray bytes = generatedBatch();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the generated batch");
-        m_size = bytes.size();
+        if (!generatedBatch().write(path(Fields)) || !tinyRecords().write(path(TinyRecords)))
+            qFatal("cannot write the generated batch files");
+        m_sizes[Fields] = QFileInfo(path(Fields)).size();
+        m_sizes[TinyRecords] = QFileInfo(path(TinyRecords)).size();
     }
 
     QTemporaryDir m_folder;
-    QString m_path;
-    qint64 m_size = 0;
+    qint64 m_sizes[2] = {};
 };
 
-void setFileCounters(benchmark::State &state)
+void setFileCounters(benchmark::State &state, int kind = GeneratedBatches::Fields)
 {
-    const qint64 size = GeneratedBatch::shared().size();
+    const qint64 size = GeneratedBatches::shared().size(kind);
     state.SetBytesProcessed(state.iterations() * size);
     state.counters["file_MB"] = double(size) / 1e6;
 }
 
+bool opened(VUKDataManager &manager, int kind)
+{
+    if (manager.lastReadFailed())
+        return false;
+    return kind == GeneratedBatches::Fields
+        ? manager.countOfDocumentsInBatch() == kDocuments
+        : manager.batchDC()->lineManager()->allObjectsCount() == quint64(kTinyRecords);
+}
+
 std::unique_ptr<VUKDataManager> openedBatch(benchmark::State &state)
 {
-    auto manager = std::make_unique<VUKDataManager>(GeneratedBatch::shared().path());
-    VUKBenchmarkCheck(state, !manager->lastReadFailed() && manager->countOfDocumentsInBatch() == kDocuments,
-        "the generated batch did not open");
+    auto manager = std::make_unique<VUKDataManager>(GeneratedBatches::shared().path());
+    VUKBenchmarkCheck(state, opened(*manager, GeneratedBatches::Fields), "the generated batch did not open");
     return manager;
 }
 
-void BM_Libxml2Parse(benchmark::State &state)
+// The floor of opening: libxml2's SAX2 pass over the file's bytes with
+// handlers that do nothing.
+void BM_Libxml2SaxPass(benchmark::State &state)
 {
-    const std::string path = GeneratedBatch::shared().path().toStdString();
+    const int kind = int(state.range(0));
+    const std::string path = GeneratedBatches::shared().path(kind).toStdString();
     for (auto _ : state) {
-        xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
-        if (!VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the batch"))
+        if (!VUKBenchmarkCheck(state, VUKSaxFloor::parseFile(path), "libxml2 could not parse the batch"))
             break;
-        state.PauseTiming();
-        xmlFreeDoc(document);
-        state.ResumeTiming();
     }
-    setFileCounters(state);
+    setFileCounters(state, kind);
 }
 
 // Giving the manager the file name: a new context, the schema, the file read
-// into it. Closing the previous batch is not counted.
+// into it. Closing the previous batch is not counted. Counter peak_x_file:
+// the most heap the opening held at once over the file's size.
 void BM_OpenBatch(benchmark::State &state)
 {
-    const QString path = GeneratedBatch::shared().path();
+    const int kind = int(state.range(0));
+    const QString path = GeneratedBatches::shared().path(kind);
     VUKDataManager manager;
+    std::size_t peak = 0;
     for (auto _ : state) {
+        const std::size_t before = VUKCountingAllocator::current();
+        VUKCountingAllocator::resetPeak();
         manager.setBatchFileName(path);
         state.PauseTiming();
-        if (!VUKBenchmarkCheck(state, !manager.lastReadFailed() && manager.countOfDocumentsInBatch() == kDocuments,
-                "the generated batch did not open"))
+        peak = std::max(peak, VUKCountingAllocator::peak() - before);
+        if (!VUKBenchmarkCheck(state, opened(manager, kind), "the generated batch did not open"))
             break;
         manager.setBatchFileName(QString());
         state.ResumeTiming();
     }
-    setFileCounters(state);
+    setFileCounters(state, kind);
+    state.counters["peak_x_file"] = double(peak) / double(GeneratedBatches::shared().size(kind));
 }
 
+// Writes a libxml2 tree as the batch is saved: to a new file beside the
+// target, forced to the disk, renamed over the target, the folder synced.
+bool saveDurably(xmlDocPtr document, const std::string &path)
+{
+    const std::string temporary = path + ".new";
+    if (xmlSaveFormatFileEnc(temporary.c_str(), document, "UTF-8", 1) < 0)
+        return false;
+    const int file = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    bool saved = file >= 0 && ::fsync(file) == 0;
+    if (file >= 0)
+        ::close(file);
+    saved = saved && std::rename(temporary.c_str(), path.c_str()) == 0;
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    saved = saved && directory >= 0 && ::fsync(directory) == 0;
+    if (directory >= 0)
+        ::close(directory);
+    return saved;
+}
+
+// The baseline of saving: libxml2 writing a tree of the same file (built
+// before the timing) with the same durable replace.
 void BM_Libxml2Save(benchmark::State &state)
 {
-    const GeneratedBatch &batch = GeneratedBatch::shared();
-    xmlDocPtr document = xmlReadFile(batch.path().toStdString().c_str(), nullptr, XML_PARSE_NONET);
+    const GeneratedBatches &batches = GeneratedBatches::shared();
+    xmlDocPtr document = xmlReadFile(batches.path().toStdString().c_str(), nullptr, XML_PARSE_NONET);
     VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the batch");
-    const std::string path = batch.outputPath("libxml2-saved.xml").toStdString();
+    const std::string path = batches.outputPath("libxml2-saved.xml").toStdString();
     for (auto _ : state) {
-        if (!VUKBenchmarkCheck(state, xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) >= 0,
-                "libxml2 could not save the batch"))
+        if (!VUKBenchmarkCheck(state, saveDurably(document, path), "libxml2 could not save the batch"))
             break;
     }
     xmlFreeDoc(document);
@@ -142,14 +195,13 @@ void BM_Libxml2Save(benchmark::State &state)
 void BM_SaveBatch(benchmark::State &state)
 {
     const std::unique_ptr<VUKDataManager> manager = openedBatch(state);
-    const QString path = GeneratedBatch::shared().outputPath("saved.xml");
+    const QString path = GeneratedBatches::shared().outputPath("saved.xml");
     for (auto _ : state) {
         if (!VUKBenchmarkCheck(state, manager->saveBatchToFile(path), "the batch could not be saved"))
             break;
     }
     setFileCounters(state);
 }
-
 // The rows of one document's 50 x 40 detail section, as the grid asks for
 // them each time the document is shown; the documents are taken in turn.
 void BM_DisplayListDetails(benchmark::State &state)
@@ -206,8 +258,8 @@ void BM_FieldWalk(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2SaxPass)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenBatch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Save)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DisplayListDetails)->Unit(benchmark::kMillisecond);
@@ -216,5 +268,5 @@ BENCHMARK(BM_BatchCounts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return VUKRunBenchmarks(argc, argv, [] { GeneratedBatch::shared(); });
+    return VUKRunBenchmarks(argc, argv, [] { GeneratedBatches::shared(); });
 }

@@ -1,19 +1,21 @@
 // The progress of every set in the list of sets is counted from its batch
 // file whenever the list is rebuilt. Target: counting (copy, parse with the
-// counter, removal of the copy) takes at most 1.5 times a bare libxml2 SAX
-// parse of the same files.
+// counter, removal of the copy) takes at most 1.15 times libxml2's SAX2 pass
+// over the same files with empty handlers (BM_Libxml2SaxParse).
 #include "VUKBatchProgressCounter.h"
+#include "VUKBenchBatchFile.h"
 #include "VUKConfigContext.h"
-#include "VUKTestBatchFile.h"
 
 #include "VUKBenchmarkCheck.h"
+#include "VUKSaxFloor.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -41,21 +43,18 @@ public:
 private:
     BatchFiles()
     {
-        VUKTestBatchFile file;
-        for (int document = 0; document < kDocuments; ++document) {
-            file.document(QStringLiteral("Births"), QStringLiteral("true"))
-                .documentType(QStringLiteral("Births"))
-                .table(QStringLiteral("single"), 20, 2)
-                .table(QStringLiteral("table"), kDetailLines, 12);
-        }
-        const QByteArray text = file.text();
+        VUKBenchBatchFile file;
+        file.documents = kDocuments;
+        file.formType = QStringLiteral("Births");
+        file.tables = {{QStringLiteral("single"), 20, 2}, {QStringLiteral("table"), kDetailLines, 12}};
         for (int index = 0; index < kFiles; ++index) {
             const QString folder = m_folder.filePath(QString::number(index));
             QDir().mkpath(folder);
             m_paths.append(folder + QStringLiteral("/Batch.xml"));
-            if (!VUKTestBatchFile::write(m_paths.last(), text))
+            // Written once, copied to the others.
+            if (!(index == 0 ? file.write(m_paths.last()) : QFile::copy(m_paths.constFirst(), m_paths.last())))
                 qFatal("cannot write the generated batch files");
-            m_totalBytes += text.size();
+            m_totalBytes += QFileInfo(m_paths.last()).size();
         }
         m_context = VUKConfigContext::initToolConfigContext();
         m_row = m_context->createBatch();
@@ -70,27 +69,16 @@ private:
     VUKConfigBatchPtr m_row;
 };
 
-void countStart(
-    void *context, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int, int, const xmlChar **)
-{
-    ++*static_cast<qint64 *>(context);
-}
-
 void BM_Libxml2SaxParse(benchmark::State &state)
 {
     const BatchFiles &files = BatchFiles::shared();
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = countStart;
-    qint64 elements = 0;
     for (auto _ : state) {
         bool parsed = true;
         for (const QString &path : files.paths())
-            parsed = xmlSAXUserParseFile(&handler, &elements, QFile::encodeName(path).constData()) == 0 && parsed;
-        if (!VUKBenchmarkCheck(state, parsed && elements > 0, "a batch file could not be parsed"))
+            parsed = VUKSaxFloor::parseFile(QFile::encodeName(path).toStdString()) && parsed;
+        if (!VUKBenchmarkCheck(state, parsed, "a batch file could not be parsed"))
             break;
     }
-    benchmark::DoNotOptimize(elements);
     state.SetBytesProcessed(state.iterations() * files.totalBytes());
     state.counters["file_MB"] = double(files.totalBytes()) / kFiles / 1e6;
 }

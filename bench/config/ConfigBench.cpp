@@ -210,7 +210,7 @@ void BM_SectionLayoutByTableScans(benchmark::State &state)
     }
     state.counters["rows"] = kRowsPerSection;
 }
-BENCHMARK(BM_SectionLayoutByTableScans)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SectionLayoutByTableScans)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,9 +1,9 @@
 // The keying workspace's look-ups on generated dictionaries. Targets:
 // BM_WordCheck (one look-up in 500,000 words) under 10 us; BM_DictionaryLoad
-// of 200,000 plain words at most 1.5 times BM_DictionarySaxParse (a bare
-// libxml2 pass over the same file), and the encrypted load adding no more
-// than BM_AesDecrypt of the same bytes; BM_PickList (200,000 words, limit
-// 10) under 30 ms; BM_RecentWord (one recorded word) under 5 ms. The
+// of 200,000 plain words at most 1.5 times BM_DictionarySaxParse (libxml2's
+// streaming SAX2 pass over the same file with empty handlers), and the
+// encrypted load adding no more than BM_AesDecrypt of the same bytes;
+// BM_PickList (200,000 words, limit 10) under 30 ms; BM_RecentWord (one recorded word) under 5 ms. The
 // baselines run in the same program: BM_WordCheckScan (the case-insensitive
 // scan the index replaces), BM_PickListRawPcre2 (PCRE2 machine code over the
 // same words) and BM_RecentWordFileWrite (writing the same file alone;
@@ -15,13 +15,13 @@
 #include "VUKDictionaryKeyProvider.h"
 #include "VUKDictionaryStore.h"
 #include "VUKSafeSave.h"
+#include "VUKSaxFloor.h"
 #include "VUKValidator.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <libxml/parser.h>
 #include <openssl/evp.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -138,36 +138,13 @@ void BM_WordCheckScan(benchmark::State &state)
     }
 }
 
-// libxml2 reading the bytes with callbacks that do nothing, handed over in
-// the same 256 KiB slices as the dictionary reader's safe set-up does.
-bool bareSaxPass(const QByteArray &data)
-{
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.startElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *, int, const xmlChar **, int,
-                                 int, const xmlChar **) {};
-    handler.endElementNs = [](void *, const xmlChar *, const xmlChar *, const xmlChar *) {};
-    handler.characters = [](void *, const xmlChar *, int) {};
-    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&handler, nullptr, nullptr, 0, nullptr);
-    if (!parser)
-        return false;
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET);
-    constexpr qsizetype slice = 256 * 1024;
-    for (qsizetype offset = 0; offset < data.size(); offset += slice) {
-        const qsizetype count = std::min(slice, data.size() - offset);
-        xmlParseChunk(parser, data.constData() + offset, int(count), offset + count == data.size());
-    }
-    const bool wellFormed = parser->wellFormed != 0;
-    xmlFreeParserCtxt(parser);
-    return wellFormed;
-}
-
+// The floor of loading: libxml2's streaming SAX2 pass over the file with
+// handlers that do nothing.
 void BM_DictionarySaxParse(benchmark::State &state)
 {
-    const QString path = fixtures().path("plain/small.dic");
-    xmlInitParser();
+    const std::string path = QFile::encodeName(fixtures().path("plain/small.dic")).toStdString();
     for (auto _ : state) {
-        if (!bareSaxPass(readAll(path))) {
+        if (!VUKSaxFloor::parseFile(path)) {
             state.SkipWithError("the dictionary is not well-formed");
             return;
         }
@@ -217,11 +194,11 @@ void BM_DictionaryLoadOverSaxParse(benchmark::State &state)
     VUKDictionaryStore store;
     store.setDictionaryPath(fixtures().path("plain"));
     store.setUserDictionaryPath(fixtures().path("plain"));
-    const QString path = fixtures().path("plain/small.dic");
+    const std::string path = QFile::encodeName(fixtures().path("plain/small.dic")).toStdString();
     std::vector<double> ratios;
     for (auto _ : state) {
         const double start = threadSeconds();
-        const bool parsed = bareSaxPass(readAll(path));
+        const bool parsed = VUKSaxFloor::parseFile(path);
         const double middle = threadSeconds();
         store.loadWordList("small", true);
         const double end = threadSeconds();

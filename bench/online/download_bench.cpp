@@ -105,7 +105,7 @@ void BM_DownloadSet(benchmark::State &state)
     state.counters["peak_in_largest_images"] = peakOverBaseline / kPageBytes;
     state.SetBytesProcessed(state.iterations() * std::int64_t(kPages) * kPageBytes);
 }
-BENCHMARK(BM_DownloadSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_DownloadSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 struct Captured {
     std::string path;
@@ -183,7 +183,7 @@ void BM_CurlFetchSameReplies(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(kPages) * kPageBytes);
     benchmark::DoNotOptimize(replyBytes);
 }
-BENCHMARK(BM_CurlFetchSameReplies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CurlFetchSameReplies)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 //   BM_CurlPostOnly: the same upload envelope (captured by the service)
 //     posted by libcurl alone.
 // The application folder is a temporary one; the sets are made untimed.
+#include "VUKBenchBatchFile.h"
 #include "VUKBenchmarkCheck.h"
 #include "VUKConfigContext.h"
 #include "VUKCountingAllocator.h"
@@ -22,7 +23,6 @@
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKXMLEventParser.h"
-#include "support/VUKTestBatchFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,16 +47,20 @@ constexpr qint64 kSubmitId = 9001;
 
 VUKTestService *g_service = nullptr;
 
-// A batch file of at least `bytes` bytes, all documents complete.
+// A batch file of at least `bytes` bytes in the program's own format, all
+// documents complete.
 QByteArray batchFileOf(qsizetype bytes)
 {
-    VUKTestBatchFile file;
-    while (file.text().size() < bytes)
-        for (int document = 0; document < 10; ++document)
-            file.document(QStringLiteral("Births"), QStringLiteral("true"))
-                .documentType(QStringLiteral("Births"))
-                .table(QStringLiteral("table"), 200, 4);
-    return file.text();
+    VUKBenchBatchFile file;
+    file.formType = QStringLiteral("Births");
+    file.tables = {{QStringLiteral("table"), 200, 4}};
+    file.documents = file.documentsForSize(bytes);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Batch.xml"));
+    QFile written(path);
+    if (file.documents == 0 || !file.write(path) || !written.open(QIODevice::ReadOnly))
+        return {};
+    return written.readAll();
 }
 
 QString batchFolder(qint64 id)
@@ -117,7 +121,7 @@ void BM_ListRebuild(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * kListSets * 5 * 1024 * 1024);
 }
-BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class NoDelegate : public VUKXMLEventParser::Delegate {
 public:
@@ -144,7 +148,7 @@ void BM_SaxParseAndCopy(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * kListSets * 5 * 1024 * 1024);
 }
-BENCHMARK(BM_SaxParseAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_SaxParseAndCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 using Facades = VUKServiceBenchmarkFacades;
 
@@ -188,7 +192,7 @@ void BM_SubmitSet(benchmark::State &state)
     state.counters["peak_in_files"] = peakOverBaseline / double(submitContents().size());
     state.SetBytesProcessed(state.iterations() * submitContents().size());
 }
-BENCHMARK(BM_SubmitSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SubmitSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 std::size_t discard(char *, std::size_t size, std::size_t count, void *)
 {
@@ -255,7 +259,7 @@ void BM_CurlPostOnly(benchmark::State &state)
     curl_easy_cleanup(curl);
     state.SetBytesProcessed(state.iterations() * submitContents().size());
 }
-BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -1,3 +1,6 @@
+// online_bench: unpacking a 50 MB gzip dictionary in fixed slices against
+// zlib inflating the same member into one slice (target: at most 1.3x), and
+// decrypting a 10 MB dictionary against one EVP decryption of the same bytes.
 #include "VUKBenchmarkMain.h"
 #include "VUKDictionaryKey.h"
 #include "VUKUnarchiver.h"
@@ -11,6 +14,8 @@
 #include <zlib.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -78,46 +83,58 @@ struct Fixture {
     }
 };
 
-// Our unpacking in memory: gzip mode, trailer checks, the buffer grown from
-// the trailer's length. (Writing the file adds a flushed atomic save.)
+// Our unpacking: gzip mode with the trailer's checks and the size cap,
+// handing the content on in fixed slices, as it goes to its file. The
+// destination here takes each slice and keeps nothing, so that the case
+// times the unpacking alone; the bytes are checked once, untimed.
 void BM_Gunzip(benchmark::State &state)
 {
     Fixture &f = Fixture::shared();
+    const std::optional<QByteArray> whole = VUKUnarchiver::inflatedData(f.packed);
+    if (!whole || *whole != f.dictionary) {
+        state.SkipWithError("unpacking gave other bytes");
+        return;
+    }
     for (auto _ : state) {
-        const auto content = VUKUnarchiver::inflatedData(f.packed);
-        if (!content || content->size() != f.dictionary.size()) {
+        qsizetype received = 0;
+        const bool unpacked = VUKUnarchiver::inflateInSlices(f.packed, [&received](const char *bytes, qsizetype size) {
+            benchmark::DoNotOptimize(bytes);
+            received += size;
+            return true;
+        });
+        if (!unpacked || received != f.dictionary.size()) {
             state.SkipWithError("unpacking failed");
             return;
         }
-        benchmark::DoNotOptimize(content->constData());
     }
     state.SetBytesProcessed(state.iterations() * f.dictionary.size());
 }
 
-// The baseline: zlib inflating the same member into a buffer of the known size.
+// The baseline: zlib inflating the same member in gzip mode into one slice
+// of the same size, used again and again (the fastest plain way: no buffer
+// of the whole content to fault in).
 void BM_ZlibInflateOnly(benchmark::State &state)
 {
     Fixture &f = Fixture::shared();
-    // Filled before the timing: the baseline times inflating, not the first
-    // touch of 50 MB of fresh pages.
-    QByteArray out(f.dictionary.size(), '\0');
+    std::vector<Bytef> slice(std::size_t(VUKUnarchiver::SliceBytes));
     for (auto _ : state) {
         z_stream stream{};
         inflateInit2(&stream, 16 + MAX_WBITS);
         stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(f.packed.constData()));
         stream.avail_in = uInt(f.packed.size());
-        stream.next_out = reinterpret_cast<Bytef *>(out.data());
-        stream.avail_out = uInt(out.size());
-        const int result = inflate(&stream, Z_FINISH);
+        int result = Z_OK;
+        while (result == Z_OK) {
+            stream.next_out = slice.data();
+            stream.avail_out = uInt(slice.size());
+            result = inflate(&stream, Z_NO_FLUSH);
+            benchmark::DoNotOptimize(slice.data());
+        }
         inflateEnd(&stream);
-        if (result != Z_STREAM_END || stream.total_out != uLong(out.size())) {
+        if (result != Z_STREAM_END || stream.total_out != uLong(f.dictionary.size())) {
             state.SkipWithError("inflate failed");
             return;
         }
-        benchmark::DoNotOptimize(out.data());
     }
-    if (out != f.dictionary)
-        state.SkipWithError("wrong bytes inflated");
     state.SetBytesProcessed(state.iterations() * f.dictionary.size());
 }
 

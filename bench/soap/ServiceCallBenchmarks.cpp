@@ -157,7 +157,7 @@ void BM_SequentialCalls(benchmark::State &state)
     timeCalls(state, kCalls, "a GetCountryCode call failed", [&] { return countryCodeCall(*facade); });
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
-BENCHMARK(BM_SequentialCalls)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SequentialCalls)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CurlOnly(benchmark::State &state)
 {
@@ -171,7 +171,7 @@ void BM_CurlOnly(benchmark::State &state)
         [&] { return poster.post("<GetCountryCodeResult>US</GetCountryCodeResult>"); });
     state.SetItemsProcessed(state.iterations() * kCalls);
 }
-BENCHMARK(BM_CurlOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_CurlOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_UploadBatch(benchmark::State &state)
 {
@@ -179,7 +179,7 @@ void BM_UploadBatch(benchmark::State &state)
     timeCalls(state, 1, "the upload failed", [&] { return facade->uploadBatchData(batchFile(), 4711); });
     state.SetBytesProcessed(state.iterations() * batchFile().size());
 }
-BENCHMARK(BM_UploadBatch)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_UploadBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CurlPostOnly(benchmark::State &state)
 {
@@ -194,7 +194,7 @@ void BM_CurlPostOnly(benchmark::State &state)
         [&] { return poster.post("<UploadBatchDataResult>true</UploadBatchDataResult>"); });
     state.SetBytesProcessed(state.iterations() * batchFile().size());
 }
-BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_CurlPostOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -12,4 +12,8 @@
 //         QCoreApplication application(argc, argv);
 //         return VUKRunBenchmarks(argc, argv, [] { Fixture::shared(); });
 //     }
+//
+// Answers 1 when a case reported an error (each is named on the error
+// output after the results) or when no case matched the filter, so that a
+// case that no longer does its work fails the run instead of going unseen.
 int VUKRunBenchmarks(int argc, char **argv, const std::function<void()> &prepare = {});

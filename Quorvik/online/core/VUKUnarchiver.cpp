@@ -17,12 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr int ChunkBytes = 4096;
-// The size of the first output buffer when the trailer's length is no help.
-constexpr qsizetype InitialOutputBytes = 32000;
 
 unzFile handle(void *file)
 {
@@ -52,58 +51,71 @@ QDateTime entryDate(const unz_file_info64 &info)
 
 } // namespace
 
-std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, std::int64_t maximumBytes)
+bool VUKUnarchiver::inflateInSlices(const QByteArray &data, const Sink &sink, std::int64_t maximumBytes)
 {
     if (data.size() <= 10)
-        return std::nullopt;
+        return false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data.constData());
     if (bytes[0] != 0x1F || bytes[1] != 0x8B || bytes[2] != 0x08)
-        return std::nullopt;
+        return false;
 
     z_stream stream{};
     // 16 + MAX_WBITS: gzip mode, which reads the optional header fields and
     // checks the trailer's CRC-32 and length.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        return std::nullopt;
+        return false;
     stream.next_in = const_cast<Bytef *>(bytes);
 
-    // The trailer's length (modulo 2^32) is a good first guess of the size
-    // when the member is the only thing in the data; it is only a guess, and
-    // never more than deflate's largest ratio (1032:1) allows.
-    const auto *tail = bytes + data.size() - 4;
-    const std::int64_t hinted = std::int64_t(tail[0]) | (std::int64_t(tail[1]) << 8) | (std::int64_t(tail[2]) << 16)
-        | (std::int64_t(tail[3]) << 24);
-    const std::int64_t ceiling = std::min<std::int64_t>(maximumBytes, std::int64_t(data.size()) * 1032) + 1;
-    const auto capacity
-        = qsizetype(std::clamp<std::int64_t>(hinted + 1, std::min<std::int64_t>(InitialOutputBytes, ceiling), ceiling));
-
-    QByteArray out;
-    out.resize(capacity);
+    // One slice, filled and handed on again and again: the content is never
+    // held whole here, and the slice stays in the cache.
+    std::vector<Bytef> slice(static_cast<std::size_t>(SliceBytes));
     std::int64_t produced = 0;
     qsizetype inputLeft = data.size();
     int status = Z_OK;
-    while (status == Z_OK) {
-        if (produced == out.size()) {
-            if (produced > maximumBytes)
-                break;
-            out.resize(qsizetype(std::min<std::int64_t>(std::int64_t(out.size()) * 2, maximumBytes + 1)));
-        }
-        // zlib counts in 32-bit units: feed and drain at most that much at a time.
+    bool handedOn = true;
+    while (status == Z_OK && handedOn) {
+        // zlib counts in 32-bit units: feed at most that much at a time.
         const uInt inChunk = uInt(std::min<qsizetype>(inputLeft, std::numeric_limits<uInt>::max()));
-        const uInt outChunk = uInt(std::min<std::int64_t>(out.size() - produced, std::numeric_limits<uInt>::max()));
         stream.avail_in = inChunk;
-        stream.next_out = reinterpret_cast<Bytef *>(out.data()) + produced;
-        stream.avail_out = outChunk;
+        stream.next_out = slice.data();
+        stream.avail_out = uInt(slice.size());
         status = inflate(&stream, Z_NO_FLUSH);
         inputLeft -= inChunk - stream.avail_in;
-        produced += outChunk - stream.avail_out;
+        const auto count = qsizetype(slice.size() - stream.avail_out);
+        produced += count;
         // There was room for output, so Z_BUF_ERROR (no progress possible)
         // means that the input ended before the stream did: truncated.
+        if ((status != Z_OK && status != Z_STREAM_END) || produced > maximumBytes)
+            handedOn = false;
+        else if (count > 0)
+            handedOn = sink(reinterpret_cast<const char *>(slice.data()), count);
     }
     inflateEnd(&stream);
-    if (status != Z_STREAM_END || produced > maximumBytes)
+    return handedOn && status == Z_STREAM_END;
+}
+
+std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, std::int64_t maximumBytes)
+{
+    QByteArray out;
+    if (data.size() > 10) {
+        // The trailer's length (modulo 2^32) is a good first guess of the size
+        // when the member is the only thing in the data; it is only a guess,
+        // and never more than deflate's largest ratio (1032:1) allows.
+        const auto *tail = reinterpret_cast<const unsigned char *>(data.constData()) + data.size() - 4;
+        const std::int64_t hinted = std::int64_t(tail[0]) | (std::int64_t(tail[1]) << 8) | (std::int64_t(tail[2]) << 16)
+            | (std::int64_t(tail[3]) << 24);
+        const std::int64_t ceiling = std::min<std::int64_t>(maximumBytes, std::int64_t(data.size()) * 1032);
+        out.reserve(qsizetype(std::clamp<std::int64_t>(hinted, 0, ceiling)));
+    }
+    const bool inflated = inflateInSlices(
+        data,
+        [&out](const char *bytes, qsizetype size) {
+            out.append(bytes, size);
+            return true;
+        },
+        maximumBytes);
+    if (!inflated)
         return std::nullopt;
-    out.truncate(qsizetype(produced));
     return out;
 }
 

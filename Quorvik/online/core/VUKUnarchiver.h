@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,14 @@ public:
     // The content of the gzip data under the same rules; none on failure.
     static std::optional<QByteArray> inflatedData(
         const QByteArray &data, std::int64_t maximumBytes = MaximumExtractedBytes);
+    // The content of the gzip data under the same rules, handed to `sink` in
+    // order a slice of at most SliceBytes at a time, so that it is never held
+    // whole; false as soon as a rule is broken or the sink answers false (what
+    // the sink was handed until then is no content: the destination drops it).
+    using Sink = std::function<bool(const char *bytes, qsizetype size)>;
+    static constexpr qsizetype SliceBytes = 256 * 1024;
+    static bool inflateInSlices(
+        const QByteArray &data, const Sink &sink, std::int64_t maximumBytes = MaximumExtractedBytes);
 
     // A reader of the zip archive at `path`; null when it cannot be opened as one.
     static std::unique_ptr<VUKUnarchiver> unarchiverWithPath(const QString &path);
