@@ -22,17 +22,14 @@
 
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
+#include "VUKLibxml2Save.h"
 #include "VUKSaxFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -156,26 +153,6 @@ void BM_OpenBatch(benchmark::State &state)
     state.counters["peak_x_file"] = double(peak) / double(GeneratedBatches::shared().size(kind));
 }
 
-// Writes a libxml2 tree as the batch is saved: to a new file beside the
-// target, forced to the disk, renamed over the target, the folder synced.
-bool saveDurably(xmlDocPtr document, const std::string &path)
-{
-    const std::string temporary = path + ".new";
-    if (xmlSaveFormatFileEnc(temporary.c_str(), document, "UTF-8", 1) < 0)
-        return false;
-    const int file = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    bool saved = file >= 0 && ::fsync(file) == 0;
-    if (file >= 0)
-        ::close(file);
-    saved = saved && std::rename(temporary.c_str(), path.c_str()) == 0;
-    const std::string folder = path.substr(0, path.rfind('/'));
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    saved = saved && directory >= 0 && ::fsync(directory) == 0;
-    if (directory >= 0)
-        ::close(directory);
-    return saved;
-}
-
 // The baseline of saving: libxml2 writing a tree of the same file (built
 // before the timing) with the same durable replace.
 void BM_Libxml2Save(benchmark::State &state)
@@ -185,7 +162,7 @@ void BM_Libxml2Save(benchmark::State &state)
     VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the batch");
     const std::string path = batches.outputPath("libxml2-saved.xml").toStdString();
     for (auto _ : state) {
-        if (!VUKBenchmarkCheck(state, saveDurably(document, path), "libxml2 could not save the batch"))
+        if (!VUKBenchmarkCheck(state, VUKLibxml2SaveDurably(document, path), "libxml2 could not save the batch"))
             break;
     }
     xmlFreeDoc(document);

@@ -1,8 +1,10 @@
 // The object store against bare libxml2 on the same batch-like documents of
-// about 4 MB and 40 MB: reading a context against a parse into a tree,
-// writing a context against saving that tree, and emptying a 40 MB context.
-// Targets: read <= 3x the parse, write <= 2x the save, cleanup <= 100 ms,
-// peak memory while reading <= 6x the file size (counter "peak_x_file").
+// about 4 MB and 40 MB: reading a context against libxml2's streaming SAX2
+// pass over the same bytes with empty handlers (BM_Libxml2SaxPass), writing
+// a context against libxml2 saving a tree of the document with the same
+// durable replace (BM_Libxml2Save), and emptying a 40 MB context. Targets:
+// read <= 1.5x the pass, write <= 1.2x the save, cleanup <= 100 ms, peak
+// memory while reading <= 6x the file size (counter "peak_x_file").
 #include "BatchDocumentGenerator.h"
 #include "VUKDDataManager.h"
 #include "support/VUKDSchemaFile.h"
@@ -15,6 +17,8 @@
 
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
+#include "VUKLibxml2Save.h"
+#include "VUKSaxFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -114,17 +118,14 @@ void setCommonCounters(benchmark::State &state, int size)
     state.counters["file_MB"] = double(Fixture::shared().bytes(size).size()) / 1e6;
 }
 
-void BM_Libxml2Parse(benchmark::State &state)
+// The floor of reading.
+void BM_Libxml2SaxPass(benchmark::State &state)
 {
     const int size = int(state.range(0));
-    const QByteArray &bytes = Fixture::shared().bytes(size);
+    const std::string path = Fixture::shared().documentPath(size).toStdString();
     for (auto _ : state) {
-        xmlDocPtr document = xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
-        if (!VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the document"))
+        if (!VUKBenchmarkCheck(state, VUKSaxFloor::parseFile(path), "libxml2 could not parse the document"))
             break;
-        state.PauseTiming();
-        xmlFreeDoc(document);
-        state.ResumeTiming();
     }
     setCommonCounters(state, size);
 }
@@ -167,8 +168,7 @@ void BM_Libxml2Save(benchmark::State &state)
     VUKBenchmarkCheck(state, document != nullptr, "libxml2 could not parse the document");
     const std::string path = fixture.outputPath("libxml2-saved.xml").toStdString();
     for (auto _ : state) {
-        if (!VUKBenchmarkCheck(
-                state, xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1) >= 0, "libxml2 could not save"))
+        if (!VUKBenchmarkCheck(state, VUKLibxml2SaveDurably(document, path), "libxml2 could not save"))
             break;
     }
     xmlFreeDoc(document);
@@ -213,7 +213,7 @@ void BM_ObjectStoreCleanup(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Libxml2Parse)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2SaxPass)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectStoreRead)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Save)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObjectStoreWrite)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
