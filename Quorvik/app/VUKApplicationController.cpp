@@ -150,6 +150,12 @@ void VUKApplicationController::showWindow()
     QApplication::setQuitOnLastWindowClosed(true);
 }
 
+void VUKApplicationController::hideWindow()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_window->hide();
+}
+
 void VUKApplicationController::showError(const VUKError &error)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, VUKBundle::mainBundle().bundleName(),

@@ -65,6 +65,7 @@ public:
     // VUKApplicationHost
     void loadWindow() override;
     void showWindow() override;
+    void hideWindow() override;
     void showError(const VUKError &error) override;
     void beginConfirmationSheet(const QString &title, const QString &message, std::function<void(int)> answer) override;
     void setBadgeCount(int count) override;

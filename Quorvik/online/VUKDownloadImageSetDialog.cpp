@@ -194,9 +194,9 @@ void VUKDownloadImageSetDialog::showSheetForWindow(
     loadProjects();
 }
 
-QString VUKDownloadImageSetDialog::downloadedImageSet() const
+VUKImageSetKey VUKDownloadImageSetDialog::downloadedImageSet() const
 {
-    return m_download ? m_download->downloadedImageSet() : QString();
+    return m_downloadedImageSet;
 }
 
 QTableView *VUKDownloadImageSetDialog::tableView(Tab tab) const
@@ -522,6 +522,7 @@ void VUKDownloadImageSetDialog::startRun()
     m_download = std::make_shared<VUKImageSetDownload>(m_environment.services, m_environment.pacing);
     const std::shared_ptr<VUKImageSetDownload> download = m_download;
     const VUKWProjectRecord project = *m_model.currentProject();
+    m_runProjectId = project.projectId();
     const std::uint64_t count = m_model.numBatchesValue();
     const std::uint32_t operationKey = m_model.operationKey();
     auto progress = std::make_shared<Progress>(this);
@@ -556,6 +557,10 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
 {
     m_runActive = false;
     m_cancelled = false;
+    // The first set that arrived, in the project's folder it went to.
+    m_downloadedImageSet = result.records.isEmpty() || result.cancelled
+        ? VUKImageSetKey()
+        : VUKImageSetKey{m_runProjectId, result.records.first().batchId()};
     // A run that sent no end step (nothing reserved, or an error before any
     // set) still has its progress sheet up: it ends as cancelled.
     if (m_progress)

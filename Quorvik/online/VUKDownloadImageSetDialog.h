@@ -3,6 +3,7 @@
 #include "VUKDownloadImageSetDialogModel.h"
 #include "VUKDownloadImagesSetFilter.h"
 #include "VUKImageSetDownload.h"
+#include "VUKImageSetKey.h"
 #include "VUKNotificationCenter.h"
 #include "VUKProjectsProgress.h"
 #include "VUKProjectsProgressDelegate.h"
@@ -79,8 +80,8 @@ public:
     // Begins the dialog as a sheet on `window` with the user's remaining
     // allowance; `delegate` (not owned) hears how it ended.
     void showSheetForWindow(QWidget *window, VUKDownloadImageSetDialogDelegate *delegate, std::uint64_t remainingSets);
-    // After code 1: the name of the first set downloaded.
-    QString downloadedImageSet() const;
+    // After code 1: the first set downloaded (its project and id).
+    VUKImageSetKey downloadedImageSet() const;
 
     // Actions.
     void btnDownloadClick();
@@ -162,6 +163,8 @@ private:
     VUKTooltip *m_tip = nullptr;
     VUKObserverToken m_tipResetObserver;
     std::shared_ptr<VUKImageSetDownload> m_download;
+    QString m_runProjectId;
+    VUKImageSetKey m_downloadedImageSet;
     QString m_descriptionPath;
     QSize m_startSize;
     bool m_loaded = false;

@@ -53,7 +53,10 @@ QString text(const char *key)
 // expires soon.
 class SetObject : public VUKOutlineRepresentedObject {
 public:
-    explicit SetObject(const VUKImageSetList::Item &item) : m_values(item.values), m_soon(item.expiresSoon) { }
+    explicit SetObject(const VUKImageSetList::Item &item)
+        : m_values(item.values), m_soon(item.expiresSoon), m_key(item.key())
+    {
+    }
     QVariant valueForKey(const QString &key) const override
     {
         if (key == ImageStatusKey)
@@ -62,10 +65,13 @@ public:
     }
     const QVariantMap &values() const { return m_values; }
     bool expiresSoon() const { return m_soon; }
+    // The set the row stands for.
+    const VUKImageSetKey &key() const { return m_key; }
 
 private:
     QVariantMap m_values;
     bool m_soon = false;
+    VUKImageSetKey m_key;
 };
 
 const SetObject *setObject(const VUKOutlineViewItem *item)
@@ -279,7 +285,7 @@ QWidget *VUKImageSetModeController::makeView()
     m_submitButton = new QPushButton(text("SubmitImageSetsButton"), listArea);
     m_submitButton->setObjectName(QStringLiteral("submitFinishedImageSet"));
     m_submitButton->setEnabled(false);
-    connect(m_submitButton, &QPushButton::clicked, this, [this] { submitClose(true); });
+    connect(m_submitButton, &QPushButton::clicked, this, &VUKImageSetModeController::submitFinishedImageSet);
     buttons->addWidget(m_submitButton);
     m_returnButton
         = addButton("ReturnImageSetsButton", "cancelImageSetButton", &VUKImageSetModeController::cancelImageSet);
@@ -355,7 +361,7 @@ void VUKImageSetModeController::reloadData()
     refreshBatchListWithDownloadedImageSet();
 }
 
-void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const QString &selectName)
+void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUKImageSetKey &select)
 {
     view();
     // The loop reads the list it started with; it rebuilds when it ends.
@@ -367,7 +373,7 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const QSt
     auto result = std::make_shared<VUKImageSetList::Result>();
     m_rebuilding = true;
     m_rebuild->work.start(
-        [user, selectName, loaded, now, result] {
+        [user, select, loaded, now, result] {
             QMutexLocker lock(&rebuildMutex());
             if (!user.isEmpty()) {
                 // Catalogue rows whose folders are gone, and their empty catalogues.
@@ -375,7 +381,7 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const QSt
                 for (const QString &project : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                     VUKExternalBatchUtils::deleteOrphanFilesForUser(user, project);
             }
-            *result = VUKImageSetList::loadAloneBatches(user, selectName, loaded, now);
+            *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
             return true;
         },
         [this, result, loaded] { installList(*result, loaded); });
@@ -415,23 +421,23 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
     Q_EMIT listInstalled();
 }
 
-QStringList VUKImageSetModeController::selectedSetNames() const
+QList<VUKImageSetKey> VUKImageSetModeController::selectedSetKeys() const
 {
-    QStringList names;
+    QList<VUKImageSetKey> keys;
     for (VUKOutlineViewItem *item : selectedItems()) {
         if (const SetObject *set = setObject(item))
-            names.append(set->values().value(VUKImageSetList::ImageSetNameKey).toString());
+            keys.append(set->key());
     }
-    return names;
+    return keys;
 }
 
-void VUKImageSetModeController::selectSetsNamed(const QStringList &names)
+void VUKImageSetModeController::selectSets(const QList<VUKImageSetKey> &keys)
 {
     view();
     QItemSelection selection;
     for (int row = 0; row < m_outline->rowCount(); ++row) {
         const SetObject *set = setObject(m_outline->itemAtRow(row));
-        if (set && names.contains(set->values().value(VUKImageSetList::ImageSetNameKey).toString())) {
+        if (set && keys.contains(set->key())) {
             const QModelIndex index = m_outline->indexOfRow(row);
             selection.select(index, index);
         }
@@ -509,10 +515,10 @@ void VUKImageSetModeController::displayExpirationDialogIfMain()
 
 void VUKImageSetModeController::openImageSetForKeying()
 {
-    const QStringList names = selectedSetNames();
-    if (names.size() != 1 || !m_session.batchInfo)
+    const QList<VUKImageSetKey> keys = selectedSetKeys();
+    if (keys.size() != 1 || !m_session.batchInfo)
         return;
-    const VUKConfigBatchPtr row = m_list.loadedBatches.value(names.first());
+    const VUKConfigBatchPtr row = m_list.loadedBatches.value(keys.first());
     if (!row)
         return;
     VUKError error;
@@ -553,18 +559,27 @@ void VUKImageSetModeController::performSuspend()
 
 // ---- Submitting ------------------------------------------------------------------------
 
+void VUKImageSetModeController::submitFinishedImageSet()
+{
+    // An offline session becomes online first: a review's survey answers
+    // need the user id.
+    if (isConnected() && m_environment.ensureUserOnline)
+        m_environment.ensureUserOnline();
+    submitClose(true);
+}
+
 void VUKImageSetModeController::submitClose(bool useConfirm)
 {
     if (!isConnected()) {
         showAlert(text("UnableToSubmit"), text("NoInternet"));
         return;
     }
-    const QStringList names = selectedSetNames();
-    if (names.isEmpty()) {
+    const QList<VUKImageSetKey> keys = selectedSetKeys();
+    if (keys.isEmpty()) {
         showAlert(text("NoSelectionExplanationTitle"), text("NoSelectionExplanation"));
         return;
     }
-    startLoop(VUKImageSetModeCore::rowsForNames(m_list.loadedBatches, names), useConfirm);
+    startLoop(VUKImageSetModeCore::rowsForKeys(m_list.loadedBatches, keys), useConfirm);
 }
 
 void VUKImageSetModeController::performAutosubmit()
@@ -576,7 +591,7 @@ void VUKImageSetModeController::performAutosubmit()
         = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected());
     switch (decision.kind) {
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
-        selectSetsNamed({info->batchName()});
+        selectSets({VUKImageSetKey::of(*decision.row)});
         startLoop({decision.row}, false);
         break;
     case VUKImageSetModeCore::Autosubmit::Kind::NoInternet:
@@ -686,7 +701,7 @@ void VUKImageSetModeController::cancelImageSet()
         showAlert(text("UnableToCancel"), text("NoInternet"));
         return;
     }
-    const QList<VUKConfigBatchPtr> rows = VUKImageSetModeCore::rowsForNames(m_list.loadedBatches, selectedSetNames());
+    const QList<VUKConfigBatchPtr> rows = VUKImageSetModeCore::rowsForKeys(m_list.loadedBatches, selectedSetKeys());
     if (rows.isEmpty())
         return;
     const std::shared_ptr<VUKImageSetSubmission> submission = makeSubmission();
@@ -766,7 +781,7 @@ void VUKImageSetModeController::returnStep(const VUKReturnQueue::Step &step)
     case VUKReturnQueue::Step::Kind::Done: m_returnQueue.reset(); break;
     }
     if (step.rebuild)
-        refreshBatchListWithDownloadedImageSet(QString(""));
+        refreshBatchListWithDownloadedImageSet();
     updateControlsStates();
     if (step.kind != VUKReturnQueue::Step::Kind::Next)
         Q_EMIT returnEnded();

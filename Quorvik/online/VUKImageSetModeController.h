@@ -95,12 +95,15 @@ public:
     QString menuItemTitleKey(const QString &action) const override;
     void perform(const QString &action) override;
 
-    // Rebuilds the list on a worker thread; `selectName` (not null) is
-    // selected afterwards.
-    void refreshBatchListWithDownloadedImageSet(const QString &selectName = QString());
+    // Rebuilds the list on a worker thread; `select` (not null) is selected
+    // afterwards.
+    void refreshBatchListWithDownloadedImageSet(const VUKImageSetKey &select = {});
     // The buttons.
     void downloadImageSets();
     void openImageSetForKeying();
+    // The Submit button: the session made online when it is offline, then
+    // the selected sets submitted with a confirmation each.
+    void submitFinishedImageSet();
     void submitClose(bool useConfirm = true);
     void cancelImageSet();
     // Submits the set finished in the enter-data mode (after a rebuild).
@@ -117,7 +120,7 @@ public:
 
     // For the window and tests.
     const VUKImageSetList::Result &list() const { return m_list; }
-    const QHash<QString, VUKConfigBatchPtr> &loadedBatches() const { return m_list.loadedBatches; }
+    const QHash<VUKImageSetKey, VUKConfigBatchPtr> &loadedBatches() const { return m_list.loadedBatches; }
     bool isRebuilding() const { return m_rebuilding; }
     bool isSubmitting() const { return m_loop && m_loop->isRunning(); }
     VUKSStatisticsManager *statisticsData() const { return m_statistics.get(); }
@@ -129,9 +132,9 @@ public:
     QWidget *expirationPane() const { return m_expirationPane; }
     QWidget *gettingStartedPage() const { return m_gettingStarted; }
     VUKDownloadImageSetDialog *downloadDialog() const { return m_downloadDialog; }
-    // Selects the listed sets of these names (alone, in list order).
-    void selectSetsNamed(const QStringList &names);
-    QStringList selectedSetNames() const;
+    // Selects these listed sets (alone, in list order).
+    void selectSets(const QList<VUKImageSetKey> &keys);
+    QList<VUKImageSetKey> selectedSetKeys() const;
 
     // The values shown: the expiry column as "dd MMMM yyyy".
     QVariant objectValueForTableColumn(

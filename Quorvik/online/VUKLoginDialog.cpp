@@ -65,10 +65,15 @@ VUKLoginDialog::VUKLoginDialog(
     m_troubleshootingButton->setFlat(true);
     m_cancelButton = new QPushButton(text("CancelButton"), this);
     m_cancelButton->setAutoDefault(false);
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName(QStringLiteral("signInMessage"));
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_learnMoreView);
+    layout->addWidget(m_messageLabel);
     auto *accountRow = new QHBoxLayout;
     accountRow->addWidget(m_loginButton);
     accountRow->addWidget(m_createAccountButton);
@@ -115,8 +120,18 @@ VUKLoginDialog::VUKLoginDialog(
     connect(
         m_learnMoreView, &QLabel::linkActivated, this, [this] { m_model.launchLink(m_model.links().learnMoreURL); });
 
-    connect(&m_model, &VUKLoginDialogModel::inProgressChanged, this,
-        [this](bool inProgress) { m_loginButton->setEnabled(!inProgress); });
+    connect(&m_model, &VUKLoginDialogModel::inProgressChanged, this, [this](bool inProgress) {
+        m_loginButton->setEnabled(!inProgress);
+        // The pointer tells that the sign-in is under way.
+        if (inProgress)
+            setCursor(Qt::BusyCursor);
+        else
+            unsetCursor();
+    });
+    connect(&m_model, &VUKLoginDialogModel::messageChanged, this, [this](const QString &message) {
+        m_messageLabel->setText(message);
+        m_messageLabel->setVisible(!message.isEmpty());
+    });
     connect(&m_model, &VUKLoginDialogModel::presentAuthorizationForm, this, &VUKLoginDialog::presentAuthorizationForm);
     connect(
         &m_model, &VUKLoginDialogModel::restartAuthorizationForm, this, [this](const QUrl &url, const QString &host) {

@@ -19,8 +19,9 @@ class QPushButton;
 // modally, the form's inside the dialog's.
 //
 // The dialog's window cannot be closed while a sign-in is under way (the
-// cancel button still ends it). Enabled buttons are white on green, disabled
-// ones black on grey.
+// cancel button still ends it), and shows the busy pointer meanwhile; a
+// press of the sign-in button that came to nothing says why below the text. Enabled buttons are white on green,
+// disabled ones black on grey.
 class VUKLoginDialog : public QDialog {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ public:
     QPushButton *buyDNAButton() const { return m_buyDNAButton; }
     QPushButton *troubleshootingButton() const { return m_troubleshootingButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
+    // Why the last press of the sign-in button came to nothing (hidden when empty).
+    QLabel *messageLabel() const { return m_messageLabel; }
     // Whether the window's close button closes it (not while a sign-in runs).
     bool isCloseEnabled() const { return !m_model.inProgress(); }
 
@@ -78,4 +81,5 @@ private:
     QPushButton *m_buyDNAButton = nullptr;
     QPushButton *m_troubleshootingButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
+    QLabel *m_messageLabel = nullptr;
 };

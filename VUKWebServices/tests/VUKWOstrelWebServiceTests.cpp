@@ -9,6 +9,7 @@
 #include "VUKWCocoaError.h"
 #include "VUKWOstrelWebServiceStubCreation.h"
 #include "VUKWServiceContext.h"
+#include "VUKWURLErrorDomain.h"
 #include "VUKWebServicesError.h"
 #include "axis2_stub_OstrelWebService.h"
 
@@ -448,6 +449,58 @@ TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout
     EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
     expectError(error, VUKWebServicesErrorUnknown);
     EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the late answer";
+}
+
+// A call that gets no response keeps its code (Unknown, or the operation's
+// own without user information) and carries what the transport knew, with
+// its text, so an outage reads differently from a certificate problem.
+TEST_F(VUKWOstrelWebServiceTest, TransportFailuresKeepTheirCodeAndCarryTheEnginesErrorWithItsText)
+{
+    QString problem;
+    const std::unique_ptr<VUKTestService> selfSigned
+        = VUKTestService::start(VUKTestService::Options::withTls(), &problem);
+    ASSERT_TRUE(selfSigned) << problem.toStdString();
+    // The certificate authority of the run is not trusted: a self-signed service.
+    VUKWOstrelWebServiceImpl untrusting{QUrl(selfSigned->keyingServiceUrl())};
+    untrusting.setUserName(kUser, kToken);
+    facade->setTimeoutMilliseconds(1000);
+
+    const struct {
+        const char *failure;
+        std::function<void()> arrange;
+        VUKWOstrelWebService *client;
+        VUKWURLError::Code code;
+        QString text;
+    } cases[] = {
+        {"the service stopped (its port closed)", [this] { ASSERT_TRUE(service->setListening(false)); }, facade.get(),
+            VUKWURLError::CannotConnectToHost, "Could not connect to the server."},
+        {"a stalled reply",
+            [this] {
+                script("*", "delay", {{"milliseconds", 8000}, {"times", 2}});
+            },
+            facade.get(), VUKWURLError::TimedOut, "The request timed out."},
+        {"a self-signed certificate", [] {}, &untrusting, VUKWURLError::ServerCertificateUntrusted,
+            "The server's certificate is not trusted."},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.failure);
+        row.arrange();
+        VUKError error;
+        EXPECT_TRUE(row.client->countryCodeWithError(&error).isNull());
+        expectError(error, VUKWebServicesErrorUnknown);
+        ASSERT_NE(error.underlyingError(), nullptr);
+        EXPECT_EQ(error.underlyingError()->domain(), kVUKWURLErrorDomain);
+        EXPECT_EQ(error.underlyingError()->code(), row.code);
+        EXPECT_EQ(error.underlyingError()->localizedDescription(), row.text);
+
+        EXPECT_FALSE(row.client->uploadBatchData("<Batch/>", 4711, &error));
+        expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+        EXPECT_TRUE(error.userInfo().isEmpty());
+        ASSERT_NE(error.underlyingError(), nullptr);
+        EXPECT_EQ(error.underlyingError()->code(), row.code);
+        ASSERT_TRUE(service->setListening(true));
+    }
+    EXPECT_TRUE(selfSigned->requests().isEmpty()) << "nothing passes an untrusted certificate";
 }
 
 // No result lives in the facade between calls: calls on two threads, of

@@ -113,7 +113,7 @@ void BM_ListRebuild(benchmark::State &state)
     if (!VUKBenchmarkCheck(state, makeListSets(), "the sets could not be made"))
         return;
     for (auto _ : state) {
-        const auto result = VUKImageSetList::loadAloneBatches(kUser, QString(), false, QDateTime::currentDateTimeUtc());
+        const auto result = VUKImageSetList::loadAloneBatches(kUser, {}, false, QDateTime::currentDateTimeUtc());
         const bool ok = result.loadedBatches.size() == kListSets && result.groups.size() == 1
             && result.groups.first().titleKey == QLatin1String("CompleteDataEntry");
         if (!VUKBenchmarkCheck(state, ok, "the list does not hold the 20 finished sets"))

@@ -2,9 +2,11 @@
 
 #include "VUKBatchInfo.h"
 #include "VUKDataManager.h"
-#include "VUKLocalBatchCatalog.h"
+#include "VUKImageSetList.h"
+#include "VUKImageSetModeCore.h"
 #include "VUKWindowControllerCore.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 
 QString VUKRoadPrompts::answerAlert(int returnCode)
@@ -142,16 +144,26 @@ void VUKRoadImageSetMode::displayContent()
     VUKBatchInfo &info = *m_session.batchInfo;
     if (!info.isBatchLoaded() || !info.isMarkedToSubmit() || m_loop.isRunning())
         return;
-    // The open set's rows, by its name, as the list shows them.
-    QList<VUKConfigBatchPtr> rows;
-    const auto catalogue = VUKLocalBatchCatalog(m_userName, info.projectId()).read();
-    for (const VUKConfigBatchPtr &row : catalogue ? catalogue->batches : QList<VUKConfigBatchPtr>())
-        if (row->batchName() == info.batchName())
-            rows.append(row);
+    // The open set's row, as the program's mode finds it in its list.
+    const VUKImageSetList::Result list
+        = VUKImageSetList::loadAloneBatches(m_userName, {}, true, QDateTime::currentDateTimeUtc());
+    const VUKImageSetModeCore::Autosubmit decision = VUKImageSetModeCore::decideAutosubmit(list, info, true);
+    if (decision.kind != VUKImageSetModeCore::Autosubmit::Kind::Submit)
+        return;
     lastSubmit.reset();
     if (beforeSubmit)
         beforeSubmit();
-    m_loop.start(rows, false);
+    m_loop.start({decision.row}, false);
+}
+
+void VUKRoadImageSetMode::submit(const QList<VUKConfigBatchPtr> &rows)
+{
+    if (m_loop.isRunning())
+        return;
+    if (ensureUserOnline)
+        ensureUserOnline();
+    lastSubmit.reset();
+    m_loop.start(rows, true);
 }
 
 void VUKRoadImageSetMode::submitLoopEnded(const VUKSubmitLoop::Outcome &outcome)

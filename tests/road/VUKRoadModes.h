@@ -119,6 +119,12 @@ public:
     // Opens the set and moves the window into its keying mode; false (and
     // `error`) when it cannot be opened.
     bool openImageSet(const VUKConfigBatch &batch, VUKError *error);
+    // The Submit button on these rows: the session made online first
+    // (`ensureUserOnline`), then the loop, each set confirmed.
+    void submit(const QList<VUKConfigBatchPtr> &rows);
+
+    // The online service's, as the program's mode is given it.
+    std::function<void()> ensureUserOnline;
 
     // Runs just before the automatic submit starts (the open set saved and unloaded).
     std::function<void()> beforeSubmit;

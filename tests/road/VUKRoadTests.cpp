@@ -5,8 +5,10 @@
 // road switches off for its offline start. Each step checks what the
 // application holds afterwards and what the service's journal saw.
 #include "VUKAppTestDoubles.h"
+#include "VUKApplicationCore.h"
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKFDefaultKeychain.h"
@@ -149,8 +151,9 @@ protected:
     void TearDown() override
     {
         quit();
-        if (m_service)
+        if (m_service) {
             EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join("\n").toStdString();
+        }
     }
 
     // Starts the program's services as the program does (VUKProgramServices).
@@ -213,6 +216,14 @@ protected:
     static VUKLocalBatchCatalog::Rows catalogue()
     {
         return VUKLocalBatchCatalog(User, ProjectId).read().value_or(VUKLocalBatchCatalog::Rows());
+    }
+    // The set's row of the catalogue; none when it is not there.
+    static VUKConfigBatchPtr catalogueRow(qint64 id)
+    {
+        for (const VUKConfigBatchPtr &batch : catalogue().batches)
+            if (batch->batchId() == id)
+                return batch;
+        return nullptr;
     }
 
     // ---- The steps ----------------------------------------------------------
@@ -336,35 +347,48 @@ protected:
         m_keyerAFile = file.readAll();
     }
 
-    // The main window with the road's modes, showing the image sets.
-    void showMainWindow()
+    // What the main window's modes are made with, before the window is:
+    // the signed-in user's, or `user`'s when the window is made before the
+    // sign-in (as the program makes it).
+    void prepareModes(const QString &user = {})
     {
+        const QString userName = user.isEmpty() ? online().userName() : user;
         m_modes.window = &m_window;
         m_modes.prompts = &m_prompts;
         m_modes.survey = &m_survey;
         m_modes.defaults = m_preferences.get();
-        m_modes.userName = online().userName();
-        m_modes.submission = std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
-            &online().server(), &online().statsServer(), online().userName(), online().userId()});
+        m_modes.userName = userName;
+        m_modes.submission = std::make_shared<VUKImageSetSubmission>(
+            VUKImageSetSubmission::Services{&online().server(), &online().statsServer(), userName, online().userId()});
         m_window.setSurveyStarter([this](const QString &projectPath, const QString &batchPath) {
             return m_survey.beginSurveySheetForProjectPath(projectPath, batchPath, &m_rejectionSurvey);
         });
-        m_window.loadWindow();
+    }
+
+    // The image-set mode, once the window made it.
+    void modesMade()
+    {
         ASSERT_NE(m_modes.imageSets, nullptr);
         m_modes.imageSets->beforeSubmit = [this] {
             QFile file(m_window.batchInfo().filePath() + "/" + VUKImageSetSubmission::batchFileName());
             m_submittedFile = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         };
+        m_modes.imageSets->ensureUserOnline = [this] { online().ensureUserOnline(); };
         EXPECT_EQ(m_host.selectedTabIdentifier(), VUKWindowControllerCore::ImageSetIdentifier);
+    }
+
+    // The main window with the road's modes, showing the image sets.
+    void showMainWindow()
+    {
+        prepareModes();
+        m_window.loadWindow();
+        ASSERT_NO_FATAL_FAILURE(modesMade());
     }
 
     // Opens a set from the list; the window moves to its keying mode.
     void openSet(int id)
     {
-        VUKConfigBatchPtr row;
-        for (const VUKConfigBatchPtr &batch : catalogue().batches)
-            if (batch->batchId() == id)
-                row = batch;
+        const VUKConfigBatchPtr row = catalogueRow(id);
         ASSERT_TRUE(row) << id;
         VUKError error;
         ASSERT_TRUE(m_modes.imageSets->openImageSet(*row, &error)) << error.localizedDescription().toStdString();
@@ -405,13 +429,12 @@ protected:
         return ids;
     }
 
-    // The keying set: opened, two pages keyed (a word of a dictionary, a
-    // blank mark, a value that fails its check and is then mended),
-    // finished, and submitted by the image-set mode without asking.
-    void keyAndSubmitTheKeyingSet()
+    // The open keying set keyed page by page (a word of a dictionary, a
+    // blank mark, a value that fails its check and is then mended) and
+    // finished: marked to submit, the window goes back to the image sets,
+    // which start the automatic submission.
+    void keyTheKeyingSetToItsEnd()
     {
-        m_service->reset();
-        ASSERT_NO_FATAL_FAILURE(openSet(KeyingSet));
         EXPECT_EQ(openSetState().keyType(), VUKBatchInfo::KeyTypeKeying);
         EXPECT_EQ(openSetState().docCount(), 2);
         EXPECT_EQ(openSetState().currentDocType(), FormType);
@@ -448,6 +471,16 @@ protected:
         EXPECT_EQ(key(Cell{D, 0, 2}, "2"), VUKFieldEntry::Valid);
         mode().navigateNext();
         ASSERT_EQ(m_prompts.answerAlert(1), "Submit_Message");
+    }
+
+    // The keying set: opened, two pages keyed (a word of a dictionary, a
+    // blank mark, a value that fails its check and is then mended),
+    // finished, and submitted by the image-set mode without asking.
+    void keyAndSubmitTheKeyingSet()
+    {
+        m_service->reset();
+        ASSERT_NO_FATAL_FAILURE(openSet(KeyingSet));
+        ASSERT_NO_FATAL_FAILURE(keyTheKeyingSetToItsEnd());
         ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
 
         const auto &outcome = *m_modes.imageSets->lastSubmit;
@@ -517,10 +550,7 @@ protected:
     void returnASet()
     {
         m_service->reset();
-        VUKConfigBatchPtr row;
-        for (const VUKConfigBatchPtr &batch : catalogue().batches)
-            if (batch->batchId() == ReturnedSet)
-                row = batch;
+        const VUKConfigBatchPtr row = catalogueRow(ReturnedSet);
         ASSERT_TRUE(row);
         VUKError error;
         ASSERT_TRUE(m_modes.submission->returnBatch(*row, 2, "Pages too faint", &error))
@@ -622,6 +652,75 @@ protected:
 };
 
 } // namespace
+
+// The keying service is stopped while the network is up (its host answers,
+// its port is closed): the program starts with the stored credential in an
+// offline session and shows the main window with the sets on the computer;
+// a set is keyed to its end and kept although it cannot be sent; once the
+// service is back, Submit makes the session online and sends it.
+TEST_F(VUKRoadTest, AStartWhileTheServiceIsStoppedKeysOfflineAndSubmitsWhenItIsBack)
+{
+    start();
+    ASSERT_NO_FATAL_FAILURE(signInWithTerms());
+    ASSERT_NO_FATAL_FAILURE(downloadKeyingAndReviewSets());
+    quit();
+
+    // The program starts with the service stopped, as the program starts.
+    m_service->reset();
+    ASSERT_TRUE(m_service->setListening(false));
+    start();
+    ASSERT_NO_FATAL_FAILURE(prepareModes(User));
+    QStringList started;
+    RecordingApplicationHost host(started);
+    host.onLoadWindow = [this] { m_window.loadWindow(); };
+    VUKApplicationCore application(*m_preferences, VUKBundle::mainBundle(), &online(), &feedback(), m_window, host);
+    const int dialogs = m_presenter.dialogs;
+    application.applicationDidFinishLaunching();
+    EXPECT_EQ(started, QStringList({"loadWindow", "showWindow"})) << "the sign-in must not end the program";
+    EXPECT_TRUE(host.shownErrors.isEmpty());
+    EXPECT_EQ(m_presenter.dialogs, dialogs) << "no sign-in window while a credential is stored";
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+    EXPECT_TRUE(online().userId().isEmpty()) << "an offline session";
+    EXPECT_EQ(online().userName(), User);
+    ASSERT_NO_FATAL_FAILURE(modesMade());
+    EXPECT_EQ(setsOnComputer(), (QList<qint64>{KeyingSet, ReturnedSet, KeptSet, ReviewSet}));
+
+    // A set keyed to its end: it cannot be sent, so it stays, saved, and the
+    // user is told why.
+    ASSERT_NO_FATAL_FAILURE(openSet(KeyingSet));
+    ASSERT_NO_FATAL_FAILURE(keyTheKeyingSetToItsEnd());
+    ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+    const VUKSubmitLoop::Outcome failed = *m_modes.imageSets->lastSubmit;
+    EXPECT_TRUE(failed.submitted.isEmpty());
+    EXPECT_EQ(failed.errorTitle, "The image set could not be submitted.");
+    EXPECT_TRUE(failed.errorString.contains("Could not connect to the server.")) << failed.errorString.toStdString();
+    EXPECT_TRUE(setsOnComputer().contains(KeyingSet));
+    QFile kept(batchFolder(KeyingSet) + "/" + VUKImageSetSubmission::batchFileName());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray keyed = kept.readAll();
+    EXPECT_TRUE(keyed.contains("lindholm") && keyed.contains("Vallby") && keyed.contains("40"));
+
+    // The service is back: Submit signs in online with the stored
+    // credential and sends the set as it was keyed.
+    ASSERT_TRUE(m_service->setListening(true));
+    m_service->reset();
+    const VUKConfigBatchPtr row = catalogueRow(KeyingSet);
+    ASSERT_TRUE(row);
+    m_modes.imageSets->submit({row});
+    ASSERT_TRUE(serveEventsUntil([this] { return m_modes.imageSets->lastSubmit.has_value(); }));
+    const VUKSubmitLoop::Outcome sent = *m_modes.imageSets->lastSubmit;
+    EXPECT_TRUE(sent.submissionError.isNull()) << sent.submissionError.localizedDescription().toStdString();
+    EXPECT_EQ(sent.submitted, QList<qint64>{KeyingSet});
+    EXPECT_FALSE(online().userId().isEmpty()) << "the session became online";
+    EXPECT_FALSE(setsOnComputer().contains(KeyingSet));
+    const QStringList calls = m_service->calls();
+    EXPECT_TRUE(vukRoadInOrder({"GetUserGuid", "UploadBatchData", "CompleteBatch"}, calls))
+        << calls.join(' ').toStdString();
+    const QList<Call> uploads = vukRoadSoapCalls(m_service->requests(), "UploadBatchData");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].fields.value("batchID"), QString::number(KeyingSet));
+    EXPECT_EQ(QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1()), keyed);
+}
 
 // The steps follow one another as a volunteer takes them.
 TEST_F(VUKRoadTest, FromTheSignInThroughKeyingSubmittingAndReviewToAnOfflineStart)

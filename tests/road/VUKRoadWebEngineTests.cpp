@@ -259,7 +259,9 @@ protected:
     // The names of the sets the image-set mode lists, in order, joined by commas.
     QString listedSets()
     {
-        QStringList names = imageSets().loadedBatches().keys();
+        QStringList names;
+        for (const VUKConfigBatchPtr &set : imageSets().loadedBatches())
+            names.append(set->batchName());
         names.sort();
         return names.join(QStringLiteral(", "));
     }
@@ -282,7 +284,9 @@ protected:
                 continue;
             outline->scrollTo(index);
             QTest::mouseClick(outline->viewport(), Qt::LeftButton, Qt::NoModifier, outline->visualRect(index).center());
-            EXPECT_EQ(imageSets().selectedSetNames(), QStringList{name});
+            const QList<VUKImageSetKey> selected = imageSets().selectedSetKeys();
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(imageSets().loadedBatches().value(selected.first())->batchName(), name);
             return;
         }
         FAIL() << "no row for " << name.toStdString();

@@ -104,6 +104,12 @@ bool VUKTestService::setAccounts(const QJsonObject &accounts)
     return command(QJsonObject{{"command", "accounts"}, {"accounts", accounts}}).value("ok").toBool();
 }
 
+bool VUKTestService::setListening(bool listening)
+{
+    const QJsonObject answer = command(QJsonObject{{"command", "listening"}, {"listening", listening}});
+    return answer.value("ok").toBool() && answer.value("listening").toBool() == listening;
+}
+
 QJsonArray VUKTestService::requests()
 {
     return command(QJsonObject{{"command", "requests"}}).value("requests").toArray();

@@ -23,6 +23,16 @@ public:
         // Serves the demonstration data (a project, image sets with page
         // images, one user with a password made at start).
         bool demo = false;
+
+        // HTTPS with the run's own certificate authority, which nothing
+        // trusts unless a test says so: a service with a self-signed
+        // certificate.
+        static Options withTls()
+        {
+            Options options;
+            options.tls = true;
+            return options;
+        }
     };
 
     // The running service; null, with the reason in `error`, when it did
@@ -54,6 +64,10 @@ public:
     bool script(const QJsonObject &behaviour);
     // Replaces the accounts (user name to token) the keying service accepts.
     bool setAccounts(const QJsonObject &accounts);
+    // Stops the service as if it were shut down (its port refuses
+    // connections, open ones are closed), or starts it again on the same
+    // port, with what it recorded and was told kept; false when it failed.
+    bool setListening(bool listening);
     // The requests the service received, oldest first.
     QJsonArray requests();
     // The same, each named by what it asked: the SOAP operation (its body's

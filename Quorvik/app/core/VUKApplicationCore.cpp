@@ -83,6 +83,11 @@ void VUKApplicationCore::signOut()
     m_window.setNextMode(VUKWindowControllerCore::ImageSetMode);
     m_window.selectNextTab();
     m_errorFilter.signOutDidFinish();
+    // The signed-out user's sets and greeting do not stay on the screen
+    // behind the sign-in, and a sign-in that fails or is cancelled now ends
+    // the program as it does at start: its error shown, then the end.
+    m_host.hideWindow();
+    m_mainWindowShown = false;
     login();
 }
 

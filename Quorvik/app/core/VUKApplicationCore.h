@@ -25,7 +25,8 @@ class VUKWindowControllerCore;
 // cannot sign in at all shows the main window without a signed-in user.
 //
 // Sign-out: at once in the image-set mode, else after a confirmation sheet;
-// then back to the image-set mode and sign-in again.
+// then back to the image-set mode, the main window hidden, and sign-in
+// again, which ends as at start (the window shown, or the error and the end).
 //
 // Every error shown passes the error filter (VUKErrorFilter); an unauthorised
 // call signs the user out once, queued after the (silent) presentation.

@@ -16,6 +16,9 @@ public:
     // Makes the main window and its first tabs (not shown yet).
     virtual void loadWindow() = 0;
     virtual void showWindow() = 0;
+    // Takes the main window off the screen (the user signed out): until a
+    // sign-in shows it again, closing windows does not end the program.
+    virtual void hideWindow() = 0;
     // Shows an error already passed through the error filter.
     virtual void showError(const VUKError &error) = 0;
     // A window-modal question on the main window ("OKButton" gives 1, "CancelButton" 0).

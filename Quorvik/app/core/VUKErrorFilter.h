@@ -11,13 +11,15 @@
 class VUKBundle;
 
 // What the application does with each error before the user sees it:
-//
-// | error | shown as | and |
-// |---|---|---|
-// | the application's six codes ('onlr', 'licf', '!T&C', 'clgi', 'tmla', '!=uc') | the two texts of table "Alerts", or
-// the error itself when one of them is empty | | | any other application code | itself | | | web service, '????' |
-// nothing | | | web service, '!aut' | nothing | a sign-out, unless one is already pending | | anything else | itself |
-// |
+// - the application's six codes ('onlr', 'licf', '!T&C', 'clgi', 'tmla',
+//   '!=uc'): the two texts of table "Alerts", or the error itself when one of
+//   them is empty;
+// - any other application code: itself;
+// - web service '????': nothing, unless it carries the transport's error
+//   (the service cannot be reached, its certificate is not trusted): then
+//   that error's text, with "WsErr" as suggestion (and a line in the log);
+// - web service '!aut': nothing, and a sign-out unless one is already pending;
+// - anything else: itself.
 //
 // A sign-out asked for stays pending until signOutDidFinish(), so that many
 // unauthorised calls failing together sign the user out once.

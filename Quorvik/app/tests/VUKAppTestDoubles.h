@@ -248,6 +248,7 @@ public:
             onLoadWindow();
     }
     void showWindow() override { m_log.append(QStringLiteral("showWindow")); }
+    void hideWindow() override { m_log.append(QStringLiteral("hideWindow")); }
     void showError(const VUKError &error) override { shownErrors.append(error); }
     void beginConfirmationSheet(const QString &title, const QString &, std::function<void(int)> answer) override
     {

@@ -249,6 +249,40 @@ TEST_F(ApplicationControllerTest, AnArbitrationSetIsRejectedThroughItsOwnItem)
     EXPECT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("ImageSet"));
 }
 
+// File › Sign Out, then the sign-in cancelled: the signed-out user's window
+// is off the screen while the sign-in asks, and the cancellation is shown in
+// a window of its own (not a sheet on a window about to go) before the end.
+TEST_F(ApplicationControllerTest, CancellingTheSignInAfterSigningOutHidesTheWindowAndSaysSo)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    // Signed in at start; the sign-in after the sign-out is cancelled.
+    online.loginResults = {std::nullopt, VUKError(VUKApplicationError::Domain, VUKApplicationError::LoginCancelled)};
+    VUKApplicationController controller({&online, nullptr, nullptr}, defaults);
+    controller.applicationDidFinishLaunching();
+    VUKWindowController *window = controller.windowController();
+    ASSERT_TRUE(window->isVisible());
+
+    QString shown;
+    bool windowVisibleMeanwhile = true;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                shown = box->text();
+                windowVisibleMeanwhile = window->isVisible();
+                box->accept();
+            }
+        }
+    });
+    controller.action(QStringLiteral("logout:"))->trigger();
+    EXPECT_EQ(shown, "Sign-in was cancelled.");
+    EXPECT_FALSE(windowVisibleMeanwhile);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(controller.core().mainWindowShown());
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+}
+
 TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProgram)
 {
     RecordingModeFactory modes;

@@ -110,7 +110,26 @@ TEST_F(ApplicationCoreTest, SigningOutFromTheImageSetModeAsksNothing)
     startSignedIn();
     online.loginResults.push_back(std::nullopt);
     core.logout();
-    EXPECT_EQ(log, QStringList({"logout", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_TRUE(core.mainWindowShown());
+}
+
+// A sign-in after a sign-out that fails or is cancelled ends as one at start
+// does: the signed-out user's window is hidden first, the error is shown
+// (with no main window to hang on, so it is seen), then the program ends.
+TEST_F(ApplicationCoreTest, CancellingTheSignInAfterASignOutEndsAsAtStart)
+{
+    startSignedIn();
+    ASSERT_TRUE(core.mainWindowShown());
+    online.loginResults.push_back(applicationError("clgi"));
+    core.logout();
+    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "terminate"}));
+    ASSERT_EQ(appHost.shownErrors.size(), 1);
+    EXPECT_EQ(appHost.shownErrors.front().code(), VUKFourCharCode("clgi"));
+    EXPECT_EQ(appHost.shownErrors.front().localizedDescription(), "Sign-in was cancelled.");
+    EXPECT_FALSE(core.mainWindowShown());
+    EXPECT_FALSE(core.applicationShouldTerminateAfterLastWindowClosed());
+    EXPECT_FALSE(online.signedIn);
 }
 
 TEST_F(ApplicationCoreTest, SigningOutWhileKeyingAsksAndCancellingLeavesEverything)
@@ -127,7 +146,7 @@ TEST_F(ApplicationCoreTest, SigningOutWhileKeyingAsksAndCancellingLeavesEverythi
     core.logout();
     online.loginResults.push_back(std::nullopt);
     appHost.pendingAnswer(1);
-    EXPECT_EQ(log.mid(2), QStringList({"logout", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_EQ(log.mid(2), QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "showWindow"}));
     EXPECT_EQ(window.nextMode(), VUKWindowControllerCore::ImageSetMode);
 }
 

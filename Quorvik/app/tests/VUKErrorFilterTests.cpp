@@ -5,6 +5,7 @@
 #include "VUKTestEnvironment.h"
 #include "VUKTestFiles.h"
 #include "VUKWCocoaError.h"
+#include "VUKWURLErrorDomain.h"
 #include "VUKWebServicesError.h"
 
 #include <QDir>
@@ -52,6 +53,11 @@ TEST_F(ErrorFilterTest, TheTableOfErrorsAndWhatTheUserSees)
     const VUKError otherApplication = applicationError("zzzz");
     const VUKError otherService = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotRejectBatch);
     const VUKError foreign(QStringLiteral("NSURLErrorDomain"), -1001);
+    const auto failedTransport = [](VUKWURLError::Code code) {
+        VUKError error = VUKWebServicesUnknownError();
+        error.setUnderlyingError(VUKWURLErrorWithURLError(VUKWURLError(code)));
+        return error;
+    };
     const Case cases[] = {
         {"a known code lost its table texts", applicationError("licf"), true, QStringLiteral("No connection"), false},
         {"an empty text was shown instead of the error itself", applicationError("tmla"), true,
@@ -63,6 +69,10 @@ TEST_F(ErrorFilterTest, TheTableOfErrorsAndWhatTheUserSees)
             false},
         {"an unknown service failure was shown", VUKWebServicesErrorWithCode(VUKWebServicesErrorUnknown), false, {},
             false},
+        {"a service that cannot be reached failed in silence", failedTransport(VUKWURLError::CannotConnectToHost), true,
+            QStringLiteral("Could not connect to the server."), false},
+        {"an untrusted certificate failed in silence", failedTransport(VUKWURLError::ServerCertificateUntrusted), true,
+            QStringLiteral("The server's certificate is not trusted."), false},
         {"an unauthorised call was shown or did not sign out",
             VUKWebServicesErrorWithCode(VUKWebServicesErrorUnauthorized), false, {}, true},
         {"another service code was changed", otherService, true, otherService.localizedDescription(), false},

@@ -21,6 +21,7 @@ enum Code : std::int32_t {
     TooManyLoginAttempts = VUKFourCharCode("tmla"), // the third sign-in attempt failed
     OfflineCredentialMismatch = VUKFourCharCode("!=uc"), // offline credential differs from the stored signature
     FileNotWritten = VUKFourCharCode("wrf!"), // a new batch file or the survey answers could not be written
+    LoginNoUserId = VUKFourCharCode("!uid"), // the keying service answered the sign-in without a user id
 };
 
 inline VUKError make(Code code)

@@ -50,6 +50,18 @@ const VUKImageSetList::Item *VUKImageSetList::Result::itemAt(const Position &pos
     return &items.at(position.row);
 }
 
+std::optional<VUKImageSetList::Position> VUKImageSetList::Result::positionOf(const VUKImageSetKey &key) const
+{
+    for (int group = 0; group < groups.size(); ++group) {
+        const QList<Item> &items = groups.at(group).items;
+        for (int row = 0; row < items.size(); ++row) {
+            if (items.at(row).key() == key)
+                return Position{group, row};
+        }
+    }
+    return std::nullopt;
+}
+
 double VUKImageSetList::daysLeft(const QDateTime &expiration, const QDateTime &now)
 {
     return static_cast<double>(now.msecsTo(expiration)) / 1000.0 / SecondsPerDay;
@@ -100,7 +112,7 @@ QString VUKImageSetList::progressForConfigBatch(const QString &userName, const V
 }
 
 VUKImageSetList::Result VUKImageSetList::loadAloneBatches(
-    const QString &userName, const QString &selectName, bool isBatchLoaded, const QDateTime &now)
+    const QString &userName, const VUKImageSetKey &select, bool isBatchLoaded, const QDateTime &now)
 {
     Result result;
     if (!VUKFPathProvider::isValidPathComponent(userName))
@@ -160,9 +172,9 @@ VUKImageSetList::Result VUKImageSetList::loadAloneBatches(
             const QString key = groupKey(!done.isEmpty() && progress == done, keyerType);
             const auto groupIndex
                 = static_cast<size_t>(std::find(GroupKeys.begin(), GroupKeys.end(), key) - GroupKeys.begin());
-            if (!selectName.isNull() && batch->batchName() == selectName)
+            if (!select.isNull() && item.key() == select)
                 selected = std::make_pair(groupIndex, static_cast<int>(groups[groupIndex].size()));
-            result.loadedBatches.insert(batch->batchName(), batch);
+            result.loadedBatches.insert(item.key(), batch);
             groups[groupIndex].append(item);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKConfigBatch.h"
+#include "VUKImageSetKey.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,9 +28,9 @@
 // copy of its batch file (VUKBatchProgressCounter), so a batch file being
 // replaced is never parsed half-written.
 //
-// Sets are keyed by their name, as the service names them: two listed sets of
-// different projects with the same name would share an entry of
-// `loadedBatches` (the later one wins).
+// Sets are found by project and id (VUKImageSetKey), never by name: the
+// service's names may repeat, and two sets named alike are two rows that act
+// on two sets.
 class VUKImageSetList {
 public:
     // Keys of an item's values; also the identifiers of the list's columns.
@@ -51,6 +52,8 @@ public:
         VUKConfigBatchPtr batch;
         QVariantMap values;
         bool expiresSoon = false;
+        // The set this row stands for.
+        VUKImageSetKey key() const { return batch ? VUKImageSetKey::of(*batch) : VUKImageSetKey(); }
     };
     struct Group {
         QString titleKey; // "CompleteArbitration", "CompleteDataEntry", ...
@@ -65,22 +68,24 @@ public:
         // Non-empty groups, in the order CompleteArbitration,
         // CompleteDataEntry, IncompleteArbitrationAndReview, IncompleteDataEntry.
         QList<Group> groups;
-        // Every listed set's catalogue row by set name.
-        QHash<QString, VUKConfigBatchPtr> loadedBatches;
+        // Every listed set's catalogue row by its project and id.
+        QHash<VUKImageSetKey, VUKConfigBatchPtr> loadedBatches;
         // Rows removed from the computer because they were undated or expired.
         QList<VUKConfigBatchPtr> expired;
-        // The item named by the rebuild's set name (the last such one), if any.
+        // The item of the rebuild's set to select, if it is listed.
         std::optional<Position> selected;
         bool isEmpty() const { return groups.isEmpty(); }
         const Item *itemAt(const Position &position) const;
+        // Where the set is listed; none when it is not.
+        std::optional<Position> positionOf(const VUKImageSetKey &key) const;
         // Whether any listed set expires soon (the expiry warning).
         bool anyExpiresSoon = false;
     };
 
-    // The rebuild (any thread). `selectName`: the set to select afterwards
-    // (null: none). `isBatchLoaded`: a set is open, so expired sets stay.
+    // The rebuild (any thread). `select`: the set to select afterwards (a
+    // null key: none). `isBatchLoaded`: a set is open, so expired sets stay.
     static Result loadAloneBatches(
-        const QString &userName, const QString &selectName, bool isBatchLoaded, const QDateTime &now);
+        const QString &userName, const VUKImageSetKey &select, bool isBatchLoaded, const QDateTime &now);
 
     // The progress text of a listed set: the localized "NotStarted" without a
     // batch file, else the counter's text.

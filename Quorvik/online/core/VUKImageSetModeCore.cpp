@@ -18,12 +18,12 @@ const QString NavigateNextAction = QStringLiteral("navigateNext:");
 
 } // namespace
 
-QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForNames(
-    const QHash<QString, VUKConfigBatchPtr> &loadedBatches, const QStringList &names)
+QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForKeys(
+    const QHash<VUKImageSetKey, VUKConfigBatchPtr> &loadedBatches, const QList<VUKImageSetKey> &keys)
 {
     QList<VUKConfigBatchPtr> rows;
-    for (const QString &name : names) {
-        const VUKConfigBatchPtr row = loadedBatches.value(name);
+    for (const VUKImageSetKey &key : keys) {
+        const VUKConfigBatchPtr row = loadedBatches.value(key);
         if (row)
             rows.append(row);
     }
@@ -43,22 +43,15 @@ VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
         clearMarks();
         return decision;
     }
-    const QString name = batchInfo.batchName();
-    for (int group = 0; group < list.groups.size(); ++group) {
-        const QList<VUKImageSetList::Item> &items = list.groups.at(group).items;
-        for (int row = 0; row < items.size(); ++row) {
-            if (items.at(row).values.value(VUKImageSetList::ImageSetNameKey).toString() == name
-                && items.at(row).batch) {
-                decision.row = items.at(row).batch;
-                decision.position = {group, row};
-            }
-        }
-    }
-    if (decision.row) {
+    const VUKImageSetKey open{batchInfo.projectId(), batchInfo.batchId()};
+    if (const std::optional<VUKImageSetList::Position> position = list.positionOf(open)) {
         decision.kind = Autosubmit::Kind::Submit;
+        decision.row = list.itemAt(*position)->batch;
+        decision.position = *position;
         return decision;
     }
-    qCWarning(lcImageSetMode) << "the finished image set" << name << "(id" << batchInfo.batchId()
+    qCWarning(lcImageSetMode) << "the finished image set" << batchInfo.batchName() << "(project"
+                              << batchInfo.projectId() << ", id" << batchInfo.batchId()
                               << ") is not in the list; nothing was submitted and its marks were cleared";
     clearMarks();
     return decision;

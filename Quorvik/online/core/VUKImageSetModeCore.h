@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -19,10 +18,10 @@ class VUKBatchInfo;
 // Main thread.
 class VUKImageSetModeCore {
 public:
-    // The catalogue rows of the selected sets (by set name, in the order
-    // given); names the list does not hold are passed over.
-    static QList<VUKConfigBatchPtr> rowsForNames(
-        const QHash<QString, VUKConfigBatchPtr> &loadedBatches, const QStringList &names);
+    // The catalogue rows of the selected sets (by project and id, in the
+    // order given); sets the list does not hold are passed over.
+    static QList<VUKConfigBatchPtr> rowsForKeys(
+        const QHash<VUKImageSetKey, VUKConfigBatchPtr> &loadedBatches, const QList<VUKImageSetKey> &keys);
 
     // ---- Automatic submission of the set finished in the enter-data mode ---
 
@@ -37,9 +36,10 @@ public:
         // The list position of `row` (to select it alone).
         VUKImageSetList::Position position;
     };
-    // The last listed item named as the open set. Clears the open set's marks
-    // (to submit, rejected) unless something is to be submitted, and logs a
-    // missing row: a selection left over from the list must never be sent.
+    // The listed item of the open set (its project and id). Clears the open
+    // set's marks (to submit, rejected) unless something is to be submitted,
+    // and logs a missing row: a selection left over from the list, or another
+    // set of the same name, must never be sent.
     static Autosubmit decideAutosubmit(const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected);
 
     // ---- The end of a submit loop ------------------------------------------

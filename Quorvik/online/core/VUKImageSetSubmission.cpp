@@ -8,6 +8,7 @@
 #include "VUKSafeXmlParser.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWTransportFailure.h"
 #include "VUKWebServicesError.h"
 #include "VUKXMLEventParser.h"
 
@@ -168,9 +169,18 @@ bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const QStri
         }
     }
     VUKError completeError;
-    m_services.server->completeBatchWithId(batch.batchId(), &completeError);
+    const qint64 serviceCode = m_services.server->completeBatchWithId(batch.batchId(), &completeError);
     if (completeError) {
         setError(error, completeError);
+        return false;
+    }
+    // The service's answer is its error code: anything but 0 refuses the
+    // completion, and the set is not done. It stays, as an upload the
+    // service refused does.
+    if (serviceCode != 0) {
+        qWarning("The keying service refused to complete set %lld (its code %lld); the set stays.",
+            static_cast<long long>(batch.batchId()), static_cast<long long>(serviceCode));
+        setError(error, cannotUploadBatchData());
         return false;
     }
     return true;
@@ -251,9 +261,16 @@ VUKError VUKImageSetSubmission::willPresentError(const VUKError &error)
     switch (error.code()) {
     case VUKWebServicesErrorCannotUploadBatchData:
     case VUKWebServicesErrorCannotUploadBatchStats:
-    case VUKWebServicesErrorCannotRejectBatch:
-        return VUKErrorPresentationAdditions::presentationError(
+    case VUKWebServicesErrorCannotRejectBatch: {
+        VUKError shown = VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
+        // What the transport found comes first: the service cannot be
+        // reached, or its certificate is not trusted.
+        if (const VUKError *transport = VUKWTransportFailure::urlError(error); transport)
+            shown.setUserInfoValue(VUKError::LocalizedRecoverySuggestionKey,
+                transport->localizedDescription() + QLatin1Char('\n') + shown.localizedRecoverySuggestion());
+        return shown;
+    }
     default: return error;
     }
 }

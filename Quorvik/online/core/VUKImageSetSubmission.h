@@ -70,7 +70,8 @@ public:
     static std::optional<QString> actualStatusOfBatchFile(const QString &path);
 
     // "Batch.xml" to UploadBatchData, then "<set name>-stats.xml" (skipped
-    // when missing) to UploadBatchStats, then CompleteBatch.
+    // when missing) to UploadBatchStats, then CompleteBatch. A completion
+    // the service answers with an error code other than 0 fails with 'bc!u'.
     bool uploadBatch(const VUKConfigBatch &batch, const QString &folder, VUKError *error);
     bool rejectBatch(const VUKConfigBatch &batch, qint32 rejectionType, VUKError *error);
     // Sends the survey answers of "reviewfeedback.xml" in `folder`; nothing
@@ -87,8 +88,9 @@ public:
     bool returnBatch(const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error);
 
     // The error the mode presents: 'bc!u', 'bs!u' and 'bc!r' of the web
-    // services get the "Alerts" table's texts when it has them; every other
-    // error passes unchanged.
+    // services get the "Alerts" table's texts when it has them, the
+    // transport's own text (an outage, an untrusted certificate) in front of
+    // the suggestion when it failed; every other error passes unchanged.
     static VUKError willPresentError(const VUKError &error);
 
 private:

@@ -1,9 +1,11 @@
 #include "VUKLoginDialogModel.h"
 
 #include "VUKApplicationError.h"
+#include "VUKBundle.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKMainThread.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWTransportFailure.h"
 
 VUKLoginDialogModel::Links VUKLoginDialogModel::linksFromStrings(
     const std::function<QString(const QString &key)> &lookup)
@@ -48,6 +50,24 @@ void VUKLoginDialogModel::setProgress(std::shared_ptr<Progress> progress)
         Q_EMIT inProgressChanged(inProgress());
 }
 
+void VUKLoginDialogModel::setMessage(const QString &message)
+{
+    if (message == m_message)
+        return;
+    m_message = message;
+    Q_EMIT messageChanged(m_message);
+}
+
+QString VUKLoginDialogModel::messageForFailure(const VUKError &error)
+{
+    // A connection that could not be made secure (an untrusted certificate)
+    // says so; anything else means the service is out of reach.
+    if (VUKWTransportFailure::isSecureConnectionFailure(error))
+        return VUKWTransportFailure::urlError(error)->localizedDescription();
+    return VUKBundle::mainBundle().localizedString(
+        QStringLiteral("ServiceUnreachable"), QStringLiteral("LoginDialog"), VUKBundle::MissingKey::Key);
+}
+
 void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const
 {
     // The model lives and dies on the main thread, so the weak reference is
@@ -66,6 +86,7 @@ void VUKLoginDialogModel::okButtonPressed()
         return;
     }
     auto progress = std::make_shared<Progress>();
+    setMessage(QString());
     setProgress(progress);
     const auto reachable = m_dependencies.isHostReachable;
     m_dependencies.server->fetchAuthorizationFormURLWithCompletion(
@@ -81,8 +102,9 @@ void VUKLoginDialogModel::okButtonPressed()
                 } else if (offline) {
                     model.completeLogin(progress, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
                 } else {
-                    // The user may press the button again.
+                    // The user is told, and may press the button again.
                     model.setProgress(nullptr);
+                    model.setMessage(messageForFailure(error));
                 }
             });
         });

@@ -33,6 +33,10 @@ class VUKWOstrelWebService;
 // Cancelling ends the form (AuthorizationCancelled, back to idle) or the
 // dialog (LoginCancelled).
 //
+// The form's address that cannot be had while the keying service's host is
+// unreachable ends the attempt with 'licf'; while the host is reachable the
+// dialog goes back to idle and says why (message()).
+//
 // States: idle (inProgress() false) -> requesting the form's address ->
 // form shown -> exchanging the code -> signing in -> ended. While in
 // progress the dialog's window cannot be closed.
@@ -97,6 +101,14 @@ public:
     QUrl authorizationRedirectURL() const { return m_form.redirectURL; }
     bool loginSuccess() const { return m_loginSuccess; }
     VUKError error() const { return m_error; }
+    // What the dialog tells the user after the form's address could not be
+    // had while the host is reachable; empty otherwise. Cleared by the next
+    // press of the sign-in button.
+    QString message() const { return m_message; }
+    // That message for a failure: the transport's own text for a connection
+    // that could not be made secure (an untrusted certificate), else
+    // "ServiceUnreachable" of the strings table "LoginDialog".
+    static QString messageForFailure(const VUKError &error);
 
     // The sign-in button.
     void okButtonPressed();
@@ -111,6 +123,7 @@ public:
 
 Q_SIGNALS:
     void inProgressChanged(bool inProgress);
+    void messageChanged(const QString &message);
     // Show the form at `url` in its window and run that window modally.
     void presentAuthorizationForm(const QUrl &url);
     // Delete the form's cookies that `host` gets, and load `url` again.
@@ -135,6 +148,7 @@ private:
 
     Handle handle() { return {m_lifetime, this}; }
     void setProgress(std::shared_ptr<Progress> progress);
+    void setMessage(const QString &message);
     void presentForm(const QUrl &url, const QString &state);
     void loginWithAuthorizationCode(const QString &code);
     void completeLogin(const std::shared_ptr<Progress> &progress, const VUKError &error);
@@ -144,5 +158,6 @@ private:
     VUKSignInNavigation::Form m_form;
     bool m_loginSuccess = false;
     VUKError m_error;
+    QString m_message;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };

@@ -19,10 +19,12 @@
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWTransportFailure.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMutexLocker>
 #include <QStandardPaths>
 
@@ -31,6 +33,8 @@
 #include <curl/curl.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOnlineService, "quorvik.online.service")
 
 const QString LastLoginSignatureKey = QStringLiteral("LastLoginSignature");
 const QString LegacyUserNameKey = QStringLiteral("UserName");
@@ -255,6 +259,9 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
             message = shown.localizedRecoverySuggestion();
         } else if (last) {
             message = localized(QStringLiteral("WsErr"));
+            // What the transport found (an untrusted certificate, ...) is said too.
+            if (const VUKError *transport = VUKWTransportFailure::urlError(last))
+                message += QLatin1Char('\n') + transport->localizedDescription();
         }
         if (m_presenter)
             m_presenter->showAlert(title, message);
@@ -381,51 +388,62 @@ bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credent
     setUserId(QString());
     if (credential.hasPassword())
         m_server->setUserName(credential.user(), credential.password());
+    VUKError failure = signInSteps();
+    if (!failure) {
+        VUKSetError(error, VUKError());
+        return true;
+    }
+    // A service that cannot be reached (stopped, not answering, its name
+    // unknown) is an outage like a network that is down: the sign-in may go
+    // on offline with the stored credential. The transport's error stays
+    // with it, for the log.
+    if (VUKWTransportFailure::isServiceUnreachable(failure)) {
+        const VUKError *transport = VUKWTransportFailure::urlError(failure);
+        qCWarning(lcOnlineService) << "the keying service cannot be reached:"
+                                   << (transport ? transport->localizedDescription() : QString());
+        setUserId(QString());
+        VUKError noConnection = VUKApplicationError::make(VUKApplicationError::LoginNoConnection);
+        noConnection.setUnderlyingError(failure);
+        failure = noConnection;
+    }
+    VUKSetError(error, failure);
+    return false;
+}
 
+VUKError VUKOnlineService::signInSteps()
+{
     VUKError failure;
     const QString guid = m_server->userGuidWithError(&failure);
-    if (failure) {
-        VUKSetError(error, failure);
-        return false;
-    }
+    if (failure)
+        return failure;
+    // An account the service does not name is no sign-in: the session
+    // would act as an offline one (no statistics, votes or survey answers).
+    if (guid.isEmpty())
+        return VUKApplicationError::make(VUKApplicationError::LoginNoUserId);
     setUserId(guid);
 
     const std::int32_t role = m_server->userRoleWithId(guid, &failure);
-    if (failure) {
-        VUKSetError(error, failure);
-        return false;
-    }
+    if (failure)
+        return failure;
     m_isArbiter = role == ArbiterRole;
 
     const QByteArray key = m_server->symKeyWithError(&failure);
     m_dictionaryKey.setSymKey(failure ? QByteArray() : key);
-    if (failure) {
-        VUKSetError(error, failure);
-        return false;
-    }
+    if (failure)
+        return failure;
     const QByteArray vector = m_server->initialVectorWithError(&failure);
     m_dictionaryKey.setInitialVector(failure ? QByteArray() : vector);
-    if (failure) {
-        VUKSetError(error, failure);
-        return false;
-    }
+    if (failure)
+        return failure;
     m_dictionaryKey.writeFiles();
 
-    if (!acceptsTermsAndConditionsWithError(&failure)) {
-        VUKSetError(error, failure);
-        return false;
-    }
+    if (!acceptsTermsAndConditionsWithError(&failure))
+        return failure;
     const QString country = m_server->countryCodeWithError(&failure);
-    if (failure) {
-        VUKSetError(error, failure);
-        return false;
-    }
-    if (!m_server->setCountryCode(country.isEmpty() ? QStringLiteral("en") : country, &failure)) {
-        VUKSetError(error, failure);
-        return false;
-    }
-    VUKSetError(error, VUKError());
-    return !guid.isEmpty();
+    if (failure)
+        return failure;
+    m_server->setCountryCode(country.isEmpty() ? QStringLiteral("en") : country, &failure);
+    return failure;
 }
 
 bool VUKOnlineService::acceptsTermsAndConditionsWithError(VUKError *error)

@@ -194,6 +194,9 @@ private:
     void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
     void setError(const VUKError &error);
     void setUserId(const QString &userId);
+    // The online sign-in's calls after the credential is set: user id, role,
+    // dictionary key and vector, terms, country. The first failure, or none.
+    VUKError signInSteps();
     void keepCredential(const VUKURLCredential &credential);
     void storeSignature(const QByteArray &signature);
     void notifyDelegate();

@@ -274,7 +274,7 @@ TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
     box->accept();
     ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     EXPECT_EQ(m_delegate.codes, QList<std::int64_t>{1});
-    EXPECT_EQ(m_dialog->downloadedImageSet(), "Parish 11");
+    EXPECT_EQ(m_dialog->downloadedImageSet(), (VUKImageSetKey{"P100", 11})) << "the first set, in its project";
     EXPECT_EQ(m_preferences->stringForKey("DownloadDefaultTab"), "Keying");
     EXPECT_FALSE(m_preferences->stringForKey("DownloadDefaultSize").isEmpty());
 }

@@ -23,7 +23,7 @@ QString text(const char *key)
 
 const QDateTime Now = QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
 
-VUKImageSetList::Result rebuild(bool isBatchLoaded = false, const QString &select = QString())
+VUKImageSetList::Result rebuild(bool isBatchLoaded = false, const VUKImageSetKey &select = {})
 {
     return VUKImageSetList::loadAloneBatches(User, select, isBatchLoaded, Now);
 }
@@ -180,18 +180,46 @@ INSTANTIATE_TEST_SUITE_P(Days, ImageSetListExpiry,
         ExpiryCase{"UndatedIsRemovedEvenWhileASetIsOpen", std::nullopt, true, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ImageSetList, TheNamedSetIsSelectedInItsGroup)
+TEST(ImageSetList, TheGivenSetIsSelectedInItsGroup)
 {
     addSet(set(1, "Keyer", std::nullopt));
     addSet(set(2, "Keyer", batchFile(2, true)));
     addSet(set(3, "Keyer", std::nullopt));
-    const auto result = rebuild(false, "Set 3");
+    const auto result = rebuild(false, {"P1", 3});
     ASSERT_TRUE(result.selected.has_value());
     const auto *item = result.itemAt(*result.selected);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->batch->batchId(), 3);
-    EXPECT_FALSE(rebuild(false, "Set 99").selected.has_value());
+    EXPECT_FALSE(rebuild(false, {"P1", 99}).selected.has_value());
+    EXPECT_FALSE(rebuild(false, {"P2", 3}).selected.has_value()) << "another project's set of that id";
     EXPECT_FALSE(rebuild().selected.has_value());
+}
+
+// Sets named alike (ids 45 and 46, "Same name", in two projects) are two
+// rows and two sets: each found by its project and id, each selectable.
+TEST(ImageSetList, SetsNamedAlikeAreTwoSets)
+{
+    Set first = set(45, "Keyer", std::nullopt);
+    first.name = "Same name";
+    first.projectId = "P1";
+    Set second = set(46, "Keyer", std::nullopt);
+    second.name = "Same name";
+    second.projectId = "P2";
+    addSet(first, Project{"P1"});
+    addSet(second, Project{"P2"});
+
+    for (const VUKImageSetKey &key : {VUKImageSetKey{"P1", 45}, VUKImageSetKey{"P2", 46}}) {
+        SCOPED_TRACE(key.batchId);
+        const auto result = rebuild(false, key);
+        EXPECT_EQ(names(result), QStringList({"Same name", "Same name"}));
+        ASSERT_EQ(result.loadedBatches.size(), 2);
+        ASSERT_TRUE(result.loadedBatches.contains(key));
+        EXPECT_EQ(result.loadedBatches.value(key)->batchId(), key.batchId);
+        EXPECT_EQ(result.loadedBatches.value(key)->projectId(), key.projectId);
+        ASSERT_TRUE(result.selected.has_value());
+        EXPECT_EQ(result.itemAt(*result.selected)->key(), key);
+        EXPECT_EQ(result.positionOf(key).value().row, result.selected->row);
+    }
 }
 
 TEST(ImageSetList, AnUnreadableCatalogueIsPassedOverAndKept)
@@ -219,7 +247,7 @@ TEST(ImageSetList, NoProjectsGiveAnEmptyListAndNoFolders)
     ASSERT_TRUE(QDir().mkpath(VUKFPathProvider::projectsRootPath() + "/P5/someone"));
     EXPECT_TRUE(rebuild().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::projectsRootPath() + "/P5/" + User));
-    EXPECT_TRUE(VUKImageSetList::loadAloneBatches("../x", QString(), false, Now).isEmpty());
+    EXPECT_TRUE(VUKImageSetList::loadAloneBatches("../x", {}, false, Now).isEmpty());
 }
 
 struct ControlsCase {

@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -86,6 +87,10 @@ protected:
         environment.userId = [] { return QStringLiteral("9a0c1c1e-7a31-4a55-b8e2-3c4b6d1f0a11"); };
         environment.isConnectedToInternet = [this] { return m_connected; };
         environment.isOffline = [this] { return m_offline; };
+        environment.ensureUserOnline = [this] {
+            if (m_ensureUserOnline)
+                m_ensureUserOnline();
+        };
         environment.server = [this] { return m_server.get(); };
         environment.statsServer = [this] { return m_stats.get(); };
         environment.defaults = m_defaults.get();
@@ -124,10 +129,19 @@ protected:
         ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); }));
     }
 
-    // Selects the named sets and clicks Return; the first reason sheet.
-    VUKCancelReasonDialog *beginReturn(const QStringList &names)
+    // The sets of project "P1" with these ids.
+    static QList<VUKImageSetKey> inP1(const QList<qint64> &ids)
     {
-        m_mode->selectSetsNamed(names);
+        QList<VUKImageSetKey> keys;
+        for (qint64 id : ids)
+            keys.append({QStringLiteral("P1"), id});
+        return keys;
+    }
+
+    // Selects the sets and clicks Return; the first reason sheet.
+    VUKCancelReasonDialog *beginReturn(const QList<qint64> &ids)
+    {
+        m_mode->selectSets(inP1(ids));
         m_returnEnded = std::make_unique<QSignalSpy>(m_mode.get(), &VUKImageSetModeController::returnEnded);
         m_mode->returnButton()->click();
         return visibleChild<VUKCancelReasonDialog>(m_window.get());
@@ -148,17 +162,27 @@ protected:
         return set;
     }
 
-    QStringList operations() const
+    // The set operations the service received, each with the set id it
+    // named ("CompleteBatch:45").
+    QStringList operationsWithIds() const
     {
-        QStringList names;
+        static const QRegularExpression id(QStringLiteral("batchID>(\\d+)<"));
+        QStringList named;
         for (const QJsonValue &request : s_service->requests()) {
             const QString body = request.toObject().value("body").toString();
             for (const char *operation : {"UploadBatchData", "CompleteBatch", "CancelBatch", "RejectBatch"}) {
                 if (body.contains(QStringLiteral("%1 ").arg(operation))
                     || body.contains(QStringLiteral("%1>").arg(operation)))
-                    names.append(operation);
+                    named.append(QStringLiteral("%1:%2").arg(operation, id.match(body).captured(1)));
             }
         }
+        return named;
+    }
+    QStringList operations() const
+    {
+        QStringList names;
+        for (const QString &named : operationsWithIds())
+            names.append(named.section(QLatin1Char(':'), 0, 0));
         return names;
     }
 
@@ -172,6 +196,7 @@ protected:
 
     bool m_connected = true;
     bool m_offline = false;
+    std::function<void()> m_ensureUserOnline;
     VUKBatchInfo m_info;
     VUKDataManager m_data;
     VUKCConfigManager m_config;
@@ -199,23 +224,23 @@ TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
 
     struct Case {
         const char *fault;
-        QStringList selected;
+        QList<qint64> selected;
         bool offline;
         bool open, submit, returns;
         QString openTitle;
     };
     const Case cases[] = {
         {"nothing selected still enables the set buttons", {}, false, false, false, false, text("OpenBatchEdit")},
-        {"a finished keying set cannot be submitted", {"Set 1"}, false, true, true, true, text("OpenBatchEdit")},
-        {"an unfinished review can be submitted or is opened for keying", {"Set 2"}, false, true, false, true,
+        {"a finished keying set cannot be submitted", {1}, false, true, true, true, text("OpenBatchEdit")},
+        {"an unfinished review can be submitted or is opened for keying", {2}, false, true, false, true,
             text("OpenBatchReview")},
-        {"two sets can be opened at once", {"Set 1", "Set 3"}, false, false, true, true, text("OpenBatchEdit")},
-        {"offline, sets can be returned", {"Set 1"}, true, true, true, false, text("OpenBatchEdit")},
+        {"two sets can be opened at once", {1, 3}, false, false, true, true, text("OpenBatchEdit")},
+        {"offline, sets can be returned", {1}, true, true, true, false, text("OpenBatchEdit")},
     };
     for (const Case &c : cases) {
         m_offline = c.offline;
-        mode.selectSetsNamed(c.selected);
-        EXPECT_EQ(mode.selectedSetNames().size(), c.selected.size()) << c.fault;
+        mode.selectSets(inP1(c.selected));
+        EXPECT_EQ(mode.selectedSetKeys(), inP1(c.selected)) << c.fault;
         EXPECT_TRUE(mode.downloadButton()->isEnabled()) << c.fault;
         EXPECT_EQ(mode.openButton()->isEnabled(), c.open) << c.fault;
         EXPECT_EQ(mode.submitButton()->isEnabled(), c.submit) << c.fault;
@@ -353,7 +378,7 @@ TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFoll
     addSet(set(4, false));
     addSet(set(5, false));
     start();
-    VUKCancelReasonDialog *first = beginReturn({"Set 4", "Set 5"});
+    VUKCancelReasonDialog *first = beginReturn({4, 5});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->batch()->batchId(), 4);
     first->cancelButtonClick();
@@ -377,7 +402,7 @@ TEST_F(ImageSetModeTest, ARefusedReturnStopsTheQueue)
     addSet(set(7, false));
     ASSERT_TRUE(s_service->script({{"behaviour", "unauthorized"}, {"operation", "CancelBatch"}, {"times", 1}}));
     VUKImageSetModeController &mode = start();
-    VUKCancelReasonDialog *first = beginReturn({"Set 6", "Set 7"});
+    VUKCancelReasonDialog *first = beginReturn({6, 7});
     ASSERT_NE(first, nullptr);
     first->okButtonClick();
     ASSERT_TRUE(waitForReturnEnd());
@@ -401,7 +426,7 @@ TEST_F(ImageSetModeTest, TheFinishedSetWithoutACatalogueRowIsNotSubmitted)
     m_info.setRejected(true);
     VUKImageSetModeController &mode = start();
     // The rebuild's default selection (a finished set) must not be sent instead.
-    EXPECT_EQ(mode.selectedSetNames(), QStringList{"Set 8"});
+    EXPECT_EQ(mode.selectedSetKeys(), inP1({8}));
     EXPECT_FALSE(mode.isSubmitting());
     EXPECT_FALSE(m_info.isMarkedToSubmit());
     EXPECT_FALSE(m_info.isRejected());
@@ -430,6 +455,7 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
         addSet(set(id, true));
         m_defaults->setObject("NoAutosubmitAlert", c.noAlert);
         m_info.setBatchName(QStringLiteral("Set %1").arg(id));
+        m_info.setProjectId(QStringLiteral("P1"));
         m_info.setBatchId(id);
         m_info.setIsBatchLoaded(true);
         m_info.setMarkedToSubmit(true);
@@ -447,9 +473,87 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
         EXPECT_EQ(notice ? notice->text() : QString(), c.notice) << c.fault;
         // The list is rebuilt without the set.
         ASSERT_TRUE(vukWaitFor([&] {
-            return !mode.isRebuilding() && !mode.loadedBatches().contains(m_info.batchName());
+            return !mode.isRebuilding() && !mode.loadedBatches().contains(VUKImageSetKey{"P1", id});
         })) << c.fault;
     }
+}
+
+// Two sets named alike in two projects (ids 45 and 46, "Same name") are two
+// rows acting on two sets: opening, submitting and the automatic submission
+// take the set of the row, and both count against the allowance.
+TEST_F(ImageSetModeTest, SetsNamedAlikeAreOpenedSubmittedAndCountedApart)
+{
+    Set first = set(45, true);
+    first.name = "Same name";
+    Set second = set(46, true);
+    second.name = "Same name";
+    second.projectId = "P2";
+    addSet(first, Project{"P1"});
+    addSet(second, Project{"P2"});
+    m_defaults->setObject("NoConfirmSubmitAlertKey", true);
+    m_defaults->setObject("NoAutosubmitAlert", true);
+    VUKImageSetModeController &mode = start();
+    ASSERT_EQ(mode.loadedBatches().size(), 2);
+    const VUKImageSetKey p1{"P1", 45};
+    const VUKImageSetKey p2{"P2", 46};
+
+    // Opening the first opens the first.
+    mode.selectSets({p1});
+    ASSERT_EQ(mode.selectedSetKeys(), QList<VUKImageSetKey>{p1});
+    mode.openButton()->click();
+    EXPECT_EQ(m_info.batchId(), 45);
+    EXPECT_EQ(m_info.projectId(), "P1");
+    EXPECT_TRUE(m_presented.isEmpty());
+    m_info.setIsBatchLoaded(false);
+
+    // The download allowance (five) counts both.
+    mode.downloadButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return mode.downloadDialog() && mode.downloadDialog()->isVisible(); }));
+    EXPECT_EQ(mode.downloadDialog()->model().maxDownload(), 3u);
+    mode.downloadDialog()->btnCancelClick();
+    QThreadPool::globalInstance()->waitForDone();
+    s_service->reset();
+
+    // Submitting the first sends the first; the second stays.
+    mode.selectSets({p1});
+    QSignalSpy ended(&mode, &VUKImageSetModeController::submitLoopEnded);
+    mode.submitButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(operationsWithIds(), (QStringList{"UploadBatchData:45", "CompleteBatch:45"}));
+    EXPECT_TRUE(catalogueRows("P1").isEmpty());
+    ASSERT_EQ(catalogueRows("P2").size(), 1);
+    ASSERT_TRUE(vukWaitFor([&] { return !mode.isRebuilding() && mode.loadedBatches().size() == 1; }));
+    s_service->reset();
+
+    // The second, finished in the enter-data mode, submits itself.
+    addSet(first, Project{"P1"});
+    m_info.setProjectId("P2");
+    m_info.setBatchId(46);
+    m_info.setBatchName("Same name");
+    m_info.setIsBatchLoaded(true);
+    m_info.setMarkedToSubmit(true);
+    rebuild();
+    ASSERT_TRUE(vukWaitFor([&] { return !mode.isSubmitting() && !m_info.isMarkedToSubmit(); }));
+    EXPECT_EQ(operationsWithIds(), (QStringList{"UploadBatchData:46", "CompleteBatch:46"}));
+    EXPECT_TRUE(catalogueRows("P2").isEmpty());
+    EXPECT_EQ(catalogueRows("P1").size(), 1) << "the set of the same name stays";
+}
+
+// The Submit button makes an offline session online first (the survey
+// answers of a review need the user id).
+TEST_F(ImageSetModeTest, SubmitMakesTheSessionOnlineFirst)
+{
+    addSet(set(24, true));
+    m_defaults->setObject("NoConfirmSubmitAlertKey", true);
+    int ensured = 0;
+    m_ensureUserOnline = [&] { ++ensured; };
+    VUKImageSetModeController &mode = start();
+    mode.selectSets(inP1({24}));
+    QSignalSpy ended(&mode, &VUKImageSetModeController::submitLoopEnded);
+    mode.submitButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
+    EXPECT_EQ(ensured, 1);
+    EXPECT_EQ(operationsWithIds(), (QStringList{"UploadBatchData:24", "CompleteBatch:24"}));
 }
 
 TEST_F(ImageSetModeTest, SubmittingWithoutAConnectionOrSelectionTellsTheUser)
@@ -459,16 +563,16 @@ TEST_F(ImageSetModeTest, SubmittingWithoutAConnectionOrSelectionTellsTheUser)
     struct Case {
         const char *fault;
         bool connected;
-        QStringList selected;
+        QList<qint64> selected;
         QString title;
     };
     const Case cases[] = {
-        {"offline submission is tried", false, {"Set 20"}, text("UnableToSubmit")},
+        {"offline submission is tried", false, {20}, text("UnableToSubmit")},
         {"an empty selection is submitted", true, {}, text("NoSelectionExplanationTitle")},
     };
     for (const Case &c : cases) {
         m_connected = c.connected;
-        mode.selectSetsNamed(c.selected);
+        mode.selectSets(inP1(c.selected));
         mode.submitClose(true);
         auto *alert = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
         ASSERT_NE(alert, nullptr) << c.fault;

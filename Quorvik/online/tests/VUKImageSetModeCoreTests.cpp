@@ -9,11 +9,12 @@
 
 namespace {
 
-VUKConfigBatchPtr row(qint64 id, const QString &name)
+VUKConfigBatchPtr row(qint64 id, const QString &name, const QString &projectId)
 {
     auto batch = std::make_shared<VUKConfigBatch>();
     batch->setBatchId(id);
     batch->setBatchName(name);
+    batch->setProjectId(projectId);
     return batch;
 }
 
@@ -25,19 +26,22 @@ VUKImageSetList::Item item(const VUKConfigBatchPtr &batch)
     return item;
 }
 
-// Two groups; "B" is listed twice (two projects), the later one at 1/1.
+// Two groups; "B" is listed twice (two projects): P1's set 2 at 0/1, P2's set 4 at 1/1.
 VUKImageSetList::Result list()
 {
     VUKImageSetList::Result result;
-    result.groups = {{QStringLiteral("CompleteDataEntry"), QString(), {item(row(1, "A")), item(row(2, "B"))}},
-        {QStringLiteral("IncompleteDataEntry"), QString(), {item(row(3, "C")), item(row(4, "B"))}}};
+    result.groups
+        = {{QStringLiteral("CompleteDataEntry"), QString(), {item(row(1, "A", "P1")), item(row(2, "B", "P1"))}},
+            {QStringLiteral("IncompleteDataEntry"), QString(), {item(row(3, "C", "P2")), item(row(4, "B", "P2"))}}};
     return result;
 }
 
 struct OpenSet {
     VUKBatchInfo info;
-    explicit OpenSet(const QString &name, bool rejected = false)
+    OpenSet(const QString &projectId, qint64 id, const QString &name, bool rejected = false)
     {
+        info.setProjectId(projectId);
+        info.setBatchId(id);
         info.setBatchName(name);
         info.setIsBatchLoaded(true);
         info.setMarkedToSubmit(true);
@@ -47,42 +51,70 @@ struct OpenSet {
 
 } // namespace
 
-TEST(ImageSetModeCore, AutosubmitTakesTheLastRowOfTheOpenSet)
+// The open set's own row, found by project and id: of two sets named "B",
+// each submits itself, never the other.
+TEST(ImageSetModeCore, AutosubmitTakesTheRowOfTheOpenSetItself)
 {
-    OpenSet open(QStringLiteral("B"));
-    const auto decision = VUKImageSetModeCore::decideAutosubmit(list(), open.info, true);
-    ASSERT_EQ(decision.kind, VUKImageSetModeCore::Autosubmit::Kind::Submit);
-    ASSERT_TRUE(decision.row);
-    EXPECT_EQ(decision.row->batchId(), 4);
-    EXPECT_EQ(decision.position.group, 1);
-    EXPECT_EQ(decision.position.row, 1);
-    EXPECT_TRUE(open.info.isMarkedToSubmit());
+    const struct {
+        QString projectId;
+        qint64 id;
+        int group;
+        int row;
+    } cases[] = {{"P1", 2, 0, 1}, {"P2", 4, 1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        OpenSet open(c.projectId, c.id, QStringLiteral("B"));
+        const auto decision = VUKImageSetModeCore::decideAutosubmit(list(), open.info, true);
+        ASSERT_EQ(decision.kind, VUKImageSetModeCore::Autosubmit::Kind::Submit);
+        ASSERT_TRUE(decision.row);
+        EXPECT_EQ(decision.row->batchId(), c.id);
+        EXPECT_EQ(decision.row->projectId(), c.projectId);
+        EXPECT_EQ(decision.position.group, c.group);
+        EXPECT_EQ(decision.position.row, c.row);
+        EXPECT_TRUE(open.info.isMarkedToSubmit());
+    }
 }
 
 TEST(ImageSetModeCore, AutosubmitWithoutTheOpenSetsRowSendsNothingAndClearsTheMarks)
 {
     struct Case {
         const char *fault;
-        QString openName;
+        QString projectId;
+        qint64 id;
         bool connected;
         VUKImageSetModeCore::Autosubmit::Kind kind;
     };
     const Case cases[] = {
-        {"a set missing from the list is submitted from the old selection", QStringLiteral("Gone"), true,
+        {"a set missing from the list is submitted from the old selection", "P1", 9, true,
             VUKImageSetModeCore::Autosubmit::Kind::NoRow},
-        {"a name differing only in case is taken for the open set", QStringLiteral("b"), true,
+        {"another set of the open set's name is taken for it", "P3", 7, true,
             VUKImageSetModeCore::Autosubmit::Kind::NoRow},
-        {"offline submission keeps the marks", QStringLiteral("B"), false,
-            VUKImageSetModeCore::Autosubmit::Kind::NoInternet},
+        {"the open set's id in another project is taken for it", "P2", 2, true,
+            VUKImageSetModeCore::Autosubmit::Kind::NoRow},
+        {"offline submission keeps the marks", "P1", 2, false, VUKImageSetModeCore::Autosubmit::Kind::NoInternet},
     };
     for (const Case &c : cases) {
-        OpenSet open(c.openName, true);
+        OpenSet open(c.projectId, c.id, QStringLiteral("B"), true);
         const auto decision = VUKImageSetModeCore::decideAutosubmit(list(), open.info, c.connected);
         EXPECT_EQ(decision.kind, c.kind) << c.fault;
         EXPECT_FALSE(decision.row) << c.fault;
         EXPECT_FALSE(open.info.isMarkedToSubmit()) << c.fault;
         EXPECT_FALSE(open.info.isRejected()) << c.fault;
     }
+}
+
+// The selected rows' sets by project and id, in the order given; a set no
+// longer listed is passed over.
+TEST(ImageSetModeCore, SelectedRowsAreFoundByProjectAndId)
+{
+    QHash<VUKImageSetKey, VUKConfigBatchPtr> loaded;
+    for (const auto &group : list().groups)
+        for (const auto &listed : group.items)
+            loaded.insert(listed.key(), listed.batch);
+    const QList<VUKConfigBatchPtr> rows = VUKImageSetModeCore::rowsForKeys(loaded, {{"P2", 4}, {"P1", 9}, {"P1", 2}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(VUKImageSetKey::of(*rows[0]), (VUKImageSetKey{"P2", 4}));
+    EXPECT_EQ(VUKImageSetKey::of(*rows[1]), (VUKImageSetKey{"P1", 2}));
 }
 
 TEST(ImageSetModeCore, TheEndOfALoop)
@@ -126,7 +158,7 @@ TEST(ImageSetModeCore, TheEndOfALoop)
             true, QString(), false},
     };
     for (const Case &c : cases) {
-        OpenSet open(QStringLiteral("A"), c.rejected);
+        OpenSet open(QStringLiteral("P1"), 1, QStringLiteral("A"), c.rejected);
         open.info.setMarkedToSubmit(c.marked);
         const auto end = VUKImageSetModeCore::finishSubmitLoop(c.outcome, open.info, c.noAlert);
         EXPECT_EQ(end.kind, c.kind) << c.fault;

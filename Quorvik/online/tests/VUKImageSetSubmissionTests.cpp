@@ -2,6 +2,7 @@
 // service: what reaches the service (operations in order, bytes, ids, survey
 // answers), what stays on the computer, and the submit loop with a scripted
 // confirmer.
+#include "VUKBatchInfo.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeCore.h"
 #include "VUKImageSetSubmission.h"
@@ -260,6 +261,26 @@ TEST_F(ImageSetSubmissionTest, AStatisticsUploadRefusedAfterTheDataLeavesTheSet)
         << outcome.error.domain().toStdString() << " " << outcome.error.code();
     EXPECT_EQ(operations(), QStringList({"UploadBatchData:41", "UploadBatchStats:41"}));
     EXPECT_TRUE(isOnComputer(41));
+}
+
+// CompleteBatch answers its error code: any code but 0 is a completion the
+// service refused, so the set is not done and stays on the computer.
+TEST_F(ImageSetSubmissionTest, ACompletionTheServiceRefusesLeavesTheSet)
+{
+    for (const int code : {1, 7, -1}) {
+        SCOPED_TRACE(code);
+        s_service->reset();
+        const qint64 id = 140 + code;
+        addSet(keyingSet(id));
+        script("result", "CompleteBatch", QJsonObject{{"content", QStringLiteral("<errCode>%1</errCode>").arg(code)}});
+        const auto outcome = m_submission->submitBatch(row(id));
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_TRUE(outcome.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchData))
+            << outcome.error.domain().toStdString() << " " << outcome.error.code();
+        EXPECT_EQ(operations(),
+            QStringList({"UploadBatchData:" + QString::number(id), "CompleteBatch:" + QString::number(id)}));
+        EXPECT_TRUE(isOnComputer(id));
+    }
 }
 
 TEST_F(ImageSetSubmissionTest, AMalformedSurveyFileSendsNoAnswersButTheRejectionStands)
@@ -567,6 +588,27 @@ TEST_F(SubmitLoopTest, AConnectionLostDuringAnUploadLeavesThatSetAndGoesOn)
     EXPECT_EQ(outcome.submitted, QList<qint64>({78}));
     EXPECT_TRUE(outcome.submissionError.isNull());
     EXPECT_TRUE(isOnComputer(77));
+}
+
+// A completion the service refuses is a failure with texts: the set stays,
+// the open set stays marked to submit, and the user is told at the end.
+TEST_F(SubmitLoopTest, ACompletionTheServiceRefusesKeepsTheSetMarkedAndIsTold)
+{
+    addSet(keyingSet(82));
+    script("result", "CompleteBatch", QJsonObject{{"content", "<errCode>4</errCode>"}});
+    const auto outcome = run({82}, false);
+    EXPECT_TRUE(outcome.submitted.isEmpty());
+    EXPECT_TRUE(outcome.submissionError.isNull());
+    EXPECT_EQ(outcome.errorTitle, "The image set could not be submitted.");
+    EXPECT_TRUE(outcome.errorString.startsWith("The set stays on this computer.")) << outcome.errorString.toStdString();
+    EXPECT_TRUE(isOnComputer(82));
+
+    VUKBatchInfo open;
+    open.setMarkedToSubmit(true);
+    const auto end = VUKImageSetModeCore::finishSubmitLoop(outcome, open, false);
+    EXPECT_EQ(end.kind, VUKImageSetModeCore::LoopEnd::Kind::ShowTexts);
+    EXPECT_EQ(end.title, outcome.errorTitle);
+    EXPECT_TRUE(open.isMarkedToSubmit()) << "the next list rebuild tries the set again";
 }
 
 TEST_F(SubmitLoopTest, ARejectionIsReported)

@@ -1,6 +1,7 @@
 #include "VUKLoginDialogModel.h"
 
 #include "VUKSignInTestFixture.h"
+#include "VUKWOstrelWebServiceImpl.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -162,18 +163,64 @@ TEST_F(VUKLoginDialogModelTest, WithTheHostUnreachableTheDialogEndsWithNoConnect
     EXPECT_TRUE(model->error().is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection));
 }
 
-TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToIdle)
+// The form's address cannot be had although the host is reachable: the
+// dialog goes back to idle (the button may be pressed again) and says why.
+TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToIdleAndSaysWhy)
 {
-    ASSERT_TRUE(m_service->script(
-        {{"behaviour", "raw"}, {"operation", "oauthurl"}, {"times", 1}, {"status", 500}, {"body", "down"}}));
-    auto model = makeModel(m_server.get());
-    QSignalSpy progress(model.get(), &VUKLoginDialogModel::inProgressChanged);
-    QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
-    model->okButtonPressed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inProgress(); }, 10000));
-    EXPECT_EQ(progress.size(), 2);
-    EXPECT_TRUE(dialogDismissed.isEmpty());
-    EXPECT_FALSE(model->error());
+    const QString unreachable
+        = QStringLiteral("The service cannot be reached. Your image sets on this computer can still be keyed.");
+    QString problem;
+    const std::unique_ptr<VUKTestService> selfSigned
+        = VUKTestService::start(VUKTestService::Options::withTls(), &problem);
+    ASSERT_TRUE(selfSigned) << problem.toStdString();
+    const auto untrusting = VUKWOstrelWebService::newServiceWithURL(QUrl(selfSigned->keyingServiceUrl()));
+    VUKWOstrelWebServiceImpl impatient{QUrl(m_service->keyingServiceUrl())};
+    impatient.setTimeoutMilliseconds(1000);
+
+    const struct {
+        const char *failure;
+        std::function<void()> arrange;
+        VUKWOstrelWebService *server;
+        QString message;
+    } cases[] = {
+        {"the service answers 500",
+            [this] {
+                ASSERT_TRUE(m_service->script({{"behaviour", "raw"}, {"operation", "oauthurl"}, {"times", 1},
+                    {"status", 500}, {"body", "down"}}));
+            },
+            m_server.get(), unreachable},
+        {"the service stopped (its port closed)", [this] { ASSERT_TRUE(m_service->setListening(false)); },
+            m_server.get(), unreachable},
+        {"a stalled reply",
+            [this] {
+                ASSERT_TRUE(m_service->script(
+                    {{"behaviour", "delay"}, {"operation", "oauthurl"}, {"times", 1}, {"milliseconds", 8000}}));
+            },
+            &impatient, unreachable},
+        {"a self-signed certificate", [] {}, untrusting.get(), "The server's certificate is not trusted."},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.failure);
+        row.arrange();
+        auto model = makeModel(row.server);
+        QSignalSpy progress(model.get(), &VUKLoginDialogModel::inProgressChanged);
+        QSignalSpy dialogDismissed(model.get(), &VUKLoginDialogModel::dismissDialog);
+        QSignalSpy said(model.get(), &VUKLoginDialogModel::messageChanged);
+        model->okButtonPressed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->inProgress(); }, 20000));
+        EXPECT_EQ(progress.size(), 2);
+        EXPECT_TRUE(dialogDismissed.isEmpty());
+        EXPECT_FALSE(model->error());
+        EXPECT_EQ(model->message(), row.message);
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_EQ(said.first().first().toString(), row.message);
+
+        // Pressing again clears what was said while the next request runs.
+        model->okButtonPressed();
+        EXPECT_TRUE(model->message().isEmpty());
+        model->cancel(VUKLoginDialogModel::ModalWindow::Dialog);
+        ASSERT_TRUE(m_service->setListening(true));
+    }
 }
 
 TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)

@@ -122,6 +122,27 @@ TEST_F(VUKLoginDialogTest, TheWindowCannotBeClosedWhileASignInRuns)
     EXPECT_TRUE(dialog->isCloseEnabled());
 }
 
+// The service is stopped: Sign In shows the busy pointer while it asks,
+// then says why it came to nothing and can be pressed again.
+TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    EXPECT_FALSE(dialog->messageLabel()->isVisible());
+    ASSERT_TRUE(m_service->setListening(false));
+    dialog->loginButton()->click();
+    EXPECT_EQ(dialog->cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->model().inProgress(); }, 10000));
+    EXPECT_TRUE(dialog->messageLabel()->isVisible());
+    EXPECT_EQ(dialog->messageLabel()->text(),
+        "The service cannot be reached. Your image sets on this computer can still be keyed.");
+    EXPECT_NE(dialog->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(dialog->loginButton()->isEnabled());
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(m_service->setListening(true));
+    dialog->cancelButton()->click();
+}
+
 TEST_F(VUKLoginDialogTest, EnabledButtonsAreWhiteOnGreenAndDisabledOnesBlackOnGrey)
 {
     auto dialog = makeDialog();

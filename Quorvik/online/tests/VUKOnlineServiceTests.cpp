@@ -1,5 +1,6 @@
 #include "VUKApplicationError.h"
 #include "VUKBundle.h"
+#include "VUKErrorPresentationAdditions.h"
 #include "VUKFDefaultKeychain.h"
 #include "VUKFKeychain.h"
 #include "VUKLoginSignature.h"
@@ -16,6 +17,9 @@
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWURLErrorDomain.h"
+#include "VUKWebServicesError.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,6 +81,8 @@ class ScriptedPresenter : public VUKSignInPresenter {
 public:
     enum class Dialog { SignInThroughForm, Cancel, Fail };
     Dialog dialog = Dialog::Cancel;
+    // The error a failing dialog ends with.
+    VUKError dialogError;
     bool acceptTerms = true;
 
     int dialogs = 0;
@@ -99,7 +105,10 @@ public:
         DialogOutcome outcome;
         switch (dialog) {
         case Dialog::Cancel: return outcome;
-        case Dialog::Fail: outcome.finished = true; return outcome;
+        case Dialog::Fail:
+            outcome.finished = true;
+            outcome.error = dialogError;
+            return outcome;
         case Dialog::SignInThroughForm: break;
         }
         outcome.finished = true;
@@ -137,6 +146,11 @@ public:
     }
 
     void showAlert(const QString &title, const QString &message) override { alerts.append({title, message}); }
+    // As the program's windows do: the texts of the "Alerts" table.
+    VUKError willPresentError(const VUKError &error) override
+    {
+        return VUKErrorPresentationAdditions::presentationError(VUKBundle::mainBundle(), error, "Alerts");
+    }
     void presentError(const VUKError &error) override { presented.append(error); }
     void beep() override { ++beeps; }
 };
@@ -171,11 +185,15 @@ protected:
     QString home(const QString &name) const { return QDir(VUKTestEnvironment::homePath()).filePath(name); }
     QString applicationFolder() const { return home("Application Support/Quorvik"); }
 
-    std::unique_ptr<VUKOnlineService> makeOnline(const QString &keyingURL = {})
+    // `timeoutMilliseconds`: the keying service object's idle timeout (0: its own).
+    std::unique_ptr<VUKOnlineService> makeOnline(const QString &keyingURL = {}, std::int64_t timeoutMilliseconds = 0)
     {
         VUKOnlineService::Dependencies d;
-        d.server = VUKWOstrelWebService::newServiceWithURL(
+        auto server = std::make_unique<VUKWOstrelWebServiceImpl>(
             QUrl(keyingURL.isEmpty() ? m_service->keyingServiceUrl() : keyingURL));
+        if (timeoutMilliseconds > 0)
+            server->setTimeoutMilliseconds(timeoutMilliseconds);
+        d.server = std::move(server);
         d.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(m_service->statisticsServiceUrl()));
         d.reachability = &m_reachability;
         d.defaultKeychain = m_keychain.get();
@@ -319,6 +337,117 @@ TEST_F(VUKOnlineServiceTest, AFirstStartWithoutNetworkEndsInTheDialog)
         online->loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent), &error));
     EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection));
     EXPECT_TRUE(items().isEmpty());
+}
+
+// Every host is reachable as far as the network can tell.
+class ReachableNetwork : public VUKReachability {
+public:
+    std::optional<std::uint32_t> flagsForHost(const QString &) override { return Reachable; }
+};
+
+// The network is up but the keying service cannot be reached: a start with
+// a stored credential goes on offline against the kept signature, exactly as
+// when the host is unreachable, and no window asks anything.
+TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
+{
+    ReachableNetwork network;
+    const struct {
+        const char *outage;
+        QString keyingURL; // empty: the test service's
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the service stopped (its port closed)", {}, [this] { ASSERT_TRUE(m_service->setListening(false)); }},
+        {"a stalled reply", {},
+            [this] {
+                ASSERT_TRUE(m_service->script(
+                    {{"behaviour", "delay"}, {"operation", "*"}, {"times", -1}, {"milliseconds", 8000}}));
+            }},
+        {"a name that does not resolve", "https://keying.quorvik.invalid/ws/Ostrel", [] {}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.outage);
+        const QString url = row.keyingURL.isEmpty() ? m_service->keyingServiceUrl() : row.keyingURL;
+        storeCredential(QUrl(url).host(), "tester", "test-token");
+        m_preferences->setObject("LastLoginSignature",
+            VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+        row.arrange();
+        auto online = makeOnline(url, 1000);
+        online->setReachability(&network);
+        const int dialogs = m_presenter.dialogs;
+
+        VUKError error;
+        EXPECT_TRUE(online->loginUserWithError(&error)) << error.localizedDescription().toStdString();
+        EXPECT_TRUE(online->isOffline());
+        EXPECT_TRUE(online->userId().isEmpty());
+        EXPECT_EQ(online->userName(), "tester");
+        EXPECT_EQ(m_presenter.dialogs, dialogs);
+        EXPECT_TRUE(m_presenter.alerts.isEmpty());
+        const auto kept = m_keychain->credentialsForService(online->serviceId(), {});
+        EXPECT_TRUE(kept && kept->size() == 1) << "the credential stays kept";
+
+        ASSERT_TRUE(m_service->setListening(true));
+        m_service->reset();
+    }
+}
+
+// A certificate this computer does not trust is no outage: the stored
+// credential does not sign in, offline or online, and the failure says what
+// it is, also in the alert between attempts.
+TEST_F(VUKOnlineServiceTest, AnUntrustedCertificateIsNoOutageAndSaysSo)
+{
+    QString problem;
+    const std::unique_ptr<VUKTestService> selfSigned
+        = VUKTestService::start(VUKTestService::Options::withTls(), &problem);
+    ASSERT_TRUE(selfSigned) << problem.toStdString();
+    storeCredential("127.0.0.1", "tester", "test-token");
+    m_preferences->setObject(
+        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+
+    auto online = makeOnline(selfSigned->keyingServiceUrl());
+    VUKError error;
+    EXPECT_FALSE(
+        online->loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent), &error));
+    EXPECT_EQ(error.domain(), VUKWebServicesErrorDomain);
+    ASSERT_NE(error.underlyingError(), nullptr);
+    EXPECT_EQ(error.underlyingError()->code(), VUKWURLError::ServerCertificateUntrusted);
+    EXPECT_TRUE(online->userName().isNull());
+
+    // The dialog's sign-in failed the same way: the alert names the certificate.
+    m_presenter.dialog = ScriptedPresenter::Dialog::Fail;
+    m_presenter.dialogError = error;
+    EXPECT_FALSE(online->loginUserWithError());
+    ASSERT_FALSE(m_presenter.alerts.isEmpty());
+    EXPECT_EQ(m_presenter.alerts.first().second,
+        VUKBundle::mainBundle().localizedString("WsErr", {}, VUKBundle::MissingKey::Key)
+            + "\nThe server's certificate is not trusted.");
+    EXPECT_TRUE(selfSigned->requests().isEmpty());
+}
+
+// A user id answered empty without an error is no sign-in: nothing is kept
+// and the user is told, instead of a session that acts as an offline one.
+TEST_F(VUKOnlineServiceTest, AnEmptyUserIdIsAFailedSignIn)
+{
+    ASSERT_TRUE(m_service->script({{"behaviour", "result"}, {"operation", "GetUserGuid"}, {"times", -1},
+        {"content", "<GetUserGuidResult></GetUserGuidResult>"}}));
+    auto online = makeOnline();
+    VUKError error;
+    EXPECT_FALSE(
+        online->loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent), &error));
+    EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoUserId));
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_TRUE(online->userName().isNull());
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
+    EXPECT_EQ(calls(), QStringList{"GetUserGuid"}) << "the sign-in stops at the empty answer";
+
+    // Through the dialog: the alert between attempts has the error's own texts.
+    m_presenter.dialog = ScriptedPresenter::Dialog::Fail;
+    m_presenter.dialogError = error;
+    EXPECT_FALSE(online->loginUserWithError());
+    ASSERT_FALSE(m_presenter.alerts.isEmpty());
+    const VUKError shown = m_presenter.willPresentError(error);
+    EXPECT_EQ(m_presenter.alerts.first().first, shown.localizedDescription());
+    EXPECT_EQ(m_presenter.alerts.first().first, "The keying service did not name your account.");
 }
 
 TEST_F(VUKOnlineServiceTest, ASessionCredentialGoesIntoAPrivateKeychainWithoutSignature)

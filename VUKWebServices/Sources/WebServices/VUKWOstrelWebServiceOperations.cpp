@@ -10,6 +10,7 @@
 #include "VUKWMessageValues.h"
 #include "VUKWOwnedMessage.h"
 #include "VUKWSoapFaultReason.h"
+#include "VUKWTransportFailure.h"
 #include "VUKWUtils.h"
 #include "VUKW_axis2_stub_OstrelWebService.h"
 #include "VUKWebServicesError.h"
@@ -106,6 +107,10 @@ VUKWReply<Result> perform(VUKSoapStub &stub, VUKSoapEnvironment &env, ErrorMappi
             ? VUKWOstrelWebServiceOperations::processErrorResponseForOperation(M::name, client)
             : VUKWOstrelWebServiceOperations::processErrorResponseForOperation(
                 M::name, client ? client->lastResponseEnvelope() : nullptr);
+        // What the engine knew goes with it: a refused connection, a timeout
+        // and an untrusted certificate all end here without a response.
+        if (const VUKError engine = VUKWTransportFailure::engineError(env.errorNumber(), env.errorMessage()))
+            reply.error.setUnderlyingError(engine);
     } else if constexpr (IsReply<std::invoke_result_t<Convert, typename M::Response *>>::value) {
         reply = convert(response.get());
     } else {
@@ -651,13 +656,20 @@ VUKError VUKWOstrelWebServiceOperations::replacingUnknown(std::string_view opera
 {
     if (!error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown))
         return error;
+    std::int64_t code = 0;
     if (operation == kVUKWOstrelWebServiceOperationGetBatch)
-        return VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch);
-    if (operation == kVUKWOstrelWebServiceOperationUploadBatchData)
-        return VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotUploadBatchData);
-    if (operation == kVUKWOstrelWebServiceOperationUploadBatchStats)
-        return VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotUploadBatchStats);
-    if (operation == kVUKWOstrelWebServiceOperationRejectBatch)
-        return VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotRejectBatch);
-    return error;
+        code = VUKWebServicesErrorCannotDownloadBatch;
+    else if (operation == kVUKWOstrelWebServiceOperationUploadBatchData)
+        code = VUKWebServicesErrorCannotUploadBatchData;
+    else if (operation == kVUKWOstrelWebServiceOperationUploadBatchStats)
+        code = VUKWebServicesErrorCannotUploadBatchStats;
+    else if (operation == kVUKWOstrelWebServiceOperationRejectBatch)
+        code = VUKWebServicesErrorCannotRejectBatch;
+    else
+        return error;
+    // No user information (the fault's reason stays behind); the engine's error goes along.
+    VUKError replaced = VUKWebServicesErrorWithCode(code);
+    if (const VUKError *underlying = error.underlyingError())
+        replaced.setUnderlyingError(*underlying);
+    return replaced;
 }

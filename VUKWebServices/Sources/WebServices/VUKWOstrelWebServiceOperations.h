@@ -38,7 +38,9 @@ class VUKSoapStub;
 // through VUKWUtils. With no response the error comes from the fault mapping
 // below: Unauthorized for a 401 where the operation maps it, else Unknown
 // with the fault's reason; the operations that replace Unknown (see
-// `replacingUnknown`) do so with no user information.
+// `replacingUnknown`) do so with no user information. Either way the
+// engine's own error (VUKWTransportFailure: the transport's URL error, or the
+// engine's error number) goes with it as the underlying error.
 class VUKWOstrelWebServiceOperations {
 public:
     // The operations, in the order of the facade's methods.
@@ -133,6 +135,7 @@ public:
     // The error an operation hands out for `error`: Unknown becomes the
     // operation's own code where it has one (GetBatch: CannotDownloadBatch;
     // UploadBatchData, UploadBatchStats: CannotUpload...; RejectBatch:
-    // CannotRejectBatch), without user information; anything else stays.
+    // CannotRejectBatch), without user information but with Unknown's
+    // underlying error; anything else stays.
     static VUKError replacingUnknown(std::string_view operation, const VUKError &error);
 };

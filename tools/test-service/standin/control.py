@@ -13,6 +13,9 @@ Commands ({"command": ..., ...}):
               standin/services/download_road.py) until the next reset
   feedback    add the review feedback records "add" (a list of JSON
               objects) to the feedback list until the next reset
+  listening   "listening": false stops the service as if it were shut
+              down (its port refuses connections, open ones are closed);
+              true listens again on the same port; answers {"listening": ...}
   reset       forget scripts, requests, violations and the road
   quit        stop
 Every answer holds "ok"; a failed command also "error"."""
@@ -63,6 +66,12 @@ class ControlChannel:
         if name == "feedback":
             server.json_api().add_feedbacks(command.get("add", []))
             return {}
+        if name == "listening":
+            listening = command.get("listening")
+            if not isinstance(listening, bool):
+                raise ValueError("listening takes true or false")
+            server.set_listening(listening)
+            return {"listening": server.listening}
         if name == "reset":
             server.reset()
             return {}

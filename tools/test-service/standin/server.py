@@ -39,17 +39,30 @@ class StandInServer:
         self._certificates = TestCertificates(certificate_host) if tls else None
         self._httpd = None
         self._thread = None
+        # The connections being served, so that a stopped service drops them too.
+        self._connections = set()
+        self._connections_lock = threading.Lock()
 
     @property
     def port(self):
-        return self._httpd.server_address[1]
+        return self._httpd.server_address[1] if self._httpd else self._port
+
+    @property
+    def listening(self):
+        return self._httpd is not None
 
     @property
     def certificate_authority(self):
         return self._certificates.ca_certificate if self._certificates else None
 
     def start(self):
+        self._listen()
+
+    def _listen(self):
         self._httpd = _HttpServer(("127.0.0.1", self._port), _RequestHandler, self)
+        # Once chosen, the port stays the service's: a service that stops
+        # listening comes back at the same address.
+        self._port = self._httpd.server_address[1]
         if self._certificates:
             context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
             context.load_cert_chain(self._certificates.server_certificate, self._certificates.server_key)
@@ -60,13 +73,40 @@ class StandInServer:
         self._thread.start()
 
     def stop(self):
+        self._close()
+        if self._certificates:
+            self._certificates.remove()
+            self._certificates = None
+
+    def set_listening(self, listening):
+        """Stops listening as a stopped service does (its port refuses
+        connections and the open ones are closed), or listens again on the
+        same port; the journal, scripts and road are kept."""
+        if listening and not self._httpd:
+            self._listen()
+        elif not listening:
+            self._close()
+
+    def _close(self):
         if self._httpd:
             self._httpd.shutdown()
             self._httpd.server_close()
             self._httpd = None
-        if self._certificates:
-            self._certificates.remove()
-            self._certificates = None
+        with self._connections_lock:
+            connections = list(self._connections)
+        for connection in connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def add_connection(self, connection):
+        with self._connections_lock:
+            self._connections.add(connection)
+
+    def remove_connection(self, connection):
+        with self._connections_lock:
+            self._connections.discard(connection)
 
     def route(self, path):
         for service in self.services:
@@ -100,6 +140,13 @@ class _HttpServer(http.server.ThreadingHTTPServer):
         super().__init__(address, handler)
 
     def finish_request(self, request, client_address):
+        self.stand_in.add_connection(request)
+        try:
+            self._serve_connection(request, client_address)
+        finally:
+            self.stand_in.remove_connection(request)
+
+    def _serve_connection(self, request, client_address):
         request.settimeout(CONNECTION_TIMEOUT_SECONDS)
         # A reply goes out as a head and a body: without this the body waits
         # for the client's delayed acknowledgement of the head (some 40 ms).

@@ -20,7 +20,9 @@ NEW = {"projectName": "Parish registers", "imageSetName": "Parish 41", "imageCou
        "reviewerBatchInstanceId": 9041, "reviewDate": "2026-12-15T05:00:00Z"}
 
 
-class FeedbackListTests(unittest.TestCase):
+class ControlledServerTest(unittest.TestCase):
+    """A stand-in started for each test, and its control channel."""
+
     def setUp(self):
         self.server = StandInServer(policy_dir=POLICY_DIR)
         self.server.start()
@@ -33,6 +35,9 @@ class FeedbackListTests(unittest.TestCase):
         lines = [json.dumps(command) + "\n" for command in commands]
         ControlChannel(self.server, lines, answers).run()
         return [json.loads(line) for line in answers.getvalue().splitlines()[1:]]
+
+
+class FeedbackListTests(ControlledServerTest):
 
     def get(self, path):
         connection = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=10)
