@@ -193,6 +193,8 @@ TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToI
             m_server.get(), unreachable},
         {"a stalled reply",
             [this] {
+                // The row before stopped the service: it answers again, slowly.
+                ASSERT_TRUE(m_service->setListening(true));
                 ASSERT_TRUE(m_service->script(
                     {{"behaviour", "delay"}, {"operation", "oauthurl"}, {"times", 1}, {"milliseconds", 8000}}));
             },
