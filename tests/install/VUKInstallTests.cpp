@@ -22,7 +22,7 @@ namespace {
 struct ProcessRun {
     bool finished = false;
     int exitCode = -1;
-    QString output; // standard output and error, interleaved
+    QString output; // standard output and error, interleaved; or why it did not start
 };
 
 ProcessRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
@@ -32,6 +32,10 @@ ProcessRun run(const QString &program, const QStringList &arguments, const QProc
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ProcessRun result;
+    if (!process.waitForStarted(30'000)) {
+        result.output = QStringLiteral("%1 did not start: %2").arg(program, process.errorString());
+        return result;
+    }
     result.finished = process.waitForFinished(240'000) && process.exitStatus() == QProcess::NormalExit;
     result.exitCode = process.exitCode();
     result.output = QString::fromUtf8(process.readAll());
