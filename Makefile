@@ -1,18 +1,20 @@
 # Entry points. `make test` and `make run` install what is missing first.
 BUILD       ?= build
+BUILD_TYPE  ?= Debug
+PREFIX      ?= /usr/local
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 FUZZ_BUILD  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 
-.PHONY: deps configure build test run asan-test bench bench-check fuzz format format-check clean
+.PHONY: deps configure build test run install package asan-test bench bench-check fuzz format format-check clean
 
 deps:
 	scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -24,6 +26,17 @@ test: build
 # which stops when the program ends.
 run: build
 	scripts/run-demo $(BUILD)/bin/quorvik
+
+# The program, its libraries, resources and desktop files under $(PREFIX)
+# (bin/, lib/quorvik/, share/); the tree can be moved afterwards.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package $(BUILD)/quorvik_<version>_<arch>.deb, for
+# `apt install ./$(BUILD)/quorvik_*.deb`. A release package comes from a
+# release tree: make package BUILD=build-release BUILD_TYPE=Release
+package: build
+	cmake --build $(BUILD) --target package
 
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUK_SANITIZE=ON

@@ -6,9 +6,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-#ifndef VUK_DEFAULT_RESOURCE_DIR
-#define VUK_DEFAULT_RESOURCE_DIR ""
-#endif
+namespace {
+
+// The folder of the running program, also before (or without) an application object.
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+} // namespace
 
 VUKBundle &VUKBundle::mainBundle()
 {
@@ -30,18 +38,33 @@ QString VUKBundle::resourcePath() const
     const QString fromEnvironment = qEnvironmentVariable("VUK_RESOURCE_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
-    if (QCoreApplication::instance()) {
-        const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvik");
-        if (QFileInfo(installed + QStringLiteral("/Info.plist")).isFile())
-            return QDir::cleanPath(installed);
-    }
-    return QStringLiteral(VUK_DEFAULT_RESOURCE_DIR);
+    return QDir::cleanPath(programFolder() + QStringLiteral("/../share/quorvik"));
 }
 
 void VUKBundle::setResourcePath(const QString &path)
 {
     std::lock_guard lock(m_mutex);
     m_resourcePath = path;
+}
+
+QString VUKBundle::resourceFolderProblem() const
+{
+    if (!bundleIdentifier().isEmpty())
+        return {};
+    const QString folder = QDir::toNativeSeparators(resourcePath());
+    const QString text = QStringLiteral("Quorvik cannot start: its resource folder \"%1\" is missing or incomplete (it "
+                                        "holds no readable \"Info.plist\"). ")
+                             .arg(folder);
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_resourcePath.isEmpty())
+            return text;
+    }
+    if (!qEnvironmentVariable("VUK_RESOURCE_DIR").isEmpty())
+        return text
+            + QStringLiteral("The environment variable VUK_RESOURCE_DIR names it: point it at the program's resource "
+                             "folder, or unset it.");
+    return text + QStringLiteral("Install or build Quorvik again.");
 }
 
 void VUKBundle::syncCacheLocked(const QString &folder) const

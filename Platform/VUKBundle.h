@@ -24,9 +24,18 @@ public:
     explicit VUKBundle(QString resourcePath);
 
     // The resource folder: the one set here, else $VUK_RESOURCE_DIR, else
-    // "../share/quorvik" beside the program, else the source tree's folder.
+    // "../share/quorvik" beside the program. An installed program finds its
+    // data folder so (<prefix>/bin/quorvik, <prefix>/share/quorvik), and so
+    // does every program of a build tree (<build>/bin, <build>/share/quorvik);
+    // no path of the machine that built it is kept in the program.
     QString resourcePath() const;
     void setResourcePath(const QString &path); // empty restores the default
+
+    // Empty when the resource folder holds a readable information property
+    // list naming the program; otherwise a message for the user that says
+    // which folder is missing or incomplete. Nothing works without it, so the
+    // program checks this before it shows anything.
+    QString resourceFolderProblem() const;
 
     // "<resources>/<name>.<type>" when that file exists, else a null string.
     QString pathForResource(const QString &name, const QString &type) const;

@@ -48,6 +48,9 @@ function(vuk_add_gtest name)
   endif()
 
   add_executable(${name} ${ARG_SOURCES})
+  # Tests find the resources as the build tree's program does: in
+  # <build>/share/quorvik beside <build>/bin.
+  add_dependencies(${name} vuk_resources)
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE VUKTestMainGui)
   else()
@@ -81,7 +84,6 @@ function(vuk_add_gtest name)
     ${platform}
     "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu"
     QT_LOGGING_RULES=qt.webenginecontext.info=false
-    VUK_RESOURCE_DIR=${VUK_RESOURCE_DIR}
     ASAN_OPTIONS=${asan_options}
     LSAN_OPTIONS=suppressions=${VUK_SANITIZER_SUPPRESSIONS}:print_suppressions=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

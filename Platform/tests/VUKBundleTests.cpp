@@ -2,6 +2,7 @@
 #include "VUKStringsTable.h"
 #include "VUKTestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,6 +35,32 @@ protected:
 
     QTemporaryDir m_folder;
     VUKBundle m_bundle;
+};
+
+// Sets (or, with a null value, removes) VUK_RESOURCE_DIR for one scope.
+class ResourceDirVariable {
+public:
+    explicit ResourceDirVariable(const QString &value)
+        : m_had(qEnvironmentVariableIsSet("VUK_RESOURCE_DIR")), m_saved(qgetenv("VUK_RESOURCE_DIR"))
+    {
+        if (value.isNull())
+            qunsetenv("VUK_RESOURCE_DIR");
+        else
+            qputenv("VUK_RESOURCE_DIR", QFile::encodeName(value));
+    }
+    ~ResourceDirVariable()
+    {
+        if (m_had)
+            qputenv("VUK_RESOURCE_DIR", m_saved);
+        else
+            qunsetenv("VUK_RESOURCE_DIR");
+    }
+    ResourceDirVariable(const ResourceDirVariable &) = delete;
+    ResourceDirVariable &operator=(const ResourceDirVariable &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_saved;
 };
 
 } // namespace
@@ -101,6 +128,62 @@ TEST_F(VUKBundleTest, MainBundleFollowsEnvironmentUnlessOverridden)
     main.setResourcePath(QString());
     EXPECT_EQ(main.resourcePath(), m_folder.path());
     qputenv("VUK_RESOURCE_DIR", saved);
+}
+
+// With nothing set, the folder is "../share/quorvik" beside the program: here
+// the build tree's own resource folder, which the build fills like an
+// installed one.
+TEST(VUKBundleLookupTest, WithoutOverrideTheFolderBesideTheProgramIsUsed)
+{
+    const ResourceDirVariable unset{QString()};
+    const VUKBundle bundle;
+    const QString expected
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quorvik"));
+    EXPECT_EQ(bundle.resourcePath(), expected);
+    EXPECT_EQ(bundle.bundleIdentifier(), QStringLiteral("org.quorvik.Quorvik"))
+        << "the build tree's resource folder is incomplete: " << expected.toStdString();
+    EXPECT_TRUE(bundle.resourceFolderProblem().isEmpty()) << bundle.resourceFolderProblem().toStdString();
+}
+
+TEST_F(VUKBundleTest, ResourceFolderProblemSaysWhichFolderAndWhy)
+{
+    QTemporaryDir empty;
+    QTemporaryDir anonymous; // an information property list that names no program
+    writeFile(anonymous.path() + QStringLiteral("/Info.plist"), "<plist version=\"1.0\"><dict/></plist>\n");
+    QTemporaryDir broken;
+    writeFile(broken.path() + QStringLiteral("/Info.plist"), "<plist version=\"1.0\"><dict><key>");
+    const QString missing = empty.path() + QStringLiteral("/gone");
+
+    struct Case {
+        const char *fault;
+        QString folder; // set on the bundle; null: named by VUK_RESOURCE_DIR instead
+        QString environment;
+        QString expectedFolder; // null: no problem
+        bool blamesVariable;
+    };
+    const Case cases[] = {
+        {"complete folder", m_folder.path(), QString(), QString(), false},
+        {"empty folder", empty.path(), QString(), empty.path(), false},
+        {"folder that does not exist", missing, QString(), missing, false},
+        {"property list naming no program", anonymous.path(), QString(), anonymous.path(), false},
+        {"unreadable property list", broken.path(), QString(), broken.path(), false},
+        {"variable naming a missing folder", QString(), missing, missing, true},
+        {"variable naming a complete folder", QString(), m_folder.path(), QString(), false},
+    };
+    for (const Case &c : cases) {
+        const ResourceDirVariable variable(c.environment);
+        VUKBundle bundle;
+        bundle.setResourcePath(c.folder);
+        const QString problem = bundle.resourceFolderProblem();
+        if (c.expectedFolder.isNull()) {
+            EXPECT_TRUE(problem.isEmpty()) << c.fault << ": " << problem.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(problem.contains(QStringLiteral("\"%1\"").arg(c.expectedFolder)))
+            << c.fault << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QStringLiteral("Info.plist"))) << c.fault;
+        EXPECT_EQ(problem.contains(QStringLiteral("VUK_RESOURCE_DIR")), c.blamesVariable) << c.fault;
+    }
 }
 
 TEST(VUKStringsTableTest, RejectsMalformedTablesWithTheLine)

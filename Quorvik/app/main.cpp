@@ -6,10 +6,22 @@
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
+    // Desktops match the windows to the installed entry "quorvik.desktop" by
+    // this name (Wayland) and by the window class "Quorvik", the application
+    // name below (X11); the launcher count reaches that entry too.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvik"));
+    // Without its resources the program has no texts, windows or schemas:
+    // say so plainly instead of showing empty windows.
+    if (const QString problem = VUKBundle::mainBundle().resourceFolderProblem(); !problem.isEmpty()) {
+        qCritical("%s", qPrintable(problem));
+        QMessageBox::critical(nullptr, QStringLiteral("Quorvik"), problem);
+        return 1;
+    }
     // Ctrl+C and SIGTERM quit through the controller from here on.
     VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());

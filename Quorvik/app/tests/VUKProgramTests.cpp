@@ -5,15 +5,16 @@
 // would have left it.
 #include "VUKBundle.h"
 #include "VUKFKeychain.h"
+#include "VUKTestDesktop.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QThread>
@@ -22,16 +23,21 @@
 
 namespace {
 
-// Whether a top-level window named `title` is on the display; the main
-// window's title may carry the unread-feedback count in front ("(2) title").
-bool windowIsShown(const QString &title)
+// The program under test: the build tree's, or the one VUK_QUORVIK_PROGRAM
+// names (an installed program, tested the same way).
+QString programPath()
 {
-    QProcess windows;
-    windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!windows.waitForFinished(10'000))
-        return false;
-    const QRegularExpression named(QStringLiteral(R"("(\(\d+\) )?%1")").arg(QRegularExpression::escape(title)));
-    return named.match(QString::fromUtf8(windows.readAllStandardOutput())).hasMatch();
+    const QString chosen = qEnvironmentVariable("VUK_QUORVIK_PROGRAM");
+    return chosen.isEmpty() ? QStringLiteral(VUK_QUORVIK_PROGRAM) : chosen;
+}
+
+// The program's desktop entry: the one installed beside it
+// (<prefix>/share/applications), else the one in the sources.
+QString desktopEntry()
+{
+    const QString installed
+        = QFileInfo(programPath()).absolutePath() + QStringLiteral("/../share/applications/quorvik.desktop");
+    return QFileInfo::exists(installed) ? installed : QStringLiteral(VUK_SOURCE_DIR "/desktop/quorvik.desktop");
 }
 
 // Starts the program pointed at `service`; false when it did not start.
@@ -42,20 +48,8 @@ bool startProgram(QProcess &program, const VUKTestService &service)
     environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service.statisticsServiceUrl());
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
+    program.start(programPath(), {});
     return program.waitForStarted(30'000);
-}
-
-// Waits (a minute at most) for the window named `title` while the program runs.
-bool waitForWindow(const QProcess &program, const QString &title)
-{
-    const QDeadlineTimer deadline(60'000);
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        if (windowIsShown(title))
-            return true;
-        QThread::msleep(200);
-    }
-    return false;
 }
 
 // More than one colour: something was drawn.
@@ -90,7 +84,12 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
 
     QProcess program;
     ASSERT_TRUE(startProgram(program, *service));
-    ASSERT_TRUE(waitForWindow(program, QStringLiteral("Kesmora - Quorvik"))) << "the main window did not appear";
+    const auto window = VUKTestDesktop::waitFor(program, QStringLiteral("Kesmora - Quorvik"));
+    ASSERT_TRUE(window) << "the main window did not appear";
+    // Desktops match the window to the program's entry by its class.
+    const QString startupClass = VUKTestDesktop::desktopEntryValue(desktopEntry(), QStringLiteral("StartupWMClass"));
+    EXPECT_FALSE(startupClass.isEmpty());
+    EXPECT_EQ(window->className.toStdString(), startupClass.toStdString());
     // It signed in with the stored credential, online.
     const QStringList calls = service->calls();
     EXPECT_TRUE(calls.contains(QStringLiteral("GetUserGuid"))) << calls.join(' ').toStdString();
@@ -135,8 +134,8 @@ TEST(VUKProgramTest, AFirstStartAsksForASignInAndATerminationThereEndsIt)
     ASSERT_NE(service, nullptr) << error.toStdString();
     QProcess program;
     ASSERT_TRUE(startProgram(program, *service));
-    ASSERT_TRUE(waitForWindow(program, QStringLiteral("Sign In"))) << "the sign-in window did not appear";
-    EXPECT_FALSE(windowIsShown(QStringLiteral("Kesmora - Quorvik")));
+    ASSERT_TRUE(VUKTestDesktop::waitFor(program, QStringLiteral("Sign In"))) << "the sign-in window did not appear";
+    EXPECT_FALSE(VUKTestDesktop::find(QStringLiteral("Kesmora - Quorvik")));
 
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(30'000));
