@@ -15,7 +15,6 @@
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
-#include "VUKSStatisticsManager.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWaitSheetDialog.h"
@@ -142,10 +141,11 @@ struct VUKImageSetModeController::Rebuild {
     VUKAsyncWork work;
 };
 
-VUKImageSetModeController::VUKImageSetModeController(Environment environment, QObject *parent)
+VUKImageSetModeController::VUKImageSetModeController(
+    const VUKModeSession &session, Environment environment, QObject *parent)
     : VUKOutlineViewController(parent),
       m_environment(std::move(environment)),
-      m_statistics(std::make_unique<VUKSStatisticsManager>()),
+      m_session(session),
       m_rebuild(std::make_shared<Rebuild>())
 {
     setColumns({
@@ -169,11 +169,6 @@ VUKImageSetModeController::~VUKImageSetModeController()
     delete m_expirationDialog;
     if (m_waitDialog)
         m_waitDialog->deleteLater();
-}
-
-void VUKImageSetModeController::setSession(const VUKModeSession &session)
-{
-    m_session = session;
 }
 
 // ---- The window's menu commands -----------------------------------------------
@@ -279,7 +274,7 @@ QWidget *VUKImageSetModeController::makeView()
     m_submitButton = new QPushButton(text("SubmitImageSetsButton"), listArea);
     m_submitButton->setObjectName(QStringLiteral("submitFinishedImageSet"));
     m_submitButton->setEnabled(false);
-    connect(m_submitButton, &QPushButton::clicked, this, [this] { submitClose(true); });
+    connect(m_submitButton, &QPushButton::clicked, this, &VUKImageSetModeController::submitFinishedImageSet);
     buttons->addWidget(m_submitButton);
     m_returnButton
         = addButton("ReturnImageSetsButton", "cancelImageSetButton", &VUKImageSetModeController::cancelImageSet);
@@ -522,7 +517,7 @@ void VUKImageSetModeController::openImageSetForKeying()
     }
     updateControlsStates();
     QWidget *main = window();
-    if (VUKMainWindowControlling *windowController = VUKMainWindowControlling::shared())
+    if (VUKMainWindowControlling *windowController = m_environment.window)
         windowController->openBatchForKeyingWithRole(VUKConfigBatch::keyerTypeFromString(row->role()));
     if (m_session.configData && main) {
         if (!m_projectInstructionsDialog) {
@@ -537,14 +532,6 @@ void VUKImageSetModeController::openImageSetForKeying()
     }
 }
 
-void VUKImageSetModeController::saveBatchToFile(bool flag)
-{
-    Q_UNUSED(flag)
-    if (m_session.batchData)
-        m_session.batchData->saveBatch();
-    opening().saveStatistics();
-}
-
 void VUKImageSetModeController::performSuspend()
 {
     if (m_session.batchInfo)
@@ -552,6 +539,18 @@ void VUKImageSetModeController::performSuspend()
 }
 
 // ---- Submitting ------------------------------------------------------------------------
+
+void VUKImageSetModeController::submitFinishedImageSet()
+{
+    if (!isConnected()) {
+        showAlert(text("UnableToSubmit"), text("NoInternet"));
+        return;
+    }
+    if (m_environment.ensureUserOnline)
+        m_environment.ensureUserOnline();
+    submitClose(true);
+    updateControlsStates();
+}
 
 void VUKImageSetModeController::submitClose(bool useConfirm)
 {
@@ -576,6 +575,10 @@ void VUKImageSetModeController::performAutosubmit()
         = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected());
     switch (decision.kind) {
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
+        // As the Submit button: a session that started offline signs in
+        // first, so that a review's survey answers go with the user's id.
+        if (m_environment.ensureUserOnline)
+            m_environment.ensureUserOnline();
         selectSetsNamed({info->batchName()});
         startLoop({decision.row}, false);
         break;
@@ -863,7 +866,7 @@ QWidget *VUKImageSetModeController::window() const
 {
     if (m_view && m_view->window() && m_view->window() != m_view)
         return m_view->window();
-    if (VUKMainWindowControlling *controller = VUKMainWindowControlling::shared()) {
+    if (VUKMainWindowControlling *controller = m_environment.window) {
         if (QWidget *main = controller->mainWindow())
             return main;
     }
@@ -888,7 +891,7 @@ VUKUserDefaults &VUKImageSetModeController::defaults() const
 VUKImageSetOpening VUKImageSetModeController::opening() const
 {
     return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, m_statistics.get()});
+        m_session.configData, m_session.statistics});
 }
 
 VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const

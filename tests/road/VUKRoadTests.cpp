@@ -17,6 +17,7 @@
 #include "VUKLocalBatchCatalog.h"
 #include "VUKMemoryKeychainStore.h"
 #include "VUKOnlineService.h"
+#include "VUKOpenSet.h"
 #include "VUKOstrelReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
@@ -149,8 +150,9 @@ protected:
     void TearDown() override
     {
         quit();
-        if (m_service)
+        if (m_service) {
             EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join("\n").toStdString();
+        }
     }
 
     // Starts the program's services as the program does (VUKProgramServices).
@@ -339,7 +341,7 @@ protected:
     // The main window with the road's modes, showing the image sets.
     void showMainWindow()
     {
-        m_modes.window = &m_window;
+        m_modes.session = m_openSet.session();
         m_modes.prompts = &m_prompts;
         m_modes.survey = &m_survey;
         m_modes.defaults = m_preferences.get();
@@ -605,8 +607,9 @@ protected:
     // The main window and its modes.
     VUKRoadPrompts m_prompts;
     VUKRoadSurvey m_survey;
+    VUKOpenSet m_openSet;
     VUKRoadModeFactory m_modes;
-    VUKWindowControllerCore m_window{m_modes, nullptr};
+    VUKWindowControllerCore m_window{m_modes, m_openSet.session(), [this] { m_openSet.save(); }, nullptr};
     TestWindowHost m_host{m_window};
     // The survey after a rejection ends in the main window.
     class RejectionSurveyEnd : public VUKSubmissionSurveyDelegate {

@@ -65,7 +65,7 @@ protected:
     QTemporaryDir folder;
     int opened = 0;
     RecordingModeFactory modes;
-    VUKWindowControllerCore core{modes, nullptr};
+    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), nullptr};
     TestWindowHost host{core};
 };
 
@@ -82,7 +82,7 @@ TEST_F(WindowControllerCoreTest, StartsInTheImageSetModeWithADisabledEnterDataTa
     EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik"));
     EXPECT_EQ(core.nextMode(), 0);
     // Only the image-set mode is made before a set has a file; it is shown once.
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:session", "ImageSet:display"}));
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:display"}));
     EXPECT_EQ(core.enterDataModeController(), nullptr);
     EXPECT_EQ(core.arbitrateModeController(), nullptr);
 }
@@ -94,7 +94,7 @@ TEST_F(WindowControllerCoreTest, LeavingEnterDataSavesOnceAndArrivingSavesNothin
 
     core.setNextMode(VUKWindowControllerCore::ImageSetMode);
     core.selectNextTab();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "ImageSet:display", "EnterData:hide"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save", "ImageSet:display", "EnterData:hide"}));
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
     EXPECT_EQ(core.nextMode(), 0);
@@ -158,9 +158,7 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("SetFormTypes")), text("SetFormTypesStep"));
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("Arbitrate")));
     EXPECT_EQ(core.nextMode(), VUKWindowControllerCore::SetFormTypesMode);
-    EXPECT_EQ(modes.log,
-        QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made", "Arbitrate:session",
-            "SetFormTypes:display"}));
+    EXPECT_EQ(modes.log, QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
     EXPECT_EQ(
         host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("ArbitrationTitle")));
 
@@ -170,19 +168,19 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     core.setNextMode(VUKWindowControllerCore::ArbitrateMode);
     core.selectNextTab();
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("Arbitrate"));
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "Arbitrate:display", "SetFormTypes:hide"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save", "Arbitrate:display", "SetFormTypes:hide"}));
 
     // The window closing while arbitrating saves the decisions.
     modes.log.clear();
     core.windowWillClose();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 
     // The next set opened for arbitration gets modes of its own.
     core.setNextMode(VUKWindowControllerCore::ImageSetMode);
     core.selectNextTab();
     modes.log.clear();
     ASSERT_TRUE(core.openBatchForArbitration(keyerA(), keyerB()));
-    EXPECT_EQ(modes.log.mid(0, 3), QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made"}));
+    EXPECT_EQ(modes.log.mid(0, 3), QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
 }
 
 TEST_F(WindowControllerCoreTest, AnArbitrationSetWithoutBothKeyersIsNotOpened)
@@ -295,7 +293,7 @@ TEST_F(WindowControllerCoreTest, RejectCodesSetTheStatusOrNothing)
         EXPECT_TRUE(info.isMarkedToSubmit()) << c.fault;
         // A keying set returns to the list at once, saving on the way.
         EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet")) << c.fault;
-        EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1) << c.fault;
+        EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 1) << c.fault;
     }
 }
 
@@ -327,7 +325,7 @@ TEST_F(WindowControllerCoreTest, ClosingAnIncompleteSetAsksAndCancellingKeepsItO
     host.answerSheet(1);
     EXPECT_FALSE(core.batchInfo().isBatchLoaded());
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
-    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1);
+    EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 1);
 }
 
 TEST_F(WindowControllerCoreTest, ClosingACompleteSetTellsAndReturnsAtOnce)
@@ -361,10 +359,10 @@ TEST_F(WindowControllerCoreTest, TheQuitQuestionIsAskedOnlyOutsideTheImageSetMod
 TEST_F(WindowControllerCoreTest, ClosingTheWindowSavesOnlyInTheEnterDataMode)
 {
     core.windowWillClose();
-    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 0);
+    EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 0);
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     core.windowWillClose();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
 TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
@@ -382,7 +380,7 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     QStringList log;
     ScriptedOnlineSession online(log);
     RecordingModeFactory modes;
-    VUKWindowControllerCore core(modes, &online);
+    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
     TestWindowHost host(core);
     core.loadWindow();
     modes.log.clear();

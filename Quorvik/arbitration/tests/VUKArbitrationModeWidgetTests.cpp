@@ -357,16 +357,18 @@ TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
 
 // The main window as the modes reach it, registered while it lives.
 struct RecordingWindow : VUKMainWindowControlling {
-    RecordingWindow() { setShared(this); }
-    ~RecordingWindow() override { setShared(nullptr); }
     std::int32_t nextMode() const override { return next; }
     void setNextMode(std::int32_t mode) override { next = mode; }
     void selectNextTab() override { shown.append(next); }
+    void selectNextDocument() override { documents.append(true); }
+    void selectPrevDocument() override { documents.append(false); }
     void openBatchForKeyingWithRole(std::int32_t) override { }
     void enableArbitrateMode(bool enable) override { arbitrateEnabled = enable; }
     QWidget *mainWindow() const override { return nullptr; }
     std::int32_t next = -1;
     QList<std::int32_t> shown;
+    // The documents asked for: true for the next, false for the previous.
+    QList<bool> documents;
     bool arbitrateEnabled = false;
 };
 
@@ -378,8 +380,8 @@ TEST(VUKArbitrationModes, SetFormTypeModeDrivesTheWindow)
     desk.keyerB()->setDocType(QStringLiteral("None"), 2);
     RecordingWindow window;
     Services services;
-    VUKSetFormTypeMode mode(services.services);
-    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    VUKSetFormTypeMode mode({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()},
+        window, services.services);
     EXPECT_FALSE(mode.handlesMenuCommand(QStringLiteral("navigateNext:"))) << "not shown yet";
     mode.displayContent();
     EXPECT_EQ(mode.view(), mode.controller());
@@ -399,17 +401,17 @@ TEST(VUKArbitrationModes, ArbitrateModeAnswersTheDocumentNavigation)
     desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
     desk.addSection(1, 0, {{"Smyth", "Ann", "4"}});
     Services services;
-    VUKArbitrateMode mode(services.services);
-    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    RecordingWindow window;
+    VUKArbitrateMode mode({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()}, window,
+        services.services);
     ASSERT_EQ(mode.navigation(), &mode);
     mode.displayContent();
     EXPECT_TRUE(mode.canNavigateForward());
     EXPECT_FALSE(mode.canNavigateBackvard()) << "on the first document";
-    QList<bool> requested;
-    QObject::connect(&mode, &VUKArbitrateMode::documentRequested, [&](bool next) { requested.append(next); });
+    // The previous and next image buttons move through the set as the window's document commands do.
     Q_EMIT mode.controller()->nextDocumentRequested();
     Q_EMIT mode.controller()->previousDocumentRequested();
-    EXPECT_EQ(requested, (QList<bool>{true, false}));
+    EXPECT_EQ(window.documents, (QList<bool>{true, false}));
     EXPECT_TRUE(mode.isMenuItemEnabled(QStringLiteral("restore:")));
 }
 

@@ -21,6 +21,8 @@ enum Code : std::int32_t {
     TooManyLoginAttempts = VUKFourCharCode("tmla"), // the third sign-in attempt failed
     OfflineCredentialMismatch = VUKFourCharCode("!=uc"), // offline credential differs from the stored signature
     FileNotWritten = VUKFourCharCode("wrf!"), // a new batch file or the survey answers could not be written
+    // a review's survey answers would be sent without a signed-in user (a session still offline)
+    SurveyNeedsSignIn = VUKFourCharCode("srv!"),
 };
 
 inline VUKError make(Code code)
