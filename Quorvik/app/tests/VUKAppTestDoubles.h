@@ -241,7 +241,11 @@ public:
         }
         return role;
     }
-    QString wikiURLForProjectName(const QString &, const QString &, const QString &) override { return {}; }
+    QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override
+    {
+        m_log.append(QStringLiteral("wiki:%1|%2|%3").arg(projectName, docName, langCode));
+        return wikiURL;
+    }
     void setDelegate(VUKOnlineServiceDelegate *delegate) override { m_delegate = delegate; }
 
     // One entry per sign-in: none succeeds, an error fails with it.
@@ -249,6 +253,8 @@ public:
     // Read on the preferences' worker thread: set them while no request runs.
     std::int32_t role = 1;
     bool roleFails = false;
+    // The project help page's address.
+    QString wikiURL;
     bool signedIn = false;
 
 private:

@@ -6,9 +6,13 @@
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKFConstants.h"
+#include "VUKFakeWebView.h"
 #include "VUKOnlineWorkflow.h"
+#include "VUKProjectInstructionsDialog.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -352,4 +357,54 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
     VUKNotificationCenter::defaultCenter().postNotificationName(
         VUKReviewFeedbackSource::ChangedNotification, &feedback);
     EXPECT_EQ(controller.windowController()->windowTitle(), QStringLiteral("Kesmora - Quorvik"));
+}
+
+// Help › Project Instructions and More About This Project serve the open set.
+TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenForTheOpenSet)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    online.loginResults.push_back(std::nullopt);
+    online.wikiURL = QStringLiteral("https://example.org/wiki/Parish_registers#");
+    RecordingModeFactory modes;
+    VUKRecordingURLOpener browser;
+    VUKApplicationController::Services parts = services(modes, &online);
+    parts.urlOpener = &browser;
+    parts.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+    VUKApplicationController controller(parts, defaults);
+    ASSERT_NO_FATAL_FAILURE(startKeying(controller, modes));
+    const QString home = VUKTestEnvironment::homePath();
+    QFile page(home + QStringLiteral("/p7_instructions.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>Key every name.</p>");
+    page.close();
+    controller.windowController()->core().configData().setConfigFileName(home + QStringLiteral("/P7_config.xml"));
+    controller.validateMenuItems();
+    ASSERT_TRUE(controller.action(QStringLiteral("showProjectInstructions:"))->isEnabled());
+    ASSERT_TRUE(controller.action(QStringLiteral("viewMoreAboutThisProject:"))->isEnabled());
+
+    // The instructions, always shown, as a sheet on the main window.
+    for (int time = 0; time < 2; ++time) {
+        controller.action(QStringLiteral("showProjectInstructions:"))->trigger();
+        VUKProjectInstructionsDialog *dialog = controller.projectInstructionsDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible()) << "time " << time;
+        EXPECT_EQ(dialog->projectInstructionsView()->url(), QUrl::fromLocalFile(page.fileName()));
+        dialog->closeDialog();
+        QCoreApplication::processEvents();
+    }
+
+    // The information page in the browser; without one, nothing opens.
+    controller.action(QStringLiteral("viewMoreAboutThisProject:"))->trigger();
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(online.wikiURL)});
+    online.wikiURL.clear();
+    controller.action(QStringLiteral("viewMoreAboutThisProject:"))->trigger();
+    EXPECT_EQ(browser.opened.size(), 1);
+
+    // Back in the image sets, neither is offered.
+    controller.windowController()->core().setNextMode(VUKWindowControllerCore::ImageSetMode);
+    controller.windowController()->core().selectNextTab();
+    controller.validateMenuItems();
+    EXPECT_FALSE(controller.action(QStringLiteral("showProjectInstructions:"))->isEnabled());
+    EXPECT_FALSE(controller.action(QStringLiteral("viewMoreAboutThisProject:"))->isEnabled());
 }

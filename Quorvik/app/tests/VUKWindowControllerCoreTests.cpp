@@ -3,6 +3,7 @@
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKWindowControllerCore.h"
 
@@ -395,4 +396,56 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     online.logoutUser();
     core.credentialsChanged();
     EXPECT_TRUE(host.welcomeText.isEmpty());
+}
+
+TEST(VUKWindowControllerCoreProject, TheProjectsPagesAreTheOpenSetsAndOfferedOutsideTheImageSets)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    online.signedIn = true;
+    online.wikiURL = QStringLiteral("https://example.org/wiki/Parish_registers#");
+    RecordingModeFactory modes;
+    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
+    TestWindowHost host(core);
+    core.loadWindow();
+    EXPECT_FALSE(core.validateProjectItem()) << "offered in the image sets";
+
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("P7_config.xml"));
+    core.configData().setConfigFileName(config);
+    VUKBatchInfo &info = core.batchInfo();
+    info.setProjectId(QStringLiteral("P7"));
+    info.setFilePath(folder.filePath(QStringLiteral("Batch.xml")));
+    struct Case {
+        const char *fault;
+        qint32 keyType;
+        bool review;
+        bool arbitration;
+    };
+    const Case cases[] = {
+        {"a keying set's instructions are another kind's", VUKBatchInfo::KeyTypeKeying, false, false},
+        {"a review's instructions are not the review's", VUKBatchInfo::KeyTypeReview, true, false},
+        {"an arbitration's instructions are not the arbitration's", VUKBatchInfo::KeyTypeArbitration, false, true},
+    };
+    for (const Case &c : cases) {
+        info.setKeyType(c.keyType);
+        const VUKWindowControllerCore::ProjectInstructions shown = core.projectInstructions();
+        EXPECT_EQ(shown.review, c.review) << c.fault;
+        EXPECT_EQ(shown.arbitration, c.arbitration) << c.fault;
+        EXPECT_EQ(shown.userName, QStringLiteral("ada")) << c.fault;
+        EXPECT_EQ(shown.projectId, QStringLiteral("P7")) << c.fault;
+        EXPECT_EQ(shown.configFileName, config) << c.fault;
+    }
+
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    core.openBatchForKeyingWithRole(1);
+    EXPECT_TRUE(core.validateProjectItem()) << "not offered while keying";
+    log.clear();
+    EXPECT_EQ(core.projectInformationAddress(), QUrl(online.wikiURL));
+    // The project's page as a whole: no document of it.
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("wiki:"))) << log.first().toStdString();
+    EXPECT_EQ(log.first().section(u'|', 1, 1), QString()) << "a document was named";
+    online.wikiURL.clear();
+    EXPECT_TRUE(core.projectInformationAddress().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include "VUKGettingStartedTooltip.h"
 #include "VUKHelpPages.h"
 #include "VUKImageFocusedViewController.h"
+#include "VUKImageViewer.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKRecordingURLOpener.h"
@@ -48,8 +49,10 @@ struct Services {
         services.opener = &opener;
         services.defaults = &defaults;
         services.wiki = wiki.address();
+        services.imageViewer = &viewer;
     }
     QTemporaryDir folder;
+    VUKImageViewer viewer;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     VUKRecordingURLOpener opener;
     RecordingWiki wiki;
@@ -180,6 +183,10 @@ TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
     EXPECT_EQ(pane->imagePopUp()->count(), 3) << "a title and one entry per image";
     EXPECT_EQ(pane->imagePopUp()->itemText(2), QStringLiteral("Image 2 of 2"));
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::MatchRecordsMode);
+    // The pop-up's entry opens its image in the image viewer the mode was given.
+    Q_EMIT pane->imagePopUp()->activated(2);
+    EXPECT_TRUE(f.services.viewer.isVisible()) << "the image viewer did not open";
+    EXPECT_EQ(f.services.viewer.imageUrls().size(), 2);
 
     mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::ArbitrateRecordsMode);
@@ -192,6 +199,7 @@ TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
     Q_EMIT pane->media()->recordHighlightsButton()->activated();
     EXPECT_EQ(pane->highlight()->highLightRect(), rectA) << "choosing keyer A moves the highlight";
     mode.hideContent();
+    EXPECT_FALSE(f.services.viewer.isVisible()) << "leaving the mode left the image viewer open";
 }
 
 TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)
