@@ -155,7 +155,7 @@ protected:
         }
     }
 
-    // Starts the program's services as the program does (VUKProgramServices).
+    // Starts the program's services as the program's composition root (VUKProgram) does.
     void start()
     {
         VUKOnlineService::Dependencies d;

@@ -450,6 +450,8 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
             seen.insert(library);
             if (ours.exists(library))
                 binaries.append(ours.filePath(library));
+            else if (library.startsWith(QLatin1String("libasan")) || library.startsWith(QLatin1String("libubsan")))
+                continue; // the sanitizers of a test build, not part of the program
             else if (library.startsWith(QLatin1String("ld-linux")))
                 outside.insert(QStringLiteral("ld-linux")); // the C library's loader, named per architecture
             else
