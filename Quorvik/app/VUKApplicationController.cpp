@@ -1,17 +1,20 @@
 #include "VUKApplicationController.h"
 
 #include "VUKApplicationCore.h"
-#include "VUKApplicationModes.h"
 #include "VUKApplicationPreferencesController.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKColumnsInfo.h"
+#include "VUKExternalURLOpener.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKModeCommands.h"
+#include "VUKProjectInstructionsDialog.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
+#include "VUKWebView.h"
 #include "VUKWindowController.h"
 
 #include <QAction>
@@ -72,11 +75,6 @@ bool isModeCommand(const QString &name)
 
 } // namespace
 
-VUKApplicationController::VUKApplicationController(QObject *parent)
-    : VUKApplicationController(Services(), VUKUserDefaults::standardUserDefaults(), parent)
-{
-}
-
 VUKApplicationController::VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_services(services)
 {
@@ -84,19 +82,16 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_ownOnline = std::make_unique<VUKUnavailableOnlineService>();
         m_services.online = m_ownOnline.get();
     }
-    if (!m_services.modes) {
-        VUKApplicationModes::Environment environment;
-        environment.online = m_services.online;
-        environment.defaults = &m_defaults;
-        environment.presentError = [this](const VUKError &error) { m_core->presentError(error); };
-        m_ownModes = std::make_unique<VUKApplicationModes>(std::move(environment));
-        m_services.modes = m_ownModes.get();
-    }
-    m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.online, m_defaults);
+    if (!m_services.urlOpener)
+        m_services.urlOpener = &VUKExternalURLOpener::desktopOpener();
+    if (!m_services.openDocument)
+        m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
+    m_window = std::make_unique<VUKWindowController>(
+        *m_services.modes, m_services.session, m_services.saveOpenSet, m_services.online, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
         m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
-    VUKOnlineServiceLinks::setShared(m_services.online);
-    VUKMainWindowControlling::setShared(&m_window->core());
+    if (VUKColumnsInfo *columns = m_services.columnsInfo)
+        m_core->setColumnsInfoSaver([columns] { columns->saveColumnsInfo(); });
     // Until the main window has been shown, closing a window does not end the program.
     QApplication::setQuitOnLastWindowClosed(false);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
@@ -106,10 +101,10 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_core->applicationWillTerminate();
         VUKManagingPanelsAdditions::releasePanels();
     });
-    // The survey after a rejected review: the registered online workflow's sheet.
+    // The survey after a rejected review: the program's survey sheet.
     m_surveyEnd = std::make_unique<SurveyEnd>(m_window->core());
     m_window->core().setSurveyStarter([this](const QString &projectPath, const QString &batchPath) {
-        VUKOnlineWorkflow *workflow = VUKOnlineWorkflow::shared();
+        VUKOnlineWorkflow *workflow = m_services.survey;
         return workflow && workflow->beginSurveySheetForProjectPath(projectPath, batchPath, m_surveyEnd.get());
     });
     buildMenus();
@@ -117,10 +112,7 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
 
 VUKApplicationController::~VUKApplicationController()
 {
-    if (VUKMainWindowControlling::shared() == &m_window->core())
-        VUKMainWindowControlling::setShared(nullptr);
-    if (VUKOnlineServiceLinks::shared() == m_services.online)
-        VUKOnlineServiceLinks::setShared(nullptr);
+    m_instructions.reset();
     m_preferences.reset();
     m_core.reset();
     m_window.reset();
@@ -133,8 +125,11 @@ void VUKApplicationController::applicationDidFinishLaunching()
 
 VUKApplicationPreferencesController *VUKApplicationController::appPreferences()
 {
-    if (!m_preferences)
+    if (!m_preferences) {
         m_preferences = std::make_unique<VUKApplicationPreferencesController>(m_defaults, m_services.online);
+        if (VUKColumnsInfo *columns = m_services.columnsInfo)
+            m_preferences->setColumnsInfoClearer([columns] { columns->clearColumnsInfo(); });
+    }
     return m_preferences.get();
 }
 
@@ -289,6 +284,11 @@ void VUKApplicationController::buildMenus()
     addAction(help, QStringLiteral("contactSupport:"), QStringLiteral("ContactSupport"),
         [this] { launchLink("LinkProvideFeedback"); });
     help->addSeparator();
+    addAction(help, QStringLiteral("showProjectInstructions:"), QStringLiteral("MenuProjectInstructions"),
+        [this] { showProjectInstructions(); });
+    addAction(help, QStringLiteral("viewMoreAboutThisProject:"), QStringLiteral("MenuMoreAboutProject"),
+        [this] { viewMoreAboutThisProject(); });
+    help->addSeparator();
     addAction(
         help, QStringLiteral("showShortcutKeys:"), QStringLiteral("MenuShortcutKeys"), [this] { showShortcutKeys(); });
     addAction(help, QStringLiteral("showHandwritingSample:"), QStringLiteral("MenuHandwritingSample"),
@@ -317,6 +317,8 @@ bool VUKApplicationController::validateAction(const QString &name) const
         return m_services.online->isSignInAvailable() && !VUKSheetDialog::hasAttachedSheet(m_window.get());
     if (name == QLatin1String("closeImageSet:"))
         return !window.isImageSetSelected();
+    if (name == QLatin1String("showProjectInstructions:") || name == QLatin1String("viewMoreAboutThisProject:"))
+        return window.validateProjectItem();
     if (name == RejectKeyingAction)
         return window.validateRejectItem(VUKBatchInfo::KeyTypeKeying);
     if (name == RejectReviewAction)
@@ -353,7 +355,28 @@ void VUKApplicationController::viewProductAcknowledgements()
 {
     const QString path
         = VUKBundle::mainBundle().pathForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"));
-    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    if (path.isEmpty() || !m_services.openDocument(QUrl::fromLocalFile(path)))
+        QApplication::beep();
+}
+
+void VUKApplicationController::viewMoreAboutThisProject()
+{
+    const QUrl address = m_window->core().projectInformationAddress();
+    if (address.isEmpty() || !address.isValid() || !m_services.urlOpener->openURL(address))
+        QApplication::beep();
+}
+
+void VUKApplicationController::showProjectInstructions()
+{
+    if (!m_instructions) {
+        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(
+            m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
+        m_instructions->setURLOpener(m_services.urlOpener);
+    }
+    const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();
+    // Asked for: shown even when viewed before; a project without a page shows nothing.
+    if (!m_instructions->showProjectInstructionsWithUserName(shown.userName, shown.projectId, shown.projectName,
+            shown.configFileName, shown.languageCode, true, shown.arbitration, shown.review, m_window.get()))
         QApplication::beep();
 }
 

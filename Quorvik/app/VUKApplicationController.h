@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKApplicationHost.h"
+#include "VUKModeController.h"
 #include "VUKOnlineWorkflow.h"
 
 #include <QHash>
@@ -12,12 +13,17 @@
 
 class QAction;
 class QMenu;
+class QUrl;
 class VUKApplicationCore;
 class VUKApplicationPreferencesController;
+class VUKColumnsInfo;
+class VUKExternalURLOpener;
 class VUKModeFactory;
 class VUKOnlineSession;
+class VUKProjectInstructionsDialog;
 class VUKReviewFeedbackSource;
 class VUKUserDefaults;
+class VUKWebView;
 class VUKWindowController;
 
 // Drives the program from start to quit (the decisions are
@@ -26,25 +32,53 @@ class VUKWindowController;
 // launcher, and ends the program through one quit path that asks the main
 // window, saves the open set and then cleans up.
 //
-// The online service, the feedback store and the modes come from outside;
-// what this build lacks is answered by implementations that show the mode as
-// not available and nobody as signed in.
+// Everything it works with comes in Services: the program (VUKProgram) gives
+// its real parts, tests their own.
 class VUKApplicationController : public QObject, public VUKApplicationHost {
     Q_OBJECT
 
 public:
+    using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
+    // Opens a document of the program's own (a local file) with the desktop's handler.
+    using DocumentOpener = std::function<bool(const QUrl &document)>;
+
+    // Each part is lent and outlives the controller.
     struct Services {
-        VUKOnlineSession *online = nullptr; // null: the unavailable online service
-        VUKReviewFeedbackSource *feedback = nullptr; // null: no feedback store
-        VUKModeFactory *modes = nullptr; // null: this build's modes (VUKApplicationModes)
+        VUKModeFactory *modes = nullptr; // the window's modes; required
+        VUKModeSession session; // the open set's objects; required
+        // Writes the open set when a keying mode is left or the window closes.
+        std::function<void()> saveOpenSet;
+        VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
+        VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
+        // The survey after a rejected review; none: the set goes without one.
+        VUKOnlineWorkflow *survey = nullptr;
+        // The record grids' column layouts: written at quit, cleared from the
+        // preferences window; none: nothing to write or clear.
+        VUKColumnsInfo *columnsInfo = nullptr;
+        // The project's information page and the instructions' links; none: the desktop's browser.
+        VUKExternalURLOpener *urlOpener = nullptr;
+        // The project instructions' web view; none: Qt WebEngine.
+        WebViewFactory makeWebView;
+        // The acknowledgements page; none: the desktop's handler (QDesktopServices).
+        DocumentOpener openDocument;
     };
 
-    explicit VUKApplicationController(QObject *parent = nullptr);
     VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent = nullptr);
     ~VUKApplicationController() override;
 
     // Start-up (see VUKApplicationCore).
     void applicationDidFinishLaunching();
+
+    // Help › Acknowledgements: the bundle's "Acknowledgements.html" opened
+    // with the desktop's handler; a beep when it is missing or cannot be opened.
+    void viewProductAcknowledgements();
+    // The open project's information page in the desktop's browser; a beep
+    // when there is none or it cannot be opened.
+    void viewMoreAboutThisProject();
+    // The open project's instructions, always shown (as a sheet on the main window).
+    void showProjectInstructions();
+    // Null until first shown.
+    VUKProjectInstructionsDialog *projectInstructionsDialog() const { return m_instructions.get(); }
 
     // The quit path of the menu, the window manager and a failed sign-in:
     // asks the main window; a confirmed quit saves and ends the event loop.
@@ -77,16 +111,15 @@ private:
     bool validateAction(const QString &name) const;
     void buildMenus();
     void launchLink(const char *linkName);
-    void viewProductAcknowledgements();
     void showShortcutKeys();
 
     std::unique_ptr<VUKOnlineSession> m_ownOnline;
-    std::unique_ptr<VUKModeFactory> m_ownModes;
     VUKUserDefaults &m_defaults;
     Services m_services;
     std::unique_ptr<VUKWindowController> m_window;
     std::unique_ptr<VUKApplicationCore> m_core;
     std::unique_ptr<VUKApplicationPreferencesController> m_preferences;
+    std::unique_ptr<VUKProjectInstructionsDialog> m_instructions;
     QHash<QString, QAction *> m_actions;
     bool m_terminated = false;
     // Tells the main window that the survey after a rejected review ended.

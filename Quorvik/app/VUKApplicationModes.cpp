@@ -2,78 +2,27 @@
 
 #include "VUKArbitrationModes.h"
 #include "VUKEnterDataModeController.h"
-#include "VUKEnterDataWindow.h"
-#include "VUKExternalURLOpener.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageSetPanesController.h"
 #include "VUKOnlineService.h"
-#include "VUKReviewFeedbackStorage.h"
-#include "VUKUserDefaults.h"
 #include "VUKWebView.h"
-#include "VUKWindowControllerCore.h"
 
 #include <QLayout>
 #include <QLocale>
-
-namespace {
-
-// The registered window controller, once there is one.
-VUKWindowControllerCore *windowCore()
-{
-    return dynamic_cast<VUKWindowControllerCore *>(VUKMainWindowControlling::shared());
-}
-
-// The main window as the enter-data mode reaches it.
-class MainWindowDocuments : public VUKEnterDataWindow {
-public:
-    void selectNextDocument() override
-    {
-        if (VUKWindowControllerCore *window = windowCore())
-            window->selectNextDocument();
-    }
-    void selectPrevDocument() override
-    {
-        if (VUKWindowControllerCore *window = windowCore())
-            window->selectPrevDocument();
-    }
-    void setNextMode(std::int32_t mode) override
-    {
-        if (VUKWindowControllerCore *window = windowCore())
-            window->setNextMode(mode);
-    }
-    void selectNextTab() override
-    {
-        if (VUKWindowControllerCore *window = windowCore())
-            window->selectNextTab();
-    }
-};
-
-class EnterDataMode : public VUKEnterDataModeController {
-public:
-    EnterDataMode(VUKUserDefaults *defaults, WebViewFactory makeWebView)
-        : VUKEnterDataModeController(defaults, std::move(makeWebView))
-    {
-        setWindow(&m_window);
-    }
-
-private:
-    MainWindowDocuments m_window;
-};
-
-} // namespace
 
 VUKApplicationModes::VUKApplicationModes(Environment environment) : m_environment(std::move(environment))
 {
 }
 
-std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
+std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWindowControlling &window)
 {
-    VUKUserDefaults *defaults = this->defaults();
     VUKImageSetModeController::Environment environment;
-    environment.defaults = defaults;
+    environment.window = &window;
+    environment.defaults = m_environment.defaults;
     environment.presentError = m_environment.presentError;
-    environment.makeWebView = webViews();
-    if (auto *service = dynamic_cast<VUKOnlineService *>(m_environment.online)) {
+    environment.makeWebView = m_environment.makeWebView;
+    environment.urlOpener = m_environment.urlOpener;
+    if (VUKOnlineService *service = m_environment.service) {
         environment.userName = [service] { return service->userName(); };
         environment.userId = [service] { return service->userId(); };
         environment.isConnectedToInternet = [service] { return service->isConnectedToInternet(); };
@@ -81,27 +30,30 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
         environment.ensureUserOnline = [service] { service->ensureUserOnline(); };
         environment.server = [service] { return &service->server(); };
         environment.statsServer = [service] { return &service->statsServer(); };
-        environment.downloadEnvironment
-            = [service, defaults, present = m_environment.presentError, webViews = webViews()] {
-                  VUKDownloadImageSetDialog::Environment download;
-                  download.services = {&service->server(), &service->statsServer(), service->userName(),
-                      [service] { return service->isConnectedToInternet(); }};
-                  download.userId = service->userId();
-                  download.preferences = defaults;
-                  download.makeWebView = webViews;
-                  download.urlOpener = &VUKExternalURLOpener::desktopOpener();
-                  download.presentError = present;
-                  download.preferredLanguages = QLocale().uiLanguages();
-                  return download;
-              };
+        environment.downloadEnvironment = [service, environment = m_environment] {
+            VUKDownloadImageSetDialog::Environment download;
+            download.services = {&service->server(), &service->statsServer(), service->userName(),
+                [service] { return service->isConnectedToInternet(); }};
+            download.userId = service->userId();
+            download.preferences = environment.defaults;
+            download.makeWebView = environment.makeWebView;
+            download.urlOpener = environment.urlOpener;
+            download.links = service;
+            download.presentError = environment.presentError;
+            download.preferredLanguages = QLocale().uiLanguages();
+            return download;
+        };
     } else if (VUKOnlineSession *online = m_environment.online) {
         environment.userName = [online] { return online->userName(); };
     }
-    auto mode = std::make_unique<VUKImageSetModeController>(std::move(environment));
-    if (auto *service = dynamic_cast<VUKOnlineService *>(m_environment.online)) {
+    auto mode = std::make_unique<VUKImageSetModeController>(m_environment.session, std::move(environment));
+    if (m_environment.service && m_environment.feedback) {
         // The statistics, news, votes and feedback panes beside the list.
-        auto *panes = new VUKImageSetPanesController(VUKImageSetPanesController::dependenciesForOnlineService(
-            *service, VUKReviewFeedbackStorage::sharedFeedbackStorage()));
+        VUKImageSetPanesController::Dependencies panesDependencies
+            = VUKImageSetPanesController::dependenciesForOnlineService(*m_environment.service, *m_environment.feedback);
+        panesDependencies.opener = m_environment.urlOpener;
+        panesDependencies.webViews = m_environment.makeWebView;
+        auto *panes = new VUKImageSetPanesController(std::move(panesDependencies));
         mode->panesHost()->layout()->addWidget(panes);
         QObject::connect(
             mode.get(), &VUKImageSetModeController::panesReloadRequested, panes, &VUKImageSetPanesController::reload);
@@ -111,45 +63,41 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode()
     return mode;
 }
 
-std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode()
+std::unique_ptr<VUKModeController> VUKApplicationModes::makeEnterDataMode(VUKMainWindowControlling &window)
 {
-    return std::make_unique<EnterDataMode>(defaults(), webViews());
+    VUKEnterDataModeController::Services services;
+    static_cast<VUKKeyingModeServices &>(services) = keyingServices();
+    services.workflow = m_environment.survey;
+    services.columnsInfo = m_environment.columnsInfo;
+    return std::make_unique<VUKEnterDataModeController>(m_environment.session, window, services);
 }
 
-std::unique_ptr<VUKModeController> VUKApplicationModes::makeArbitrateMode()
+std::unique_ptr<VUKModeController> VUKApplicationModes::makeArbitrateMode(VUKMainWindowControlling &window)
 {
-    auto mode = std::make_unique<VUKArbitrateMode>(arbitrationServices());
-    // The previous and next image buttons move through the set as the
-    // window's document commands do.
-    QObject::connect(mode.get(), &VUKArbitrateMode::documentRequested, mode.get(), [](bool next) {
-        if (VUKWindowControllerCore *window = windowCore())
-            next ? window->selectNextDocument() : window->selectPrevDocument();
-    });
-    return mode;
+    return std::make_unique<VUKArbitrateMode>(m_environment.session, window, arbitrationServices());
 }
 
-std::unique_ptr<VUKModeController> VUKApplicationModes::makeSetFormTypeMode()
+std::unique_ptr<VUKModeController> VUKApplicationModes::makeSetFormTypeMode(VUKMainWindowControlling &window)
 {
-    return std::make_unique<VUKSetFormTypeMode>(arbitrationServices());
+    return std::make_unique<VUKSetFormTypeMode>(m_environment.session, window, arbitrationServices());
 }
 
-VUKUserDefaults *VUKApplicationModes::defaults() const
+VUKKeyingModeServices VUKApplicationModes::keyingServices() const
 {
-    return m_environment.defaults ? m_environment.defaults : &VUKUserDefaults::standardUserDefaults();
-}
-
-std::function<std::unique_ptr<VUKWebView>()> VUKApplicationModes::webViews() const
-{
-    if (m_environment.makeWebView)
-        return m_environment.makeWebView;
-    return [] { return VUKWebView::create(); };
+    VUKKeyingModeServices services;
+    services.defaults = m_environment.defaults;
+    services.makeWebView = m_environment.makeWebView;
+    services.opener = m_environment.urlOpener;
+    services.links = m_environment.online;
+    services.keyProvider = m_environment.keyProvider;
+    services.imageViewer = m_environment.imageViewer;
+    return services;
 }
 
 VUKArbitrationModeServices VUKApplicationModes::arbitrationServices() const
 {
     VUKArbitrationModeServices services;
-    services.makeWebView = webViews();
-    services.defaults = defaults();
+    static_cast<VUKKeyingModeServices &>(services) = keyingServices();
     if (VUKOnlineSession *online = m_environment.online) {
         services.wiki = [online](const QString &projectName, const QString &docName, const QString &langCode) {
             return online->wikiURLForProjectName(projectName, docName, langCode);

@@ -1,46 +1,71 @@
 #pragma once
 
 #include "VUKArbitrationModeServices.h"
+#include "VUKModeController.h"
 #include "VUKModeFactory.h"
 
 #include <functional>
 #include <memory>
 
+class VUKColumnsInfo;
+class VUKDictionaryKeyProvider;
 class VUKError;
+class VUKExternalURLOpener;
+class VUKImageViewer;
+class VUKOnlineService;
 class VUKOnlineSession;
+class VUKOnlineWorkflow;
+class VUKReviewFeedbackStorage;
 class VUKUserDefaults;
 class VUKWebView;
 
-// The modes of the program: the image-set mode (VUKImageSetModeController
-// over the program's online service), the enter-data mode
-// (VUKEnterDataModeController) and the arbitrate and set-form-type modes
-// (VUKArbitrationModes.h, their example pages from the online service's
-// project help addresses). The keying modes move between documents and
-// modes through the registered main window controller.
+// The modes of the program, each made with the open set's objects, the main
+// window and the parts of the program it reaches: the image-set mode
+// (VUKImageSetModeController with the statistics, news, votes and feedback
+// panes), the enter-data mode (VUKEnterDataModeController) and the arbitrate
+// and set-form-type modes (VUKArbitrationModes.h, their example pages from
+// the online service's project help addresses).
 class VUKApplicationModes : public VUKModeFactory {
 public:
+    // Everything is lent and outlives the modes.
     struct Environment {
-        // The online service; the image-set mode reaches the keying service
-        // only when it is the program's VUKOnlineService (otherwise nobody is
-        // signed in and the list stays empty).
+        VUKModeSession session; // the open set's objects
+        VUKUserDefaults *defaults = nullptr; // the preferences; required
+        // Sign-in state, help links and project help pages.
         VUKOnlineSession *online = nullptr;
-        VUKUserDefaults *defaults = nullptr; // null: the standard preferences
+        // The keying and statistics services behind `online` (the same
+        // object in the program): the image-set mode's list, downloads,
+        // submits and panes. None: nobody is signed in there and the list
+        // stays empty.
+        VUKOnlineService *service = nullptr;
+        // The review feedback pane's store; none: no feedback pane.
+        VUKReviewFeedbackStorage *feedback = nullptr;
         // The application's error presentation.
         std::function<void(const VUKError &error)> presentError;
-        // Every web view of the modes; null: VUKWebView::create().
+        // Every web view of the modes.
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
+        // Where clicked links leave the program.
+        VUKExternalURLOpener *urlOpener = nullptr;
+        // The review survey at the end of a review set.
+        VUKOnlineWorkflow *survey = nullptr;
+        // The key of the shipped dictionaries, for every validator.
+        const VUKDictionaryKeyProvider *keyProvider = nullptr;
+        // The record grids' column layouts.
+        VUKColumnsInfo *columnsInfo = nullptr;
+        // The separate window of the set's pages.
+        VUKImageViewer *imageViewer = nullptr;
     };
 
     explicit VUKApplicationModes(Environment environment);
 
-    std::unique_ptr<VUKImageSetMode> makeImageSetMode() override;
-    std::unique_ptr<VUKModeController> makeEnterDataMode() override;
-    std::unique_ptr<VUKModeController> makeArbitrateMode() override;
-    std::unique_ptr<VUKModeController> makeSetFormTypeMode() override;
+    std::unique_ptr<VUKImageSetMode> makeImageSetMode(VUKMainWindowControlling &window) override;
+    std::unique_ptr<VUKModeController> makeEnterDataMode(VUKMainWindowControlling &window) override;
+    std::unique_ptr<VUKModeController> makeArbitrateMode(VUKMainWindowControlling &window) override;
+    std::unique_ptr<VUKModeController> makeSetFormTypeMode(VUKMainWindowControlling &window) override;
 
 private:
-    VUKUserDefaults *defaults() const;
-    std::function<std::unique_ptr<VUKWebView>()> webViews() const;
+    // What every keying mode is given.
+    VUKKeyingModeServices keyingServices() const;
     VUKArbitrationModeServices arbitrationServices() const;
 
     Environment m_environment;

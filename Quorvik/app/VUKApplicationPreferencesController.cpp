@@ -2,6 +2,7 @@
 
 #include "PreferencesColorWell.h"
 #include "VUKBundle.h"
+#include "VUKError.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKMainThread.h"
 #include "VUKOnlineSession.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -40,6 +43,9 @@ VUKApplicationPreferencesController::VUKApplicationPreferencesController(
     m_showGettingStartedTipsButton = new QPushButton(text("PreferencesShowTips"), this);
     m_restoreToDefaultsButton = new QPushButton(text("PreferencesRestoreColumns"), this);
     m_restoreToDefaultsButton->setEnabled(false);
+    // Offered once the keying service has named the user a reviewer.
+    m_reviewingFormsButton->setEnabled(false);
+    m_reviewingFieldsButton->setEnabled(false);
 
     auto *form = new QFormLayout;
     form->addRow(text("PreferencesFontSize"), m_fontSizeComboBox);
@@ -93,16 +99,46 @@ void VUKApplicationPreferencesController::setColumnsInfoClearer(std::function<vo
 void VUKApplicationPreferencesController::showWindow()
 {
     if (!isVisible()) {
-        const std::int32_t role = m_online ? m_online->userRoleWithId(m_online->userId(), nullptr) : 0;
-        const bool reviewer = VUKApplicationPreferences::reviewOptionsEnabledForRole(role);
-        m_reviewingFormsButton->setEnabled(reviewer);
-        m_reviewingFieldsButton->setEnabled(reviewer);
+        requestRole();
         m_showGettingStartedTipsButton->setEnabled(VUKGettingStartedTips(m_defaults).isSomeTipsDisabled());
         initFromSettings();
     }
     show();
     raise();
     activateWindow();
+}
+
+void VUKApplicationPreferencesController::requestRole()
+{
+    if (!m_online) {
+        applyRoleAnswer(VUKApplicationPreferences::RoleNone, false);
+        return;
+    }
+    // A round trip to the keying service may take up to its time limit: it
+    // runs on a worker thread, never in the way of the window.
+    struct Answer {
+        std::int32_t role = VUKApplicationPreferences::RoleNone;
+        bool failed = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    VUKOnlineSession *online = m_online;
+    const QString userId = online->userId();
+    m_roleRequest.start(
+        [online, userId, answer] {
+            VUKError error;
+            answer->role = online->userRoleWithId(userId, &error);
+            answer->failed = static_cast<bool>(error);
+            return true;
+        },
+        [this, answer] { applyRoleAnswer(answer->role, answer->failed); });
+}
+
+void VUKApplicationPreferencesController::applyRoleAnswer(std::int32_t role, bool failed)
+{
+    if (const std::optional<bool> enabled = VUKApplicationPreferences::reviewOptionsForRoleAnswer(role, failed)) {
+        m_reviewingFormsButton->setEnabled(*enabled);
+        m_reviewingFieldsButton->setEnabled(*enabled);
+    }
 }
 
 void VUKApplicationPreferencesController::initFromSettings()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKApplicationPreferences.h"
+#include "VUKAsyncWork.h"
 #include "VUKNotificationCenter.h"
 
 #include <QDialog>
@@ -29,10 +30,14 @@ public:
 
     VUKApplicationPreferences &preferences() { return m_preferences; }
 
-    // While hidden: asks the user's role, enables the review options for a
-    // reviewer and the tips button while some tip is off, reads the settings.
-    // Then shows the window in front.
+    // While hidden: enables the tips button while some tip is off, reads the
+    // settings and asks the keying service for the user's role on a worker
+    // thread; the window shows in front at once, and the review options
+    // follow the answer when it comes (VUKApplicationPreferences::
+    // reviewOptionsForRoleAnswer; until then they stay as they were).
     void showWindow();
+    // A role request is under way.
+    bool isRoleRequestPending() const { return m_roleRequest.isFinishPending(); }
     // Reads the font size (selecting its choice) and the colour again.
     void initFromSettings();
 
@@ -50,11 +55,14 @@ public:
 
 private:
     void showGettingStartedTips();
+    void requestRole();
+    void applyRoleAnswer(std::int32_t role, bool failed);
 
     VUKUserDefaults &m_defaults;
     VUKOnlineSession *m_online;
     VUKApplicationPreferences m_preferences;
     std::function<void()> m_columnsInfoClearer;
+    VUKAsyncWork m_roleRequest;
     VUKObserverToken m_tooltipCloseObserver;
     QComboBox *m_fontSizeComboBox = nullptr;
     QComboBox *m_helpLanguageComboBox = nullptr;

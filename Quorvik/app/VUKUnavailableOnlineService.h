@@ -4,9 +4,10 @@
 
 #include <QtGlobal>
 
-// The online service of a build that cannot sign in yet: nobody is signed
-// in, no help link has an address, the role is "none" and the sign-in says
-// it is not available, so the application shows its window signed out.
+// The online service of an application controller given none (its own
+// tests): nobody is signed in, no help link has an address, the role is
+// "none" and the sign-in says it is not available, so the application shows
+// its window signed out.
 class VUKUnavailableOnlineService : public VUKOnlineSession {
 public:
     bool launchLinkURLWithString(const QString &linkName) override;

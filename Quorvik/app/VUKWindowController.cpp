@@ -42,9 +42,9 @@ QMessageBox *makeQuestion(QWidget *parent, const QString &title, const QString &
 
 } // namespace
 
-VUKWindowController::VUKWindowController(
-    VUKModeFactory &modes, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent)
-    : QMainWindow(parent), m_core(modes, online), m_defaults(defaults)
+VUKWindowController::VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
+    std::function<void()> saveOpenSet, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent)
+    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online), m_defaults(defaults)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -194,6 +194,7 @@ void VUKWindowController::closeEvent(QCloseEvent *event)
     }
     saveFrame();
     event->accept();
+    Q_EMIT willClose();
 }
 
 void VUKWindowController::resizeEvent(QResizeEvent *event)

@@ -20,7 +20,9 @@ class VUKUserDefaults;
 //
 // Closing the window asks the core (the quit question while a keying mode
 // shows) and saves the open set as the core says; once the program has
-// decided to quit (markCloseConfirmed()) closing asks nothing more.
+// decided to quit (markCloseConfirmed()) closing asks nothing more. A window
+// that closes announces it (willClose()), so that the windows that belong
+// to it (the image viewer) close with it.
 class VUKWindowController : public QMainWindow, public VUKMainWindowHost, private VUKTabViewDelegate {
     Q_OBJECT
 
@@ -29,9 +31,10 @@ public:
     static constexpr int MinimumWidth = 800;
     static constexpr int MinimumHeight = 500;
 
-    // The window's frame is kept in `defaults` ("MainWindowFrame").
-    VUKWindowController(
-        VUKModeFactory &modes, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
+    // The window's frame is kept in `defaults` ("MainWindowFrame"); the rest
+    // goes to VUKWindowControllerCore.
+    VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session, std::function<void()> saveOpenSet,
+        VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKWindowController() override;
 
     VUKWindowControllerCore &core() { return m_core; }
@@ -62,6 +65,10 @@ public:
     void beginConfirmationSheet(const QString &title, const QString &message, std::function<void(int)> answer) override;
     void beginNoticeSheet(const QString &title, const QString &message) override;
     bool runQuitQuestion(const QString &title, const QString &message) override;
+
+Q_SIGNALS:
+    // The window closes (after the open set was saved).
+    void willClose();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

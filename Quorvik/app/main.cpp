@@ -1,9 +1,8 @@
-// The program: a Qt application driven by the application controller.
+// The program: a Qt application driven by its composition root.
 #include "VUKApplicationController.h"
 #include "VUKBundle.h"
-#include "VUKProgramServices.h"
+#include "VUKProgram.h"
 #include "VUKQuitSignals.h"
-#include "VUKUserDefaults.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -26,11 +25,9 @@ int main(int argc, char **argv)
     VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());
     QApplication::setOrganizationName(VUKBundle::mainBundle().bundleName());
-    // The online service and the feedback store outlive the controller.
-    VUKProgramServices services;
-    VUKApplicationController controller(services.services(), VUKUserDefaults::standardUserDefaults());
-    QObject::connect(
-        &quitSignals, &VUKQuitSignals::quitRequested, &controller, &VUKApplicationController::quitWithoutAsking);
-    controller.applicationDidFinishLaunching();
+    VUKProgram program;
+    QObject::connect(&quitSignals, &VUKQuitSignals::quitRequested, &program.controller(),
+        &VUKApplicationController::quitWithoutAsking);
+    program.start();
     return QApplication::exec();
 }

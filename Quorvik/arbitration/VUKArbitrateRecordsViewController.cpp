@@ -76,9 +76,11 @@ public:
 
 } // namespace
 
-VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *parent, VUKUserDefaults *defaults)
+VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
+    const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
-      m_defaults(defaults ? defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_defaults(services.defaults ? services.defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_keyProvider(services.keyProvider),
       m_ownDesktop(std::make_unique<VUKApplicationDesktop>()),
       m_desktop(m_ownDesktop.get()),
       m_listModel(new VUKArbitrationRecordListModel(this)),
@@ -102,6 +104,7 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(QWidget *pa
     m_grid->setGridViewDelegate(this);
     m_grid->setItemDelegateForColumn(Row::KeyerA, new KeyerCell(m_grid));
     m_grid->setItemDelegateForColumn(Row::KeyerB, new KeyerCell(m_grid));
+    m_cell->setOnlineServiceLinks(services.links);
     m_grid->setItemDelegateForColumn(Row::Arbitrator, m_cell);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -165,8 +168,8 @@ void VUKArbitrateRecordsViewController::setSources(VUKBatchInfo *batchInfo, VUKD
     m_gridModel->setRecordsModel(nullptr);
     m_model.reset();
     if (batchInfo && batchData && batchDataA && batchDataB && configData)
-        m_model
-            = std::make_unique<VUKArbitrateRecordsModel>(*batchInfo, *batchData, *batchDataA, *batchDataB, *configData);
+        m_model = std::make_unique<VUKArbitrateRecordsModel>(
+            *batchInfo, *batchData, *batchDataA, *batchDataB, *configData, m_keyProvider);
     m_listModel->setRecordsModel(m_model.get());
     m_gridModel->setRecordsModel(m_model.get());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKArbitrateRecordsModel.h"
+#include "VUKArbitrationModeServices.h"
 #include "VUKGridViewDelegate.h"
 
 #include <QMessageBox>
@@ -18,6 +19,7 @@ class VUKAdvancedEntryControlCell;
 class VUKArbitrationGridModel;
 class VUKArbitrationRecordListModel;
 class VUKDataSectionDesktop;
+class VUKDictionaryKeyProvider;
 class VUKGridView;
 class VUKUserDefaults;
 class VUKWaitArbitrationRecordsDialog;
@@ -44,7 +46,9 @@ public:
     static const QString SubmitCloseKey; // "ARSubmitClose"
     static const QString NoChangeRecShowKey; // "NoChangeRecShow"
 
-    explicit VUKArbitrateRecordsViewController(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    // The preferences, the dictionary key and the online help come from `services`.
+    explicit VUKArbitrateRecordsViewController(
+        const VUKArbitrationModeServices &services = {}, QWidget *parent = nullptr);
     ~VUKArbitrateRecordsViewController() override;
 
     // The open set's state, the arbitrator's and both keyers' data and the
@@ -151,6 +155,7 @@ private:
         void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled);
 
     VUKUserDefaults *m_defaults;
+    const VUKDictionaryKeyProvider *m_keyProvider;
     std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
     VUKDataSectionDesktop *m_desktop;
     std::unique_ptr<VUKArbitrateRecordsModel> m_model;

@@ -8,8 +8,9 @@
 
 #include <QComboBox>
 
-VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, QObject *parent)
+VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, QObject *parent)
     : QObject(parent),
+      m_viewer(viewer),
       m_media(new VUKMediaImageViewController(QUrl(), this)),
       m_highlight(new VUKImageFocusedViewController(this)),
       m_popUp(new QComboBox)
@@ -50,7 +51,8 @@ QSplitter *VUKArbitrationImagePane::makeSplitView(QWidget *pageSide, QWidget *re
 
 void VUKArbitrationImagePane::setImages(const QList<QUrl> &urls, const QStringList &entries)
 {
-    VUKImageViewer::imageViewer()->setImageUrls(urls);
+    if (m_viewer)
+        m_viewer->setImageUrls(urls);
     while (m_popUp->count() > 1)
         m_popUp->removeItem(1);
     m_popUp->addItems(entries);
@@ -64,16 +66,17 @@ void VUKArbitrationImagePane::showImage(const QUrl &url)
 
 void VUKArbitrationImagePane::hide()
 {
-    VUKImageViewer::imageViewer()->close();
+    if (m_viewer)
+        m_viewer->close();
     m_media->guidesView()->setGuidesMode(false);
 }
 
 void VUKArbitrationImagePane::openMediaFile(int entry)
 {
     m_popUp->setCurrentIndex(0);
-    if (entry <= 0)
+    if (entry <= 0 || !m_viewer)
         return;
-    VUKImageViewer *viewer = VUKImageViewer::imageViewer();
+    VUKImageViewer *viewer = m_viewer;
     viewer->showImageAtIndex(entry - 1);
     viewer->show();
     viewer->raise();

@@ -12,6 +12,7 @@ class QComboBox;
 class QSplitter;
 class QWidget;
 class VUKImageFocusedViewController;
+class VUKImageViewer;
 class VUKMediaImageViewController;
 
 // The page image of an arbitration mode: the workspace's image pane with its
@@ -22,8 +23,10 @@ class VUKArbitrationImagePane : public QObject {
     Q_OBJECT
 
 public:
-    // `modeType`: the image pane's mode (VUKMediaImageViewController::ModeType).
-    explicit VUKArbitrationImagePane(std::int32_t modeType, QObject *parent = nullptr);
+    // `modeType`: the image pane's mode (VUKMediaImageViewController::ModeType);
+    // `viewer`: the separate window of the set's pages (lent; none: the
+    // pop-up opens nothing).
+    VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, QObject *parent = nullptr);
     ~VUKArbitrationImagePane() override;
 
     VUKMediaImageViewController *media() const { return m_media; }
@@ -52,6 +55,7 @@ public:
 private:
     void placeHighlight();
 
+    VUKImageViewer *m_viewer;
     VUKMediaImageViewController *m_media;
     VUKImageFocusedViewController *m_highlight;
     QComboBox *m_popUp;

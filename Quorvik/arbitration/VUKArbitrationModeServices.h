@@ -1,20 +1,11 @@
 #pragma once
 
 #include "VUKArbitrationHelp.h"
-#include "VUKArbitrationHelpView.h"
+#include "VUKKeyingModeServices.h"
 
-class VUKExternalURLOpener;
-class VUKUserDefaults;
-
-// What the arbitration modes reach outside themselves; every member may be
-// left out.
-struct VUKArbitrationModeServices {
-    // The help view; none: VUKWebView::create().
-    VUKArbitrationHelpView::WebViewFactory makeWebView;
-    // Where example pages and clicked help links go; none: the desktop.
-    VUKExternalURLOpener *opener = nullptr;
-    // The preferences; none: the application's.
-    VUKUserDefaults *defaults = nullptr;
+// What the arbitration modes reach outside themselves besides what every
+// keying mode does; every member may be left out.
+struct VUKArbitrationModeServices : VUKKeyingModeServices {
     // The project's help pages (the online service's); none: no examples.
     VUKWikiAddress wiki;
 };

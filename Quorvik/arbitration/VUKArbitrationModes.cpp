@@ -6,12 +6,10 @@
 
 namespace {
 
-void showNextMode(std::int32_t mode)
+void showNextMode(VUKMainWindowControlling &window, std::int32_t mode)
 {
-    if (VUKMainWindowControlling *window = VUKMainWindowControlling::shared()) {
-        window->setNextMode(mode);
-        window->selectNextTab();
-    }
+    window.setNextMode(mode);
+    window.selectNextTab();
 }
 
 template<class Controller> void giveSession(Controller *controller, const VUKModeSession &session)
@@ -48,8 +46,9 @@ void VUKForwardedModeCommands::perform(const QString &action)
 
 // ---- The arbitrate mode ----------------------------------------------------------
 
-VUKArbitrateMode::VUKArbitrateMode(const VUKArbitrationModeServices &services, QObject *parent)
-    : VUKViewController(parent), m_services(services)
+VUKArbitrateMode::VUKArbitrateMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+    const VUKArbitrationModeServices &services, QObject *parent)
+    : VUKViewController(parent), m_session(session), m_window(window), m_services(services)
 {
 }
 
@@ -65,19 +64,15 @@ QWidget *VUKArbitrateMode::makeView()
 {
     m_controller = new VUKArbitrateModeController(m_services);
     giveSession(m_controller.data(), m_session);
+    // The previous and next image buttons move through the set as the
+    // window's document commands do.
     connect(m_controller, &VUKArbitrateModeController::nextDocumentRequested, this,
-        [this] { Q_EMIT documentRequested(true); });
+        [this] { m_window.selectNextDocument(); });
     connect(m_controller, &VUKArbitrateModeController::previousDocumentRequested, this,
-        [this] { Q_EMIT documentRequested(false); });
+        [this] { m_window.selectPrevDocument(); });
     connect(m_controller, &VUKArbitrateModeController::setSubmitted, this,
-        [] { showNextMode(VUKMainWindowControlling::ImageSetMode); });
+        [this] { showNextMode(m_window, VUKMainWindowControlling::ImageSetMode); });
     return m_controller;
-}
-
-void VUKArbitrateMode::setSession(const VUKModeSession &session)
-{
-    m_session = session;
-    giveSession(m_controller.data(), session);
 }
 
 void VUKArbitrateMode::displayContent()
@@ -108,8 +103,9 @@ VUKModeCommands *VUKArbitrateMode::commandTarget() const
 
 // ---- The set-form-type mode ------------------------------------------------------
 
-VUKSetFormTypeMode::VUKSetFormTypeMode(const VUKArbitrationModeServices &services, QObject *parent)
-    : VUKViewController(parent), m_services(services)
+VUKSetFormTypeMode::VUKSetFormTypeMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+    const VUKArbitrationModeServices &services, QObject *parent)
+    : VUKViewController(parent), m_session(session), m_window(window), m_services(services)
 {
 }
 
@@ -125,18 +121,11 @@ QWidget *VUKSetFormTypeMode::makeView()
 {
     m_controller = new VUKSetFormTypeModeController(m_services);
     giveSession(m_controller.data(), m_session);
-    connect(m_controller, &VUKSetFormTypeModeController::arbitrateModeEnabled, this, [](bool enabled) {
-        if (VUKMainWindowControlling *window = VUKMainWindowControlling::shared())
-            window->enableArbitrateMode(enabled);
-    });
-    connect(m_controller, &VUKSetFormTypeModeController::nextModeSelected, this, &showNextMode);
+    connect(m_controller, &VUKSetFormTypeModeController::arbitrateModeEnabled, this,
+        [this](bool enabled) { m_window.enableArbitrateMode(enabled); });
+    connect(m_controller, &VUKSetFormTypeModeController::nextModeSelected, this,
+        [this](std::int32_t mode) { showNextMode(m_window, mode); });
     return m_controller;
-}
-
-void VUKSetFormTypeMode::setSession(const VUKModeSession &session)
-{
-    m_session = session;
-    giveSession(m_controller.data(), session);
 }
 
 void VUKSetFormTypeMode::displayContent()

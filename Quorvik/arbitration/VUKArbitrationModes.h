@@ -8,19 +8,18 @@
 #include <QPointer>
 
 class VUKArbitrateModeController;
+class VUKMainWindowControlling;
 class VUKSetFormTypeModeController;
 
 // The two arbitration modes as the main window sees them: each is the view
 // controller of its tab (the mode's widget is its view, made on first use),
-// takes the window's session objects, serves its menu commands and, for the
-// arbitrate mode, answers the document navigation.
+// is made with the open set's objects and the main window, serves its menu
+// commands and, for the arbitrate mode, answers the document navigation.
 //
-// What the window is asked goes through VUKMainWindowControlling::shared()
-// (nothing happens while none is registered): the set-form-type mode enables
-// the arbitrate tab and moves to its next mode; the arbitrate mode returns
-// to the image sets once the set is submitted. Moving to the previous or the
-// next document is the window controller's own command, which the
-// application connects to documentRequested().
+// What the window is asked goes to the main window each mode was made with:
+// the set-form-type mode enables the arbitrate tab and moves to its next
+// mode; the arbitrate mode moves to the previous or the next document and
+// returns to the image sets once the set is submitted.
 
 // The menu commands of a mode, served by its widget once it is made.
 class VUKForwardedModeCommands : public VUKModeCommands {
@@ -41,13 +40,13 @@ class VUKArbitrateMode : public VUKViewController,
                          public VUKForwardedModeCommands {
     Q_OBJECT
 public:
-    explicit VUKArbitrateMode(const VUKArbitrationModeServices &services = {}, QObject *parent = nullptr);
+    VUKArbitrateMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+        const VUKArbitrationModeServices &services = {}, QObject *parent = nullptr);
     ~VUKArbitrateMode() override;
 
     VUKArbitrateModeController *controller();
 
     // VUKModeController
-    void setSession(const VUKModeSession &session) override;
     void displayContent() override;
     void hideContent() override;
     QObject *viewController() override { return this; }
@@ -56,30 +55,27 @@ public:
     bool canNavigateForward() override;
     bool canNavigateBackvard() override;
 
-Q_SIGNALS:
-    // The mode asks for the next (true) or the previous document.
-    void documentRequested(bool next);
-
 protected:
     QWidget *makeView() override;
     VUKModeCommands *commandTarget() const override;
 
 private:
-    VUKArbitrationModeServices m_services;
     VUKModeSession m_session;
+    VUKMainWindowControlling &m_window;
+    VUKArbitrationModeServices m_services;
     QPointer<VUKArbitrateModeController> m_controller;
 };
 
 class VUKSetFormTypeMode : public VUKViewController, public VUKModeController, public VUKForwardedModeCommands {
     Q_OBJECT
 public:
-    explicit VUKSetFormTypeMode(const VUKArbitrationModeServices &services = {}, QObject *parent = nullptr);
+    VUKSetFormTypeMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+        const VUKArbitrationModeServices &services = {}, QObject *parent = nullptr);
     ~VUKSetFormTypeMode() override;
 
     VUKSetFormTypeModeController *controller();
 
     // VUKModeController
-    void setSession(const VUKModeSession &session) override;
     void displayContent() override;
     void hideContent() override;
     QObject *viewController() override { return this; }
@@ -89,7 +85,8 @@ protected:
     VUKModeCommands *commandTarget() const override;
 
 private:
-    VUKArbitrationModeServices m_services;
     VUKModeSession m_session;
+    VUKMainWindowControlling &m_window;
+    VUKArbitrationModeServices m_services;
     QPointer<VUKSetFormTypeModeController> m_controller;
 };

@@ -29,7 +29,7 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
       m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
       m_formTypeLabel(new QLabel),
       m_example(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
-      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, this)),
+      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, this)),
       m_table(new QTableWidget(0, 6)),
       m_next(new QPushButton)
 {

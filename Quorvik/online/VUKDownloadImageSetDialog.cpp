@@ -489,7 +489,7 @@ void VUKDownloadImageSetDialog::btnClearFiltersClick()
 void VUKDownloadImageSetDialog::learnWhyClick()
 {
     // An offline service tells the user itself; without one there is no help.
-    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    VUKOnlineServiceLinks *service = m_environment.links;
     if (!service)
         QApplication::beep();
     else

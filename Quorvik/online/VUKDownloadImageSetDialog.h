@@ -24,6 +24,7 @@ class VUKDownloadImageSetDialogDelegate;
 class VUKDownloadProjectsTableModel;
 class VUKExternalURLOpener;
 class VUKGettingStartedTooltipDelegate;
+class VUKOnlineServiceLinks;
 class QProgressBar;
 class VUKTabView;
 class VUKTableHeader;
@@ -67,6 +68,8 @@ public:
         // Makes the description views (tests give a fake).
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         VUKExternalURLOpener *urlOpener = nullptr; // lent; the description's links
+        // The help pages of the online service (lent); none: the help link beeps.
+        VUKOnlineServiceLinks *links = nullptr;
         // Presents an error to the user (the application's presenter).
         std::function<void(const VUKError &error)> presentError;
         // The user's preferred languages, first first (QLocale::uiLanguages()).

@@ -15,7 +15,6 @@
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
-#include "VUKSStatisticsManager.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWaitSheetDialog.h"
@@ -148,10 +147,11 @@ struct VUKImageSetModeController::Rebuild {
     VUKAsyncWork work;
 };
 
-VUKImageSetModeController::VUKImageSetModeController(Environment environment, QObject *parent)
+VUKImageSetModeController::VUKImageSetModeController(
+    const VUKModeSession &session, Environment environment, QObject *parent)
     : VUKOutlineViewController(parent),
       m_environment(std::move(environment)),
-      m_statistics(std::make_unique<VUKSStatisticsManager>()),
+      m_session(session),
       m_rebuild(std::make_shared<Rebuild>())
 {
     setColumns({
@@ -175,11 +175,6 @@ VUKImageSetModeController::~VUKImageSetModeController()
     delete m_expirationDialog;
     if (m_waitDialog)
         m_waitDialog->deleteLater();
-}
-
-void VUKImageSetModeController::setSession(const VUKModeSession &session)
-{
-    m_session = session;
 }
 
 // ---- The window's menu commands -----------------------------------------------
@@ -528,7 +523,7 @@ void VUKImageSetModeController::openImageSetForKeying()
     }
     updateControlsStates();
     QWidget *main = window();
-    if (VUKMainWindowControlling *windowController = VUKMainWindowControlling::shared())
+    if (VUKMainWindowControlling *windowController = m_environment.window)
         windowController->openBatchForKeyingWithRole(VUKConfigBatch::keyerTypeFromString(row->role()));
     if (m_session.configData && main) {
         if (!m_projectInstructionsDialog) {
@@ -543,14 +538,6 @@ void VUKImageSetModeController::openImageSetForKeying()
     }
 }
 
-void VUKImageSetModeController::saveBatchToFile(bool flag)
-{
-    Q_UNUSED(flag)
-    if (m_session.batchData)
-        m_session.batchData->saveBatch();
-    opening().saveStatistics();
-}
-
 void VUKImageSetModeController::performSuspend()
 {
     if (m_session.batchInfo)
@@ -561,11 +548,14 @@ void VUKImageSetModeController::performSuspend()
 
 void VUKImageSetModeController::submitFinishedImageSet()
 {
-    // An offline session becomes online first: a review's survey answers
-    // need the user id.
-    if (isConnected() && m_environment.ensureUserOnline)
+    if (!isConnected()) {
+        showAlert(text("UnableToSubmit"), text("NoInternet"));
+        return;
+    }
+    if (m_environment.ensureUserOnline)
         m_environment.ensureUserOnline();
     submitClose(true);
+    updateControlsStates();
 }
 
 void VUKImageSetModeController::submitClose(bool useConfirm)
@@ -591,6 +581,10 @@ void VUKImageSetModeController::performAutosubmit()
         = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected());
     switch (decision.kind) {
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
+        // As the Submit button: a session that started offline signs in
+        // first, so that a review's survey answers go with the user's id.
+        if (m_environment.ensureUserOnline)
+            m_environment.ensureUserOnline();
         selectSets({VUKImageSetKey::of(*decision.row)});
         startLoop({decision.row}, false);
         break;
@@ -878,7 +872,7 @@ QWidget *VUKImageSetModeController::window() const
 {
     if (m_view && m_view->window() && m_view->window() != m_view)
         return m_view->window();
-    if (VUKMainWindowControlling *controller = VUKMainWindowControlling::shared()) {
+    if (VUKMainWindowControlling *controller = m_environment.window) {
         if (QWidget *main = controller->mainWindow())
             return main;
     }
@@ -903,7 +897,7 @@ VUKUserDefaults &VUKImageSetModeController::defaults() const
 VUKImageSetOpening VUKImageSetModeController::opening() const
 {
     return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, m_statistics.get()});
+        m_session.configData, m_session.statistics});
 }
 
 VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const

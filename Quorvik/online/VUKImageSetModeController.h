@@ -22,8 +22,8 @@ class QSplitter;
 class QStackedWidget;
 class VUKExpiredBatchesDialog;
 class VUKExternalURLOpener;
+class VUKMainWindowControlling;
 class VUKProjectInstructionsDialog;
-class VUKSStatisticsManager;
 class VUKUserDefaults;
 class VUKWaitSheetDialog;
 class VUKWebView;
@@ -50,13 +50,17 @@ class VUKImageSetModeController : public VUKOutlineViewController,
     Q_OBJECT
 
 public:
-    // What the mode needs of the program; every function may be empty.
+    // What the mode needs of the program; every member may be left out.
     struct Environment {
+        // The main window (lent): opening a set shows its keying tab there;
+        // none: opening a set shows nothing more.
+        VUKMainWindowControlling *window = nullptr;
         // The signed-in user (empty: nobody; the list is then empty).
         std::function<QString()> userName;
         std::function<QString()> userId;
         std::function<bool()> isConnectedToInternet;
         std::function<bool()> isOffline;
+        // Makes an offline session online (asked before a download and a submit).
         std::function<void()> ensureUserOnline;
         // The keying and statistics services; null: the buttons that need
         // them say the service cannot be reached.
@@ -75,15 +79,14 @@ public:
         VUKExternalURLOpener *urlOpener = nullptr;
     };
 
-    explicit VUKImageSetModeController(Environment environment, QObject *parent = nullptr);
+    // `session`: the open set's objects (lent), which opening a set fills.
+    VUKImageSetModeController(const VUKModeSession &session, Environment environment, QObject *parent = nullptr);
     ~VUKImageSetModeController() override;
 
     // VUKImageSetMode
-    void setSession(const VUKModeSession &session) override;
     void displayContent() override { reloadData(); }
     void hideContent() override { }
     QObject *viewController() override { return this; }
-    void saveBatchToFile(bool flag) override;
     // Unloads the open set unless it waits to be submitted, then rebuilds
     // the list (removing orphan files first) on a worker thread.
     void reloadData() override;
@@ -101,8 +104,9 @@ public:
     // The buttons.
     void downloadImageSets();
     void openImageSetForKeying();
-    // The Submit button: the session made online when it is offline, then
-    // the selected sets submitted with a confirmation each.
+    // The Submit button: online, the session is made online first (the
+    // survey answers of a review go with the user's id), then the selected
+    // sets are submitted with a confirmation each; offline, an alert.
     void submitFinishedImageSet();
     void submitClose(bool useConfirm = true);
     void cancelImageSet();
@@ -123,7 +127,6 @@ public:
     const QHash<VUKImageSetKey, VUKConfigBatchPtr> &loadedBatches() const { return m_list.loadedBatches; }
     bool isRebuilding() const { return m_rebuilding; }
     bool isSubmitting() const { return m_loop && m_loop->isRunning(); }
-    VUKSStatisticsManager *statisticsData() const { return m_statistics.get(); }
     QPushButton *downloadButton() const { return m_downloadButton; }
     QPushButton *openButton() const { return m_openButton; }
     QPushButton *submitButton() const { return m_submitButton; }
@@ -186,8 +189,7 @@ private:
     std::shared_ptr<VUKImageSetSubmission> makeSubmission() const;
 
     Environment m_environment;
-    VUKModeSession m_session;
-    std::unique_ptr<VUKSStatisticsManager> m_statistics;
+    const VUKModeSession m_session;
     VUKImageSetList::Result m_list;
     std::shared_ptr<Rebuild> m_rebuild;
     bool m_rebuilding = false;

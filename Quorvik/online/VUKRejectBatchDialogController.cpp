@@ -2,7 +2,6 @@
 
 #include "VUKImageSetList.h"
 #include "VUKImageSetModeCore.h"
-#include "VUKMainWindowControlling.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,8 +21,6 @@ QString text(const char *key)
 VUKRejectBatchDialogController *VUKRejectBatchDialogController::showRejectForDelegate(
     DidEnd didEnd, bool isInReviewMod, QWidget *window)
 {
-    if (!window && VUKMainWindowControlling::shared())
-        window = VUKMainWindowControlling::shared()->mainWindow();
     auto *dialog = new VUKRejectBatchDialogController(isInReviewMod, window);
     dialog->beginSheetModalForWindow(window, [dialog, didEnd](int code) {
         if (didEnd)

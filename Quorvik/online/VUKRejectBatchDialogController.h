@@ -21,8 +21,8 @@ class VUKRejectBatchDialogController : public VUKSheetDialog {
 public:
     using DidEnd = std::function<void(int returnCode)>;
 
-    // Makes the dialog and begins it as a sheet on `window` (the main window
-    // when null); `didEnd` hears the code.
+    // Makes the dialog and begins it as a sheet on `window` (the main
+    // window); `didEnd` hears the code.
     static VUKRejectBatchDialogController *showRejectForDelegate(
         DidEnd didEnd, bool isInReviewMod, QWidget *window = nullptr);
 

@@ -3,7 +3,6 @@
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKFPreferences.h"
-#include "VUKMainWindowControlling.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -47,10 +46,6 @@ bool VUKSubmissionSurveyController::beginSurveySheetForProjectPath(
     m_batchFolder = batchPath;
     m_delegate = delegate;
     rebuild();
-    if (!parentWidget()) {
-        if (VUKMainWindowControlling *window = VUKMainWindowControlling::shared())
-            setParent(window->mainWindow(), windowFlags() | Qt::Sheet);
-    }
     open();
     return true;
 }

@@ -19,9 +19,10 @@ class QVBoxLayout;
 // batch folder and ends the sheet; a failed write is shown and the sheet
 // stays for another try. Nothing else ends it.
 //
-// It is the online workflow the enter-data mode asks for the survey: the
-// program registers one instance (VUKOnlineWorkflow::setShared). A project
-// without answers gets no sheet (false), so the set is finished at once.
+// It is the online workflow the enter-data mode and the main window ask for
+// the survey: the program makes one, a child of the main window, and hands it
+// to both. A project without answers gets no sheet (false), so the set is
+// finished at once.
 class VUKSubmissionSurveyController : public QDialog, public VUKOnlineWorkflow {
     Q_OBJECT
 
@@ -29,8 +30,7 @@ public:
     explicit VUKSubmissionSurveyController(QWidget *parent = nullptr);
     ~VUKSubmissionSurveyController() override;
 
-    // `batchPath`: the set's batch folder. The sheet goes on `parentWidget()`
-    // or, without one, on the main window.
+    // `batchPath`: the set's batch folder. The sheet goes on `parentWidget()`.
     bool beginSurveySheetForProjectPath(
         const QString &projectPath, const QString &batchPath, VUKSubmissionSurveyDelegate *delegate) override;
 

@@ -39,7 +39,7 @@ bool VUKHandwritingPalette::textViewClickedOnLink(QTextBrowser *textView, const 
     Q_UNUSED(link)
     if (textView != m_ui->helpLink)
         return false;
-    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    VUKOnlineServiceLinks *service = m_links;
     if (!service || !service->launchLinkURLWithString(QStringLiteral("LinkHandwritingHelp"))) {
         // The service tells the user itself when it is offline.
         if (!service)

@@ -5,13 +5,15 @@
 #include <memory>
 
 class QTextBrowser;
+class VUKOnlineServiceLinks;
 namespace Ui {
 class HandwritingPalette;
 }
 
 // A floating panel of handwriting samples with a link to the online help on
 // reading handwriting (the help link "LinkHandwritingHelp", opened through
-// the online service). Kept once for the process by VUKManagingPanelsAdditions.
+// the online service the program gives it). Kept once for the process by
+// VUKManagingPanelsAdditions.
 class VUKHandwritingPalette : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,9 @@ public:
     // a null string when the table lacks it.
     static QString helpTitle();
 
+    // The online service that opens the help link (lent; none: a beep).
+    void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }
+
     // The text view holding the help link.
     QTextBrowser *helpLink() const;
 
@@ -33,4 +38,5 @@ public:
 
 private:
     std::unique_ptr<Ui::HandwritingPalette> m_ui;
+    VUKOnlineServiceLinks *m_links = nullptr;
 };

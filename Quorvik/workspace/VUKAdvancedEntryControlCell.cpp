@@ -13,6 +13,7 @@ VUKAdvancedEntryControlCell::VUKAdvancedEntryControlCell(QObject *parent, VUKUse
 void VUKAdvancedEntryControlCell::setUpFieldEditorAttributes(VUKAdvancedFieldEditor *editor, const QString &text) const
 {
     editor->setKeyingValidator(m_validator);
+    editor->setOnlineServiceLinks(m_links);
     editor->setSettings(m_settings);
     editor->setOriginalValue(text);
 }

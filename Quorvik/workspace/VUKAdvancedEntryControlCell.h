@@ -5,13 +5,15 @@
 #include <QStyledItemDelegate>
 
 class VUKAdvancedFieldEditor;
+class VUKOnlineServiceLinks;
 class VUKUserDefaults;
 class VUKValidator;
 
 // The editing side of a grid column: its field's pick-list settings
 // (dictionary, casing, quick keys, recent words, drop-down, "More"), the
-// validator that fills the list, and the VUKAdvancedFieldEditor it makes for
-// each edit, with the settings and the cell's text copied in. Set one per
+// validator that fills the list, the online help its search offers, and the
+// VUKAdvancedFieldEditor it makes for each edit, with the settings and the
+// cell's text copied in. Set one per
 // column (QAbstractItemView::setItemDelegateForColumn).
 //
 // The editor sees Tab, Shift-Tab, Return, Enter and Escape before the item
@@ -29,6 +31,9 @@ public:
     void clearDictionaries() { m_settings.dictionaries.clear(); }
     VUKValidator *keyingValidator() const { return m_validator; }
     void setKeyingValidator(VUKValidator *validator) { m_validator = validator; }
+    // Lent; none: the search's help beeps.
+    VUKOnlineServiceLinks *onlineServiceLinks() const { return m_links; }
+    void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }
 
     // Copies the settings and the cell's text (as the value to restore) into
     // the editor.
@@ -45,5 +50,6 @@ protected:
 private:
     VUKEntryControlSettings m_settings;
     VUKValidator *m_validator = nullptr;
+    VUKOnlineServiceLinks *m_links = nullptr;
     VUKUserDefaults *m_defaults;
 };

@@ -217,6 +217,7 @@ void VUKAdvancedFieldEditor::displayShowMoreDialog()
         return;
     repalceCurrentWordByString(word);
     m_showMore = new VUKShowMoreDialog(word, dictionary, m_validator, window(), m_defaults);
+    m_showMore->setOnlineServiceLinks(m_links);
     m_showMore->setWindowModality(Qt::WindowModal);
     connect(m_showMore, &QDialog::finished, this, &VUKAdvancedFieldEditor::showMoreSheetDidEnd);
     m_showMore->open();

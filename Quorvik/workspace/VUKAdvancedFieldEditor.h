@@ -9,6 +9,7 @@
 
 class VUKShowMoreDialog;
 class VUKUserDefaults;
+class VUKOnlineServiceLinks;
 class VUKValidator;
 
 // Where the field editor hands the end of an edit (the grid being edited).
@@ -45,6 +46,8 @@ public:
     void setSettings(const VUKEntryControlSettings &settings);
     VUKValidator *keyingValidator() const { return m_validator; }
     void setKeyingValidator(VUKValidator *validator) { m_validator = validator; }
+    // The online help of the full search (lent); none: it beeps.
+    void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }
     VUKAdvancedFieldEditorDelegate *advancedEntryControlDelegate() const { return m_delegate; }
     void setAdvancedEntryControlDelegate(VUKAdvancedFieldEditorDelegate *delegate) { m_delegate = delegate; }
 
@@ -101,6 +104,7 @@ private:
     VUKUserDefaults *m_defaults;
     VUKEntryControlSettings m_settings;
     VUKValidator *m_validator = nullptr;
+    VUKOnlineServiceLinks *m_links = nullptr;
     VUKAdvancedFieldEditorDelegate *m_delegate = nullptr;
     QString m_originalValue;
     bool m_autoComplete = false;

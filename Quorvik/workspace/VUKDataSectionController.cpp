@@ -192,6 +192,7 @@ void VUKDataSectionController::prepareGrid(VUKDataSection::Grid which)
         auto *cell = new VUKGridTextFieldCell(shown, m_defaults);
         cell->setSettings(columns.at(c).settings);
         cell->setKeyingValidator(m_validator);
+        cell->setOnlineServiceLinks(m_links);
         if (QAbstractItemDelegate *old = shown->itemDelegateForColumn(c + 1))
             old->deleteLater();
         shown->setItemDelegateForColumn(c + 1, cell);
@@ -252,11 +253,6 @@ void VUKDataSectionController::fontSizeDidChange(const VUKNotification &notifica
     m_autosaveGrids = true;
 }
 
-VUKColumnsInfo &VUKDataSectionController::columnsInfo() const
-{
-    return m_columnsInfo ? *m_columnsInfo : VUKColumnsInfo::sharedInfo();
-}
-
 QStringList VUKDataSectionController::detailsDisplayOrder() const
 {
     QStringList order;
@@ -268,22 +264,24 @@ QStringList VUKDataSectionController::detailsDisplayOrder() const
 
 void VUKDataSectionController::saveDetailsColumnsState()
 {
-    if (!m_autosaveGrids || !m_section.hasDetailsFields())
+    if (!m_columnsInfo || !m_autosaveGrids || !m_section.hasDetailsFields())
         return;
     const QStringList order = detailsDisplayOrder();
     QList<double> widths;
     for (const QString &identifier : order)
         widths.append(m_detailsGrid->absWidthForColumn(identifier));
     const VUKBatchInfo &info = m_section.batchInfo();
-    columnsInfo().setEnterDataColumnsInfo(
+    m_columnsInfo->setEnterDataColumnsInfo(
         VUKSectionColumnLayout::layoutToStore(order, widths), info.projectId(), info.currentDocType());
 }
 
 void VUKDataSectionController::loadDetailsColumnsState()
 {
+    if (!m_columnsInfo)
+        return;
     const VUKBatchInfo &info = m_section.batchInfo();
     const std::optional<QList<VUKColumnLayout>> stored
-        = columnsInfo().enterDataColumnsInfoForProjectId(info.projectId(), info.currentDocType());
+        = m_columnsInfo->enterDataColumnsInfoForProjectId(info.projectId(), info.currentDocType());
     if (!stored)
         return;
     const VUKSectionColumnLayout::Placement placement = VUKSectionColumnLayout::placementForStoredLayout(

@@ -17,6 +17,7 @@ class QLabel;
 class QToolButton;
 class QWidget;
 class VUKColumnsInfo;
+class VUKOnlineServiceLinks;
 class VUKEnterDataPrompts;
 class VUKDataSectionGridModel;
 class VUKGridView;
@@ -73,8 +74,10 @@ public:
     // application's).
     void setPrompts(VUKEnterDataPrompts *prompts);
     void setDesktop(VUKDataSectionDesktop *desktop);
-    // The store of column layouts (lent); none: the application's.
+    // The store of column layouts (lent); none: layouts are neither kept nor applied.
     void setColumnsInfo(VUKColumnsInfo *columnsInfo) { m_columnsInfo = columnsInfo; }
+    // The online help the field editors' search offers (lent); none: it beeps.
+    void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }
     // The record grid's column layout: stored while column moves and resizes
     // are followed (not while the font size changes or a layout is applied);
     // applied from the store; back to the configuration's order.
@@ -116,7 +119,6 @@ private:
     void fitHeaderGrid();
     QStringList detailsDisplayOrder() const;
     void applyDetailsPlacement(const QStringList &order, const QHash<QString, double> &widths);
-    VUKColumnsInfo &columnsInfo() const;
 
     VUKDataSection &m_section;
     VUKValidator *m_validator;
@@ -137,6 +139,7 @@ private:
     VUKDataSectionDesktop *m_desktop = nullptr;
     std::unique_ptr<VUKDataSectionCommands> m_commands;
     VUKColumnsInfo *m_columnsInfo = nullptr;
+    VUKOnlineServiceLinks *m_links = nullptr;
     bool m_autosaveGrids = true;
     VUKObserverToken m_columnsInfoObservation;
 };

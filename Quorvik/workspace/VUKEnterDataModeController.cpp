@@ -1,5 +1,6 @@
 #include "VUKEnterDataModeController.h"
 
+#include "VUKAutoGuideViewDelegate.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
@@ -8,7 +9,6 @@
 #include "VUKDataSectionController.h"
 #include "VUKEnterDataMenu.h"
 #include "VUKEnterDataMode.h"
-#include "VUKEnterDataWindow.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKFConstants.h"
 #include "VUKFormTypesList.h"
@@ -21,6 +21,7 @@
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKListFormFieldsController.h"
+#include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
 #include "VUKOnlineServiceLinks.h"
@@ -84,35 +85,6 @@ QString pageNumber(qint64 page, qint64 count)
 {
     return formatted(text(QStringLiteral("DocumentNo")), {QString::number(page), QString::number(count)});
 }
-
-// The main window as the mode sees it: the one the controller was given.
-class WindowForwarder : public VUKEnterDataWindow {
-public:
-    explicit WindowForwarder(VUKEnterDataWindow *const &window) : m_window(window) { }
-    void selectNextDocument() override
-    {
-        if (m_window)
-            m_window->selectNextDocument();
-    }
-    void selectPrevDocument() override
-    {
-        if (m_window)
-            m_window->selectPrevDocument();
-    }
-    void setNextMode(std::int32_t mode) override
-    {
-        if (m_window)
-            m_window->setNextMode(mode);
-    }
-    void selectNextTab() override
-    {
-        if (m_window)
-            m_window->selectNextTab();
-    }
-
-private:
-    VUKEnterDataWindow *const &m_window;
-};
 
 // The shortcut keys of the form-type list select; they never choose.
 class FormTypeKeys : public QObject {
@@ -189,14 +161,32 @@ private:
     const std::unique_ptr<VUKEnterDataMode> &m_mode;
 };
 
+// The record guide placed on the page goes to the mode's current section,
+// which stores the guides of the selected record and the records below it.
+class CurrentSectionGuide : public VUKAutoGuideViewDelegate {
+public:
+    explicit CurrentSectionGuide(const std::unique_ptr<VUKEnterDataMode> &mode) : m_mode(mode) { }
+    void autoGuidePositionDidSet(const QPointF &coordinate) override
+    {
+        if (VUKDataSection *section = m_mode ? m_mode->currentSection() : nullptr)
+            section->autoGuidePositionDidSet(coordinate);
+    }
+
+private:
+    const std::unique_ptr<VUKEnterDataMode> &m_mode;
+};
+
 } // namespace
 
 VUKEnterDataModeController::VUKEnterDataModeController(
-    VUKUserDefaults *defaults, WebViewFactory makeWebView, VUKExternalURLOpener *opener, QObject *parent)
+    const VUKModeSession &session, VUKMainWindowControlling &window, const Services &services, QObject *parent)
     : VUKViewController(parent),
-      m_defaults(defaults ? *defaults : VUKUserDefaults::standardUserDefaults()),
-      m_makeWebView(makeWebView ? std::move(makeWebView) : WebViewFactory([] { return VUKWebView::create(); })),
-      m_opener(opener ? opener : &VUKExternalURLOpener::desktopOpener()),
+      m_session(session),
+      m_window(window),
+      m_services(services),
+      m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
+      m_makeWebView(services.makeWebView ? services.makeWebView : WebViewFactory([] { return VUKWebView::create(); })),
+      m_opener(services.opener ? services.opener : &VUKExternalURLOpener::desktopOpener()),
       m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
     // Tips turned back on show again (after the reset has finished).
@@ -205,6 +195,32 @@ VUKEnterDataModeController::VUKEnterDataModeController(
               QMetaObject::invokeMethod(
                   this, [this] { m_tips->tooltipDidReset(); }, Qt::QueuedConnection);
           });
+    if (!session.batchInfo || !session.batchData || !session.configData)
+        return;
+    m_validator = std::make_unique<VUKValidator>();
+    m_validator->setDictionaryPath(session.batchInfo->dictionaryPath());
+    m_validator->setKeyProvider(services.keyProvider);
+    m_validator->clearRecentlyUsedWords();
+    m_mode = std::make_unique<VUKEnterDataMode>(*session.batchInfo, *session.batchData, *session.configData, m_window,
+        static_cast<VUKEnterDataPrompts &>(*this), m_defaults, services.workflow);
+    m_mode->setValidator(m_validator.get());
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsAboutToBeReset, this, [this] {
+        if (m_tabs)
+            m_tabs->removeAllTabs();
+        m_sectionTabs.clear();
+        m_sectionControllers.clear();
+        m_retiredTab.reset();
+        m_retiredController.reset();
+    });
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsReset, this, &VUKEnterDataModeController::rebuildTabs);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionInserted, this, &VUKEnterDataModeController::insertTab);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionAboutToBeRemoved, this, &VUKEnterDataModeController::removeTab);
+    connect(m_mode.get(), &VUKEnterDataMode::sectionsRenumbered, this, &VUKEnterDataModeController::retitleTabs);
+    connect(m_mode.get(), &VUKEnterDataMode::currentSectionChanged, this, &VUKEnterDataModeController::selectTab);
+    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerRequested, this,
+        [this] { QTimer::singleShot(0, this, &VUKEnterDataModeController::showSelectBatchType); });
+    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerClosing, this,
+        &VUKEnterDataModeController::closeSelectBatchType);
 }
 
 void VUKEnterDataModeController::setTipsDelay(std::unique_ptr<VUKEnterDataTips::Delay> delay)
@@ -226,42 +242,14 @@ VUKEnterDataModeController::~VUKEnterDataModeController()
     }
     if (m_mode)
         m_mode->disconnect(this);
+    // The page pane goes with this object's children, after the members.
+    if (m_media)
+        m_media->guidesView()->setDelegate(nullptr);
     m_sectionTabs.clear();
     m_sectionControllers.clear();
     m_retiredTab.reset();
     m_retiredController.reset();
     m_mode.reset();
-}
-
-void VUKEnterDataModeController::setSession(const VUKModeSession &session)
-{
-    m_session = session;
-    if (!session.batchInfo || !session.batchData || !session.configData)
-        return;
-    m_validator = std::make_unique<VUKValidator>();
-    m_validator->setDictionaryPath(session.batchInfo->dictionaryPath());
-    m_validator->clearRecentlyUsedWords();
-    m_forwarder = std::make_unique<WindowForwarder>(m_window);
-    m_mode = std::make_unique<VUKEnterDataMode>(*session.batchInfo, *session.batchData, *session.configData,
-        *m_forwarder, static_cast<VUKEnterDataPrompts &>(*this), m_defaults);
-    m_mode->setValidator(m_validator.get());
-    connect(m_mode.get(), &VUKEnterDataMode::sectionsAboutToBeReset, this, [this] {
-        if (m_tabs)
-            m_tabs->removeAllTabs();
-        m_sectionTabs.clear();
-        m_sectionControllers.clear();
-        m_retiredTab.reset();
-        m_retiredController.reset();
-    });
-    connect(m_mode.get(), &VUKEnterDataMode::sectionsReset, this, &VUKEnterDataModeController::rebuildTabs);
-    connect(m_mode.get(), &VUKEnterDataMode::sectionInserted, this, &VUKEnterDataModeController::insertTab);
-    connect(m_mode.get(), &VUKEnterDataMode::sectionAboutToBeRemoved, this, &VUKEnterDataModeController::removeTab);
-    connect(m_mode.get(), &VUKEnterDataMode::sectionsRenumbered, this, &VUKEnterDataModeController::retitleTabs);
-    connect(m_mode.get(), &VUKEnterDataMode::currentSectionChanged, this, &VUKEnterDataModeController::selectTab);
-    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerRequested, this,
-        [this] { QTimer::singleShot(0, this, &VUKEnterDataModeController::showSelectBatchType); });
-    connect(m_mode.get(), &VUKEnterDataMode::formTypePickerClosing, this,
-        &VUKEnterDataModeController::closeSelectBatchType);
 }
 
 QWidget *VUKEnterDataModeController::makeView()
@@ -314,6 +302,8 @@ QWidget *VUKEnterDataModeController::makeView()
     m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
     m_highlight->setSectionController(m_highlightSection.get());
     m_media->setImageFocusedViewController(m_highlight);
+    m_guideSection = std::make_unique<CurrentSectionGuide>(m_mode);
+    m_media->guidesView()->setDelegate(m_guideSection.get());
     m_media->setModeType(1);
     m_splitView->addWidget(m_media->view());
     // The instructions button floats over the image pane's top-right corner; the pane's tool strip leaves
@@ -387,13 +377,11 @@ QWidget *VUKEnterDataModeController::makeView()
 
     connect(m_previousPage, &QToolButton::clicked, this, [this] {
         closeSelectBatchType();
-        if (m_window)
-            m_window->selectPrevDocument();
+        m_window.selectPrevDocument();
     });
     connect(m_nextPage, &QToolButton::clicked, this, [this] {
         closeSelectBatchType();
-        if (m_window)
-            m_window->selectNextDocument();
+        m_window.selectNextDocument();
     });
     connect(m_pagePopUp, &QComboBox::activated, this, &VUKEnterDataModeController::openMediaFile);
     connect(m_formTypeButton, &QPushButton::clicked, this, [this](bool on) {
@@ -407,10 +395,10 @@ QWidget *VUKEnterDataModeController::makeView()
         m_defaults.setObject(kVUKreferencesShowFieldHelp, on);
     });
     connect(m_next, &QPushButton::clicked, this, &VUKEnterDataModeController::navigateNext);
-    connect(m_linkView, &QLabel::linkActivated, this, [] {
+    connect(m_linkView, &QLabel::linkActivated, this, [this] {
         // An offline service tells the user itself; without one there is no help.
-        if (VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared())
-            service->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp"));
+        if (m_services.links)
+            m_services.links->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp"));
         else
             QApplication::beep();
     });
@@ -438,15 +426,15 @@ void VUKEnterDataModeController::displayContent()
         return;
     view();
     showFieldHelp(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
-    VUKImageViewer::imageViewer()->setImageUrls(m_mode->pageURLs());
+    if (m_services.imageViewer)
+        m_services.imageViewer->setImageUrls(m_mode->pageURLs());
     m_highlight->setHighLightEnabled(true);
     const QUrl page = m_mode->selectedMediaURL();
     // A page that is missing or unreadable has no size: the form then spans the page.
     m_mode->setPageSize(
         page.isEmpty() ? QSizeF() : VUKPageImageReader::unitSizeOfFile(page.toLocalFile()).value_or(QSizeF()));
     m_mode->reloadData();
-    if (m_window)
-        m_window->setNextMode(VUKEnterDataWindow::EnterDataMode);
+    m_window.setNextMode(VUKMainWindowControlling::EnterDataMode);
     m_media->setMediaURL(page);
     refreshControls();
     if (m_tipsWindow != view()->window()) {
@@ -469,7 +457,8 @@ void VUKEnterDataModeController::hideContent()
     m_mode->hideContent();
     if (m_media)
         m_media->guidesView()->setGuidesMode(false);
-    VUKImageViewer::imageViewer()->close();
+    if (m_services.imageViewer)
+        m_services.imageViewer->close();
 }
 
 bool VUKEnterDataModeController::canNavigateForward()
@@ -579,6 +568,8 @@ void VUKEnterDataModeController::insertTab(qint64 index)
     auto controller
         = std::make_unique<VUKDataSectionController>(*m_mode->section(index), m_validator.get(), &m_defaults);
     controller->setPrompts(this);
+    controller->setColumnsInfo(m_services.columnsInfo);
+    controller->setOnlineServiceLinks(m_services.links);
     connect(controller.get(), &VUKDataSectionController::selectionDidChangeToFocusRect, this,
         [this](const QRectF &rect, const QPointF &coordinate) {
             reloadFieldHelpPanel();
@@ -675,15 +666,14 @@ void VUKEnterDataModeController::navigatePrevious()
     closeSelectBatchType();
     if (VUKDataSectionController *section = currentSectionController())
         section->view()->setFocus();
-    if (m_window)
-        m_window->selectPrevDocument();
+    m_window.selectPrevDocument();
 }
 
 void VUKEnterDataModeController::openMediaFile(int item)
 {
-    if (item <= 0)
+    VUKImageViewer *viewer = m_services.imageViewer;
+    if (item <= 0 || !viewer)
         return;
-    VUKImageViewer *viewer = VUKImageViewer::imageViewer();
     viewer->showImageAtIndex(item - 1);
     viewer->show();
     viewer->raise();
@@ -697,7 +687,7 @@ void VUKEnterDataModeController::showProjectInstructions()
         m_instructions = std::make_unique<VUKProjectInstructionsDialog>(m_makeWebView());
         m_instructions->setURLOpener(m_opener);
     }
-    const VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
+    const VUKOnlineServiceLinks *service = m_services.links;
     VUKCConfigManager &config = *m_session.configData;
     const QString projectId = m_session.batchInfo->projectId();
     const qint32 keyType = m_session.batchInfo->keyType();

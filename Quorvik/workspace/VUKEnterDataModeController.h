@@ -2,6 +2,7 @@
 
 #include "VUKEnterDataPrompts.h"
 #include "VUKEnterDataTips.h"
+#include "VUKKeyingModeServices.h"
 #include "VUKModeCommands.h"
 #include "VUKModeController.h"
 #include "VUKNotificationCenter.h"
@@ -21,18 +22,24 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QTreeView;
+class VUKAutoGuideViewDelegate;
 class VUKDataSectionController;
+class VUKColumnsInfo;
+class VUKDictionaryKeyProvider;
 class VUKEnterDataMode;
-class VUKEnterDataWindow;
 class VUKFormTypesView;
 class VUKGettingStartedTooltipDelegate;
 class VUKHtmlTextView;
 class VUKImageFocusedSection;
 class VUKImageFocusedViewController;
+class VUKImageViewer;
 class VUKListFormFieldsController;
 class VUKExternalURLOpener;
+class VUKMainWindowControlling;
 class VUKMediaImageViewController;
 class VUKMenuContainedButton;
+class VUKOnlineServiceLinks;
+class VUKOnlineWorkflow;
 class VUKProjectInstructionsDialog;
 class VUKSplitView;
 class VUKTabView;
@@ -53,8 +60,9 @@ class VUKWebView;
 // clicks opens in the desktop's browser only when it is an http, https or
 // mailto address.
 //
-// The main window is reached through VUKEnterDataWindow (set before the mode
-// is shown). Main thread only.
+// The mode is made for the open set's objects and the main window it moves
+// through; everything else it reaches comes in Services, where the program
+// puts its real parts and tests their own. Main thread only.
 class VUKEnterDataModeController : public VUKViewController,
                                    public VUKModeController,
                                    public VUKNavigation,
@@ -65,20 +73,25 @@ class VUKEnterDataModeController : public VUKViewController,
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
 
-    // `defaults` (lent): the preferences; none: the application's. `makeWebView`:
-    // the help view; none: VUKWebView::create(). `opener`: where clicked help
-    // links go; none: the desktop.
-    explicit VUKEnterDataModeController(VUKUserDefaults *defaults = nullptr, WebViewFactory makeWebView = {},
-        VUKExternalURLOpener *opener = nullptr, QObject *parent = nullptr);
-    ~VUKEnterDataModeController() override;
+    // What the mode reaches outside itself besides what every keying mode
+    // does; each is lent and outlives the mode.
+    struct Services : VUKKeyingModeServices {
+        // The review survey at the end of a review set; none: it is finished without one.
+        VUKOnlineWorkflow *workflow = nullptr;
+        // The record grids' column layouts; none: they are neither kept nor applied.
+        VUKColumnsInfo *columnsInfo = nullptr;
+    };
 
-    void setWindow(VUKEnterDataWindow *window) { m_window = window; }
+    // `session`: the open set's objects (the open set has a file);
+    // `window`: the main window the mode moves through.
+    VUKEnterDataModeController(const VUKModeSession &session, VUKMainWindowControlling &window,
+        const Services &services, QObject *parent = nullptr);
+    ~VUKEnterDataModeController() override;
     // When the getting-started tips show after a document (a second later on
     // a timer unless replaced; set before the mode is first shown).
     void setTipsDelay(std::unique_ptr<VUKEnterDataTips::Delay> delay);
 
     // VUKModeController
-    void setSession(const VUKModeSession &session) override;
     void displayContent() override;
     void hideContent() override;
     QObject *viewController() override { return this; }
@@ -171,12 +184,12 @@ private:
     void loadDescription();
     QWidget *dialogParent() const;
 
+    VUKModeSession m_session;
+    VUKMainWindowControlling &m_window;
+    Services m_services;
     VUKUserDefaults &m_defaults;
     WebViewFactory m_makeWebView;
     VUKExternalURLOpener *m_opener;
-    VUKEnterDataWindow *m_window = nullptr;
-    std::unique_ptr<VUKEnterDataWindow> m_forwarder;
-    VUKModeSession m_session;
     std::unique_ptr<VUKValidator> m_validator;
     std::unique_ptr<VUKEnterDataMode> m_mode;
     std::vector<std::unique_ptr<VUKViewController>> m_sectionTabs;
@@ -190,6 +203,7 @@ private:
     QPointer<VUKMediaImageViewController> m_media;
     VUKImageFocusedViewController *m_highlight = nullptr; // a child of the controller
     std::unique_ptr<VUKImageFocusedSection> m_highlightSection; // the current section, for the highlight
+    std::unique_ptr<VUKAutoGuideViewDelegate> m_guideSection; // the current section, for the record guide
     VUKTabView *m_tabs = nullptr;
     VUKSplitView *m_splitView = nullptr;
     QPushButton *m_next = nullptr;

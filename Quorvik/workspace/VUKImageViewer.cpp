@@ -7,27 +7,11 @@
 
 #include "ui_ImageViewer.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-QPointer<VUKImageViewer> sharedViewer;
-} // namespace
-
-VUKImageViewer *VUKImageViewer::imageViewer()
-{
-    if (!sharedViewer) {
-        sharedViewer = new VUKImageViewer;
-        // A window left over when the application object goes would outlive
-        // the display connection.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, sharedViewer.data(), &QObject::deleteLater);
-    }
-    return sharedViewer;
-}
-
-VUKImageViewer::VUKImageViewer()
-    : m_ui(std::make_unique<Ui::ImageViewer>()),
+VUKImageViewer::VUKImageViewer(QWidget *parent)
+    : QWidget(parent),
+      m_ui(std::make_unique<Ui::ImageViewer>()),
       m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>())
 {
     m_ui->setupUi(this);

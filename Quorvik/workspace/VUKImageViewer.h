@@ -14,14 +14,13 @@ class ImageViewer;
 }
 
 // The separate window that shows any page of the open set, chosen from a
-// pop-up list: one per process, made on first use and deleted when the
-// application quits.
+// pop-up list. The program makes one, lends it to the keying modes and closes
+// it with the main window.
 class VUKImageViewer : public QWidget {
     Q_OBJECT
 
 public:
-    static VUKImageViewer *imageViewer();
-
+    explicit VUKImageViewer(QWidget *parent = nullptr);
     ~VUKImageViewer() override;
 
     QList<QUrl> imageUrls() const { return m_imageUrls; }
@@ -42,7 +41,6 @@ public:
     void selectMediaFile(int item);
 
 private:
-    VUKImageViewer();
     void rebuildPopUp();
     static QString documentNumberText(std::int64_t number, std::int64_t count);
 

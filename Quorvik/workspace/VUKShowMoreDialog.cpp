@@ -161,7 +161,6 @@ bool VUKShowMoreDialog::eventFilter(QObject *object, QEvent *event)
 void VUKShowMoreDialog::showSuggestionList()
 {
     // The application's help lives online; without the service there is none.
-    VUKOnlineServiceLinks *service = VUKOnlineServiceLinks::shared();
-    if (!service || !service->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp")))
+    if (!m_links || !m_links->launchLinkURLWithString(QStringLiteral("LinkOnlineHelp")))
         QApplication::beep();
 }

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class VUKOnlineServiceLinks;
 class VUKUserDefaults;
 class VUKValidator;
 
@@ -21,13 +22,16 @@ class VUKValidator;
 // the suggestions while the search field keeps the keyboard; a deletion
 // does not complete the text again. One to three hints show, chosen by the
 // clock. Help opens the application's online help ("LinkOnlineHelp") through
-// the online service.
+// the online service it is given (none: a beep).
 class VUKShowMoreDialog : public QDialog {
     Q_OBJECT
 public:
     // `validator` and `defaults` are lent; none for defaults: the application's.
     VUKShowMoreDialog(const QString &text, const QString &dictionary, VUKValidator *validator,
         QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr, std::int64_t secondsSince1970 = -1);
+
+    // Lent; none: Help beeps.
+    void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }
 
     QString itemText() const;
     // OK is enabled exactly when the search text is not empty.
@@ -57,6 +61,7 @@ private:
 
     VUKValidator *m_validator;
     VUKUserDefaults *m_defaults;
+    VUKOnlineServiceLinks *m_links = nullptr;
     QString m_dictionary;
     QStringList m_items;
     bool m_inSelection = false;

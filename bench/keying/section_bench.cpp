@@ -23,9 +23,9 @@
 #include "VUKDataSectionGridModel.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataPrompts.h"
-#include "VUKEnterDataWindow.h"
 #include "VUKError.h"
 #include "VUKLine.h"
+#include "VUKMainWindowControlling.h"
 #include "VUKPageImage.h"
 #include "VUKPageImageReader.h"
 #include "VUKUserDefaults.h"
@@ -240,7 +240,7 @@ void BM_StoreFieldOnly(benchmark::State &state)
 
 // The enter-data mode's neighbours: the window moves to the next document
 // (after the last, the first again) and no question is ever asked.
-class SwitchWindow : public VUKEnterDataWindow {
+class SwitchWindow : public VUKMainWindowControlling {
 public:
     SwitchWindow(VUKBatchInfo &info, VUKDataManager &data) : m_info(info), m_data(data) { }
     VUKEnterDataMode *mode = nullptr;
@@ -254,8 +254,12 @@ public:
         mode->reloadData();
     }
     void selectPrevDocument() override { }
+    std::int32_t nextMode() const override { return EnterDataMode; }
     void setNextMode(std::int32_t) override { }
     void selectNextTab() override { }
+    void openBatchForKeyingWithRole(std::int32_t) override { }
+    void enableArbitrateMode(bool) override { }
+    QWidget *mainWindow() const override { return nullptr; }
 
 private:
     VUKBatchInfo &m_info;
@@ -331,7 +335,7 @@ void BM_DocumentSwitch(benchmark::State &state)
     VUKUserDefaults defaults(s.filePath(QStringLiteral("prefs.ini")));
     SilentPrompts prompts;
     SwitchWindow window(s.info(), s.data());
-    VUKEnterDataMode mode(s.info(), s.data(), s.config(), window, prompts, defaults);
+    VUKEnterDataMode mode(s.info(), s.data(), s.config(), window, prompts, defaults, nullptr);
     window.mode = &mode;
     mode.setValidator(&s.validator());
     mode.setPageSize(QSizeF(2480, 3508));

@@ -55,38 +55,18 @@ bool VUKRoadSurvey::submit(const QList<qint64> &codes)
     return true;
 }
 
-// The enter-data mode's window is the main window controller.
-class VUKRoadEnterDataMode::Window : public VUKEnterDataWindow {
-public:
-    explicit Window(VUKWindowControllerCore &window) : m_window(window) { }
-    void selectNextDocument() override { m_window.selectNextDocument(); }
-    void selectPrevDocument() override { m_window.selectPrevDocument(); }
-    void setNextMode(std::int32_t mode) override { m_window.setNextMode(mode); }
-    void selectNextTab() override { m_window.selectNextTab(); }
-
-private:
-    VUKWindowControllerCore &m_window;
-};
-
-VUKRoadEnterDataMode::VUKRoadEnterDataMode(
-    VUKWindowControllerCore &window, VUKRoadPrompts &prompts, VUKRoadSurvey &survey, VUKUserDefaults &defaults)
-    : m_window(window), m_prompts(prompts), m_survey(survey), m_defaults(defaults)
-{
-}
-
-VUKRoadEnterDataMode::~VUKRoadEnterDataMode() = default;
-
-void VUKRoadEnterDataMode::setSession(const VUKModeSession &session)
+VUKRoadEnterDataMode::VUKRoadEnterDataMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+    VUKRoadPrompts &prompts, VUKRoadSurvey &survey, VUKUserDefaults &defaults)
 {
     m_validator = std::make_unique<VUKValidator>();
     m_validator->setDictionaryPath(session.batchInfo->dictionaryPath());
     m_validator->clearRecentlyUsedWords();
-    m_forwarder = std::make_unique<Window>(m_window);
     m_mode = std::make_unique<VUKEnterDataMode>(
-        *session.batchInfo, *session.batchData, *session.configData, *m_forwarder, m_prompts, m_defaults);
+        *session.batchInfo, *session.batchData, *session.configData, window, prompts, defaults, &survey);
     m_mode->setValidator(m_validator.get());
-    m_mode->setOnlineWorkflow(&m_survey);
 }
+
+VUKRoadEnterDataMode::~VUKRoadEnterDataMode() = default;
 
 void VUKRoadEnterDataMode::displayContent()
 {
@@ -100,9 +80,12 @@ void VUKRoadEnterDataMode::hideContent()
         m_mode->hideContent();
 }
 
-VUKRoadImageSetMode::VUKRoadImageSetMode(VUKWindowControllerCore &window,
+VUKRoadImageSetMode::VUKRoadImageSetMode(const VUKModeSession &session, VUKMainWindowControlling &window,
     std::shared_ptr<VUKImageSetSubmission> submission, VUKUserDefaults &defaults, QString userName)
-    : m_window(window), m_userName(std::move(userName)), m_loop(std::move(submission), m_confirmer, defaults)
+    : m_session(session),
+      m_window(window),
+      m_userName(std::move(userName)),
+      m_loop(std::move(submission), m_confirmer, defaults)
 {
     QObject::connect(&m_loop, &VUKSubmitLoop::finished, &m_viewController,
         [this](const VUKSubmitLoop::Outcome &outcome) { submitLoopEnded(outcome); });
@@ -111,7 +94,7 @@ VUKRoadImageSetMode::VUKRoadImageSetMode(VUKWindowControllerCore &window,
 VUKImageSetOpening VUKRoadImageSetMode::opening()
 {
     return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, &m_statistics});
+        m_session.configData, m_session.statistics});
 }
 
 VUKImageSetOpening::Options VUKRoadImageSetMode::options() const
@@ -126,17 +109,9 @@ bool VUKRoadImageSetMode::openImageSet(const VUKConfigBatch &batch, VUKError *er
 {
     if (!opening().openImageSet(batch, options(), error))
         return false;
-    m_window.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    m_window.setNextMode(VUKMainWindowControlling::EnterDataMode);
     m_window.openBatchForKeyingWithRole(VUKConfigBatch::keyerTypeFromString(batch.role()));
     return true;
-}
-
-void VUKRoadImageSetMode::saveBatchToFile(bool)
-{
-    if (!m_session.batchInfo || !m_session.batchInfo->isBatchLoaded())
-        return;
-    m_session.batchData->saveBatch();
-    opening().saveStatistics();
 }
 
 void VUKRoadImageSetMode::displayContent()
@@ -177,16 +152,16 @@ void VUKRoadImageSetMode::submitLoopEnded(const VUKSubmitLoop::Outcome &outcome)
     lastSubmit = outcome;
 }
 
-std::unique_ptr<VUKImageSetMode> VUKRoadModeFactory::makeImageSetMode()
+std::unique_ptr<VUKImageSetMode> VUKRoadModeFactory::makeImageSetMode(VUKMainWindowControlling &window)
 {
-    auto mode = std::make_unique<VUKRoadImageSetMode>(*window, submission, *defaults, userName);
+    auto mode = std::make_unique<VUKRoadImageSetMode>(session, window, submission, *defaults, userName);
     imageSets = mode.get();
     return mode;
 }
 
-std::unique_ptr<VUKModeController> VUKRoadModeFactory::makeEnterDataMode()
+std::unique_ptr<VUKModeController> VUKRoadModeFactory::makeEnterDataMode(VUKMainWindowControlling &window)
 {
-    auto mode = std::make_unique<VUKRoadEnterDataMode>(*window, *prompts, *survey, *defaults);
+    auto mode = std::make_unique<VUKRoadEnterDataMode>(session, window, *prompts, *survey, *defaults);
     enterData = mode.get();
     return mode;
 }

@@ -2,21 +2,19 @@
 
 // The main window's modes for the road, without widgets: the real main
 // window controller (VUKWindowControllerCore) switches between them as in
-// the program. The enter-data mode is the real headless VUKEnterDataMode
-// with its validator; the image-set mode opens sets with
-// VUKImageSetOpening, saves the open set when a keying mode is left and,
-// when shown again with the open set marked to submit, submits it through
-// the real VUKSubmitLoop without asking (the automatic submit). Questions
-// are kept until the road answers them.
+// the program, and saves the open set (VUKOpenSet) when a keying mode is
+// left. The enter-data mode is the real headless VUKEnterDataMode with its
+// validator; the image-set mode opens sets with VUKImageSetOpening and, when
+// shown again with the open set marked to submit, submits it through the
+// real VUKSubmitLoop without asking (the automatic submit). Questions are
+// kept until the road answers them.
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataPrompts.h"
-#include "VUKEnterDataWindow.h"
 #include "VUKImageSetOpening.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKModeController.h"
 #include "VUKModeFactory.h"
 #include "VUKOnlineWorkflow.h"
-#include "VUKSStatisticsManager.h"
 #include "VUKSubmissionSurveyModel.h"
 #include "VUKSubmitLoop.h"
 #include "VUKValidator.h"
@@ -29,8 +27,8 @@
 #include <memory>
 #include <optional>
 
+class VUKMainWindowControlling;
 class VUKUserDefaults;
-class VUKWindowControllerCore;
 
 // The enter-data mode's questions, kept in order until the road answers them.
 class VUKRoadPrompts : public VUKEnterDataPrompts {
@@ -73,13 +71,12 @@ private:
 // The enter-data mode as the main window controller sees it.
 class VUKRoadEnterDataMode : public VUKModeController, public VUKNavigation {
 public:
-    VUKRoadEnterDataMode(
-        VUKWindowControllerCore &window, VUKRoadPrompts &prompts, VUKRoadSurvey &survey, VUKUserDefaults &defaults);
-    ~VUKRoadEnterDataMode() override;
-
     // Made as the program's enter-data mode makes them: a validator over
     // the open set's dictionary folder, the mode over the session.
-    void setSession(const VUKModeSession &session) override;
+    VUKRoadEnterDataMode(const VUKModeSession &session, VUKMainWindowControlling &window, VUKRoadPrompts &prompts,
+        VUKRoadSurvey &survey, VUKUserDefaults &defaults);
+    ~VUKRoadEnterDataMode() override;
+
     void displayContent() override;
     void hideContent() override;
     QObject *viewController() override { return &m_viewController; }
@@ -90,13 +87,6 @@ public:
     VUKEnterDataMode *mode() const { return m_mode.get(); }
 
 private:
-    class Window;
-
-    VUKWindowControllerCore &m_window;
-    VUKRoadPrompts &m_prompts;
-    VUKRoadSurvey &m_survey;
-    VUKUserDefaults &m_defaults;
-    std::unique_ptr<Window> m_forwarder;
     std::unique_ptr<VUKValidator> m_validator;
     std::unique_ptr<VUKEnterDataMode> m_mode;
     QObject m_viewController;
@@ -105,15 +95,13 @@ private:
 // The image-set mode's part of the road.
 class VUKRoadImageSetMode : public VUKImageSetMode {
 public:
-    VUKRoadImageSetMode(VUKWindowControllerCore &window, std::shared_ptr<VUKImageSetSubmission> submission,
-        VUKUserDefaults &defaults, QString userName);
+    VUKRoadImageSetMode(const VUKModeSession &session, VUKMainWindowControlling &window,
+        std::shared_ptr<VUKImageSetSubmission> submission, VUKUserDefaults &defaults, QString userName);
 
-    void setSession(const VUKModeSession &session) override { m_session = session; }
     // Submits the open set when it is marked to submit.
     void displayContent() override;
     void hideContent() override { }
     QObject *viewController() override { return &m_viewController; }
-    void saveBatchToFile(bool flag) override;
     void reloadData() override { }
 
     // Opens the set and moves the window into its keying mode; false (and
@@ -142,10 +130,9 @@ private:
     VUKImageSetOpening::Options options() const;
     void submitLoopEnded(const VUKSubmitLoop::Outcome &outcome);
 
-    VUKWindowControllerCore &m_window;
-    QString m_userName;
     VUKModeSession m_session;
-    VUKSStatisticsManager m_statistics;
+    VUKMainWindowControlling &m_window;
+    QString m_userName;
     NoConfirmation m_confirmer;
     VUKSubmitLoop m_loop;
     QObject m_viewController;
@@ -155,17 +142,17 @@ private:
 class VUKRoadModeFactory : public VUKModeFactory {
 public:
     // Filled before the window asks for its modes.
-    VUKWindowControllerCore *window = nullptr;
+    VUKModeSession session;
     VUKRoadPrompts *prompts = nullptr;
     VUKRoadSurvey *survey = nullptr;
     VUKUserDefaults *defaults = nullptr;
     std::shared_ptr<VUKImageSetSubmission> submission;
     QString userName;
 
-    std::unique_ptr<VUKImageSetMode> makeImageSetMode() override;
-    std::unique_ptr<VUKModeController> makeEnterDataMode() override;
-    std::unique_ptr<VUKModeController> makeArbitrateMode() override { return nullptr; }
-    std::unique_ptr<VUKModeController> makeSetFormTypeMode() override { return nullptr; }
+    std::unique_ptr<VUKImageSetMode> makeImageSetMode(VUKMainWindowControlling &window) override;
+    std::unique_ptr<VUKModeController> makeEnterDataMode(VUKMainWindowControlling &window) override;
+    std::unique_ptr<VUKModeController> makeArbitrateMode(VUKMainWindowControlling &) override { return nullptr; }
+    std::unique_ptr<VUKModeController> makeSetFormTypeMode(VUKMainWindowControlling &) override { return nullptr; }
 
     VUKRoadImageSetMode *imageSets = nullptr;
     VUKRoadEnterDataMode *enterData = nullptr;

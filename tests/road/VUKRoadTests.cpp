@@ -19,6 +19,7 @@
 #include "VUKLocalBatchCatalog.h"
 #include "VUKMemoryKeychainStore.h"
 #include "VUKOnlineService.h"
+#include "VUKOpenSet.h"
 #include "VUKOstrelReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
@@ -156,7 +157,7 @@ protected:
         }
     }
 
-    // Starts the program's services as the program does (VUKProgramServices).
+    // Starts the program's services as the program's composition root (VUKProgram) does.
     void start()
     {
         VUKOnlineService::Dependencies d;
@@ -353,7 +354,7 @@ protected:
     void prepareModes(const QString &user = {})
     {
         const QString userName = user.isEmpty() ? online().userName() : user;
-        m_modes.window = &m_window;
+        m_modes.session = m_openSet.session();
         m_modes.prompts = &m_prompts;
         m_modes.survey = &m_survey;
         m_modes.defaults = m_preferences.get();
@@ -635,8 +636,9 @@ protected:
     // The main window and its modes.
     VUKRoadPrompts m_prompts;
     VUKRoadSurvey m_survey;
+    VUKOpenSet m_openSet;
     VUKRoadModeFactory m_modes;
-    VUKWindowControllerCore m_window{m_modes, nullptr};
+    VUKWindowControllerCore m_window{m_modes, m_openSet.session(), [this] { m_openSet.save(); }, nullptr};
     TestWindowHost m_host{m_window};
     // The survey after a rejection ends in the main window.
     class RejectionSurveyEnd : public VUKSubmissionSurveyDelegate {

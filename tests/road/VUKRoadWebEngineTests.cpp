@@ -1,6 +1,7 @@
 // The road through the real program's windows, in this process under an X
-// server of its own: the program's services and application controller as
-// `quorvik` makes them, pointed at the demonstration service. The sign-in
+// server of its own: the program's composition root (VUKProgram) as
+// `quorvik` makes it, pointed at the demonstration service, with the road's
+// network. The sign-in
 // window's real web form is filled in and sent in the embedded browser; then
 // the image-set mode downloads sets through its download dialog, a keying set
 // is opened, keyed in the grids, finished and submitted by itself, a review
@@ -24,7 +25,8 @@
 #include "VUKLoginDialog.h"
 #include "VUKOnlineService.h"
 #include "VUKOutlineView.h"
-#include "VUKProgramServices.h"
+#include "VUKProgram.h"
+#include "VUKProgramDriver.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKRoadJournal.h"
@@ -62,62 +64,11 @@
 
 namespace {
 
+using namespace VUKProgramDriver;
+
 QString picturePath(const char *name)
 {
     return QStringLiteral(VUK_TEST_BINARY_DIR "/road-webengine-%1.png").arg(QLatin1String(name));
-}
-
-QMainWindow *shownMainWindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<QMainWindow *>(widget); window && window->isVisible())
-            return window;
-    return nullptr;
-}
-
-// The shown widget of this type (and object name, when given); null when none is shown.
-template<typename Widget> Widget *shown(const QString &name = QString())
-{
-    for (QWidget *widget : QApplication::allWidgets()) {
-        auto *found = qobject_cast<Widget *>(widget);
-        if (found && found->isVisible() && (name.isEmpty() || found->objectName() == name))
-            return found;
-    }
-    return nullptr;
-}
-
-// Waits for a shown widget of this type (and name); null when none came.
-template<typename Widget> Widget *waitForShown(const QString &name = QString())
-{
-    serveEventsUntil([&name] { return shown<Widget>(name) != nullptr; });
-    return shown<Widget>(name);
-}
-
-// The windows and sheets shown, for a failure's message.
-std::string shownWindows()
-{
-    QStringList shownList;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (!widget->isVisible() || !widget->isWindow())
-            continue;
-        QString line = QStringLiteral("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
-        if (auto *box = qobject_cast<QMessageBox *>(widget))
-            line += QStringLiteral(": %1 / %2").arg(box->text(), box->informativeText());
-        shownList.append(line);
-    }
-    return shownList.join(QStringLiteral("; ")).toStdString();
-}
-
-// Clicks the message box's button of `role`; false when it has none.
-bool press(QMessageBox *box, QMessageBox::ButtonRole role)
-{
-    for (QAbstractButton *button : box->buttons()) {
-        if (box->buttonRole(button) == role) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    }
-    return false;
 }
 
 // What the user does in the sign-in window, once it is up (its picture is
@@ -178,13 +129,9 @@ protected:
     void SetUp() override
     {
         QString problem;
-        m_service = VUKTestService::start({false, QString(), true}, &problem);
+        m_service = startDemonstrationService(&problem);
         ASSERT_NE(m_service, nullptr) << problem.toStdString();
-        qputenv("QUORVIK_SERVICE_URL", m_service->keyingServiceUrl().toUtf8());
-        qputenv("QUORVIK_STATS_SERVICE_URL", m_service->statisticsServiceUrl().toUtf8());
         m_user = m_service->demo().value("user").toString();
-        // The program's shared online service asks the road's network.
-        m_hostReachability = VUKOnlineService::onlineService().setReachability(&m_reachability);
         start();
         m_hand = std::make_unique<SignInHand>(m_user);
     }
@@ -193,15 +140,15 @@ protected:
     {
         m_hand.reset();
         stop();
-        VUKOnlineService::onlineService().setReachability(m_hostReachability);
     }
 
-    // Starts the program as `quorvik` does: its services, then the application controller.
+    // Makes the program as `quorvik` does; its online service asks the road's network.
     void start()
     {
-        m_services = std::make_unique<VUKProgramServices>();
-        m_controller = std::make_unique<VUKApplicationController>(
-            m_services->services(), VUKUserDefaults::standardUserDefaults());
+        VUKProgram::Seams seams;
+        seams.reachability = &m_reachability;
+        m_program = std::make_unique<VUKProgram>(seams);
+        m_controller = &m_program->controller();
     }
 
     // Quits as File › Quit does, without signing out, with the exit routine
@@ -213,12 +160,12 @@ protected:
         stop();
     }
 
-    // The controller, then the services, as they go at the program's end.
+    // The program's objects go as at its end.
     void stop()
     {
         m_window = nullptr;
-        m_controller.reset();
-        m_services.reset();
+        m_controller = nullptr;
+        m_program.reset();
     }
 
     VUKWindowControllerCore &window() { return m_controller->windowController()->core(); }
@@ -256,48 +203,22 @@ protected:
         EXPECT_TRUE(widget->window()->grab().save(picturePath(name))) << name;
     }
 
-    // The names of the sets the image-set mode lists, in order, joined by commas.
-    QString listedSets()
-    {
-        QStringList names;
-        for (const VUKConfigBatchPtr &set : imageSets().loadedBatches())
-            names.append(set->batchName());
-        names.sort();
-        return names.join(QStringLiteral(", "));
-    }
-
     // Waits until the image-set mode's rebuilt list holds these sets.
     void expectListed(const QString &names)
     {
-        EXPECT_TRUE(serveEventsUntil([&] { return !imageSets().isRebuilding() && listedSets() == names; }))
-            << "listed: \"" << listedSets().toStdString() << "\", expected \"" << names.toStdString() << '"';
+        EXPECT_TRUE(serveEventsUntil([&] { return !imageSets().isRebuilding() && listedSets(imageSets()) == names; }))
+            << "listed: \"" << listedSets(imageSets()).toStdString() << "\", expected \"" << names.toStdString() << '"';
     }
 
     // Clicks the listed set's row.
     void clickSet(const QString &name)
     {
-        auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
-        ASSERT_NE(outline, nullptr);
-        for (int row = 0; row < outline->rowCount(); ++row) {
-            const QModelIndex index = outline->indexOfRow(row).siblingAtColumn(1);
-            if (index.data().toString() != name)
-                continue;
-            outline->scrollTo(index);
-            QTest::mouseClick(outline->viewport(), Qt::LeftButton, Qt::NoModifier, outline->visualRect(index).center());
-            const QList<VUKImageSetKey> selected = imageSets().selectedSetKeys();
-            ASSERT_EQ(selected.size(), 1);
-            EXPECT_EQ(imageSets().loadedBatches().value(selected.first())->batchName(), name);
-            return;
-        }
-        FAIL() << "no row for " << name.toStdString();
+        ASSERT_TRUE(VUKProgramDriver::clickSet(imageSets(), name)) << "no row for " << name.toStdString();
     }
 
     void clickWhenEnabled(QPushButton *button)
     {
-        ASSERT_NE(button, nullptr);
-        ASSERT_TRUE(serveEventsUntil([button] { return button->isEnabled() && button->isVisible(); }))
-            << button->text().toStdString() << " stays disabled";
-        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(VUKProgramDriver::clickWhenEnabled(button)) << "a button stays disabled";
     }
 
     // The first start: the sign-in window, the service's form, the main
@@ -329,24 +250,12 @@ protected:
     void download(VUKDownloadImageSetDialogModel::Tab tab, int count, const char *pictureName)
     {
         markJournal();
-        clickWhenEnabled(imageSets().downloadButton());
-        ASSERT_TRUE(serveEventsUntil([this] {
-            VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-            return dialog && dialog->listsShown();
-        })) << "the download dialog did not list the projects";
-        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-        dialog->tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(tab));
-        ASSERT_TRUE(serveEventsUntil([dialog] { return dialog->downloadButton()->isEnabled(); }))
-            << "no project to download from";
-        dialog->countField()->setValue(count);
-        if (pictureName)
-            picture(dialog, pictureName);
-        QTest::mouseClick(dialog->downloadButton(), Qt::LeftButton);
-        QMessageBox *notice = waitForShown<QMessageBox>();
-        ASSERT_NE(notice, nullptr) << "the download ended without its notice";
-        EXPECT_EQ(notice->text(), "Image sets downloaded");
-        ASSERT_TRUE(press(notice, QMessageBox::AcceptRole));
-        ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
+        const QString problem = VUKProgramDriver::download(
+            imageSets(), tab, count, [this, pictureName](VUKDownloadImageSetDialog &dialog) {
+                if (pictureName)
+                    picture(&dialog, pictureName);
+            });
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         EXPECT_EQ(soapCallsSinceMark("GetBatch").size(), count);
     }
 
@@ -355,19 +264,7 @@ protected:
     // field's value and validation state after.
     std::pair<QString, std::int32_t> type(VUKDataSection::Grid which, int row, int column, const QString &text)
     {
-        VUKDataSectionController *section = enterData()->currentSectionController();
-        VUKGridView *grid = section->grid(which);
-        const QModelIndex index = grid->model()->index(row, column);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
-        QTest::keyClicks(grid, text.left(1));
-        QWidget *editor = grid->currentEditor();
-        EXPECT_NE(editor, nullptr) << "typing did not begin editing";
-        if (!editor)
-            return {};
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        const VUKFieldEntry *entry = section->section().entry(which, row, column);
-        return entry ? std::pair{entry->value(), entry->validationState()} : std::pair<QString, std::int32_t>{};
+        return VUKProgramDriver::type(*enterData()->currentSectionController(), which, row, column, text);
     }
 
     // Waits for the automatic submit (or the rejection) the image-set mode
@@ -387,9 +284,8 @@ protected:
     std::unique_ptr<VUKTestService> m_service;
     QString m_user;
     VUKRoadReachability m_reachability;
-    VUKReachability *m_hostReachability = nullptr;
-    std::unique_ptr<VUKProgramServices> m_services;
-    std::unique_ptr<VUKApplicationController> m_controller;
+    std::unique_ptr<VUKProgram> m_program;
+    VUKApplicationController *m_controller = nullptr;
     std::unique_ptr<SignInHand> m_hand;
     QMainWindow *m_window = nullptr;
     qsizetype m_callsMark = 0;
@@ -535,8 +431,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     // store's synchronisation is run now, and the window counts three.
     const QJsonObject added = m_service->command(vukRoadAddFeedbackCommand(4711, "Parish 4711", 9041));
     ASSERT_TRUE(added.value("ok").toBool()) << QJsonDocument(added).toJson().toStdString();
-    auto *feedback = dynamic_cast<VUKReviewFeedbackStorage *>(m_services->services().feedback);
-    ASSERT_NE(feedback, nullptr);
+    VUKReviewFeedbackStorage *feedback = &m_program->feedbackStorage();
     markJournal();
     feedback->performStorageSync();
     EXPECT_TRUE(serveEventsUntil([this] { return m_window->windowTitle() == "(3) Kesmora - Quorvik"; }))
@@ -591,7 +486,7 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     m_window = shownMainWindow();
     EXPECT_TRUE(asked.isEmpty()) << asked.join(" / ").toStdString();
     EXPECT_EQ(m_hand->windows, 2) << "a sign-in window at the offline start";
-    auto &online = VUKOnlineService::onlineService();
+    auto &online = m_program->onlineService();
     EXPECT_TRUE(online.isOffline());
     EXPECT_TRUE(online.userId().isEmpty());
     EXPECT_EQ(online.userName(), m_user);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class VUKUserDefaults;
 
@@ -72,6 +73,16 @@ public:
 
     // The two review options are offered to reviewers only.
     static bool reviewOptionsEnabledForRole(std::int32_t role) { return role == RoleReviewer; }
+    // The review options once the keying service has answered the role
+    // request (asked off the main thread): enabled for a reviewer, disabled
+    // for any other role; a request that failed (no answer in time, no
+    // connection: `failed`) leaves them as they were (none).
+    static std::optional<bool> reviewOptionsForRoleAnswer(std::int32_t role, bool failed)
+    {
+        if (failed)
+            return std::nullopt;
+        return reviewOptionsEnabledForRole(role);
+    }
 
     // The interface languages: "<native> / <English>", and their codes.
     static QStringList languages();

@@ -17,14 +17,9 @@ const QString VUKWindowControllerCore::ArbitrateIdentifier = QStringLiteral("Arb
 const QString VUKWindowControllerCore::SetFormTypesIdentifier = QStringLiteral("SetFormTypes");
 const QString VUKWindowControllerCore::ProductTitle = QStringLiteral("Kesmora - Quorvik");
 
-VUKWindowControllerCore::VUKWindowControllerCore(VUKModeFactory &factory, VUKOnlineSession *online)
-    : m_factory(factory),
-      m_online(online),
-      m_batchInfo(std::make_unique<VUKBatchInfo>()),
-      m_batchData(std::make_unique<VUKDataManager>()),
-      m_batchDataA(std::make_unique<VUKDataManager>()),
-      m_batchDataB(std::make_unique<VUKDataManager>()),
-      m_configData(std::make_unique<VUKCConfigManager>())
+VUKWindowControllerCore::VUKWindowControllerCore(
+    VUKModeFactory &factory, const VUKModeSession &session, std::function<void()> saveOpenSet, VUKOnlineSession *online)
+    : m_factory(factory), m_session(session), m_saveOpenSet(std::move(saveOpenSet)), m_online(online)
 {
 }
 
@@ -34,18 +29,10 @@ VUKWindowControllerCore::~VUKWindowControllerCore()
         m_online->setDelegate(nullptr);
 }
 
-VUKModeSession VUKWindowControllerCore::session()
-{
-    return {m_batchInfo.get(), m_batchData.get(), m_batchDataA.get(), m_batchDataB.get(), m_configData.get()};
-}
-
 VUKImageSetMode *VUKWindowControllerCore::imageSetModeController()
 {
-    if (!m_imageSetMode) {
-        m_imageSetMode = m_factory.makeImageSetMode();
-        if (m_imageSetMode)
-            m_imageSetMode->setSession(session());
-    }
+    if (!m_imageSetMode)
+        m_imageSetMode = m_factory.makeImageSetMode(*this);
     return m_imageSetMode.get();
 }
 
@@ -53,13 +40,10 @@ namespace {
 
 // A keying mode exists only once the open set has a file.
 VUKModeController *lazyKeyingMode(std::unique_ptr<VUKModeController> &mode, const VUKBatchInfo &info,
-    const std::function<std::unique_ptr<VUKModeController>()> &make, const VUKModeSession &session)
+    const std::function<std::unique_ptr<VUKModeController>()> &make)
 {
-    if (!mode && !info.filePath().isEmpty()) {
+    if (!mode && !info.filePath().isEmpty())
         mode = make();
-        if (mode)
-            mode->setSession(session);
-    }
     return mode.get();
 }
 
@@ -67,20 +51,17 @@ VUKModeController *lazyKeyingMode(std::unique_ptr<VUKModeController> &mode, cons
 
 VUKModeController *VUKWindowControllerCore::enterDataModeController()
 {
-    return lazyKeyingMode(
-        m_enterDataMode, *m_batchInfo, [this] { return m_factory.makeEnterDataMode(); }, session());
+    return lazyKeyingMode(m_enterDataMode, batchInfo(), [this] { return m_factory.makeEnterDataMode(*this); });
 }
 
 VUKModeController *VUKWindowControllerCore::arbitrateModeController()
 {
-    return lazyKeyingMode(
-        m_arbitrateMode, *m_batchInfo, [this] { return m_factory.makeArbitrateMode(); }, session());
+    return lazyKeyingMode(m_arbitrateMode, batchInfo(), [this] { return m_factory.makeArbitrateMode(*this); });
 }
 
 VUKModeController *VUKWindowControllerCore::setFormTypeModeController()
 {
-    return lazyKeyingMode(
-        m_setFormTypeMode, *m_batchInfo, [this] { return m_factory.makeSetFormTypeMode(); }, session());
+    return lazyKeyingMode(m_setFormTypeMode, batchInfo(), [this] { return m_factory.makeSetFormTypeMode(*this); });
 }
 
 void VUKWindowControllerCore::loadWindow()
@@ -145,12 +126,12 @@ bool VUKWindowControllerCore::openBatchForArbitration(const QString &keyerAFile,
         keyer.setBatchFileName(path);
         return !keyer.lastReadFailed();
     };
-    if (m_batchInfo->filePath().isEmpty() || !load(*m_batchDataA, keyerAFile) || !load(*m_batchDataB, keyerBFile)) {
-        m_batchDataA->setBatchFileName(QString());
-        m_batchDataB->setBatchFileName(QString());
+    if (batchInfo().filePath().isEmpty() || !load(batchDataA(), keyerAFile) || !load(batchDataB(), keyerBFile)) {
+        batchDataA().setBatchFileName(QString());
+        batchDataB().setBatchFileName(QString());
         return false;
     }
-    m_batchInfo->setKeyType(VUKBatchInfo::KeyTypeArbitration);
+    batchInfo().setKeyType(VUKBatchInfo::KeyTypeArbitration);
     // The tabs go before their modes: a tab never holds a mode that is gone.
     m_host->removeTab(EnterDataIdentifier);
     m_host->removeTab(SetFormTypesIdentifier);
@@ -178,10 +159,8 @@ QWidget *VUKWindowControllerCore::mainWindow() const
 void VUKWindowControllerCore::tabViewWillSelectTabWithIdentifier(
     const QString &identifier, const QString &oldIdentifier)
 {
-    if (savesOnLeaving(oldIdentifier)) {
-        if (VUKImageSetMode *imageSets = imageSetModeController())
-            imageSets->saveBatchToFile(false);
-    }
+    if (savesOnLeaving(oldIdentifier) && m_saveOpenSet)
+        m_saveOpenSet();
     if (VUKModeController *mode = controllerForIdentifier(identifier))
         mode->displayContent();
     if (identifier == oldIdentifier || oldIdentifier == ImageSetIdentifier)
@@ -214,14 +193,35 @@ QString VUKWindowControllerCore::mainWindowTitleForCurrentMode()
     if (isImageSetSelected())
         return ProductTitle;
     QString modeWord;
-    switch (m_batchInfo->keyType()) {
+    switch (batchInfo().keyType()) {
     case VUKBatchInfo::KeyTypeKeying: modeWord = text(QStringLiteral("KeyingTitle")); break;
     case VUKBatchInfo::KeyTypeReview: modeWord = text(QStringLiteral("KeyingReviewTitle")); break;
     case VUKBatchInfo::KeyTypeArbitration: modeWord = text(QStringLiteral("ArbitrationTitle")); break;
     default: break;
     }
-    const QString project = m_configData->projectInfoNameWithProjectId(m_batchInfo->projectId());
-    return QStringLiteral("%1 - %2 (%3 - %4)").arg(ProductTitle, modeWord, m_batchInfo->batchName(), project);
+    const QString project = configData().projectInfoNameWithProjectId(batchInfo().projectId());
+    return QStringLiteral("%1 - %2 (%3 - %4)").arg(ProductTitle, modeWord, batchInfo().batchName(), project);
+}
+
+QUrl VUKWindowControllerCore::projectInformationAddress() const
+{
+    if (!m_online)
+        return {};
+    const QString project = configData().projectInfoNameWithProjectId(batchInfo().projectId());
+    return QUrl(m_online->wikiURLForProjectName(project, QString(), configData().languageCode()));
+}
+
+VUKWindowControllerCore::ProjectInstructions VUKWindowControllerCore::projectInstructions() const
+{
+    ProjectInstructions instructions;
+    instructions.userName = m_online ? m_online->userName() : QString();
+    instructions.projectId = batchInfo().projectId();
+    instructions.projectName = configData().projectInfoNameWithProjectId(instructions.projectId);
+    instructions.configFileName = configData().configFileName();
+    instructions.languageCode = configData().languageCode();
+    instructions.arbitration = batchInfo().keyType() == VUKBatchInfo::KeyTypeArbitration;
+    instructions.review = batchInfo().keyType() == VUKBatchInfo::KeyTypeReview;
+    return instructions;
 }
 
 void VUKWindowControllerCore::selectNextDocument()
@@ -242,15 +242,15 @@ void VUKWindowControllerCore::navigate(int step)
         return;
     m_host->focusModeView(mode);
     const bool allowed = step > 0 ? navigation->canNavigateForward() : navigation->canNavigateBackvard();
-    if (!allowed || !m_batchInfo->isBatchLoaded())
+    if (!allowed || !batchInfo().isBatchLoaded())
         return;
-    const qint64 index = m_batchInfo->currentDocIndex();
-    if (step > 0 && index >= m_batchInfo->docCount())
+    const qint64 index = batchInfo().currentDocIndex();
+    if (step > 0 && index >= batchInfo().docCount())
         return;
     if (step < 0 && index <= 1)
         return;
-    m_batchInfo->setCurrentDocIndex(index + step);
-    m_batchInfo->setCurrentDocType(m_batchData->docTypeForDocIndex(index + step));
+    batchInfo().setCurrentDocIndex(index + step);
+    batchInfo().setCurrentDocType(batchData().docTypeForDocIndex(index + step));
     mode->displayContent();
 }
 
@@ -262,17 +262,17 @@ void VUKWindowControllerCore::returnToImageSet()
 
 void VUKWindowControllerCore::markClosedAndReturn()
 {
-    m_batchInfo->setIsBatchLoaded(false);
+    batchInfo().setIsBatchLoaded(false);
     returnToImageSet();
 }
 
 void VUKWindowControllerCore::closeImageSet()
 {
-    if (!m_batchInfo->isBatchLoaded()) {
+    if (!batchInfo().isBatchLoaded()) {
         markClosedAndReturn();
         return;
     }
-    if (!m_batchInfo->isCompleteBatch()) {
+    if (!batchInfo().isCompleteBatch()) {
         m_host->beginConfirmationSheet(
             text(QStringLiteral("Proceed")), text(QStringLiteral("ConfirmBatchClose")), [this](int returnCode) {
                 if (returnCode == 1)
@@ -288,16 +288,16 @@ void VUKWindowControllerCore::rejectDialogSheetDidEndWithReturnCode(int returnCo
 {
     if (returnCode == 0)
         return;
-    m_batchData->setStatus(returnCode == 1 ? QStringLiteral("Keyer") : QStringLiteral("None"));
-    for (qint64 docIndex = 1; docIndex <= m_batchInfo->docCount(); ++docIndex)
-        m_batchData->setDocumentCompleteForDocIndex(docIndex, true);
-    m_batchInfo->setCompleteBatch(true);
-    m_batchInfo->setRejected(true);
-    m_batchInfo->setMarkedToSubmit(true);
-    if (m_batchInfo->keyType() == VUKBatchInfo::KeyTypeReview && m_surveyStarter) {
-        const QString projectPath = QFileInfo(m_configData->configFileName()).path();
+    batchData().setStatus(returnCode == 1 ? QStringLiteral("Keyer") : QStringLiteral("None"));
+    for (qint64 docIndex = 1; docIndex <= batchInfo().docCount(); ++docIndex)
+        batchData().setDocumentCompleteForDocIndex(docIndex, true);
+    batchInfo().setCompleteBatch(true);
+    batchInfo().setRejected(true);
+    batchInfo().setMarkedToSubmit(true);
+    if (batchInfo().keyType() == VUKBatchInfo::KeyTypeReview && m_surveyStarter) {
+        const QString projectPath = QFileInfo(configData().configFileName()).path();
         // The survey's end returns to the image-set mode.
-        if (m_surveyStarter(projectPath, m_batchInfo->filePath()))
+        if (m_surveyStarter(projectPath, batchInfo().filePath()))
             return;
     }
     returnToImageSet();
@@ -317,10 +317,8 @@ bool VUKWindowControllerCore::windowShouldClose()
 
 void VUKWindowControllerCore::windowWillClose()
 {
-    if (savesOnLeaving(m_host->selectedTabIdentifier())) {
-        if (VUKImageSetMode *imageSets = imageSetModeController())
-            imageSets->saveBatchToFile(false);
-    }
+    if (savesOnLeaving(m_host->selectedTabIdentifier()) && m_saveOpenSet)
+        m_saveOpenSet();
 }
 
 void VUKWindowControllerCore::credentialsChanged()
@@ -347,7 +345,7 @@ bool VUKWindowControllerCore::isImageSetSelected() const
 
 bool VUKWindowControllerCore::validateRejectItem(std::int32_t tag) const
 {
-    return tag == m_batchInfo->keyType() && !isImageSetSelected();
+    return tag == batchInfo().keyType() && !isImageSetSelected();
 }
 
 QString VUKWindowControllerCore::text(const QString &key) const

@@ -6,6 +6,7 @@
 #include "VUKOnlineSession.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <functional>
@@ -18,10 +19,9 @@ class VUKMainWindowHost;
 class VUKModeCommands;
 class VUKModeFactory;
 
-// What the main window decides: it owns the session objects every mode
-// shares (the open set's state, three data managers, the project
-// configuration), makes the modes on first use and shows one at a time in
-// the window's tabs.
+// What the main window decides: it works on the open set's objects the
+// program made (VUKOpenSet, lent), makes the modes on first use and shows one
+// at a time in the window's tabs.
 //
 // Modes and their tabs: 0 "ImageSet" (added at start), 1 "EnterData" (added
 // disabled at start, rebuilt when a set is opened for keying), 3
@@ -32,7 +32,7 @@ class VUKModeFactory;
 // file.
 //
 // A mode switch: leaving "EnterData", "Arbitrate" or "SetFormTypes" first
-// saves the open set through the image-set mode (once per switch); then the
+// saves the open set (the saver given, once per switch); then the
 // new mode displays its content and the old keying mode hides its own.
 // Arriving at "ImageSet" sets nextMode 0 and disables the other tabs. The
 // window title follows every switch.
@@ -46,19 +46,22 @@ public:
     static const QString SetFormTypesIdentifier; // "SetFormTypes"
     static const QString ProductTitle; // "Kesmora - Quorvik"
 
-    // `online` may be null (no online service): no welcome text, no help page.
-    VUKWindowControllerCore(VUKModeFactory &factory, VUKOnlineSession *online);
+    // `session`: the open set's objects (each lent, none null); `saveOpenSet`
+    // writes them when a keying mode is left or the window closes. `online`
+    // may be null (no online service): no welcome text, no project pages.
+    VUKWindowControllerCore(VUKModeFactory &factory, const VUKModeSession &session, std::function<void()> saveOpenSet,
+        VUKOnlineSession *online);
     ~VUKWindowControllerCore() override;
 
     // The window; set before loadWindow().
     void setHost(VUKMainWindowHost *host) { m_host = host; }
 
-    VUKBatchInfo &batchInfo() { return *m_batchInfo; }
-    VUKDataManager &batchData() { return *m_batchData; }
-    VUKDataManager &batchDataA() { return *m_batchDataA; }
-    VUKDataManager &batchDataB() { return *m_batchDataB; }
-    VUKCConfigManager &configData() { return *m_configData; }
-    VUKModeSession session();
+    VUKBatchInfo &batchInfo() const { return *m_session.batchInfo; }
+    VUKDataManager &batchData() const { return *m_session.batchData; }
+    VUKDataManager &batchDataA() const { return *m_session.batchDataA; }
+    VUKDataManager &batchDataB() const { return *m_session.batchDataB; }
+    VUKCConfigManager &configData() const { return *m_session.configData; }
+    const VUKModeSession &session() const { return m_session; }
 
     // The modes, made on first use; the last three null while the open set has no file.
     VUKImageSetMode *imageSetModeController();
@@ -73,6 +76,10 @@ public:
     std::int32_t nextMode() const override { return m_nextMode; }
     void setNextMode(std::int32_t mode) override { m_nextMode = mode; }
     void selectNextTab() override;
+    // Document navigation of the selected mode; nothing at the ends, with no
+    // set loaded or in a mode that does not navigate.
+    void selectNextDocument() override;
+    void selectPrevDocument() override;
     void openBatchForKeyingWithRole(std::int32_t keyerType) override;
     // Opens the open set (its state, batch file and configuration loaded)
     // for arbitration: keyer A's and keyer B's data managers load their
@@ -92,10 +99,22 @@ public:
     // <mode word> (<set name> - <project name>)".
     QString mainWindowTitleForCurrentMode();
 
-    // Document navigation of the selected mode; nothing at the ends, with no
-    // set loaded or in a mode that does not navigate.
-    void selectNextDocument();
-    void selectPrevDocument();
+    // The open project's information page (viewMoreAboutThisProject:): the
+    // online service's help page of the project's display name, no document,
+    // in the configuration's language; an empty address when there is none.
+    QUrl projectInformationAddress() const;
+    // What the project instructions (showProjectInstructions:) are shown
+    // for: the open set's project and kind of work, always shown.
+    struct ProjectInstructions {
+        QString userName;
+        QString projectId;
+        QString projectName;
+        QString configFileName;
+        QString languageCode;
+        bool arbitration = false;
+        bool review = false;
+    };
+    ProjectInstructions projectInstructions() const;
 
     // Closes the open set, asking first when it is loaded and not complete.
     void closeImageSet();
@@ -113,6 +132,7 @@ public:
     bool windowShouldClose();
     // The window closes (or the application quits): saves the open set while
     // a keying mode ("EnterData", "Arbitrate", "SetFormTypes") is selected.
+    // (The window then closes the image viewer with it.)
     void windowWillClose();
 
     // VUKOnlineServiceDelegate: the welcome text and the set list after a sign-in.
@@ -124,6 +144,8 @@ public:
     VUKModeCommands *selectedModeCommands();
     // The reject item with `tag` serves the open set's key type, outside the image-set mode.
     bool validateRejectItem(std::int32_t tag) const;
+    // The project's information page and instructions are offered outside the image-set mode.
+    bool validateProjectItem() const { return !isImageSetSelected(); }
 
 private:
     static QString identifierForMode(std::int32_t mode);
@@ -135,13 +157,10 @@ private:
     QString text(const QString &key) const;
 
     VUKModeFactory &m_factory;
+    VUKModeSession m_session;
+    std::function<void()> m_saveOpenSet;
     VUKOnlineSession *m_online;
     VUKMainWindowHost *m_host = nullptr;
-    std::unique_ptr<VUKBatchInfo> m_batchInfo;
-    std::unique_ptr<VUKDataManager> m_batchData;
-    std::unique_ptr<VUKDataManager> m_batchDataA;
-    std::unique_ptr<VUKDataManager> m_batchDataB;
-    std::unique_ptr<VUKCConfigManager> m_configData;
     std::unique_ptr<VUKImageSetMode> m_imageSetMode;
     std::unique_ptr<VUKModeController> m_enterDataMode;
     std::unique_ptr<VUKModeController> m_arbitrateMode;

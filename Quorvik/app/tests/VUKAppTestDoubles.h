@@ -1,7 +1,8 @@
 #pragma once
 
 // Test implementations of the seams the application's decisions use: modes
-// that record what the window asks of them, a window host that keeps its tabs
+// that record what the window asks of them (and the open set's saver, into
+// the same log), a window host that keeps its tabs
 // by the tab view's own rules (VUKTabViewState) and answers its questions as
 // told, an online session whose sign-in answers as told, and an application
 // host that records what it is asked.
@@ -14,6 +15,7 @@
 #include "VUKModeFactory.h"
 #include "VUKOnlineServiceDelegate.h"
 #include "VUKOnlineSession.h"
+#include "VUKOpenSet.h"
 #include "VUKReviewFeedbackSource.h"
 #include "VUKTabViewState.h"
 #include "VUKWindowControllerCore.h"
@@ -35,16 +37,10 @@ public:
     {
     }
 
-    void setSession(const VUKModeSession &session) override
-    {
-        m_session = session;
-        m_log.append(m_name + QStringLiteral(":session"));
-    }
     void displayContent() override { m_log.append(m_name + QStringLiteral(":display")); }
     void hideContent() override { m_log.append(m_name + QStringLiteral(":hide")); }
     QObject *viewController() override { return &m_viewController; }
     VUKNavigation *navigation() override { return m_navigates ? this : nullptr; }
-    void saveBatchToFile(bool) override { m_log.append(m_name + QStringLiteral(":save")); }
     void reloadData() override { m_log.append(m_name + QStringLiteral(":reload")); }
 
     bool canNavigateForward() override
@@ -67,7 +63,6 @@ public:
     bool allowBackward = true;
     QHash<QString, bool> enabledCommands;
     QHash<QString, QString> commandTitleKeys;
-    VUKModeSession m_session;
 
 private:
     QString m_name;
@@ -76,25 +71,47 @@ private:
     QObject m_viewController;
 };
 
+// The modes, recorded; each is given the window that made it. The open set's
+// objects are made here too (as the program makes them once), and saving
+// them is logged as "OpenSet:save".
 class RecordingModeFactory : public VUKModeFactory {
 public:
-    std::unique_ptr<VUKImageSetMode> makeImageSetMode() override { return make(QStringLiteral("ImageSet"), false); }
-    std::unique_ptr<VUKModeController> makeEnterDataMode() override { return make(QStringLiteral("EnterData"), true); }
-    std::unique_ptr<VUKModeController> makeArbitrateMode() override { return make(QStringLiteral("Arbitrate"), true); }
-    std::unique_ptr<VUKModeController> makeSetFormTypeMode() override
+    std::unique_ptr<VUKImageSetMode> makeImageSetMode(VUKMainWindowControlling &window) override
     {
-        return make(QStringLiteral("SetFormTypes"), false);
+        return make(QStringLiteral("ImageSet"), false, window);
+    }
+    std::unique_ptr<VUKModeController> makeEnterDataMode(VUKMainWindowControlling &window) override
+    {
+        return make(QStringLiteral("EnterData"), true, window);
+    }
+    std::unique_ptr<VUKModeController> makeArbitrateMode(VUKMainWindowControlling &window) override
+    {
+        return make(QStringLiteral("Arbitrate"), true, window);
+    }
+    std::unique_ptr<VUKModeController> makeSetFormTypeMode(VUKMainWindowControlling &window) override
+    {
+        return make(QStringLiteral("SetFormTypes"), false, window);
     }
 
+    VUKModeSession session() const { return openSet.session(); }
+    std::function<void()> saver()
+    {
+        return [this] { log.append(QStringLiteral("OpenSet:save")); };
+    }
+
+    VUKOpenSet openSet;
     QStringList log;
     QHash<QString, RecordingMode *> made;
+    // The window each mode was made with.
+    QHash<QString, VUKMainWindowControlling *> windows;
 
 private:
-    std::unique_ptr<RecordingMode> make(const QString &name, bool navigates)
+    std::unique_ptr<RecordingMode> make(const QString &name, bool navigates, VUKMainWindowControlling &window)
     {
         log.append(name + QStringLiteral(":made"));
         auto mode = std::make_unique<RecordingMode>(name, log, navigates);
         made.insert(name, mode.get());
+        windows.insert(name, &window);
         return mode;
     }
 };
@@ -216,13 +233,28 @@ public:
         signedIn = false;
     }
     QString userId() const override { return signedIn ? QStringLiteral("3f2504e0") : QString(); }
-    std::int32_t userRoleWithId(const QString &, VUKError *) override { return role; }
-    QString wikiURLForProjectName(const QString &, const QString &, const QString &) override { return {}; }
+    std::int32_t userRoleWithId(const QString &, VUKError *error) override
+    {
+        if (roleFails) {
+            VUKSetError(error, VUKError(QStringLiteral("VUKTestDomain"), 1));
+            return 0;
+        }
+        return role;
+    }
+    QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override
+    {
+        m_log.append(QStringLiteral("wiki:%1|%2|%3").arg(projectName, docName, langCode));
+        return wikiURL;
+    }
     void setDelegate(VUKOnlineServiceDelegate *delegate) override { m_delegate = delegate; }
 
     // One entry per sign-in: none succeeds, an error fails with it.
     std::deque<std::optional<VUKError>> loginResults;
+    // Read on the preferences' worker thread: set them while no request runs.
     std::int32_t role = 1;
+    bool roleFails = false;
+    // The project help page's address.
+    QString wikiURL;
     bool signedIn = false;
 
 private:

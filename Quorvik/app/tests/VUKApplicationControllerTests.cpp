@@ -6,14 +6,18 @@
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKFConstants.h"
+#include "VUKFakeWebView.h"
 #include "VUKOnlineWorkflow.h"
-#include "VUKProgramServices.h"
+#include "VUKProjectInstructionsDialog.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestEvents.h"
 #include "VUKUserDefaults.h"
 #include "VUKWindowController.h"
 
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -80,6 +85,20 @@ protected:
         modes.log.clear();
     }
 
+    // The controller's parts: the recording modes and their open set, and
+    // what the test gives besides.
+    static VUKApplicationController::Services services(
+        RecordingModeFactory &modes, VUKOnlineSession *online = nullptr, VUKReviewFeedbackSource *feedback = nullptr)
+    {
+        VUKApplicationController::Services services;
+        services.modes = &modes;
+        services.session = modes.session();
+        services.saveOpenSet = modes.saver();
+        services.online = online;
+        services.feedback = feedback;
+        return services;
+    }
+
     VUKUserDefaults defaults{VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf")};
 };
 
@@ -87,7 +106,8 @@ protected:
 
 TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDataTab)
 {
-    VUKApplicationController controller({}, defaults);
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
     EXPECT_EQ(controller.windowController()->isVisible(), false);
     controller.applicationDidFinishLaunching();
 
@@ -99,15 +119,8 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_EQ(tabs->tabCount(), 2);
     EXPECT_FALSE(window->isTabEnabled(QStringLiteral("EnterData")));
     EXPECT_EQ(tabs->tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
-
-    // The image-set mode: nobody is signed in, so no sets and the getting-started page.
-    auto *label = window->findChild<QLabel *>(QStringLiteral("instructionsLabel"));
-    ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->text(), text("SelectImageSetNoProjects"));
-    auto *page = window->findChild<QWidget *>(QStringLiteral("gettingStartedPage"));
-    ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:display"}));
+    EXPECT_EQ(modes.windows.value(QStringLiteral("ImageSet")), &window->core()) << "a mode reaches another window";
 
     // The defaults are registered; signing out is not offered without sign-in.
     EXPECT_EQ(defaults.integerForKey(kVUKPreferencesFontSize), 13);
@@ -121,7 +134,8 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
 
 TEST_F(ApplicationControllerTest, TheSplitViewKeepsItsPanesAtTheLimits)
 {
-    VUKApplicationController controller({}, defaults);
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowController *window = controller.windowController();
     window->showNormal();
@@ -139,7 +153,7 @@ TEST_F(ApplicationControllerTest, TheSplitViewKeepsItsPanesAtTheLimits)
 TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCommands)
 {
     RecordingModeFactory modes;
-    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    VUKApplicationController controller(services(modes), defaults);
     const QString next = QStringLiteral("navigateNext:");
     const QString chooseType = QStringLiteral("showChooseBatchType:");
     const QString restore = QStringLiteral("restore:");
@@ -173,7 +187,7 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
 TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndReturnsToTheImageSets)
 {
     RecordingModeFactory modes;
-    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    VUKApplicationController controller(services(modes), defaults);
     const QString keying = QStringLiteral("rejectBatch:");
     const QString review = QStringLiteral("rejectReviewBatch:");
     controller.applicationDidFinishLaunching();
@@ -200,7 +214,7 @@ TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndRetu
 TEST_F(ApplicationControllerTest, AnArbitrationSetIsRejectedThroughItsOwnItem)
 {
     RecordingModeFactory modes;
-    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    VUKApplicationController controller(services(modes), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowControllerCore &core = controller.windowController()->core();
     // The set and both keyers' files, as opening a set for arbitration finds them.
@@ -258,7 +272,8 @@ TEST_F(ApplicationControllerTest, CancellingTheSignInAfterSigningOutHidesTheWind
     ScriptedOnlineSession online(log);
     // Signed in at start; the sign-in after the sign-out is cancelled.
     online.loginResults = {std::nullopt, VUKError(VUKApplicationError::Domain, VUKApplicationError::LoginCancelled)};
-    VUKApplicationController controller({&online, nullptr, nullptr}, defaults);
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes, &online), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowController *window = controller.windowController();
     ASSERT_TRUE(window->isVisible());
@@ -286,7 +301,7 @@ TEST_F(ApplicationControllerTest, CancellingTheSignInAfterSigningOutHidesTheWind
 TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProgram)
 {
     RecordingModeFactory modes;
-    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    VUKApplicationController controller(services(modes), defaults);
     startKeying(controller, modes);
 
     answerNextMessageBox(QMessageBox::RejectRole);
@@ -297,13 +312,13 @@ TEST_F(ApplicationControllerTest, QuittingWhileKeyingAsksAndRefusingKeepsTheProg
     // Confirmed: the open set is saved once, as closing the window saves it.
     answerNextMessageBox(QMessageBox::AcceptRole);
     EXPECT_TRUE(controller.windowController()->close());
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
 TEST_F(ApplicationControllerTest, TheQuitActionEndsTheEventLoopAfterSavingOnce)
 {
     RecordingModeFactory modes;
-    VUKApplicationController controller({nullptr, nullptr, &modes}, defaults);
+    VUKApplicationController controller(services(modes), defaults);
     startKeying(controller, modes);
 
     answerNextMessageBox(QMessageBox::AcceptRole);
@@ -313,7 +328,7 @@ TEST_F(ApplicationControllerTest, TheQuitActionEndsTheEventLoopAfterSavingOnce)
     stillRunning.start(5000);
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(controller.windowController()->isVisible());
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
 TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndChangeTheFontLive)
@@ -321,17 +336,28 @@ TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndCha
     QStringList log;
     ScriptedOnlineSession online(log);
     online.loginResults.push_back(std::nullopt);
-    VUKApplicationController controller({&online, nullptr, nullptr}, defaults);
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes, &online), defaults);
     controller.applicationDidFinishLaunching();
 
-    for (std::int32_t role : {1, 2}) {
+    // The role is asked off the main thread; the options follow the answer.
+    for (std::int32_t role : {2, 1, 2}) {
         online.role = role;
         VUKApplicationPreferencesController *preferences = controller.appPreferences();
         preferences->hide();
         preferences->showWindow();
+        EXPECT_TRUE(preferences->isVisible());
+        EXPECT_TRUE(serveEventsUntil([preferences] { return !preferences->isRoleRequestPending(); })) << role;
         EXPECT_EQ(preferences->reviewingFormsButton()->isEnabled(), role == 2) << role;
         EXPECT_EQ(preferences->reviewingFieldsButton()->isEnabled(), role == 2) << role;
     }
+    // A request that fails leaves the options as the last answer left them.
+    online.roleFails = true;
+    online.role = 0;
+    controller.appPreferences()->hide();
+    controller.appPreferences()->showWindow();
+    EXPECT_TRUE(serveEventsUntil([&controller] { return !controller.appPreferences()->isRoleRequestPending(); }));
+    EXPECT_TRUE(controller.appPreferences()->reviewingFormsButton()->isEnabled()) << "a failed request disabled them";
 
     VUKApplicationPreferencesController *preferences = controller.appPreferences();
     defaults.setObject(kVUKPreferencesFontSize, 12);
@@ -355,7 +381,8 @@ TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndCha
 TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
 {
     ListedFeedback feedback;
-    VUKApplicationController controller({nullptr, &feedback, nullptr}, defaults);
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes, nullptr, &feedback), defaults);
     controller.applicationDidFinishLaunching();
     feedback.flags = {false, true, false, false};
     VUKNotificationCenter::defaultCenter().postNotificationName(
@@ -367,18 +394,52 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
     EXPECT_EQ(controller.windowController()->windowTitle(), QStringLiteral("Kesmora - Quorvik"));
 }
 
-// The survey sheet becomes the main window's child when shown; the main
-// window (the controller's) goes first at the program's end.
-TEST(ProgramServicesTest, TheSurveySheetThatWentWithItsWindowIsNeitherRegisteredNorDeletedAgain)
+// Help › Project Instructions and More About This Project serve the open set.
+TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenForTheOpenSet)
 {
-    auto window = std::make_unique<QWidget>();
-    {
-        VUKProgramServices services;
-        auto *survey = dynamic_cast<VUKSubmissionSurveyController *>(VUKOnlineWorkflow::shared());
-        ASSERT_NE(survey, nullptr) << "the services register no survey";
-        survey->setParent(window.get(), survey->windowFlags() | Qt::Sheet);
-        window.reset();
-        EXPECT_EQ(VUKOnlineWorkflow::shared(), nullptr) << "the deleted survey is still registered";
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    online.loginResults.push_back(std::nullopt);
+    online.wikiURL = QStringLiteral("https://example.org/wiki/Parish_registers#");
+    RecordingModeFactory modes;
+    VUKRecordingURLOpener browser;
+    VUKApplicationController::Services parts = services(modes, &online);
+    parts.urlOpener = &browser;
+    parts.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+    VUKApplicationController controller(parts, defaults);
+    ASSERT_NO_FATAL_FAILURE(startKeying(controller, modes));
+    const QString home = VUKTestEnvironment::homePath();
+    QFile page(home + QStringLiteral("/p7_instructions.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>Key every name.</p>");
+    page.close();
+    controller.windowController()->core().configData().setConfigFileName(home + QStringLiteral("/P7_config.xml"));
+    controller.validateMenuItems();
+    ASSERT_TRUE(controller.action(QStringLiteral("showProjectInstructions:"))->isEnabled());
+    ASSERT_TRUE(controller.action(QStringLiteral("viewMoreAboutThisProject:"))->isEnabled());
+
+    // The instructions, always shown, as a sheet on the main window.
+    for (int time = 0; time < 2; ++time) {
+        controller.action(QStringLiteral("showProjectInstructions:"))->trigger();
+        VUKProjectInstructionsDialog *dialog = controller.projectInstructionsDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible()) << "time " << time;
+        EXPECT_EQ(dialog->projectInstructionsView()->url(), QUrl::fromLocalFile(page.fileName()));
+        dialog->closeDialog();
+        QCoreApplication::processEvents();
     }
-    EXPECT_EQ(VUKOnlineWorkflow::shared(), nullptr);
+
+    // The information page in the browser; without one, nothing opens.
+    controller.action(QStringLiteral("viewMoreAboutThisProject:"))->trigger();
+    EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(online.wikiURL)});
+    online.wikiURL.clear();
+    controller.action(QStringLiteral("viewMoreAboutThisProject:"))->trigger();
+    EXPECT_EQ(browser.opened.size(), 1);
+
+    // Back in the image sets, neither is offered.
+    controller.windowController()->core().setNextMode(VUKWindowControllerCore::ImageSetMode);
+    controller.windowController()->core().selectNextTab();
+    controller.validateMenuItems();
+    EXPECT_FALSE(controller.action(QStringLiteral("showProjectInstructions:"))->isEnabled());
+    EXPECT_FALSE(controller.action(QStringLiteral("viewMoreAboutThisProject:"))->isEnabled());
 }

@@ -49,7 +49,7 @@ protected:
     ScriptedOnlineSession online{log};
     ListedFeedback feedback;
     RecordingModeFactory modes;
-    VUKWindowControllerCore window{modes, &online};
+    VUKWindowControllerCore window{modes, modes.session(), modes.saver(), &online};
     TestWindowHost windowHost{window};
     RecordingApplicationHost appHost{log};
     VUKApplicationCore core{defaults, VUKBundle::mainBundle(), &online, &feedback, window, appHost};
@@ -95,7 +95,7 @@ TEST_F(ApplicationCoreTest, AFailedSignInShowsItsErrorAndEnds)
 
 TEST_F(ApplicationCoreTest, WithoutSignInTheWindowShowsSignedOut)
 {
-    VUKWindowControllerCore bareWindow(modes, nullptr);
+    VUKWindowControllerCore bareWindow(modes, modes.session(), modes.saver(), nullptr);
     TestWindowHost bareHost(bareWindow);
     RecordingApplicationHost host(log);
     host.onLoadWindow = [&] { bareWindow.loadWindow(); };
@@ -200,7 +200,7 @@ TEST_F(ApplicationCoreTest, QuittingWhileKeyingSavesAsClosingTheWindowDoes)
 
     windowHost.quitAnswer = true;
     EXPECT_TRUE(core.applicationShouldTerminate());
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
 TEST_F(ApplicationCoreTest, TerminationSavesTheColumnsAndRemovesTheTemporaryFolder)

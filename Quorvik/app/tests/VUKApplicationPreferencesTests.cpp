@@ -115,6 +115,20 @@ TEST_F(PreferencesTest, ReviewOptionsAreForReviewersOnly)
     EXPECT_FALSE(VUKApplicationPreferences::reviewOptionsEnabledForRole(0));
     EXPECT_FALSE(VUKApplicationPreferences::reviewOptionsEnabledForRole(1));
     EXPECT_TRUE(VUKApplicationPreferences::reviewOptionsEnabledForRole(2));
+    struct Case {
+        const char *fault;
+        std::int32_t role;
+        bool failed;
+        std::optional<bool> enabled;
+    };
+    const Case cases[] = {
+        {"a reviewer's answer leaves the options off", 2, false, true},
+        {"a keyer's answer leaves the options on", 1, false, false},
+        {"no role leaves the options on", 0, false, false},
+        {"a failed request changes the options", 0, true, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKApplicationPreferences::reviewOptionsForRoleAnswer(c.role, c.failed), c.enabled) << c.fault;
     preferences.setReviewMatchingForms(true);
     EXPECT_TRUE(preferences.isReviewMatchingForms());
     EXPECT_FALSE(preferences.isReviewMatchingFields());

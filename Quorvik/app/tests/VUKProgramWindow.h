@@ -2,31 +2,28 @@
 
 #include "VUKApplicationModes.h"
 #include "VUKFakeWebView.h"
-#include "VUKMainWindowControlling.h"
+#include "VUKOpenSet.h"
 #include "VUKWindowController.h"
 
 #include <memory>
 
-// The program's modes in the main window, registered as the window the modes
-// reach, with fake web views; the online session and the preferences are
-// lent and must outlive it. Used like a pointer to the window.
+// The program's modes in the main window over an open set of its own, with
+// fake web views and without the keying services (the online session stands
+// in for the online service); the session and the preferences are lent and
+// must outlive it. Used like a pointer to the window.
 class VUKProgramWindow {
 public:
     VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults)
     {
         VUKApplicationModes::Environment environment;
+        environment.session = m_openSet.session();
         environment.online = &session;
         environment.defaults = &defaults;
         environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
         m_modes = std::make_unique<VUKApplicationModes>(std::move(environment));
-        m_window = std::make_unique<VUKWindowController>(*m_modes, &session, defaults);
-        VUKMainWindowControlling::setShared(&m_window->core());
+        m_window = std::make_unique<VUKWindowController>(
+            *m_modes, m_openSet.session(), [this] { m_openSet.save(); }, &session, defaults);
         m_window->loadWindow();
-    }
-    ~VUKProgramWindow()
-    {
-        VUKMainWindowControlling::setShared(nullptr);
-        m_window.reset();
     }
     VUKProgramWindow(const VUKProgramWindow &) = delete;
     VUKProgramWindow &operator=(const VUKProgramWindow &) = delete;
@@ -35,6 +32,7 @@ public:
     VUKWindowController &operator*() const { return *m_window; }
 
 private:
+    VUKOpenSet m_openSet;
     std::unique_ptr<VUKApplicationModes> m_modes;
     std::unique_ptr<VUKWindowController> m_window;
 };

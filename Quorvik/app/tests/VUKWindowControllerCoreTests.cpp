@@ -3,6 +3,7 @@
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
+#include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKWindowControllerCore.h"
 
@@ -65,7 +66,7 @@ protected:
     QTemporaryDir folder;
     int opened = 0;
     RecordingModeFactory modes;
-    VUKWindowControllerCore core{modes, nullptr};
+    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), nullptr};
     TestWindowHost host{core};
 };
 
@@ -82,7 +83,7 @@ TEST_F(WindowControllerCoreTest, StartsInTheImageSetModeWithADisabledEnterDataTa
     EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik"));
     EXPECT_EQ(core.nextMode(), 0);
     // Only the image-set mode is made before a set has a file; it is shown once.
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:session", "ImageSet:display"}));
+    EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:display"}));
     EXPECT_EQ(core.enterDataModeController(), nullptr);
     EXPECT_EQ(core.arbitrateModeController(), nullptr);
 }
@@ -94,7 +95,7 @@ TEST_F(WindowControllerCoreTest, LeavingEnterDataSavesOnceAndArrivingSavesNothin
 
     core.setNextMode(VUKWindowControllerCore::ImageSetMode);
     core.selectNextTab();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "ImageSet:display", "EnterData:hide"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save", "ImageSet:display", "EnterData:hide"}));
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
     EXPECT_EQ(core.nextMode(), 0);
@@ -158,9 +159,7 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("SetFormTypes")), text("SetFormTypesStep"));
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("Arbitrate")));
     EXPECT_EQ(core.nextMode(), VUKWindowControllerCore::SetFormTypesMode);
-    EXPECT_EQ(modes.log,
-        QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made", "Arbitrate:session",
-            "SetFormTypes:display"}));
+    EXPECT_EQ(modes.log, QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
     EXPECT_EQ(
         host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("ArbitrationTitle")));
 
@@ -170,19 +169,19 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     core.setNextMode(VUKWindowControllerCore::ArbitrateMode);
     core.selectNextTab();
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("Arbitrate"));
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save", "Arbitrate:display", "SetFormTypes:hide"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save", "Arbitrate:display", "SetFormTypes:hide"}));
 
     // The window closing while arbitrating saves the decisions.
     modes.log.clear();
     core.windowWillClose();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 
     // The next set opened for arbitration gets modes of its own.
     core.setNextMode(VUKWindowControllerCore::ImageSetMode);
     core.selectNextTab();
     modes.log.clear();
     ASSERT_TRUE(core.openBatchForArbitration(keyerA(), keyerB()));
-    EXPECT_EQ(modes.log.mid(0, 3), QStringList({"SetFormTypes:made", "SetFormTypes:session", "Arbitrate:made"}));
+    EXPECT_EQ(modes.log.mid(0, 3), QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
 }
 
 TEST_F(WindowControllerCoreTest, AnArbitrationSetWithoutBothKeyersIsNotOpened)
@@ -295,7 +294,7 @@ TEST_F(WindowControllerCoreTest, RejectCodesSetTheStatusOrNothing)
         EXPECT_TRUE(info.isMarkedToSubmit()) << c.fault;
         // A keying set returns to the list at once, saving on the way.
         EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet")) << c.fault;
-        EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1) << c.fault;
+        EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 1) << c.fault;
     }
 }
 
@@ -327,7 +326,7 @@ TEST_F(WindowControllerCoreTest, ClosingAnIncompleteSetAsksAndCancellingKeepsItO
     host.answerSheet(1);
     EXPECT_FALSE(core.batchInfo().isBatchLoaded());
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
-    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 1);
+    EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 1);
 }
 
 TEST_F(WindowControllerCoreTest, ClosingACompleteSetTellsAndReturnsAtOnce)
@@ -361,10 +360,10 @@ TEST_F(WindowControllerCoreTest, TheQuitQuestionIsAskedOnlyOutsideTheImageSetMod
 TEST_F(WindowControllerCoreTest, ClosingTheWindowSavesOnlyInTheEnterDataMode)
 {
     core.windowWillClose();
-    EXPECT_EQ(modes.log.count(QStringLiteral("ImageSet:save")), 0);
+    EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), 0);
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     core.windowWillClose();
-    EXPECT_EQ(modes.log, QStringList({"ImageSet:save"}));
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
 TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
@@ -382,7 +381,7 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     QStringList log;
     ScriptedOnlineSession online(log);
     RecordingModeFactory modes;
-    VUKWindowControllerCore core(modes, &online);
+    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
     TestWindowHost host(core);
     core.loadWindow();
     modes.log.clear();
@@ -397,4 +396,56 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     online.logoutUser();
     core.credentialsChanged();
     EXPECT_TRUE(host.welcomeText.isEmpty());
+}
+
+TEST(VUKWindowControllerCoreProject, TheProjectsPagesAreTheOpenSetsAndOfferedOutsideTheImageSets)
+{
+    QStringList log;
+    ScriptedOnlineSession online(log);
+    online.signedIn = true;
+    online.wikiURL = QStringLiteral("https://example.org/wiki/Parish_registers#");
+    RecordingModeFactory modes;
+    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
+    TestWindowHost host(core);
+    core.loadWindow();
+    EXPECT_FALSE(core.validateProjectItem()) << "offered in the image sets";
+
+    QTemporaryDir folder;
+    const QString config = folder.filePath(QStringLiteral("P7_config.xml"));
+    core.configData().setConfigFileName(config);
+    VUKBatchInfo &info = core.batchInfo();
+    info.setProjectId(QStringLiteral("P7"));
+    info.setFilePath(folder.filePath(QStringLiteral("Batch.xml")));
+    struct Case {
+        const char *fault;
+        qint32 keyType;
+        bool review;
+        bool arbitration;
+    };
+    const Case cases[] = {
+        {"a keying set's instructions are another kind's", VUKBatchInfo::KeyTypeKeying, false, false},
+        {"a review's instructions are not the review's", VUKBatchInfo::KeyTypeReview, true, false},
+        {"an arbitration's instructions are not the arbitration's", VUKBatchInfo::KeyTypeArbitration, false, true},
+    };
+    for (const Case &c : cases) {
+        info.setKeyType(c.keyType);
+        const VUKWindowControllerCore::ProjectInstructions shown = core.projectInstructions();
+        EXPECT_EQ(shown.review, c.review) << c.fault;
+        EXPECT_EQ(shown.arbitration, c.arbitration) << c.fault;
+        EXPECT_EQ(shown.userName, QStringLiteral("ada")) << c.fault;
+        EXPECT_EQ(shown.projectId, QStringLiteral("P7")) << c.fault;
+        EXPECT_EQ(shown.configFileName, config) << c.fault;
+    }
+
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    core.openBatchForKeyingWithRole(1);
+    EXPECT_TRUE(core.validateProjectItem()) << "not offered while keying";
+    log.clear();
+    EXPECT_EQ(core.projectInformationAddress(), QUrl(online.wikiURL));
+    // The project's page as a whole: no document of it.
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("wiki:"))) << log.first().toStdString();
+    EXPECT_EQ(log.first().section(u'|', 1, 1), QString()) << "a document was named";
+    online.wikiURL.clear();
+    EXPECT_TRUE(core.projectInformationAddress().isEmpty());
 }

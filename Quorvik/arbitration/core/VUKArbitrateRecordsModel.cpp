@@ -120,12 +120,14 @@ struct VUKArbitrateRecordsModel::KeyerFields {
 };
 
 VUKArbitrateRecordsModel::VUKArbitrateRecordsModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData,
-    VUKDataManager &batchDataA, VUKDataManager &batchDataB, VUKCConfigManager &configData)
+    VUKDataManager &batchDataA, VUKDataManager &batchDataB, VUKCConfigManager &configData,
+    const VUKDictionaryKeyProvider *keyProvider)
     : m_batchInfo(batchInfo),
       m_batchData(batchData),
       m_batchDataA(batchDataA),
       m_batchDataB(batchDataB),
-      m_config(configData)
+      m_config(configData),
+      m_keyProvider(keyProvider)
 {
 }
 
@@ -136,6 +138,7 @@ VUKValidator &VUKArbitrateRecordsModel::validator()
     if (!m_validator) {
         m_validator = std::make_unique<VUKValidator>();
         m_validator->setDictionaryPath(m_batchInfo.dictionaryPath());
+        m_validator->setKeyProvider(m_keyProvider);
     }
     return *m_validator;
 }

@@ -16,6 +16,7 @@
 class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
+class VUKDictionaryKeyProvider;
 class VUKValidator;
 
 // One record of the arbitration list: a pair of keyer A's and keyer B's
@@ -102,8 +103,11 @@ struct VUKArbitrationEditorSettings {
 // The session objects are lent and must outlive the model.
 class VUKArbitrateRecordsModel {
 public:
+    // `keyProvider` (lent): the key of the shipped dictionaries the validator
+    // reads; none: they are read as they are.
     VUKArbitrateRecordsModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKDataManager &batchDataA,
-        VUKDataManager &batchDataB, VUKCConfigManager &configData);
+        VUKDataManager &batchDataB, VUKCConfigManager &configData,
+        const VUKDictionaryKeyProvider *keyProvider = nullptr);
     ~VUKArbitrateRecordsModel();
     VUKArbitrateRecordsModel(const VUKArbitrateRecordsModel &) = delete;
     VUKArbitrateRecordsModel &operator=(const VUKArbitrateRecordsModel &) = delete;
@@ -315,6 +319,7 @@ private:
     VUKDataManager &m_batchDataA;
     VUKDataManager &m_batchDataB;
     VUKCConfigManager &m_config;
+    const VUKDictionaryKeyProvider *m_keyProvider;
     std::unique_ptr<VUKValidator> m_validator;
 
     QList<VUKArbitrationSectionItem> m_sections;

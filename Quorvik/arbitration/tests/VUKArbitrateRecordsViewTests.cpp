@@ -46,10 +46,17 @@ struct FakeDesktop : VUKDataSectionDesktop {
 // The records view over an arbitrator's desk, with its own preferences and
 // a fake clipboard and palette.
 struct ViewDesk : VUKArbitrationDesk {
+    static VUKArbitrationModeServices servicesWith(VUKUserDefaults *defaults)
+    {
+        VUKArbitrationModeServices services;
+        services.defaults = defaults;
+        return services;
+    }
+
     QTemporaryDir folder;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.ini"))};
     FakeDesktop desktop;
-    VUKArbitrateRecordsViewController view{nullptr, &defaults};
+    VUKArbitrateRecordsViewController view{servicesWith(&defaults)};
     std::unique_ptr<QAbstractItemModelTester> gridTester;
 
     void open()

@@ -10,6 +10,7 @@
 #include "VUKGettingStartedTooltip.h"
 #include "VUKHelpPages.h"
 #include "VUKImageFocusedViewController.h"
+#include "VUKImageViewer.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKRecordingURLOpener.h"
@@ -48,8 +49,10 @@ struct Services {
         services.opener = &opener;
         services.defaults = &defaults;
         services.wiki = wiki.address();
+        services.imageViewer = &viewer;
     }
     QTemporaryDir folder;
+    VUKImageViewer viewer;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     VUKRecordingURLOpener opener;
     RecordingWiki wiki;
@@ -180,6 +183,10 @@ TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
     EXPECT_EQ(pane->imagePopUp()->count(), 3) << "a title and one entry per image";
     EXPECT_EQ(pane->imagePopUp()->itemText(2), QStringLiteral("Image 2 of 2"));
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::MatchRecordsMode);
+    // The pop-up's entry opens its image in the image viewer the mode was given.
+    Q_EMIT pane->imagePopUp()->activated(2);
+    EXPECT_TRUE(f.services.viewer.isVisible()) << "the image viewer did not open";
+    EXPECT_EQ(f.services.viewer.imageUrls().size(), 2);
 
     mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::ArbitrateRecordsMode);
@@ -192,6 +199,7 @@ TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
     Q_EMIT pane->media()->recordHighlightsButton()->activated();
     EXPECT_EQ(pane->highlight()->highLightRect(), rectA) << "choosing keyer A moves the highlight";
     mode.hideContent();
+    EXPECT_FALSE(f.services.viewer.isVisible()) << "leaving the mode left the image viewer open";
 }
 
 TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)
@@ -357,16 +365,18 @@ TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
 
 // The main window as the modes reach it, registered while it lives.
 struct RecordingWindow : VUKMainWindowControlling {
-    RecordingWindow() { setShared(this); }
-    ~RecordingWindow() override { setShared(nullptr); }
     std::int32_t nextMode() const override { return next; }
     void setNextMode(std::int32_t mode) override { next = mode; }
     void selectNextTab() override { shown.append(next); }
+    void selectNextDocument() override { documents.append(true); }
+    void selectPrevDocument() override { documents.append(false); }
     void openBatchForKeyingWithRole(std::int32_t) override { }
     void enableArbitrateMode(bool enable) override { arbitrateEnabled = enable; }
     QWidget *mainWindow() const override { return nullptr; }
     std::int32_t next = -1;
     QList<std::int32_t> shown;
+    // The documents asked for: true for the next, false for the previous.
+    QList<bool> documents;
     bool arbitrateEnabled = false;
 };
 
@@ -378,8 +388,8 @@ TEST(VUKArbitrationModes, SetFormTypeModeDrivesTheWindow)
     desk.keyerB()->setDocType(QStringLiteral("None"), 2);
     RecordingWindow window;
     Services services;
-    VUKSetFormTypeMode mode(services.services);
-    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    VUKSetFormTypeMode mode({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()},
+        window, services.services);
     EXPECT_FALSE(mode.handlesMenuCommand(QStringLiteral("navigateNext:"))) << "not shown yet";
     mode.displayContent();
     EXPECT_EQ(mode.view(), mode.controller());
@@ -399,17 +409,17 @@ TEST(VUKArbitrationModes, ArbitrateModeAnswersTheDocumentNavigation)
     desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
     desk.addSection(1, 0, {{"Smyth", "Ann", "4"}});
     Services services;
-    VUKArbitrateMode mode(services.services);
-    mode.setSession({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()});
+    RecordingWindow window;
+    VUKArbitrateMode mode({&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config()}, window,
+        services.services);
     ASSERT_EQ(mode.navigation(), &mode);
     mode.displayContent();
     EXPECT_TRUE(mode.canNavigateForward());
     EXPECT_FALSE(mode.canNavigateBackvard()) << "on the first document";
-    QList<bool> requested;
-    QObject::connect(&mode, &VUKArbitrateMode::documentRequested, [&](bool next) { requested.append(next); });
+    // The previous and next image buttons move through the set as the window's document commands do.
     Q_EMIT mode.controller()->nextDocumentRequested();
     Q_EMIT mode.controller()->previousDocumentRequested();
-    EXPECT_EQ(requested, (QList<bool>{true, false}));
+    EXPECT_EQ(window.documents, (QList<bool>{true, false}));
     EXPECT_TRUE(mode.isMenuItemEnabled(QStringLiteral("restore:")));
 }
 

@@ -22,6 +22,8 @@ enum Code : std::int32_t {
     OfflineCredentialMismatch = VUKFourCharCode("!=uc"), // offline credential differs from the stored signature
     FileNotWritten = VUKFourCharCode("wrf!"), // a new batch file or the survey answers could not be written
     LoginNoUserId = VUKFourCharCode("!uid"), // the keying service answered the sign-in without a user id
+    // a review's survey answers would be sent without a signed-in user (a session still offline)
+    SurveyNeedsSignIn = VUKFourCharCode("srv!"),
 };
 
 inline VUKError make(Code code)

@@ -1,5 +1,6 @@
 #include "VUKImageSetSubmission.h"
 
+#include "VUKApplicationError.h"
 #include "VUKBatch.h"
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
@@ -128,6 +129,17 @@ VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfi
     Outcome outcome;
     const Decision decision = decide(*batch);
     const QString folder = batchFolder(*batch);
+    // A review's survey answers go with the signed-in user's id; without one
+    // (a session that is still offline) they would be lost while the set
+    // goes. Nothing is sent and the set stays until the user is online.
+    if (decision.action != Action::Refuse && m_services.userId.isEmpty()
+        && VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer) {
+        const auto responses = reviewResponsesFromFile(folder + QLatin1Char('/') + surveyAnswersFileName());
+        if (responses && !responses->isEmpty()) {
+            outcome.error = VUKApplicationError::make(VUKApplicationError::SurveyNeedsSignIn);
+            return outcome;
+        }
+    }
     switch (decision.action) {
     case Action::Refuse: outcome.error = cannotUploadBatchData(); return outcome;
     case Action::Reject:
@@ -256,6 +268,9 @@ void VUKImageSetSubmission::removeFromComputer(const VUKConfigBatch &batch)
 
 VUKError VUKImageSetSubmission::willPresentError(const VUKError &error)
 {
+    if (error.domain() == VUKApplicationError::Domain && error.code() == VUKApplicationError::SurveyNeedsSignIn)
+        return VUKErrorPresentationAdditions::presentationError(
+            VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
     if (error.domain() != VUKWebServicesErrorDomain)
         return error;
     switch (error.code()) {

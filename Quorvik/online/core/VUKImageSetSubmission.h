@@ -58,7 +58,9 @@ public:
     QString batchFolder(const VUKConfigBatch &batch) const;
 
     // One set (worker thread): decides, sends, sends a review's survey
-    // answers, removes the set. The open-set flags are not touched.
+    // answers, removes the set. A review with survey answers and no user id
+    // (a session still offline) sends nothing and fails with the
+    // application's 'srv!'. The open-set flags are not touched.
     Outcome submitBatch(const VUKConfigBatchPtr &batch);
 
     // Keyer type 1 (Keyer): upload. 0 (Reviewer): by the batch file's status
@@ -88,9 +90,10 @@ public:
     bool returnBatch(const VUKConfigBatch &batch, qint32 reasonEnum, const QString &reason, VUKError *error);
 
     // The error the mode presents: 'bc!u', 'bs!u' and 'bc!r' of the web
-    // services get the "Alerts" table's texts when it has them, the
-    // transport's own text (an outage, an untrusted certificate) in front of
-    // the suggestion when it failed; every other error passes unchanged.
+    // services and the application's 'srv!' get the "Alerts" table's texts
+    // when it has them, the transport's own text (an outage, an untrusted
+    // certificate) in front of the suggestion when it failed; every other
+    // error passes unchanged.
     static VUKError willPresentError(const VUKError &error);
 
 private:

@@ -5,7 +5,6 @@
 #include "VUKExternalURLOpener.h"
 #include "VUKFDefaultKeychain.h"
 #include "VUKFKeychain.h"
-#include "VUKFPathProvider.h"
 #include "VUKFPreferences.h"
 #include "VUKLoginSignature.h"
 #include "VUKMainThread.h"
@@ -14,7 +13,6 @@
 #include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
-#include "VUKServiceAddresses.h"
 #include "VUKSignInPresenter.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
@@ -26,7 +24,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutexLocker>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -82,59 +79,14 @@ bool isWebAddress(const QUrl &address)
 
 } // namespace
 
-namespace {
-
-std::unique_ptr<VUKOnlineService> &sharedInstance()
-{
-    static std::unique_ptr<VUKOnlineService> instance;
-    return instance;
-}
-
-QMutex &sharedMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
-
-} // namespace
-
-VUKOnlineService &VUKOnlineService::onlineService()
-{
-    QMutexLocker locker(&sharedMutex());
-    std::unique_ptr<VUKOnlineService> &instance = sharedInstance();
-    if (!instance) {
-        static VUKHostReachability reachability;
-        VUKBundle &bundle = VUKBundle::mainBundle();
-        VUKUserDefaults &preferences = VUKUserDefaults::standardUserDefaults();
-        Dependencies dependencies;
-        dependencies.server
-            = VUKWOstrelWebService::newServiceWithURL(VUKServiceAddresses::keyingServiceURL(bundle, preferences));
-        dependencies.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(
-            VUKServiceAddresses::statisticsServiceURL(bundle, preferences));
-        dependencies.reachability = &reachability;
-        dependencies.defaultKeychain = &VUKFKeychain::defaultKeychain();
-        dependencies.preferences = &preferences;
-        dependencies.urlOpener = &VUKExternalURLOpener::desktopOpener();
-        dependencies.applicationFolder = VUKFPathProvider::applicationPath();
-        dependencies.bundleIdentifier = bundle.bundleIdentifier();
-        dependencies.cacheFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
-                                       .filePath(bundle.bundleIdentifier());
-        instance = std::make_unique<VUKOnlineService>(std::move(dependencies));
-    }
-    return *instance;
-}
-
 void VUKOnlineService::shutdown()
 {
-    QMutexLocker locker(&sharedMutex());
-    if (VUKOnlineService *service = sharedInstance().get()) {
-        service->setKeychain(nullptr, nullptr);
-        // The session ends with the program (nothing is sent): its user and
-        // credential are not kept in memory past the exit routine.
-        service->setUserId(QString());
-        service->m_server->setUserName(QString(), QString());
-        service->m_server->invalidate();
-    }
+    setKeychain(nullptr, nullptr);
+    // The session ends with the program (nothing is sent): its user and
+    // credential are not kept in memory past the exit routine.
+    setUserId(QString());
+    m_server->setUserName(QString(), QString());
+    m_server->invalidate();
 }
 
 VUKOnlineService::VUKOnlineService(Dependencies dependencies)

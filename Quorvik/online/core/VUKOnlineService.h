@@ -77,20 +77,19 @@ public:
         AddressFetcher addressFetcher;
     };
 
-    // The application's instance, made on first use from the service
-    // addresses (VUKServiceAddresses), the preferences, the desktop's keychain
-    // and browser; the application gives it its presenter and feedback store.
-    // Never destroyed before shutdown().
-    static VUKOnlineService &onlineService();
-    // The exit routine: drops the private keychain, forgets the session's
-    // user and credential (no sign-out is sent) and invalidates the keying
-    // service object.
-    static void shutdown();
-
+    // The program makes one from the service addresses
+    // (VUKServiceAddresses), the preferences, the desktop's keychain and
+    // browser, with the sign-in's windows as its presenter and its feedback
+    // store.
     explicit VUKOnlineService(Dependencies dependencies);
     ~VUKOnlineService() override;
     VUKOnlineService(const VUKOnlineService &) = delete;
     VUKOnlineService &operator=(const VUKOnlineService &) = delete;
+
+    // The exit routine: drops the private keychain, forgets the session's
+    // user and credential (no sign-out is sent) and invalidates the keying
+    // service object.
+    void shutdown();
 
     VUKWOstrelWebService &server() const { return *m_server; }
     VUKWOstrelStatsWebService &statsServer() const { return *m_statsServer; }

@@ -4,8 +4,6 @@
 #include "VUKMainThread.h"
 #include "VUKMainThreadSyncTimer.h"
 #include "VUKNotificationCenter.h"
-#include "VUKOnlineService.h"
-#include "VUKOstrelReviewFeedbackService.h"
 #include "VUKRegularFile.h"
 #include "VUKReviewFeedbackService.h"
 #include "VUKSafeSave.h"
@@ -70,18 +68,6 @@ bool isTextFile(const QFileInfo &info)
     return type.inherits(QStringLiteral("text/plain"));
 }
 
-std::unique_ptr<VUKReviewFeedbackStorage> &sharedInstance()
-{
-    static std::unique_ptr<VUKReviewFeedbackStorage> instance;
-    return instance;
-}
-
-std::unique_ptr<VUKOstrelReviewFeedbackService> &sharedService()
-{
-    static std::unique_ptr<VUKOstrelReviewFeedbackService> service;
-    return service;
-}
-
 } // namespace
 
 VUKReviewFeedbackStorage::VUKReviewFeedbackStorage(Dependencies dependencies)
@@ -100,30 +86,6 @@ VUKReviewFeedbackStorage::~VUKReviewFeedbackStorage()
     m_queue.clear();
     m_queue.waitForDone();
     m_timer->cancel();
-}
-
-VUKReviewFeedbackStorage &VUKReviewFeedbackStorage::sharedFeedbackStorage()
-{
-    std::unique_ptr<VUKReviewFeedbackStorage> &instance = sharedInstance();
-    if (!instance) {
-        VUKOnlineService &online = VUKOnlineService::onlineService();
-        sharedService() = std::make_unique<VUKOstrelReviewFeedbackService>(online.server());
-        Dependencies dependencies;
-        dependencies.service = sharedService().get();
-        dependencies.userName = [&online] { return online.userName(); };
-        dependencies.applicationFolder = VUKFPathProvider::applicationPath();
-        instance = std::make_unique<VUKReviewFeedbackStorage>(std::move(dependencies));
-    }
-    return *instance;
-}
-
-void VUKReviewFeedbackStorage::resetSharedFeedbackStorage()
-{
-    if (std::unique_ptr<VUKReviewFeedbackStorage> &instance = sharedInstance()) {
-        instance->invalidateFeedbacksCache();
-        instance.reset();
-    }
-    sharedService().reset();
 }
 
 QString VUKReviewFeedbackStorage::storageLocation() const

@@ -65,12 +65,6 @@ public:
     VUKReviewFeedbackStorage(const VUKReviewFeedbackStorage &) = delete;
     VUKReviewFeedbackStorage &operator=(const VUKReviewFeedbackStorage &) = delete;
 
-    // The application's store over the online service, made at first use on
-    // the main thread.
-    static VUKReviewFeedbackStorage &sharedFeedbackStorage();
-    // The exit routine: invalidates the shared store and destroys it.
-    static void resetSharedFeedbackStorage();
-
     // A copy of the list (empty when there is none). Starts the first load,
     // and with it the first synchronisation, when nothing was loaded in this
     // generation yet.

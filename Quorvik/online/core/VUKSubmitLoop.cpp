@@ -1,5 +1,6 @@
 #include "VUKSubmitLoop.h"
 
+#include "VUKApplicationError.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebServicesError.h"
 
@@ -17,6 +18,8 @@ VUKSubmitLoop::~VUKSubmitLoop() = default;
 
 bool VUKSubmitLoop::isTextError(const VUKError &error)
 {
+    if (error.is(VUKApplicationError::Domain, VUKApplicationError::SurveyNeedsSignIn))
+        return true;
     return error.domain() == VUKWebServicesErrorDomain
         && (error.code() == VUKWebServicesErrorCannotUploadBatchData
             || error.code() == VUKWebServicesErrorCannotUploadBatchStats

@@ -65,7 +65,9 @@ public:
     void start(const QList<VUKConfigBatchPtr> &rows, bool useConfirm);
     bool isRunning() const { return m_running; }
 
-    // Whether an error is one whose texts let the loop go on.
+    // Whether an error is one whose texts let the loop go on: a set the
+    // service refused ('bc!u', 'bs!u', 'bc!r') or a review whose answers
+    // wait for a signed-in user ('srv!').
     static bool isTextError(const VUKError &error);
 
 Q_SIGNALS:

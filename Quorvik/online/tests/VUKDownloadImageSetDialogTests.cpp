@@ -95,6 +95,7 @@ protected:
             return view;
         };
         environment.urlOpener = &m_opener;
+        environment.links = &m_links;
         environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
         environment.preferredLanguages = {"en-US"};
         environment.pacing.firstPause = std::chrono::milliseconds(5);
@@ -116,6 +117,7 @@ protected:
     std::unique_ptr<VUKDownloadImageSetDialog> m_dialog;
     RecordingDelegate m_delegate;
     VUKRecordingURLOpener m_opener;
+    VUKFakeOnlineServiceLinks m_links;
     QList<VUKFakeWebView *> m_views;
     QList<VUKError> m_presented;
 };
@@ -341,9 +343,8 @@ TEST_F(DownloadDialogTest, TheHelpLinkOpensTheMissingProjectsPageWhateverItsAddr
     ASSERT_TRUE(openLists());
     QLabel *link = m_dialog->learnWhyLink(Tab::Keying);
     ASSERT_NE(link, nullptr);
-    VUKFakeOnlineServiceLinks service;
     Q_EMIT link->linkActivated("file:///etc/passwd");
-    EXPECT_EQ(service.launched, QStringList{"LinkMissingProjects"});
+    EXPECT_EQ(m_links.launched, QStringList{"LinkMissingProjects"});
     EXPECT_TRUE(m_opener.opened.isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "VUKImageSetModeController.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKSStatisticsManager.h"
 #include "VUKServiceClients.h"
 #include "VUKSharedTestService.h"
 #include "VUKTestEnvironment.h"
@@ -84,13 +85,13 @@ protected:
     {
         VUKImageSetModeController::Environment environment;
         environment.userName = [] { return User; };
-        environment.userId = [] { return QStringLiteral("9a0c1c1e-7a31-4a55-b8e2-3c4b6d1f0a11"); };
+        environment.userId = [this] { return m_userId; };
+        environment.ensureUserOnline = [this] {
+            ++m_signIns;
+            m_userId = SignedInUserId;
+        };
         environment.isConnectedToInternet = [this] { return m_connected; };
         environment.isOffline = [this] { return m_offline; };
-        environment.ensureUserOnline = [this] {
-            if (m_ensureUserOnline)
-                m_ensureUserOnline();
-        };
         environment.server = [this] { return m_server.get(); };
         environment.statsServer = [this] { return m_stats.get(); };
         environment.defaults = m_defaults.get();
@@ -111,8 +112,8 @@ protected:
             download.preferredLanguages = {QStringLiteral("en-US")};
             return download;
         };
-        m_mode = std::make_unique<VUKImageSetModeController>(environment);
-        m_mode->setSession({&m_info, &m_data, nullptr, nullptr, &m_config});
+        m_mode = std::make_unique<VUKImageSetModeController>(
+            VUKModeSession{&m_info, &m_data, nullptr, nullptr, &m_config, &m_statistics}, environment);
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         layout->addWidget(m_mode->view());
@@ -194,12 +195,16 @@ protected:
         return false;
     }
 
+    static inline const QString SignedInUserId = QStringLiteral("9a0c1c1e-7a31-4a55-b8e2-3c4b6d1f0a11");
     bool m_connected = true;
     bool m_offline = false;
-    std::function<void()> m_ensureUserOnline;
+    // The online session's user id; empty while it is offline. Signing in sets it.
+    QString m_userId = SignedInUserId;
+    int m_signIns = 0;
     VUKBatchInfo m_info;
     VUKDataManager m_data;
     VUKCConfigManager m_config;
+    VUKSStatisticsManager m_statistics;
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
     std::unique_ptr<VUKUserDefaults> m_defaults;
@@ -362,7 +367,7 @@ TEST_F(ImageSetModeTest, DownloadOpensTheDialogWithTheAllowanceLeft)
 
 TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)
 {
-    VUKImageSetModeController mode({});
+    VUKImageSetModeController mode(VUKModeSession{}, {});
     // The window asks the selected mode, held as a mode controller.
     VUKModeController *selected = &mode;
     auto *commands = dynamic_cast<VUKModeCommands *>(selected);
@@ -545,14 +550,12 @@ TEST_F(ImageSetModeTest, SubmitMakesTheSessionOnlineFirst)
 {
     addSet(set(24, true));
     m_defaults->setObject("NoConfirmSubmitAlertKey", true);
-    int ensured = 0;
-    m_ensureUserOnline = [&] { ++ensured; };
     VUKImageSetModeController &mode = start();
     mode.selectSets(inP1({24}));
     QSignalSpy ended(&mode, &VUKImageSetModeController::submitLoopEnded);
     mode.submitButton()->click();
     ASSERT_TRUE(vukWaitFor([&] { return !ended.isEmpty(); }));
-    EXPECT_EQ(ensured, 1);
+    EXPECT_EQ(m_signIns, 1);
     EXPECT_EQ(operationsWithIds(), (QStringList{"UploadBatchData:24", "CompleteBatch:24"}));
 }
 
@@ -582,6 +585,34 @@ TEST_F(ImageSetModeTest, SubmittingWithoutAConnectionOrSelectionTellsTheUser)
         EXPECT_FALSE(mode.isSubmitting()) << c.fault;
     }
     EXPECT_TRUE(operations().isEmpty());
+}
+
+TEST_F(ImageSetModeTest, SubmitSignsAnOfflineSessionInBeforeItSendsAReviewsAnswers)
+{
+    Set review = set(30, true, QStringLiteral("Reviewer"));
+    review.batchFile = batchFile(2, true, QStringLiteral("None"));
+    addSet(review);
+    QFile answers(batchFolder("P1", 30) + "/reviewfeedback.xml");
+    ASSERT_TRUE(answers.open(QIODevice::WriteOnly));
+    answers.write("<Answers><ActualAnswerCodes><ActualAnswer AnswerCode=\"7\"/></ActualAnswerCodes></Answers>");
+    answers.close();
+    m_userId.clear(); // the session started offline
+    m_defaults->setObject("NoConfirmSubmitAlertKey", true);
+    VUKImageSetModeController &mode = start();
+    mode.selectSets(inP1({30}));
+    ASSERT_TRUE(mode.submitButton()->isEnabled());
+    mode.submitButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return !mode.isSubmitting() && !isListed(30); }))
+        << "the set stays: " << operations().join(' ').toStdString();
+    EXPECT_EQ(m_signIns, 1);
+    QStringList userIds;
+    for (const QJsonValue &request : s_service->requests()) {
+        const QString body = request.toObject().value("body").toString();
+        static const QRegularExpression user(QStringLiteral("<[^>]*userID>([^<]*)<"));
+        if (body.contains(QStringLiteral("SubmitReview")))
+            userIds.append(user.match(body).captured(1));
+    }
+    EXPECT_EQ(userIds, QStringList{SignedInUserId}) << "the answers went without the signed-in user";
 }
 
 TEST(RejectBatchDialog, ReviewHasOneFixedReasonArbitrationChoosesOne)

@@ -2,6 +2,7 @@
 // service: what reaches the service (operations in order, bytes, ids, survey
 // answers), what stays on the computer, and the submit loop with a scripted
 // confirmer.
+#include "VUKApplicationError.h"
 #include "VUKBatchInfo.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeCore.h"
@@ -206,6 +207,45 @@ TEST_F(ImageSetSubmissionTest, AReviewMarkedKeyerIsRejectedAndSendsTheSurveyAnsw
     EXPECT_EQ(sent[1].all("reviewOptionID"), QStringList({"7", "12"}));
     EXPECT_EQ(sent[1].all("comment"), QStringList({"smudged &amp; torn"}));
     EXPECT_FALSE(isOnComputer(21));
+}
+
+TEST_F(ImageSetSubmissionTest, AReviewWithSurveyAnswersWaitsForASignedInUser)
+{
+    // A session that is still offline has no user id: the answers would go
+    // without one while the set went.
+    auto offline = std::make_shared<VUKImageSetSubmission>(
+        VUKImageSetSubmission::Services{m_server.get(), m_stats.get(), User, QString()});
+    struct Case {
+        const char *fault;
+        qint64 id;
+        QString status;
+        bool answers;
+        QStringList sent;
+    };
+    const Case cases[] = {
+        {"a rejected review went without its answers' user", 24, "Keyer", true, {}},
+        {"an accepted review went without its answers' user", 25, "None", true, {}},
+        {"a review without answers waits for nothing", 26, "None", false, {"UploadBatchData:26", "CompleteBatch:26"}},
+    };
+    for (const Case &c : cases) {
+        s_service->reset();
+        addSet(reviewSet(c.id, c.status));
+        if (c.answers)
+            writeFile(batchFolder("P1", c.id) + "/reviewfeedback.xml",
+                "<Answers><ActualAnswerCodes><ActualAnswer AnswerCode=\"7\"/></ActualAnswerCodes></Answers>");
+        const auto outcome = offline->submitBatch(row(c.id));
+        EXPECT_EQ(outcome.ok, !c.answers) << c.fault;
+        EXPECT_EQ(operations(), c.sent) << c.fault;
+        EXPECT_EQ(isOnComputer(c.id), c.answers) << c.fault;
+        if (c.answers) {
+            EXPECT_TRUE(outcome.error.is(VUKApplicationError::Domain, VUKApplicationError::SurveyNeedsSignIn))
+                << c.fault;
+            // The user is told why, and the loop goes on with the other sets.
+            const VUKError shown = VUKImageSetSubmission::willPresentError(outcome.error);
+            EXPECT_FALSE(shown.localizedRecoverySuggestion().isEmpty()) << c.fault;
+            EXPECT_TRUE(VUKSubmitLoop::isTextError(shown)) << c.fault;
+        }
+    }
 }
 
 TEST_F(ImageSetSubmissionTest, AReviewWithoutRejectionIsUploaded)

@@ -4,17 +4,19 @@ class QObject;
 class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
+class VUKSStatisticsManager;
 
-// The session objects every mode works on, owned by the main window
-// controller and lent to each mode it makes: the open set's state, the data
-// managers of the open set and of keyers A and B (arbitration), and the
-// project configuration.
+// The objects of the open set every mode works on, made once by the program
+// and lent to the main window and to each mode through its constructor: the
+// open set's state, the data managers of the open set and of keyers A and B
+// (arbitration), the project configuration and the set's keying statistics.
 struct VUKModeSession {
     VUKBatchInfo *batchInfo = nullptr;
     VUKDataManager *batchData = nullptr;
     VUKDataManager *batchDataA = nullptr;
     VUKDataManager *batchDataB = nullptr;
     VUKCConfigManager *configData = nullptr;
+    VUKSStatisticsManager *statistics = nullptr;
 };
 
 // The document navigation of a mode that keys documents: each question may
@@ -29,14 +31,12 @@ public:
 
 // One mode of the main window (image sets, enter data, arbitrate, set form
 // types), as the main window controller sees it. The mode's own target
-// implements it; the application makes the modes and shows each one's view in
-// the window's tab of that mode.
+// implements it; the program makes each mode with the open set's objects and
+// the main window, and shows its view in the window's tab of that mode.
 class VUKModeController {
 public:
     virtual ~VUKModeController() = default;
 
-    // Given once, right after the mode is made.
-    virtual void setSession(const VUKModeSession &session) = 0;
     // The mode's tab is about to be shown: show the open set's current state.
     virtual void displayContent() = 0;
     // The window leaves the mode.
@@ -47,13 +47,9 @@ public:
     virtual VUKNavigation *navigation() { return nullptr; }
 };
 
-// The image-set mode: besides showing the list of sets, it keeps the open
-// set's files, which the window asks it to save whenever a keying mode is left.
+// The image-set mode: the list of sets, which follows the signed-in user.
 class VUKImageSetMode : public VUKModeController {
 public:
-    // Saves the open batch file and then the set's statistics session; the
-    // flag is not used.
-    virtual void saveBatchToFile(bool flag) = 0;
     // Rebuilds the mode's panes and its list of sets (after every sign-in).
     virtual void reloadData() = 0;
 };

@@ -3,10 +3,9 @@
 #include <QString>
 
 // What the shell's windows need of the online service: opening a named help
-// link and the signed-in user's name. The online service implements it and
-// the application registers that implementation at start-up; until then (and
-// in tests that register none) shared() is null and the windows act as for an
-// offline service.
+// link and the signed-in user's name. The online service implements it; the
+// program hands it to the windows that open help links (a window given none
+// beeps instead).
 class VUKOnlineServiceLinks {
 public:
     virtual ~VUKOnlineServiceLinks();
@@ -17,9 +16,4 @@ public:
     virtual bool launchLinkURLWithString(const QString &linkName) = 0;
     // The signed-in user's name; empty when nobody is signed in.
     virtual QString userName() const = 0;
-
-    // The registered service (not owned); null when none.
-    static VUKOnlineServiceLinks *shared();
-    // Registers `service` (null clears it); the caller keeps it alive while registered.
-    static void setShared(VUKOnlineServiceLinks *service);
 };

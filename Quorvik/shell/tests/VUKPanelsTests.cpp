@@ -58,6 +58,7 @@ TEST(VUKHandwritingPalette, TheHelpLinkOpensThroughTheOnlineService)
 {
     VUKFakeOnlineServiceLinks service;
     VUKHandwritingPalette *palette = VUKManagingPanelsAdditions::handwritingPalette();
+    palette->setOnlineServiceLinks(&service);
     Q_EMIT palette->helpLink()->anchorClicked(QUrl(QStringLiteral("help:LinkHandwritingHelp")));
     EXPECT_EQ(service.launched, QStringList({QStringLiteral("LinkHandwritingHelp")}));
     // Handled, whatever the service answers; other text views are left alone.
@@ -66,7 +67,8 @@ TEST(VUKHandwritingPalette, TheHelpLinkOpensThroughTheOnlineService)
     QTextBrowser other;
     EXPECT_FALSE(palette->textViewClickedOnLink(&other, QUrl(QStringLiteral("https://example.org"))));
     EXPECT_EQ(service.launched.size(), 2);
-    // Without a registered service it is still handled (the user hears a beep).
+    // Without a service it is still handled (the user hears a beep).
+    palette->setOnlineServiceLinks(nullptr);
     EXPECT_TRUE(palette->textViewClickedOnLink(palette->helpLink(), QUrl()));
 }
 

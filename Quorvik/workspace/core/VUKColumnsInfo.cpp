@@ -1,7 +1,6 @@
 #include "VUKColumnsInfo.h"
 
 #include "VUKFConstants.h"
-#include "VUKFPathProvider.h"
 #include "VUKKeepAside.h"
 #include "VUKNotificationCenter.h"
 #include "VUKPropertyList.h"
@@ -54,12 +53,6 @@ QVariant valueFrom(const QList<VUKColumnLayout> &columns)
 }
 
 } // namespace
-
-VUKColumnsInfo &VUKColumnsInfo::sharedInfo()
-{
-    static VUKColumnsInfo info(VUKFPathProvider::applicationPath() + QStringLiteral("/gridinfo.info"));
-    return info;
-}
 
 VUKColumnsInfo::VUKColumnsInfo(QString path) : m_path(std::move(path))
 {

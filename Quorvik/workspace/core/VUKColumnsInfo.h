@@ -36,13 +36,15 @@ struct VUKColumnLayout {
 // or cleared (never written over); until then the store starts empty. Layouts
 // of the wrong shape are passed over.
 //
-// One process-wide store; used on the main thread.
+// The program makes one store on "gridinfo.info" in the application folder
+// (fileName()) and lends it to the keying grids and the preferences window;
+// used on the main thread.
 class VUKColumnsInfo {
 public:
     static const QString KeyValueSeparator; // "\u001F"
 
-    // The single store, on "gridinfo.info" in the application folder.
-    static VUKColumnsInfo &sharedInfo();
+    // The store's file in the application folder.
+    static QString fileName() { return QStringLiteral("gridinfo.info"); }
 
     explicit VUKColumnsInfo(QString path);
     VUKColumnsInfo(const VUKColumnsInfo &) = delete;

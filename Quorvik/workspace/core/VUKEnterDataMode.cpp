@@ -6,10 +6,10 @@
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKEnterDataPrompts.h"
-#include "VUKEnterDataWindow.h"
 #include "VUKField.h"
 #include "VUKFieldAjuster.h"
 #include "VUKLine.h"
+#include "VUKMainWindowControlling.h"
 #include "VUKUserDefaults.h"
 
 #include <QDir>
@@ -48,14 +48,16 @@ VUKEnterDataPrompts::Alert alert(const char *title, const char *message, const c
 } // namespace
 
 VUKEnterDataMode::VUKEnterDataMode(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData,
-    VUKEnterDataWindow &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults, QObject *parent)
+    VUKMainWindowControlling &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults,
+    VUKOnlineWorkflow *workflow, QObject *parent)
     : QObject(parent),
       m_batchInfo(batchInfo),
       m_batchData(batchData),
       m_configData(configData),
       m_window(window),
       m_prompts(prompts),
-      m_defaults(defaults)
+      m_defaults(defaults),
+      m_workflow(workflow)
 {
 }
 
@@ -604,11 +606,10 @@ void VUKEnterDataMode::autosubmitWithConfirm(bool ask)
 void VUKEnterDataMode::autosubmitWithSubmissionSurvey(bool survey)
 {
     if (survey && m_batchInfo.keyType() == ReviewType) {
-        VUKOnlineWorkflow *workflow = m_workflow ? m_workflow : VUKOnlineWorkflow::shared();
         const QString projectPath = QFileInfo(m_batchInfo.configFileName()).path();
         // A survey that cannot be shown must not keep the set from being
         // finished: it then goes without answers.
-        if (workflow && workflow->beginSurveySheetForProjectPath(projectPath, m_batchInfo.filePath(), this))
+        if (m_workflow && m_workflow->beginSurveySheetForProjectPath(projectPath, m_batchInfo.filePath(), this))
             return;
     }
     autosubmitCurrentDocument();
@@ -624,7 +625,7 @@ void VUKEnterDataMode::autosubmitCurrentDocument()
     saveState();
     m_batchInfo.setCompleteBatch(true);
     m_batchInfo.setMarkedToSubmit(true);
-    m_window.setNextMode(VUKEnterDataWindow::ImageSetMode);
+    m_window.setNextMode(VUKMainWindowControlling::ImageSetMode);
     m_window.selectNextTab();
 }
 

@@ -20,8 +20,8 @@ class VUKCConfigManager;
 class VUKDataManager;
 class VUKDataSection;
 class VUKEnterDataPrompts;
-class VUKEnterDataWindow;
 class VUKFieldAjuster;
+class VUKMainWindowControlling;
 class VUKUserDefaults;
 class VUKValidator;
 
@@ -37,9 +37,9 @@ class VUKValidator;
 //
 // The widget side (VUKEnterDataModeController) shows the sections in tabs and
 // follows the signals; it calls the operations below for the keyer's actions.
-// Questions go to VUKEnterDataPrompts, document and mode moves to
-// VUKEnterDataWindow, the review survey to VUKOnlineWorkflow (the registered
-// one unless another is given).
+// Questions go to VUKEnterDataPrompts, document and mode moves to the main
+// window (VUKMainWindowControlling), the review survey to the online workflow
+// it was given (none: a review set is finished without a survey).
 //
 // A section is loaded when it becomes the current one, and before it is
 // counted for invalid fields. Main thread only; everything given to the
@@ -63,7 +63,8 @@ public:
     static constexpr qint32 ArbitrationType = 3;
 
     VUKEnterDataMode(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData,
-        VUKEnterDataWindow &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults, QObject *parent = nullptr);
+        VUKMainWindowControlling &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults,
+        VUKOnlineWorkflow *workflow, QObject *parent = nullptr);
     ~VUKEnterDataMode() override;
 
     VUKBatchInfo &batchInfo() const { return m_batchInfo; }
@@ -72,8 +73,6 @@ public:
 
     // Lent to every section; none: sections do not validate.
     void setValidator(VUKValidator *validator) { m_validator = validator; }
-    // None: VUKOnlineWorkflow::shared().
-    void setOnlineWorkflow(VUKOnlineWorkflow *workflow) { m_workflow = workflow; }
     // The size of the current page image in image pixels (zero when unknown);
     // the default reference points are made from it.
     void setPageSize(QSizeF pageSize) { m_pageSize = pageSize; }
@@ -224,11 +223,11 @@ private:
     VUKBatchInfo &m_batchInfo;
     VUKDataManager &m_batchData;
     VUKCConfigManager &m_configData;
-    VUKEnterDataWindow &m_window;
+    VUKMainWindowControlling &m_window;
     VUKEnterDataPrompts &m_prompts;
     VUKUserDefaults &m_defaults;
     VUKValidator *m_validator = nullptr;
-    VUKOnlineWorkflow *m_workflow = nullptr;
+    VUKOnlineWorkflow *m_workflow;
     QSizeF m_pageSize;
     std::unique_ptr<VUKFieldAjuster> m_fieldAjuster;
     std::vector<std::unique_ptr<VUKDataSection>> m_sections;

@@ -18,10 +18,9 @@ public:
 // again, so the enter-data mode only sets those flags and hands over.
 // (Help links go through VUKOnlineServiceLinks.)
 //
-// The online workflow implements it and the application registers that
-// implementation at start-up; until then (and in tests that register none)
-// shared() is null and a review set is finished without a survey.
-// Main thread only.
+// The online workflow implements it; the program hands its survey sheet to
+// the enter-data mode (a mode given none finishes a review set without a
+// survey). Main thread only.
 class VUKOnlineWorkflow {
 public:
     virtual ~VUKOnlineWorkflow();
@@ -34,9 +33,4 @@ public:
     virtual bool beginSurveySheetForProjectPath(
         const QString &projectPath, const QString &batchPath, VUKSubmissionSurveyDelegate *delegate)
         = 0;
-
-    // The registered workflow (not owned); null when none.
-    static VUKOnlineWorkflow *shared();
-    // Registers `workflow` (null clears it); the caller keeps it alive while registered.
-    static void setShared(VUKOnlineWorkflow *workflow);
 };

@@ -124,23 +124,24 @@ protected:
         m_info.setCurrentDocIndex(1);
         m_info.setCurrentDocType(m_data->docTypeForDocIndex(1));
 
-        m_controller = std::make_unique<VUKEnterDataModeController>(
-            &m_defaults,
-            [this] {
-                auto view = std::make_unique<VUKFakeWebView>();
-                if (!m_web)
-                    m_web = view.get(); // the field help's, made first
-                return view;
-            },
-            &m_opener);
         m_window = std::make_unique<Window>(
             m_info, *m_data, [](VUKEnterDataModeController &mode) { mode.displayContent(); });
+        VUKEnterDataModeController::Services services;
+        services.defaults = &m_defaults;
+        services.makeWebView = [this] {
+            auto view = std::make_unique<VUKFakeWebView>();
+            if (!m_web)
+                m_web = view.get(); // the field help's, made first
+            return view;
+        };
+        services.opener = &m_opener;
+        services.links = &m_links;
+        m_controller = std::make_unique<VUKEnterDataModeController>(
+            VUKModeSession{&m_info, m_data.get(), nullptr, nullptr, m_config.get()}, *m_window, services);
         m_window->mode = m_controller.get();
-        m_controller->setWindow(m_window.get());
         auto delay = std::make_unique<VUKManualDelay>();
         m_tipsDelay = delay.get();
         m_controller->setTipsDelay(std::move(delay));
-        m_controller->setSession({&m_info, m_data.get(), nullptr, nullptr, m_config.get()});
         m_controller->view()->resize(900, 700);
         m_controller->view()->show();
         m_controller->displayContent();
@@ -185,6 +186,7 @@ protected:
     std::unique_ptr<VUKDataManager> m_data;
     VUKBatchInfo m_info;
     VUKRecordingURLOpener m_opener;
+    VUKFakeOnlineServiceLinks m_links;
     VUKFakeWebView *m_web = nullptr;
     VUKManualDelay *m_tipsDelay = nullptr;
     std::unique_ptr<Window> m_window;
@@ -286,8 +288,8 @@ TEST_F(VUKEnterDataModeControllerTest, FinishingTheLastPageAsksAndHandsTheSetOve
     m_controller->navigateNextButton()->click();
     EXPECT_TRUE(m_info.isCompleteBatch());
     EXPECT_TRUE(m_info.isMarkedToSubmit());
-    EXPECT_EQ(m_window->nextMode, VUKEnterDataWindow::ImageSetMode);
-    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
+    EXPECT_EQ(m_window->nextMode(), VUKMainWindowControlling::ImageSetMode);
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKMainWindowControlling::ImageSetMode});
 }
 
 TEST_F(VUKEnterDataModeControllerTest, FieldHelpNeverNavigatesInPlace)
@@ -491,9 +493,8 @@ TEST_F(VUKEnterDataModeControllerTest, TheHelpLinkOpensTheServicesOnlineHelpWhat
     QLabel *link = m_controller->linkView();
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->isVisible());
-    VUKFakeOnlineServiceLinks service;
     Q_EMIT link->linkActivated(QStringLiteral("file:///etc/passwd"));
-    EXPECT_EQ(service.launched, QStringList{QStringLiteral("LinkOnlineHelp")});
+    EXPECT_EQ(m_links.launched, QStringList{QStringLiteral("LinkOnlineHelp")});
     EXPECT_TRUE(m_opener.opened.isEmpty()) << "the link's own address was opened";
 }
 
@@ -584,10 +585,12 @@ TEST_F(VUKEnterDataModeControllerTest, TheInstructionsButtonStaysInTheImagePanes
         EXPECT_EQ(button->geometry().right() + 1, pane->width() - 10) << "window " << size.width();
         EXPECT_EQ(button->y(), 4) << "window " << size.width();
         EXPECT_TRUE(button->isVisible());
-        for (const QWidget *other : pane->findChildren<VUKMenuContainedButton *>())
-            if (other != button && other->isVisible())
+        for (const QWidget *other : pane->findChildren<VUKMenuContainedButton *>()) {
+            if (other != button && other->isVisible()) {
                 EXPECT_FALSE(other->geometry().intersects(button->geometry()))
                     << "a strip button covers it at window width " << size.width(); // a pane with room for both
+            }
+        }
     }
 }
 

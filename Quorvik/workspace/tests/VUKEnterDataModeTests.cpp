@@ -150,10 +150,10 @@ protected:
         m_info.setCurrentDocIndex(1);
         m_info.setCurrentDocType(m_data->docTypeForDocIndex(1));
         m_window = std::make_unique<FakeWindow>(m_info, *m_data, [](VUKEnterDataMode &mode) { mode.reloadData(); });
-        m_mode = std::make_unique<VUKEnterDataMode>(m_info, *m_data, *m_config, *m_window, m_prompts, m_defaults);
+        m_mode = std::make_unique<VUKEnterDataMode>(
+            m_info, *m_data, *m_config, *m_window, m_prompts, m_defaults, &m_workflow);
         m_window->mode = m_mode.get();
         m_mode->setValidator(&m_validator);
-        m_mode->setOnlineWorkflow(&m_workflow);
         m_mode->setPageSize(QSizeF(2000, 1000));
         m_mode->reloadData();
     }
@@ -467,7 +467,7 @@ TEST_F(VUKEnterDataModeTest, FinishingAKeyingSetMarksItForSubmissionAndReturnsTo
     EXPECT_TRUE(m_prompts.alerts.empty()) << "suppressed: no second confirmation";
     EXPECT_TRUE(m_info.isCompleteBatch());
     EXPECT_TRUE(m_info.isMarkedToSubmit());
-    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKMainWindowControlling::ImageSetMode});
     EXPECT_TRUE(m_workflow.begun.isEmpty()) << "a keying set has no survey";
 }
 
@@ -507,7 +507,7 @@ TEST_F(VUKEnterDataModeTest, AReviewSetGoesThroughTheSurveyAndTheBackwardWarning
     m_workflow.pending->surveyDidEnd();
     EXPECT_TRUE(m_info.isCompleteBatch());
     EXPECT_TRUE(m_info.isMarkedToSubmit());
-    EXPECT_EQ(m_window->nextMode, VUKEnterDataWindow::ImageSetMode);
+    EXPECT_EQ(m_window->nextMode(), VUKMainWindowControlling::ImageSetMode);
 }
 
 TEST_F(VUKEnterDataModeTest, AReviewSetWhoseSurveyCannotBeShownIsStillFinished)
@@ -613,5 +613,5 @@ TEST_F(VUKEnterDataModeTest, AFormTypeWithoutFieldsOnTheLastPageOffersToFinishTh
     EXPECT_TRUE(m_prompts.alerts.empty());
     EXPECT_TRUE(m_info.isCompleteBatch());
     EXPECT_TRUE(m_info.isMarkedToSubmit());
-    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKEnterDataWindow::ImageSetMode});
+    EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKMainWindowControlling::ImageSetMode});
 }

@@ -2,7 +2,7 @@
 
 #include "VUKBatchInfo.h"
 #include "VUKDataManager.h"
-#include "VUKEnterDataWindow.h"
+#include "VUKMainWindowControlling.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@
 // as the application's does: it asks the mode first, then makes the next
 // (previous) document current and shows it with `show`. `ShownMode` is the
 // headless mode or its view controller.
-template<class ShownMode> class VUKEnterDataTestWindow : public VUKEnterDataWindow {
+template<class ShownMode> class VUKEnterDataTestWindow : public VUKMainWindowControlling {
 public:
     VUKEnterDataTestWindow(VUKBatchInfo &info, VUKDataManager &data, std::function<void(ShownMode &)> show)
         : m_info(info), m_data(data), m_show(std::move(show))
@@ -22,14 +22,19 @@ public:
 
     void selectNextDocument() override { move(+1); }
     void selectPrevDocument() override { move(-1); }
-    void setNextMode(std::int32_t next) override { nextMode = next; }
-    void selectNextTab() override { tabsSelected.append(nextMode); }
+    std::int32_t nextMode() const override { return m_nextMode; }
+    void setNextMode(std::int32_t next) override { m_nextMode = next; }
+    void selectNextTab() override { tabsSelected.append(m_nextMode); }
+    void openBatchForKeyingWithRole(std::int32_t) override { }
+    void enableArbitrateMode(bool) override { }
+    QWidget *mainWindow() const override { return nullptr; }
 
-    std::int32_t nextMode = EnterDataMode;
     // The modes selected, in order.
     QList<std::int32_t> tabsSelected;
 
 private:
+    std::int32_t m_nextMode = EnterDataMode;
+
     void move(int step)
     {
         const bool may = step > 0 ? mode->canNavigateForward() : mode->canNavigateBackvard();

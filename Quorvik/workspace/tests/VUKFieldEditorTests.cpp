@@ -95,12 +95,18 @@ TEST_F(VUKFieldEditorTest, ArrowsMoveThroughTheListAndReturnChooses)
 
 TEST_F(VUKFieldEditorTest, MoreOpensTheShowMoreDialog)
 {
+    // The column's online help reaches the dialog through the editor.
+    makeGrid(3, 2);
+    VUKFakeOnlineServiceLinks service;
+    cell->setOnlineServiceLinks(&service);
     VUKAdvancedFieldEditor *editor = type("jo");
     ASSERT_TRUE(waitForList(editor));
     QTest::keyClick(editor, Qt::Key_4);
     VUKShowMoreDialog *dialog = editor->showMoreDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
+    dialog->helpButton()->click();
+    EXPECT_EQ(service.launched, QStringList{"LinkOnlineHelp"}) << "the help did not reach the online service";
     EXPECT_FALSE(editor->isListVisible());
     EXPECT_EQ(dialog->searchField()->text(), "jo");
     EXPECT_EQ(dialog->items(), QStringList({"John", "Johnson", "Joan"}));
@@ -236,11 +242,10 @@ TEST(VUKShowMoreDialog, OkNeedsTextAndHintsFollowTheClock)
 
     // Help opens the online help; without the online service it only beeps.
     later.helpButton()->click();
-    {
-        VUKFakeOnlineServiceLinks service;
-        later.helpButton()->click();
-        EXPECT_EQ(service.launched, QStringList{"LinkOnlineHelp"});
-    }
+    VUKFakeOnlineServiceLinks service;
+    later.setOnlineServiceLinks(&service);
+    later.helpButton()->click();
+    EXPECT_EQ(service.launched, QStringList{"LinkOnlineHelp"});
 }
 
 TEST_F(VUKFieldEditorTest, ShowMoreCompletesButNotAfterADeletion)

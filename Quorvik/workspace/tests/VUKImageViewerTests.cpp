@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,8 +21,8 @@ TEST(VUKImageViewer, ShowsTheChosenPageAndNamesItInTheTitle)
         pages.append(QUrl::fromLocalFile(VUKTestImages::write(folder.path(), QStringLiteral("p%1.pgm").arg(i),
             VUKTestImages::pgm(20 + i, 10, std::vector<std::uint8_t>(std::size_t(20 + i) * 10, std::uint8_t(i))))));
 
-    VUKImageViewer *viewer = VUKImageViewer::imageViewer();
-    EXPECT_EQ(VUKImageViewer::imageViewer(), viewer);
+    auto owned = std::make_unique<VUKImageViewer>();
+    VUKImageViewer *viewer = owned.get();
     EXPECT_EQ(viewer->mediaImageViewController()->modeType(), VUKMediaImageViewController::ImageViewerMode);
     const QString prefix = viewer->imageWindowTitle();
     EXPECT_TRUE(prefix.endsWith(QStringLiteral(" - ")));
@@ -47,11 +49,6 @@ TEST(VUKImageViewer, ShowsTheChosenPageAndNamesItInTheTitle)
 
     viewer->setImageUrls({});
     EXPECT_EQ(popUp->count(), 1);
-
-    // The application deletes it when it quits; the test does so itself.
-    delete viewer;
-    EXPECT_NE(VUKImageViewer::imageViewer(), nullptr);
-    delete VUKImageViewer::imageViewer();
 }
 
 } // namespace

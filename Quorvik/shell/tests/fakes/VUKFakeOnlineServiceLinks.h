@@ -6,11 +6,8 @@
 
 // An online service for tests: records the help links it is asked to open,
 // answers `opens` for each, and gives `user` as the signed-in user's name.
-// While alive it is the registered service (VUKOnlineServiceLinks::shared()).
 class VUKFakeOnlineServiceLinks : public VUKOnlineServiceLinks {
 public:
-    VUKFakeOnlineServiceLinks() { setShared(this); }
-
     bool launchLinkURLWithString(const QString &linkName) override
     {
         launched.append(linkName);

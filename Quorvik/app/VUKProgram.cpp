@@ -1,0 +1,155 @@
+#include "VUKProgram.h"
+
+#include "VUKApplicationController.h"
+#include "VUKApplicationCore.h"
+#include "VUKApplicationModes.h"
+#include "VUKBundle.h"
+#include "VUKColumnsInfo.h"
+#include "VUKExternalURLOpener.h"
+#include "VUKFKeychain.h"
+#include "VUKFPathProvider.h"
+#include "VUKHandwritingPalette.h"
+#include "VUKImageViewer.h"
+#include "VUKManagingPanelsAdditions.h"
+#include "VUKOnlineDictionaryKey.h"
+#include "VUKOnlineService.h"
+#include "VUKOpenSet.h"
+#include "VUKOstrelReviewFeedbackService.h"
+#include "VUKReachability.h"
+#include "VUKReviewFeedbackStorage.h"
+#include "VUKServiceAddresses.h"
+#include "VUKSignInWindows.h"
+#include "VUKSubmissionSurveyController.h"
+#include "VUKSyncTimer.h"
+#include "VUKUserDefaults.h"
+#include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelWebService.h"
+#include "VUKWebView.h"
+#include "VUKWindowController.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+namespace {
+// How long the program's end waits for work still running on worker threads (milliseconds).
+constexpr int WorkerGrace = 5000;
+} // namespace
+
+VUKProgram::VUKProgram() : VUKProgram(Seams())
+{
+}
+
+VUKProgram::VUKProgram(Seams seams)
+    : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults())
+{
+    const VUKBundle &bundle = VUKBundle::mainBundle();
+    const QString applicationFolder = VUKFPathProvider::applicationPath();
+    VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();
+    const WebViewFactory makeWebView
+        = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });
+    VUKReachability *reachability = seams.reachability;
+    if (!reachability) {
+        m_hostReachability = std::make_unique<VUKHostReachability>();
+        reachability = m_hostReachability.get();
+    }
+
+    m_columnsInfo = std::make_unique<VUKColumnsInfo>(QDir(applicationFolder).filePath(VUKColumnsInfo::fileName()));
+
+    // The online service, with the sign-in's windows and the feedback store.
+    m_signInWindows = std::make_unique<VUKSignInWindows>(&urlOpener, makeWebView);
+    VUKOnlineService::Dependencies online;
+    online.server
+        = VUKWOstrelWebService::newServiceWithURL(VUKServiceAddresses::keyingServiceURL(bundle, m_preferences));
+    online.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(
+        VUKServiceAddresses::statisticsServiceURL(bundle, m_preferences));
+    online.reachability = reachability;
+    online.defaultKeychain = seams.keychain ? seams.keychain : &VUKFKeychain::defaultKeychain();
+    online.preferences = &m_preferences;
+    online.presenter = m_signInWindows.get();
+    online.urlOpener = &urlOpener;
+    online.applicationFolder = applicationFolder;
+    online.bundleIdentifier = bundle.bundleIdentifier();
+    online.cacheFolder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+                             .filePath(bundle.bundleIdentifier());
+    m_online = std::make_unique<VUKOnlineService>(std::move(online));
+    m_feedbackService = std::make_unique<VUKOstrelReviewFeedbackService>(m_online->server());
+    VUKReviewFeedbackStorage::Dependencies feedback;
+    feedback.service = m_feedbackService.get();
+    feedback.userName = [service = m_online.get()] { return service->userName(); };
+    feedback.applicationFolder = applicationFolder;
+    m_feedback = std::make_unique<VUKReviewFeedbackStorage>(std::move(feedback));
+    m_online->setFeedbackStorage(m_feedback.get());
+    m_dictionaryKey = std::make_unique<VUKOnlineDictionaryKey>(*m_online);
+
+    // The open set and the windows that go with the keying modes.
+    m_openSet = std::make_unique<VUKOpenSet>();
+    m_imageViewer = std::make_unique<VUKImageViewer>();
+    m_survey = new VUKSubmissionSurveyController;
+
+    VUKApplicationModes::Environment modes;
+    modes.session = m_openSet->session();
+    modes.defaults = &m_preferences;
+    modes.online = m_online.get();
+    modes.service = m_online.get();
+    modes.feedback = m_feedback.get();
+    // The controller is made next; errors are presented only once it runs.
+    modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
+    modes.makeWebView = makeWebView;
+    modes.urlOpener = &urlOpener;
+    modes.survey = m_survey;
+    modes.keyProvider = m_dictionaryKey.get();
+    modes.columnsInfo = m_columnsInfo.get();
+    modes.imageViewer = m_imageViewer.get();
+    m_modes = std::make_unique<VUKApplicationModes>(std::move(modes));
+
+    VUKApplicationController::Services services;
+    services.modes = m_modes.get();
+    services.session = m_openSet->session();
+    services.saveOpenSet = [openSet = m_openSet.get()] { openSet->save(); };
+    services.online = m_online.get();
+    services.feedback = m_feedback.get();
+    services.survey = m_survey;
+    services.columnsInfo = m_columnsInfo.get();
+    services.urlOpener = &urlOpener;
+    services.makeWebView = makeWebView;
+    services.openDocument = std::move(seams.openDocument);
+    m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);
+
+    VUKWindowController *window = m_controller->windowController();
+    // The survey is a sheet on the main window, and goes with it.
+    m_survey->setParent(window, m_survey->windowFlags() | Qt::Sheet);
+    // The image viewer belongs to the main window: it closes with it, so the
+    // program ends when the main window does.
+    QObject::connect(window, &VUKWindowController::willClose, m_imageViewer.get(), &QWidget::close);
+    // The handwriting palette's help link opens through the online service.
+    m_handwritingPalette = VUKManagingPanelsAdditions::handwritingPalette();
+    m_handwritingPalette->setOnlineServiceLinks(m_online.get());
+}
+
+VUKProgram::~VUKProgram()
+{
+    if (m_handwritingPalette)
+        m_handwritingPalette->setOnlineServiceLinks(nullptr);
+    m_controller.reset();
+    delete m_survey.data();
+    m_modes.reset();
+    m_online->setFeedbackStorage(nullptr);
+    m_feedback->invalidateFeedbacksCache();
+    m_online->setPresenter(nullptr);
+    m_online->shutdown();
+    // The keying service's calls still under way on worker threads were
+    // cancelled just now; they end before the service they use goes. (A
+    // statistics call cannot be cancelled: it is given a few seconds.)
+    QThreadPool::globalInstance()->waitForDone(WorkerGrace);
+}
+
+VUKSubmissionSurveyController *VUKProgram::survey() const
+{
+    return m_survey;
+}
+
+void VUKProgram::start()
+{
+    m_controller->applicationDidFinishLaunching();
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class VUKApplicationController;
+class VUKApplicationModes;
+class VUKColumnsInfo;
+class VUKExternalURLOpener;
+class VUKFKeychain;
+class VUKHandwritingPalette;
+class VUKImageViewer;
+class VUKOnlineDictionaryKey;
+class VUKOnlineService;
+class VUKOpenSet;
+class VUKOstrelReviewFeedbackService;
+class VUKReachability;
+class VUKReviewFeedbackStorage;
+class VUKSignInWindows;
+class VUKSubmissionSurveyController;
+class VUKUserDefaults;
+class VUKWebView;
+
+// The composition root: the one place that builds what the signed-in user
+// and the open set need and hands each part to those that use it, through
+// their constructors. Nothing below app/ reaches a process-wide registry for
+// these; everything here is made once and lives until the program ends.
+//
+// | part | made from | handed to |
+// |---|---|---|
+// | preferences (VUKUserDefaults) | the user's settings file | everything that reads a preference |
+// | online service (VUKOnlineService) | the service addresses, the keyring, the network, the sign-in windows | the
+// application controller (sign-in, help links, role), the modes | | sign-in windows (VUKSignInWindows) | web views, URL
+// opener | the online service, as its presenter | | feedback store (VUKReviewFeedbackStorage) | the keying service's
+// feedback API | the online service, the controller's unread count, the feedback pane | | dictionary key
+// (VUKOnlineDictionaryKey) | the online service | every validator (enter data, arbitration) | | open set (VUKOpenSet) |
+// — | the main window and every mode | | column layouts (VUKColumnsInfo) | "gridinfo.info" | the record grids, the
+// quit, the preferences' clear button | | image viewer (VUKImageViewer) | — | the keying modes; closed with the main
+// window | | survey sheet (VUKSubmissionSurveyController) | — | the enter-data mode, the main window's reject | | modes
+// (VUKApplicationModes) | all of the above | the main window, which makes each mode on first use | | application
+// controller | all of the above | — |
+//
+// Seams lets tests put their own outside edges in (a keyring in memory, a
+// switchable network, web views without a browser engine, a recording
+// browser); what is left out is the desktop's own.
+//
+// Destruction runs the exit routines after the controller is gone: the
+// feedback store is emptied and the online service drops its private
+// keychain and the session's credential.
+class VUKProgram {
+public:
+    using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
+
+    struct Seams {
+        VUKUserDefaults *preferences = nullptr; // none: the user's preferences
+        VUKFKeychain *keychain = nullptr; // none: the desktop's keyring
+        VUKReachability *reachability = nullptr; // none: the host's network
+        VUKExternalURLOpener *urlOpener = nullptr; // none: the desktop's browser
+        WebViewFactory makeWebView; // none: Qt WebEngine
+        // Opens the program's own documents (the acknowledgements page); none: the desktop's handler.
+        std::function<bool(const QUrl &document)> openDocument;
+    };
+
+    // The program with the desktop's own outside edges.
+    VUKProgram();
+    explicit VUKProgram(Seams seams);
+    ~VUKProgram();
+    VUKProgram(const VUKProgram &) = delete;
+    VUKProgram &operator=(const VUKProgram &) = delete;
+
+    // Start-up: the main window and the sign-in (VUKApplicationCore).
+    void start();
+
+    VUKApplicationController &controller() const { return *m_controller; }
+    VUKOnlineService &onlineService() const { return *m_online; }
+    VUKReviewFeedbackStorage &feedbackStorage() const { return *m_feedback; }
+    VUKOpenSet &openSet() const { return *m_openSet; }
+    VUKColumnsInfo &columnsInfo() const { return *m_columnsInfo; }
+    VUKImageViewer &imageViewer() const { return *m_imageViewer; }
+    // Null once the main window that holds it has gone.
+    VUKSubmissionSurveyController *survey() const;
+
+private:
+    VUKUserDefaults &m_preferences;
+    std::unique_ptr<VUKReachability> m_hostReachability;
+    std::unique_ptr<VUKColumnsInfo> m_columnsInfo;
+    std::unique_ptr<VUKSignInWindows> m_signInWindows;
+    std::unique_ptr<VUKOnlineService> m_online;
+    std::unique_ptr<VUKOstrelReviewFeedbackService> m_feedbackService;
+    std::unique_ptr<VUKReviewFeedbackStorage> m_feedback;
+    std::unique_ptr<VUKOnlineDictionaryKey> m_dictionaryKey;
+    std::unique_ptr<VUKOpenSet> m_openSet;
+    std::unique_ptr<VUKImageViewer> m_imageViewer;
+    // Made here, then a child of the main window (its sheet), which deletes it.
+    QPointer<VUKSubmissionSurveyController> m_survey;
+    std::unique_ptr<VUKApplicationModes> m_modes;
+    std::unique_ptr<VUKApplicationController> m_controller;
+    // The process's palette (VUKManagingPanelsAdditions), lent the online service while this lives.
+    QPointer<VUKHandwritingPalette> m_handwritingPalette;
+};

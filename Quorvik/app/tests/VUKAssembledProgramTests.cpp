@@ -1,0 +1,465 @@
+// The program as its composition root (VUKProgram) assembles it, offscreen,
+// against the local demonstration service: each test starts the whole
+// program with its real parts, and replaces only its outside edges (a
+// keyring in memory holding the demonstration user's credential, a network
+// it can switch off, web views without a browser engine, a browser that
+// records). What a test checks is what a user gets: a wire the root does not
+// make fails here.
+#include "VUKApplicationController.h"
+#include "VUKApplicationCore.h"
+#include "VUKApplicationPreferencesController.h"
+#include "VUKAutoGuideView.h"
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKColumnsInfo.h"
+#include "VUKDataManager.h"
+#include "VUKDataSectionController.h"
+#include "VUKEnterDataModeController.h"
+#include "VUKFDefaultKeychain.h"
+#include "VUKFPathProvider.h"
+#include "VUKFakeWebView.h"
+#include "VUKField.h"
+#include "VUKFieldEntry.h"
+#include "VUKGridView.h"
+#include "VUKImageGuidesGeometry.h"
+#include "VUKImageGuidesView.h"
+#include "VUKImageSetModeController.h"
+#include "VUKImageViewer.h"
+#include "VUKLine.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKMemoryKeychainStore.h"
+#include "VUKOnlineService.h"
+#include "VUKProgram.h"
+#include "VUKProgramDriver.h"
+#include "VUKProjectInstructionsDialog.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKRejectBatchDialogController.h"
+#include "VUKRoadJournal.h"
+#include "VUKRoadReachability.h"
+#include "VUKSubmissionSurveyController.h"
+#include "VUKTestEnvironment.h"
+#include "VUKTestService.h"
+#include "VUKURLCredential.h"
+#include "VUKUserDefaults.h"
+#include "VUKWindowController.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VUKProgramDriver;
+using Tab = VUKDownloadImageSetDialogModel::Tab;
+constexpr auto Header = VUKDataSection::HeaderGrid;
+constexpr auto Details = VUKDataSection::DetailsGrid;
+
+class VUKAssembledProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        m_service = startDemonstrationService(&problem);
+        ASSERT_NE(m_service, nullptr) << problem.toStdString();
+        // As an earlier sign-in left it: the demonstration user's credential in the keyring.
+        const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
+        ASSERT_TRUE(m_keyring.setCredential(
+            VUKURLCredential(m_service->demo().value("user").toString(), m_service->demo().value("password").toString(),
+                VUKURLCredential::Persistence::Permanent),
+            serviceId));
+    }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        VUKBundle::mainBundle().setResourcePath(QString());
+        if (m_service) {
+            EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join('\n').toStdString();
+        }
+    }
+
+    // Makes the program and starts it: it signs in with the kept credential
+    // (online while the network is on) and shows its main window.
+    void start()
+    {
+        VUKProgram::Seams seams;
+        seams.preferences = &m_preferences;
+        seams.keychain = &m_keyring;
+        seams.reachability = &m_reachability;
+        seams.urlOpener = &m_browser;
+        seams.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        seams.openDocument = [this](const QUrl &document) {
+            m_documents.append(document);
+            return true;
+        };
+        m_program = std::make_unique<VUKProgram>(seams);
+        m_program->start();
+        ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << shownWindows();
+        expectListedSoon();
+    }
+
+    // Back in the image sets (so nothing asks), quits as File › Quit does,
+    // with the event loop's exit routine; then the program's objects go.
+    void quit()
+    {
+        if (selectedTab() != QLatin1String("ImageSet"))
+            closeSet();
+        controller().quit();
+        controller().core().applicationWillTerminate();
+        m_program.reset();
+    }
+
+    VUKApplicationController &controller() { return m_program->controller(); }
+    VUKWindowController &window() { return *controller().windowController(); }
+    VUKBatchInfo &openSet() { return window().core().batchInfo(); }
+    QString selectedTab() { return window().selectedTabIdentifier(); }
+    VUKImageSetModeController &imageSets()
+    {
+        return *dynamic_cast<VUKImageSetModeController *>(window().core().imageSetModeController());
+    }
+    VUKEnterDataModeController *enterData()
+    {
+        return dynamic_cast<VUKEnterDataModeController *>(window().core().enterDataModeController());
+    }
+    VUKDataSectionController &section() { return *enterData()->currentSectionController(); }
+
+    // Waits until the list's rebuild has ended.
+    void expectListedSoon()
+    {
+        EXPECT_TRUE(serveEventsUntil([this] { return !imageSets().isRebuilding(); }));
+    }
+
+    void download(Tab tab, int count)
+    {
+        const QString problem = VUKProgramDriver::download(imageSets(), tab, count);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_TRUE(serveEventsUntil([this] { return !imageSets().isRebuilding(); }));
+    }
+
+    // Selects the set in the list and opens it with Open: the keying mode and its first section.
+    void open(const QString &name)
+    {
+        ASSERT_TRUE(clickSet(imageSets(), name)) << name.toStdString() << " is not listed";
+        ASSERT_TRUE(clickWhenEnabled(imageSets().openButton()));
+        ASSERT_TRUE(serveEventsUntil([this] {
+            return selectedTab() == QLatin1String("EnterData") && enterData()
+                && enterData()->currentSectionController();
+        })) << "the set did not open; shown: "
+            << shownWindows();
+        // The project's instructions, when they come up the first time, are read and closed.
+        if (auto *instructions = shown<VUKProjectInstructionsDialog>())
+            instructions->closeDialog();
+    }
+
+    // Back to the image sets (the open set is saved on the way).
+    void closeSet()
+    {
+        window().core().setNextMode(VUKMainWindowControlling::ImageSetMode);
+        window().core().selectNextTab();
+        ASSERT_EQ(selectedTab(), QStringLiteral("ImageSet"));
+    }
+
+    QHeaderView *recordHeader() { return section().detailsGrid()->horizontalHeader(); }
+
+    std::unique_ptr<VUKTestService> m_service;
+    VUKUserDefaults m_preferences{VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf")};
+    VUKFDefaultKeychain m_keyring{std::make_unique<VUKMemoryKeychainStore>()};
+    VUKRoadReachability m_reachability;
+    VUKRecordingURLOpener m_browser;
+    QList<QUrl> m_documents;
+    std::unique_ptr<VUKProgram> m_program;
+};
+
+} // namespace
+
+// The record grid's column layout is written when the program ends and
+// applied when the set is opened again; the preferences' button clears it.
+TEST_F(VUKAssembledProgram, AColumnLayoutOutlivesAQuitAndThePreferencesClearIt)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    QHeaderView *header = recordHeader();
+    ASSERT_GE(header->count(), 4);
+    const int surname = 1; // the first data column, after the row headers
+    const int defaultWidth = header->sectionSize(surname);
+    header->resizeSection(surname, defaultWidth + 57);
+    header->moveSection(header->visualIndex(surname), header->count() - 1);
+    const int movedWidth = header->sectionSize(surname);
+    ASSERT_EQ(header->visualIndex(surname), header->count() - 1);
+    const QString store = QDir(VUKFPathProvider::applicationPath()).filePath(VUKColumnsInfo::fileName());
+    EXPECT_FALSE(QFile::exists(store)) << "written before the program ends";
+    quit();
+    EXPECT_TRUE(QFile::exists(store)) << "the layouts were not written at the end";
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    header = recordHeader();
+    EXPECT_EQ(header->visualIndex(surname), header->count() - 1) << "the moved column is back in place";
+    EXPECT_EQ(header->sectionSize(surname), movedWidth) << "the width was not kept";
+
+    // Edit › Preferences: the button clears the layouts, and the open grid follows.
+    controller().action(QStringLiteral("showPreferences:"))->trigger();
+    VUKApplicationPreferencesController *preferences = controller().appPreferences();
+    ASSERT_TRUE(preferences->isVisible());
+    ASSERT_TRUE(preferences->restoreToDefaultsButton()->isEnabled()) << "the clear button is off";
+    preferences->restoreToDefaultsButton()->click();
+    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_EQ(header->visualIndex(surname), surname) << "the grid kept the cleared layout";
+    preferences->hide();
+    quit();
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    EXPECT_EQ(recordHeader()->visualIndex(surname), surname);
+    EXPECT_EQ(recordHeader()->sectionSize(surname), defaultWidth);
+}
+
+// Dragging the record guide over the page stores the guides of the selected
+// record and the records below it in the batch file.
+TEST_F(VUKAssembledProgram, DraggingTheRecordGuideStoresRecordGuidesInTheBatchFile)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    window().resize(1200, 900);
+    window().show();
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).second, VUKFieldEntry::Valid);
+    ASSERT_EQ(type(section(), Details, 1, 1, QStringLiteral("Dahl")).second, VUKFieldEntry::Valid);
+    // The first record is the selected one.
+    ASSERT_EQ(type(section(), Details, 0, 2, QStringLiteral("Anna")).second, VUKFieldEntry::Valid);
+
+    VUKImageGuidesView *guides = enterData()->mediaImageViewController()->guidesView();
+    guides->setGuidesMode(true);
+    guides->setAutoGuide(true);
+    VUKAutoGuideView *band = guides->autoGuideView();
+    ASSERT_NE(band, nullptr);
+    ASSERT_TRUE(band->isVisible());
+    const QPointF before = guides->coordinate();
+    // The band is taken by its middle and dragged 40 points down the page.
+    const QPoint grip = VUKImageGuidesGeometry::bandMoveArea(band->size()).center().toPoint();
+    QTest::mousePress(band, Qt::LeftButton, Qt::NoModifier, grip);
+    QTest::mouseMove(band, grip + QPoint(0, 20));
+    QTest::mouseMove(band, grip + QPoint(0, 40));
+    QTest::mouseRelease(band, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 40));
+    const QPointF guide = guides->coordinate();
+    ASSERT_NE(guide, before) << "the drag did not move the band";
+
+    const VUKFieldEntry *first = section().section().entry(Details, 0, 1);
+    const VUKFieldEntry *second = section().section().entry(Details, 1, 1);
+    ASSERT_TRUE(first && second);
+    const qint64 firstField = first->fieldId();
+    const qint64 secondField = second->fieldId();
+    const QString batchFile = window().core().batchData().batchFileName();
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+
+    VUKDataManager saved(batchFile);
+    const auto guideOf = [&saved](qint64 fieldId) {
+        const VUKFieldPtr field = saved.fieldWithFieldId(fieldId);
+        const VUKLinePtr line = field ? field->line() : nullptr;
+        return line ? std::pair{line->y(), line->gh()} : std::pair<std::optional<qint64>, std::optional<qint64>>{};
+    };
+    const qint64 position = std::lround(guide.x());
+    const qint64 height = std::lround(guide.y());
+    EXPECT_EQ(guideOf(firstField), (std::pair<std::optional<qint64>, std::optional<qint64>>{position, height}))
+        << "the selected record's guide";
+    EXPECT_EQ(
+        guideOf(secondField), (std::pair<std::optional<qint64>, std::optional<qint64>>{position - height, height}))
+        << "the next record's guide lies one record height down the page";
+}
+
+// A dictionary shipped encrypted in the program's "Dictionaries" folder is
+// read with the key and vector the service handed out at sign-in: its words
+// validate, and it takes the place of the downloaded one of the same name.
+TEST_F(VUKAssembledProgram, AnEncryptedDictionaryValidatesWithTheServicesKey)
+{
+    // The program's resources, with a "Dictionaries" folder of its own.
+    const QString resources = VUKTestEnvironment::homePath() + QStringLiteral("/resources");
+    ASSERT_TRUE(QDir().mkpath(resources + QStringLiteral("/Dictionaries")));
+    const QDir shipped(VUKBundle::mainBundle().resourcePath());
+    for (const QString &entry : shipped.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        ASSERT_TRUE(QFile::link(shipped.filePath(entry), resources + u'/' + entry)) << entry.toStdString();
+    QByteArray plain = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dictionary><w>Quorvikby</w></Dictionary>\n";
+    while (plain.size() % 16 != 0)
+        plain.append(' ');
+    // AES-128-CBC without padding, with the key (bytes 0 to 15) and vector
+    // (bytes 16 to 31) the local service hands out.
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        {QStringLiteral("enc"), QStringLiteral("-aes-128-cbc"), QStringLiteral("-nopad"), QStringLiteral("-K"),
+            QStringLiteral("000102030405060708090a0b0c0d0e0f"), QStringLiteral("-iv"),
+            QStringLiteral("101112131415161718191a1b1c1d1e1f")});
+    openssl.write(plain);
+    openssl.closeWriteChannel();
+    ASSERT_TRUE(openssl.waitForFinished(30'000));
+    const QByteArray encrypted = openssl.readAllStandardOutput();
+    ASSERT_EQ(encrypted.size(), plain.size()) << openssl.readAllStandardError().toStdString();
+    QFile dictionary(resources + QStringLiteral("/Dictionaries/Parishes.dic"));
+    ASSERT_TRUE(dictionary.open(QIODevice::WriteOnly));
+    dictionary.write(encrypted);
+    dictionary.close();
+    VUKBundle::mainBundle().setResourcePath(resources);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_FALSE(m_program->onlineService().symKey().isEmpty()) << "the sign-in fetched no key";
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    EXPECT_EQ(type(section(), Header, 0, 1, QStringLiteral("Quorvikby")).second, VUKFieldEntry::Valid)
+        << "the shipped dictionary was not decrypted";
+    EXPECT_EQ(type(section(), Header, 0, 1, QStringLiteral("Lindholm")).second, VUKFieldEntry::Invalid)
+        << "the downloaded dictionary was read instead of the shipped one";
+}
+
+// A session that started without network signs in before the finished
+// review goes, so that its survey answers reach the service with the user.
+TEST_F(VUKAssembledProgram, AReviewFinishedAfterAnOfflineStartSignsInFirstAndSendsTheSurveyAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    const QString userId = m_program->onlineService().userId();
+    ASSERT_FALSE(userId.isEmpty());
+    quit();
+
+    m_reachability.online = false;
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(m_program->onlineService().isOffline());
+    ASSERT_TRUE(m_program->onlineService().userId().isEmpty());
+    // The network comes back while the session is still offline.
+    m_reachability.online = true;
+    const qsizetype callsBefore = m_service->calls().size();
+
+    // The review is rejected back to the keyer and its survey answered.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    controller().validateMenuItems();
+    controller().action(QStringLiteral("rejectReviewBatch:"))->trigger();
+    auto *reject = waitForShown<VUKRejectBatchDialogController>();
+    ASSERT_NE(reject, nullptr) << "no reject dialog";
+    ASSERT_TRUE(clickWhenEnabled(reject->okButton()));
+    auto *survey = waitForShown<VUKSubmissionSurveyController>();
+    ASSERT_NE(survey, nullptr) << "no survey after the rejection";
+    EXPECT_EQ(survey, m_program->survey());
+    qint64 chosen = 0;
+    for (const auto &answer : survey->model().answers())
+        if (answer.code != 0 && !answer.asksForExplanation && chosen == 0)
+            chosen = answer.code;
+    ASSERT_NE(chosen, 0);
+    QTest::mouseClick(survey->checkBoxForCode(chosen), Qt::LeftButton);
+    ASSERT_TRUE(clickWhenEnabled(survey->submitButton()));
+
+    // Back in the image sets, the set goes by itself: the session signs in first.
+    EXPECT_TRUE(serveEventsUntil([this] {
+        return !imageSets().isSubmitting() && !imageSets().isRebuilding()
+            && !listedSets(imageSets()).split(QStringLiteral(", ")).contains(QStringLiteral("Parish 4713"));
+    })) << "the set stays; shown: "
+        << shownWindows();
+    if (QMessageBox *notice = shown<QMessageBox>(QStringLiteral("submittedNotice")))
+        press(notice, QMessageBox::AcceptRole);
+    EXPECT_EQ(m_program->onlineService().userId(), userId) << "the session is still offline";
+    const QStringList calls = m_service->calls().mid(callsBefore);
+    EXPECT_TRUE(vukRoadInOrder({"GetUserGuid", "RejectBatch", "SubmitReview"}, calls)) << calls.join(' ').toStdString();
+    const QList<VUKRoadCall> reviews = vukRoadSoapCalls(m_service->requests(), QStringLiteral("SubmitReview"));
+    ASSERT_EQ(reviews.size(), 1);
+    EXPECT_EQ(reviews[0].fields.value(QStringLiteral("userID")), userId) << "the answers went without the user";
+    EXPECT_EQ(reviews[0].fields.value(QStringLiteral("reviewOptionID")), QString::number(chosen));
+}
+
+// Closing the main window also closes the image viewer, and the program ends.
+TEST_F(VUKAssembledProgram, ClosingTheMainWindowClosesTheImageViewerAndEndsTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    enterData()->openMediaFile(2);
+    VUKImageViewer &viewer = m_program->imageViewer();
+    ASSERT_TRUE(viewer.isVisible()) << "the page pop-up showed no image viewer";
+
+    // The keyer closes the window and confirms the question; the event loop ends by itself.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (QMessageBox *question = shown<QMessageBox>())
+            press(question, QMessageBox::AcceptRole);
+    });
+    answer.start(50);
+    QTimer::singleShot(0, &window(), [this] { window().close(); });
+    QTimer stillRunning;
+    QObject::connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    stillRunning.start(10'000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the program kept running; shown: " << shownWindows();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(viewer.isVisible()) << "the image viewer stayed";
+}
+
+// Preferences open at once while the keying service takes its time over the
+// user's role; the review options follow the answer.
+TEST_F(VUKAssembledProgram, PreferencesOpenAtOnceWhileTheServiceWithholdsTheRole)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(m_service->script(
+        QJsonObject{{"behaviour", "delay"}, {"operation", "GetUserRole"}, {"milliseconds", 30'000}, {"times", 1}}));
+    controller().action(QStringLiteral("showPreferences:"))->trigger();
+    VUKApplicationPreferencesController *preferences = controller().appPreferences();
+    // The window is up and the question still open: nothing waited for the answer.
+    EXPECT_TRUE(preferences->isVisible());
+    EXPECT_TRUE(preferences->isRoleRequestPending());
+    EXPECT_FALSE(preferences->reviewingFormsButton()->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(preferences->isRoleRequestPending());
+    // The program ends while the question is open: the request is cancelled.
+}
+
+// Help › Acknowledgements opens the program's page, which names every
+// library outside the program that the program links.
+TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    controller().action(QStringLiteral("viewProductAcknowledgements:"))->trigger();
+    ASSERT_EQ(m_documents.size(), 1) << "no page was opened";
+    QFile page(m_documents.first().toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    const QString text = QString::fromUtf8(page.readAll());
+
+    // The libraries each binary of the program needs, its own followed down.
+    const QDir ours(QStringLiteral(VUK_PROGRAM_LIBRARIES));
+    QStringList binaries{QStringLiteral(VUK_QUORVIK_PROGRAM)};
+    QSet<QString> seen;
+    QSet<QString> outside;
+    while (!binaries.isEmpty()) {
+        const QString binary = binaries.takeFirst();
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), binary});
+        ASSERT_TRUE(readelf.waitForFinished(30'000));
+        const QString table = QString::fromUtf8(readelf.readAllStandardOutput());
+        static const QRegularExpression needed(QStringLiteral(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])"));
+        for (auto it = needed.globalMatch(table); it.hasNext();) {
+            const QString library = it.next().captured(1);
+            if (seen.contains(library))
+                continue;
+            seen.insert(library);
+            if (ours.exists(library))
+                binaries.append(ours.filePath(library));
+            else if (library.startsWith(QLatin1String("libasan")) || library.startsWith(QLatin1String("libubsan")))
+                continue; // the sanitizers of a test build, not part of the program
+            else if (library.startsWith(QLatin1String("ld-linux")))
+                outside.insert(QStringLiteral("ld-linux")); // the C library's loader, named per architecture
+            else
+                outside.insert(library.left(library.indexOf(QStringLiteral(".so"))));
+        }
+    }
+    ASSERT_FALSE(outside.isEmpty());
+    for (const QString &library : outside)
+        EXPECT_TRUE(text.contains(QStringLiteral("<code>%1</code>").arg(library)))
+            << library.toStdString() << " is linked and not named on the page";
+}
