@@ -8,7 +8,6 @@
 #include "VUKExpiredBatchesDialog.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKExternalURLOpener.h"
-#include "VUKFPathProvider.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKOutlineViewCellDelegate.h"
@@ -22,8 +21,8 @@
 #include "VUKWebView.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -369,12 +368,10 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const QSt
     m_rebuild->work.start(
         [user, selectName, loaded, now, result] {
             QMutexLocker lock(&rebuildMutex());
-            if (!user.isEmpty()) {
-                // Catalogue rows whose folders are gone, and their empty catalogues.
-                const QDir root(VUKFPathProvider::projectsRootPath());
-                for (const QString &project : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                    VUKExternalBatchUtils::deleteOrphanFilesForUser(user, project);
-            }
+            // Catalogue rows whose folders are gone, folders no row claims,
+            // and the leftovers of interrupted saves.
+            if (!user.isEmpty())
+                VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
             *result = VUKImageSetList::loadAloneBatches(user, selectName, loaded, now);
             return true;
         },
