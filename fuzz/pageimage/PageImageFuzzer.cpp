@@ -4,6 +4,8 @@
 // always says why.
 #include "VUKPageImageReader.h"
 
+#include "VUKError.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>

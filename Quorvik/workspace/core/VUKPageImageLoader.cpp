@@ -50,7 +50,9 @@ void VUKPageImageLoader::startNext(const std::shared_ptr<Shared> &shared)
 {
     if (!shared->waiting)
         return;
-    const auto [path, number] = *std::exchange(shared->waiting, std::nullopt);
+    const std::pair<QString, std::uint64_t> request = *std::exchange(shared->waiting, std::nullopt);
+    const QString path = request.first;
+    const std::uint64_t number = request.second;
     shared->decoding = true;
     VUKMainThread::performInBackground([shared, reader = shared->reader, path, number] {
         VUKError error;
