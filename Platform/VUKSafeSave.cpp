@@ -1,7 +1,11 @@
 #include "VUKSafeSave.h"
 
+#include "VUKClaims.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -46,6 +50,21 @@ bool syncFolderOf(const QString &path, QString *reason)
     return true;
 }
 
+// The files this process is saving, by cleaned absolute path.
+// removeLeftovers() checks and removes while no save begins or ends, so a save
+// that begins later makes a temporary file of a new name that the removal has
+// already passed.
+VUKClaims &savesInProgress()
+{
+    static VUKClaims saves;
+    return saves;
+}
+
+QString registryKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
 } // namespace
 
 bool VUKSafeSave::write(const QString &path, const QByteArray &contents, VUKError *error)
@@ -56,6 +75,7 @@ bool VUKSafeSave::write(const QString &path, const QByteArray &contents, VUKErro
 
 bool VUKSafeSave::write(const QString &path, const Writer &writer, VUKError *error)
 {
+    const VUKClaims::Claim saving(savesInProgress(), registryKey(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
@@ -94,6 +114,7 @@ bool VUKSafeSave::write(const QString &path, const Writer &writer, VUKError *err
 
 bool VUKSafeSave::writeCache(const QString &path, const QByteArray &contents, VUKError *error)
 {
+    const VUKClaims::Claim saving(savesInProgress(), registryKey(path));
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open()) {
         VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
@@ -109,4 +130,35 @@ bool VUKSafeSave::writeCache(const QString &path, const QByteArray &contents, VU
     }
     file.setAutoRemove(false);
     return true;
+}
+
+bool VUKSafeSave::isSaving(const QString &path)
+{
+    return savesInProgress().isClaimed(registryKey(path));
+}
+
+QStringList VUKSafeSave::removeLeftovers(const QString &folder)
+{
+    // The template QSaveFile and QTemporaryFile fill in.
+    static const QRegularExpression leftover(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    const QDir directory(folder);
+    const QStringList names = directory.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    savesInProgress().whileHeld([&](const std::function<bool(const QString &)> &saving) {
+        for (const QString &name : names) {
+            const QRegularExpressionMatch match = leftover.match(name);
+            if (!match.hasMatch())
+                continue;
+            const QString file = directory.filePath(match.captured(1));
+            const QFileInfo info(file);
+            if (!info.isFile() || info.isSymLink() || saving(registryKey(file)))
+                continue;
+            const QString path = directory.filePath(name);
+            if (QFileInfo(path).isFile() && QFile::remove(path))
+                removed.append(path);
+        }
+    });
+    return removed;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,12 @@ class QIODevice;
 //
 // It never decides whether a file may be written over: a file that exists but
 // cannot be read is kept aside first (VUKKeepAside).
+//
+// The temporary file is named "<file name>.XXXXXX" (six letters or digits)
+// when it is made or only once it is complete, just before the rename: a
+// process killed at that moment leaves it beside the file. Such leftovers are
+// removed by removeLeftovers(), which leaves alone those of saves this
+// process has in progress.
 class VUKSafeSave {
 public:
     static const QString ErrorDomain; // "VUKSafeSaveErrorDomain"
@@ -46,4 +53,13 @@ public:
     // contents, which a cache reads as fewer entries; forcing them would cost
     // every recorded word milliseconds.
     static bool writeCache(const QString &path, const QByteArray &contents, VUKError *error = nullptr);
+
+    // Whether this process is saving `path` now (its temporary file may be
+    // about to be renamed).
+    static bool isSaving(const QString &path);
+    // Removes the leftovers of interrupted saves in `folder`: regular files
+    // named "<name>.XXXXXX" beside an existing file "<name>" that no save of
+    // this process is writing. A leftover without its file is left where it
+    // is: it may hold the only copy. Answers the paths removed.
+    static QStringList removeLeftovers(const QString &folder);
 };

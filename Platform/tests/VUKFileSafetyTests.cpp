@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
@@ -165,4 +166,53 @@ TEST(VUKSafeSaveTest, ACacheFileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)
 
     EXPECT_FALSE(VUKSafeSave::writeCache(inHome(QStringLiteral("no/such/vcmru.bin")), "x", &error));
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
+}
+
+// Leftovers of saves interrupted between the temporary file getting its name
+// and the rename, beside the files they were for.
+TEST(VUKSafeSaveTest, LeftoversOfInterruptedSavesGoUnlessTheirSaveIsRunningOrTheirFileIsGone)
+{
+    const QString folder = inHome(QStringLiteral("leftovers"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Batch.xml"), "saved"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/gridinfo.info"), "saved"));
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Statistics.xml"), "saved"));
+    // A real leftover: the temporary file of a save, named (asking for its
+    // name links an unnamed one into the folder, as a save does before its
+    // rename) and kept.
+    QTemporaryFile made(folder + QStringLiteral("/gridinfo.info.XXXXXX"));
+    ASSERT_TRUE(made.open());
+    made.setAutoRemove(false);
+    const QString madeName = made.fileName();
+    ASSERT_TRUE(QFileInfo::exists(madeName));
+    const struct {
+        const char *name;
+        bool removed;
+    } cases[] = {
+        {"Batch.xml.QwErTy", true}, {"Batch.xml.a1B2c3", true},
+        {"Batch.xml.20240101-120000.unreadable", false}, // kept aside, not a leftover
+        {"Batch.xml.short", false}, // not six letters or digits
+        {"Batch.xml.toolong", false}, {"Missing.xml.QwErTy", false}, // no file it belongs to: maybe the only copy
+        {"Statistics.xml.Busy00", false}, // its save is running
+    };
+    for (const auto &c : cases)
+        ASSERT_TRUE(writeFile(folder + u'/' + QLatin1String(c.name), "copy"));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/Batch.xml"), folder + QStringLiteral("/Batch.xml.LiNkEd")));
+
+    QStringList removed;
+    ASSERT_TRUE(VUKSafeSave::write(folder + QStringLiteral("/Statistics.xml"), [&](QIODevice &device) {
+        EXPECT_TRUE(VUKSafeSave::isSaving(folder + QStringLiteral("/Statistics.xml")));
+        removed = VUKSafeSave::removeLeftovers(folder);
+        return device.write("new") == 3;
+    }));
+    EXPECT_FALSE(VUKSafeSave::isSaving(folder + QStringLiteral("/Statistics.xml")));
+    for (const auto &c : cases) {
+        const QString path = folder + u'/' + QLatin1String(c.name);
+        EXPECT_EQ(QFileInfo::exists(path), !c.removed) << c.name;
+        EXPECT_EQ(removed.contains(path), c.removed) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(madeName));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Batch.xml.LiNkEd")).isSymLink()); // links are not ours
+    EXPECT_EQ(contentsOf(folder + QStringLiteral("/Batch.xml")), "saved");
+    EXPECT_EQ(contentsOf(folder + QStringLiteral("/Statistics.xml")), "new");
+    EXPECT_EQ(removed.size(), 3);
 }

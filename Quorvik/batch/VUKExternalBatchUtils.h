@@ -1,6 +1,10 @@
 #pragma once
 
+#include "VUKClaims.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class VUKError;
 
@@ -35,11 +39,42 @@ public:
     // tried. True only when both folders were there and are gone.
     static bool deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId);
 
-    // Prunes one project's catalogue of the user: drops the rows whose batch
-    // folder is missing and rewrites the catalogue; when it holds no Batch row
-    // at all, removes the user's project folder with everything in it, unless
-    // it keeps an unreadable catalogue moved aside. Nothing happens without a
-    // catalogue. An unreadable catalogue is moved aside, nothing is removed,
-    // and the answer is false (with `error`).
+    // Prunes one project's folder of the user, under the catalogue's lock:
+    // drops the catalogue rows whose batch folder is missing (rewriting the
+    // catalogue), then removes what no row and no download in progress
+    // claims: an image folder "Images/<id>" (a download that was killed
+    // half way), and a batch folder "Batches/<id>" -- unless it holds keyed
+    // work ("Batch.xml", or a leftover of saving it), which is moved whole
+    // under keptSetsPath() instead, never deleted. A file named "Batches" or
+    // "Images" in the project folder, which would fail every set, goes.
+    // Then the leftovers of
+    // interrupted saves (VUKSafeSave::removeLeftovers) in the project folder
+    // and the sets' folders. A catalogue without rows, or none at all, only
+    // means that no row claims anything: the project folder itself stays.
+    // Nothing is touched while the folder keeps an unreadable catalogue moved
+    // aside (it names sets of this folder). An unreadable catalogue is moved
+    // aside, nothing is removed, and the answer is false (with `error`).
     static bool deleteOrphanFilesForUser(const QString &userName, const QString &projectId, VUKError *error = nullptr);
+    // The same for every project folder of the projects folder, and the
+    // leftovers of interrupted saves in the application and dictionaries
+    // folders; run before every rebuild of the list of sets.
+    static void deleteOrphanFilesForUser(const QString &userName);
+
+    // Where keyed work found without its set is kept:
+    // "<application folder>/Kept/<project id>/<user>"; each set's batch folder
+    // goes there as "<id>.<yyyyMMdd-HHmmss>". Empty for invalid names.
+    static QString keptSetsPath(const QString &userName, const QString &projectId);
+
+    // A download's claim on the folders of a set it is bringing onto the
+    // computer, from its reservation until its catalogue row is written (or
+    // the set removed): the pruning leaves a claimed set's folders alone.
+    class DownloadClaim {
+    public:
+        DownloadClaim(const QString &userName, const QString &projectId, qint64 batchId);
+
+        static bool isClaimed(const QString &userName, const QString &projectId, qint64 batchId);
+
+    private:
+        VUKClaims::Claim m_claim;
+    };
 };

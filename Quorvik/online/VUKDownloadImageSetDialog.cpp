@@ -22,6 +22,7 @@
 #include "VUKWebView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -49,6 +50,13 @@ QString text(const QString &key)
 
 // The size the dialog is made with: the lists' size until the user chooses one.
 constexpr QSize kStartSize(760, 480);
+
+// The description page's own folder in the private temporary folder: the
+// only local place its view may show.
+QString descriptionFolder()
+{
+    return VUKFPathProvider::temporaryPath() + QStringLiteral("/ProjectOverview");
+}
 
 } // namespace
 
@@ -373,9 +381,12 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
         page->description = m_environment.makeWebView();
     if (page->description) {
         splitter->addWidget(page->description->widget());
+        // The description is the service's HTML: it needs no local file, and
+        // must not show any.
+        page->description->setLocalFileAccess(false);
         VUKExternalURLOpener *opener = m_environment.urlOpener;
         page->description->setNavigationHandler([opener](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
-            const VUKWebLinkPolicy policy(VUKFPathProvider::temporaryPath());
+            const VUKWebLinkPolicy policy(descriptionFolder());
             switch (policy.decide(url, navigation)) {
             case VUKWebLinkPolicy::Action::LoadInPlace: return true;
             case VUKWebLinkPolicy::Action::OpenExternally:
@@ -438,9 +449,10 @@ void VUKDownloadImageSetDialog::showDescription(Tab tab)
     if (!page || !page->description || !m_model.currentProject())
         return;
     m_descriptionPath.clear();
-    if (!VUKFPathProvider::createTemporaryPath())
+    const QString folder = descriptionFolder();
+    if (!VUKFPathProvider::createTemporaryPath() || !QDir().mkpath(folder))
         return;
-    const QString path = VUKFPathProvider::temporaryPath() + QStringLiteral("/ProjectOverview.htm");
+    const QString path = folder + QStringLiteral("/ProjectOverview.htm");
     if (!VUKSafeSave::write(path, VUKDownloadImageSetDialogModel::descriptionPage(*m_model.currentProject())))
         return;
     m_descriptionPath = path;

@@ -8,7 +8,6 @@
 #include "VUKExpiredBatchesDialog.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKExternalURLOpener.h"
-#include "VUKFPathProvider.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKOutlineViewCellDelegate.h"
@@ -21,8 +20,8 @@
 #include "VUKWebView.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -370,12 +369,10 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
     m_rebuild->work.start(
         [user, select, loaded, now, result] {
             QMutexLocker lock(&rebuildMutex());
-            if (!user.isEmpty()) {
-                // Catalogue rows whose folders are gone, and their empty catalogues.
-                const QDir root(VUKFPathProvider::projectsRootPath());
-                for (const QString &project : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                    VUKExternalBatchUtils::deleteOrphanFilesForUser(user, project);
-            }
+            // Catalogue rows whose folders are gone, folders no row claims,
+            // and the leftovers of interrupted saves.
+            if (!user.isEmpty())
+                VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
             *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
             return true;
         },

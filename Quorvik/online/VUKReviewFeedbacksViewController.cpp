@@ -80,6 +80,9 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     auto *popoverLayout = new QVBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
     m_browser = webViews ? webViews() : VUKWebView::create();
+    // The reviewer's page is the service's HTML: it needs no local file, and
+    // must not show any.
+    m_browser->setLocalFileAccess(false);
     popoverLayout->addWidget(m_browser->widget());
     m_popover->resize(browserInitialBounds());
     const VUKWebLinkPolicy policy(m_controller.pagesFolder());

@@ -154,6 +154,11 @@ void VUKWebEngineView::setJavaScriptEnabled(bool enabled)
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
+void VUKWebEngineView::setLocalFileAccess(bool allowed)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, allowed);
+}
+
 void VUKWebEngineView::stop()
 {
     m_page->triggerAction(QWebEnginePage::Stop);

@@ -26,6 +26,7 @@ public:
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
     void measureContents(std::function<void(const QSizeF &size)> answer) override;
     void setJavaScriptEnabled(bool enabled) override;
+    void setLocalFileAccess(bool allowed) override;
     void stop() override;
     void deleteCookies(const std::function<bool(const QString &domain)> &which) override;
 

@@ -46,6 +46,11 @@ public:
     virtual void measureContents(std::function<void(const QSizeF &size)> answer) { Q_UNUSED(answer) }
     // Page scripts run only when turned on; off by default.
     virtual void setJavaScriptEnabled(bool enabled) { Q_UNUSED(enabled) }
+    // Whether a page loaded from a file may load other local files -- its own
+    // pictures and style sheets as much as any file the user can read; on by
+    // default. Off for views of pages whose HTML comes from outside and needs
+    // nothing local.
+    virtual void setLocalFileAccess(bool allowed) { Q_UNUSED(allowed) }
     // Stops the page's loading.
     virtual void stop() { }
     // Deletes the cookies of this view's own store whose domain `which` picks.

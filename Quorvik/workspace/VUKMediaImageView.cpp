@@ -1,12 +1,15 @@
 #include "VUKMediaImageView.h"
 
 #include "VUKMediaImageViewDelegate.h"
+#include "VUKPageImageLoader.h"
 #include "VUKPageImageReader.h"
+#include "VUKProgressIndicator.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -32,7 +35,11 @@ int ceilSize(double length)
 
 } // namespace
 
-VUKMediaImageView::VUKMediaImageView(QWidget *parent) : QWidget(parent)
+VUKMediaImageView::VUKMediaImageView(QWidget *parent)
+    : QWidget(parent),
+      m_loader(
+          std::make_unique<VUKPageImageLoader>([this](const QString &, std::optional<VUKPageImage> page,
+                                                   const VUKError &error) { pageDidLoad(std::move(page), error); }))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
@@ -41,6 +48,8 @@ VUKMediaImageView::VUKMediaImageView(QWidget *parent) : QWidget(parent)
 
 VUKMediaImageView::~VUKMediaImageView()
 {
+    m_loader.reset();
+    delete m_waitIndicator.data();
     if (m_watchedViewport)
         m_watchedViewport->removeEventFilter(this);
     m_delegate = nullptr;
@@ -68,8 +77,10 @@ void VUKMediaImageView::watchViewport()
 bool VUKMediaImageView::eventFilter(QObject *watched, QEvent *event)
 {
     // The visible area changed size: fit the frame to it again.
-    if (watched == m_watchedViewport && event->type() == QEvent::Resize)
+    if (watched == m_watchedViewport && event->type() == QEvent::Resize) {
         reloadImage();
+        placeWaitIndicator();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -83,42 +94,89 @@ void VUKMediaImageView::setMediaFileURL(const QUrl &url)
         area->verticalScrollBar()->setValue(0);
     }
     m_page.setPage(VUKPageImage());
-    m_loadAttempted = false;
+    m_headerSize = QSizeF();
     m_loadError = VUKError();
+    m_loader->cancel();
+    if (!url.isEmpty() && !url.isLocalFile()) {
+        m_loadError = VUKError::withDescription(VUKPageImageReader::ErrorDomain, VUKPageImageReader::FileNotReadable,
+            QStringLiteral("Only page images on this computer can be shown."));
+    } else if (!url.isEmpty()) {
+        // The header alone is read here; the picture on a worker thread.
+        VUKError error;
+        if (const std::optional<QSizeF> size = VUKPageImageReader::unitSizeOfFile(url.toLocalFile(), &error)) {
+            m_headerSize = *size;
+            m_loader->load(url.toLocalFile());
+        } else {
+            m_loadError = error;
+            qWarning(
+                "%s %s", qUtf8Printable(error.localizedDescription()), qUtf8Printable(error.localizedFailureReason()));
+        }
+    }
+    showWaitState(isLoading());
     reloadImage();
 }
 
-void VUKMediaImageView::ensureLoaded()
+bool VUKMediaImageView::isLoading() const
 {
-    if (m_loadAttempted)
-        return;
-    m_loadAttempted = true;
-    if (m_mediaFileURL.isEmpty())
-        return;
-    if (!m_mediaFileURL.isLocalFile()) {
-        m_loadError = VUKError::withDescription(VUKPageImageReader::ErrorDomain, VUKPageImageReader::FileNotReadable,
-            QStringLiteral("Only page images on this computer can be shown."));
-        return;
-    }
-    VUKError error;
-    std::optional<VUKPageImage> page = VUKPageImageReader::read(m_mediaFileURL.toLocalFile(), &error);
-    if (!page) {
+    return m_loader->isLoading();
+}
+
+void VUKMediaImageView::pageDidLoad(std::optional<VUKPageImage> page, const VUKError &error)
+{
+    if (page) {
+        m_page.setPage(std::move(*page));
+    } else {
         m_loadError = error;
         qWarning("%s %s", qUtf8Printable(error.localizedDescription()), qUtf8Printable(error.localizedFailureReason()));
+    }
+    m_headerSize = QSizeF();
+    showWaitState(false);
+    // The decoded size rules now (it only differs from the header's when the
+    // page could not be read).
+    if (m_zoomMode != VUKImageGeometry::TypedZoom)
+        setScaleFactorByZoomMode();
+    reloadImage();
+    Q_EMIT pageLoaded();
+}
+
+void VUKMediaImageView::showWaitState(bool waiting)
+{
+    if (!waiting) {
+        delete m_waitIndicator.data();
+        setCursor(m_panning ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
         return;
     }
-    m_page.setPage(std::move(*page));
+    setCursor(Qt::BusyCursor);
+    if (!m_waitIndicator) {
+        QScrollArea *area = enclosingScrollArea();
+        m_waitIndicator = new QProgressBar(area ? area->viewport() : this);
+        m_waitIndicator->setObjectName(QStringLiteral("PageImageWaitIndicator"));
+        m_waitIndicator->setTextVisible(false);
+        VUKProgressIndicator::startAnimation(m_waitIndicator);
+    }
+    placeWaitIndicator();
+    m_waitIndicator->show();
+    m_waitIndicator->raise();
+}
+
+void VUKMediaImageView::placeWaitIndicator()
+{
+    if (!m_waitIndicator)
+        return;
+    const QWidget *host = m_waitIndicator->parentWidget();
+    const int width = std::min(200, std::max(40, host->width() - 40));
+    m_waitIndicator->setGeometry((host->width() - width) / 2, (host->height() - 16) / 2, width, 16);
 }
 
 QSizeF VUKMediaImageView::mediaImageSize()
 {
-    ensureLoaded();
-    return m_page.page().isNull() ? QSizeF(0, 0) : m_page.page().unitSize();
+    if (!m_page.page().isNull())
+        return m_page.page().unitSize();
+    return m_headerSize.isValid() ? m_headerSize : QSizeF(0, 0);
 }
 
 QImage VUKMediaImageView::displayedImage()
 {
-    ensureLoaded();
     return m_page.displayImage();
 }
 
@@ -286,7 +344,6 @@ void VUKMediaImageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.fillRect(event->rect(), m_backgroundColor);
-    ensureLoaded();
     const QImage &image = m_page.displayImage();
     if (image.isNull())
         return;

@@ -6,14 +6,19 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QUrl>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+class QProgressBar;
 class QScrollArea;
 class VUKMediaImageViewDelegate;
+class VUKPageImageLoader;
 
 // The page image of the open set, as the document of a scroll area: zoomed by
 // a zoom mode or a typed scale, turned by any angle, with brightness and
@@ -24,6 +29,13 @@ class VUKMediaImageViewDelegate;
 // the zoom: it is at least the visible area and at least the turned page, and
 // keeps the visible centre in place when it changes. A file that cannot be
 // read shows the background only.
+//
+// The page is decoded on a worker thread (VUKPageImageLoader): a large scan
+// takes seconds. Its size comes from the file's header at once, so the
+// geometry (zoom, frame, highlight) is right from the start; until the
+// picture arrives the view shows its wait state (a busy bar over the visible
+// area, a busy pointer) and draws the background. pageLoaded() tells when the
+// picture, or why there is none, has come.
 class VUKMediaImageView : public QWidget {
     Q_OBJECT
 
@@ -34,13 +46,17 @@ public:
     QUrl mediaFileURL() const { return m_mediaFileURL; }
     // A new file scrolls to the top and drops every picture of the old one;
     // rotation, zoom mode, brightness, contrast and high contrast stay. The
-    // same file again does nothing.
+    // same file again does nothing. Its picture is decoded on a worker thread.
     void setMediaFileURL(const QUrl &url);
 
-    // The page's size in image units; the zero size without a readable file.
+    // The page's size in image units (from the header while the picture is
+    // being decoded); the zero size without a readable file.
     QSizeF mediaImageSize();
-    // Why the current file shows no page (null while it does, or has no file).
+    // Why the current file shows no page (null while it does, is being
+    // decoded, or has no file).
     VUKError loadError() const { return m_loadError; }
+    // Whether the current file's picture is being decoded.
+    bool isLoading() const;
 
     std::int32_t zoomMode() const { return m_zoomMode; }
     // Stores the mode and computes its scale.
@@ -72,7 +88,7 @@ public:
     // Marks the filtered picture for rebuilding.
     void reloadFilteredImage();
 
-    // The picture drawn now (null without a page).
+    // The picture drawn now (null without a page, and while it is decoded).
     QImage displayedImage();
     bool isPanning() const { return m_panning; }
 
@@ -94,6 +110,8 @@ public:
 Q_SIGNALS:
     // The frame was resized by the frame-size rule.
     void frameSizeChanged();
+    // The current file's decoding ended: its picture shows, or loadError() says why not.
+    void pageLoaded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -104,7 +122,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ensureLoaded();
+    void pageDidLoad(std::optional<VUKPageImage> page, const VUKError &error);
+    void showWaitState(bool waiting);
+    void placeWaitIndicator();
     void setScaleFactorByZoomMode();
     void setFrameSize(QSizeF requested);
     QSizeF contentSize() const;
@@ -113,8 +133,11 @@ private:
 
     QUrl m_mediaFileURL;
     VUKFilteredPage m_page;
-    bool m_loadAttempted = false;
+    // The header's size of the page being decoded.
+    QSizeF m_headerSize;
     VUKError m_loadError;
+    std::unique_ptr<VUKPageImageLoader> m_loader;
+    QPointer<QProgressBar> m_waitIndicator;
     QColor m_backgroundColor = Qt::white;
     std::int32_t m_zoomMode = VUKImageGeometry::FitImage;
     double m_scaleFactor = 1.0;

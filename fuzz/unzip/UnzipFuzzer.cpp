@@ -9,7 +9,8 @@
 #include <cstdint>
 
 // Writes the bytes as an archive file, extracts it into a fresh folder inside
-// a fresh parent, and checks that the parent holds nothing but that folder.
+// a fresh parent, and checks that the parent holds nothing but that folder
+// and that no entry's temporary file is left anywhere in it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static QTemporaryDir root;
@@ -30,6 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         unarchiver->totalNumberOfBytes();
         unarchiver->unarchiveFileTo(parent + QStringLiteral("/out"));
         unarchiver->extractFirstFileToFile(parent + QStringLiteral("/out/first"));
+    }
+    // No temporary file of an entry is left, refused or not.
+    QDirIterator tree(
+        parent, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (tree.hasNext()) {
+        if (tree.next().contains(QStringLiteral("/.unzip.")))
+            __builtin_trap();
     }
     const QStringList beside
         = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);

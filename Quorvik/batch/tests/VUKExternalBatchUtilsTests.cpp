@@ -4,11 +4,13 @@
 #include "VUKDDataManager.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
+#include "VUKSafeSave.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 
 namespace {
 
@@ -93,25 +95,94 @@ TEST_F(VUKExternalBatchUtilsTest, PruningDropsRowsWhoseBatchFolderIsGone)
     EXPECT_TRUE(QFileInfo::exists(imageFolder(3)));
 }
 
-TEST_F(VUKExternalBatchUtilsTest, PruningACatalogueWithoutSetsRemovesOnlyThisUsersProjectFolder)
+// What the pruning does with the folders of a set that no catalogue row
+// claims, whether the catalogue has no rows or there is none: page images go,
+// keyed work is kept aside whole, the project folder stays.
+TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverTakesTheProjectFolder)
 {
-    writeCatalogueWithoutSets();
-    makeSetFolders(5);
-    addSets({8}, QStringLiteral("keyer2"));
-    makeSetFolders(8, QStringLiteral("keyer2"));
+    for (const bool withCatalogue : {true, false}) {
+        SCOPED_TRACE(withCatalogue ? "a catalogue without rows" : "no catalogue");
+        ASSERT_TRUE(QDir(VUKFPathProvider::applicationPath()).removeRecursively());
+        if (withCatalogue)
+            writeCatalogueWithoutSets();
+        makeSetFolders(5);
+        writeFile(batchFolder(5) + QStringLiteral("/Batch.xml"), "<BatchData>keyed</BatchData>");
+        writeFile(projectFolder() + QStringLiteral("/P100_config.xml"), "<Config/>");
+        addSets({8}, QStringLiteral("keyer2"));
+        makeSetFolders(8, QStringLiteral("keyer2"));
 
-    EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
-    EXPECT_FALSE(QFileInfo::exists(projectFolder()));
-    EXPECT_TRUE(QFileInfo::exists(batchFolder(8, QStringLiteral("keyer2"))));
-    EXPECT_EQ(batchIds(QStringLiteral("keyer2")), QList<qint64>({8}));
+        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+        EXPECT_FALSE(QFileInfo::exists(batchFolder(5)));
+        EXPECT_FALSE(QFileInfo::exists(imageFolder(5)));
+        EXPECT_EQ(contentsOf(projectFolder() + QStringLiteral("/P100_config.xml")), "<Config/>");
+        const QString keptFolder = Utils::keptSetsPath(kUser, kProject);
+        const QStringList kept = QDir(keptFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept[0].startsWith(QStringLiteral("5."))) << kept[0].toStdString();
+        EXPECT_EQ(
+            contentsOf(keptFolder + u'/' + kept[0] + QStringLiteral("/Batch.xml")), "<BatchData>keyed</BatchData>");
+        // Another user's sets are not this pruning's.
+        EXPECT_TRUE(QFileInfo::exists(batchFolder(8, QStringLiteral("keyer2"))));
+        EXPECT_EQ(batchIds(QStringLiteral("keyer2")), QList<qint64>({8}));
+    }
 }
 
-TEST_F(VUKExternalBatchUtilsTest, PruningWithoutACatalogueDoesNothing)
+// A download killed half way leaves a set's folders without a row; a kill
+// between a save's link and rename leaves its complete temporary file beside
+// the file. Both go at the next pruning, but nothing a row, a download in
+// progress or a save in progress claims.
+TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
 {
-    makeSetFolders(5);
-    const QStringList before = treeOf(projectFolder());
+    addSets({1, 2});
+    makeSetFolders(1);
+    makeSetFolders(2);
+    // Set 3: pages of a killed download; set 4: being downloaded now; set 6:
+    // a review set's downloaded keyer A file, never opened.
+    ASSERT_TRUE(writeFile(imageFolder(3) + QStringLiteral("/0001.png"), "page"));
+    ASSERT_TRUE(writeFile(imageFolder(4) + QStringLiteral("/0001.png"), "page"));
+    ASSERT_TRUE(QDir().mkpath(batchFolder(4)));
+    ASSERT_TRUE(writeFile(batchFolder(6) + QStringLiteral("/BatchA.xml"), "<BatchData/>"));
+    // Entries the program never makes are not its to remove.
+    ASSERT_TRUE(writeFile(projectFolder() + QStringLiteral("/Images/notes.txt"), "mine"));
+    ASSERT_TRUE(QDir().mkpath(projectFolder() + QStringLiteral("/Images/scans")));
+    // Leftovers of interrupted saves, beside their files.
+    const QStringList leftovers = {batchFolder(1) + QStringLiteral("/Batch.xml.QwErTy"),
+        imageFolder(2) + QStringLiteral("/0001.jpg.AbCdEf"), catalogPath() + QStringLiteral(".XyZabc")};
+    for (const QString &leftover : leftovers)
+        ASSERT_TRUE(writeFile(leftover, "complete copy"));
+    // A file where the set folders of another user's project belong.
+    ASSERT_TRUE(writeFile(projectFolder(kUser, QStringLiteral("P200")) + QStringLiteral("/Images"), "<Config/>"));
+    // A leftover without its file may be the only copy: it stays.
+    ASSERT_TRUE(writeFile(batchFolder(2) + QStringLiteral("/Statistics.xml.MnOpQr"), "only copy"));
+
+    const Utils::DownloadClaim downloading(kUser, kProject, 4);
+    // Pruned while Batch.xml of set 2 is being saved: its temporary file stays.
+    const QString saving = batchFolder(2) + QStringLiteral("/Batch.xml.SaVing");
+    ASSERT_TRUE(writeFile(saving, "half"));
+    ASSERT_TRUE(VUKSafeSave::write(batchFolder(2) + QStringLiteral("/Batch.xml"), [&](QIODevice &file) {
+        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+        EXPECT_TRUE(QFileInfo::exists(saving));
+        return file.write("<BatchData/>") == 12;
+    }));
+
+    EXPECT_EQ(batchIds(), QList<qint64>({1, 2}));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(3)));
+    EXPECT_FALSE(QFileInfo::exists(batchFolder(6)));
+    EXPECT_TRUE(QFileInfo::exists(imageFolder(4) + QStringLiteral("/0001.png")));
+    EXPECT_TRUE(QFileInfo::exists(batchFolder(4)));
+    for (const QString &leftover : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(leftover)) << leftover.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(batchFolder(2) + QStringLiteral("/Statistics.xml.MnOpQr")));
+    EXPECT_TRUE(QFileInfo::exists(batchFolder(1) + QStringLiteral("/Batch.xml")));
+    EXPECT_TRUE(QFileInfo::exists(imageFolder(2) + QStringLiteral("/0001.jpg")));
+    EXPECT_EQ(contentsOf(projectFolder() + QStringLiteral("/Images/notes.txt")), "mine");
+    EXPECT_TRUE(QFileInfo(projectFolder() + QStringLiteral("/Images/scans")).isDir());
+
+    // Once the save is over its leftover goes too.
     EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
-    EXPECT_EQ(treeOf(projectFolder()), before);
+    EXPECT_FALSE(QFileInfo::exists(saving));
+    EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, QStringLiteral("P200")));
+    EXPECT_FALSE(QFileInfo(projectFolder(kUser, QStringLiteral("P200")) + QStringLiteral("/Images")).isFile());
 }
 
 TEST_F(VUKExternalBatchUtilsTest, ADamagedCatalogueIsKeptAndNoFolderIsRemoved)

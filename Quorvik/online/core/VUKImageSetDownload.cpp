@@ -24,6 +24,7 @@
 #include <libxml/tree.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +168,10 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             kept.append(*record);
     }
     result.reserved = int(kept.size());
+    std::vector<std::unique_ptr<VUKExternalBatchUtils::DownloadClaim>> claims;
+    for (const VUKWBatchRecord &batch : std::as_const(kept))
+        claims.push_back(
+            std::make_unique<VUKExternalBatchUtils::DownloadClaim>(m_services.userName, projectId, batch.batchId()));
     if (isCancelled()) {
         result.records = kept;
         result.cancelled = true;
@@ -335,7 +340,7 @@ void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId
             ++done;
             if (isThumbsDatabase(name))
                 continue;
-            if (!VUKFPathProvider::isValidPathComponent(name)) {
+            if (!VUKFPathProvider::isValidPathComponent(name) || isProgramFileName(projectId, name)) {
                 qCWarning(lcDownload) << "configuration file name refused:" << name;
                 continue;
             }
@@ -347,6 +352,13 @@ void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId
         }
     }
     projectAnswersForProject(projectId);
+}
+
+bool VUKImageSetDownload::isProgramFileName(const QString &projectId, const QString &name)
+{
+    const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
+    return name == QLatin1String("Batches") || name == QLatin1String("Images") || name == reviewAnswersFileName()
+        || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'));
 }
 
 QString VUKImageSetDownload::configVersionForFile(const QString &path)

@@ -43,6 +43,10 @@ class VUKWOstrelWebService;
 //    with the local version so that a current file is not sent again).
 // 5. Progress End.
 //
+// From its reservation until its catalogue row is written or it is removed,
+// each set is claimed (VUKExternalBatchUtils::DownloadClaim), so that the
+// pruning before a list rebuild leaves its folders alone.
+//
 // Failures: a set whose images are still missing after the last pass, whose
 // keyer A's file never came, whose image list names a file that cannot be a
 // file name here (empty, ".", "..", "/", "\", NUL), or whose catalogue rows
@@ -114,8 +118,16 @@ public:
 
     // ---- The steps, on the worker thread -----------------------------------
 
-    // Configuration files when their version changed, then the review answers.
+    // Configuration files when their version changed, then the review
+    // answers. A listed name that is one of the program's own entries of the
+    // project folder (isProgramFileName) is refused: nothing is fetched or
+    // written for it.
     void downloadConfigFilesForProject(const QString &projectId);
+    // Whether `name` names one of the program's own entries of a project
+    // folder: the folders "Batches" and "Images", the review answers file, and
+    // the local catalogue with every file named after it (the copies kept
+    // aside, the leftovers of its saves).
+    static bool isProgramFileName(const QString &projectId, const QString &name);
     // "Version" of the first "ConfigInfo" child of the root; null when the
     // file is missing, unreadable or has none.
     static QString configVersionForFile(const QString &path);

@@ -313,13 +313,9 @@ void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
 
 void VUKOnlineService::storeSignature(const QByteArray &signature)
 {
-    if (signature.isEmpty())
-        m_preferences->removeObjectForKey(LastLoginSignatureKey);
-    else
-        m_preferences->setObject(LastLoginSignatureKey, signature);
-    m_preferences->synchronize();
-    // The signature allows guessing the password offline: only its owner reads the file.
-    QFile::setPermissions(m_preferences->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The signature allows guessing the password offline: only its owner
+    // ever reads the file holding it.
+    VUKLoginSignature::store(*m_preferences, signature);
 }
 
 void VUKOnlineService::notifyDelegate()
@@ -431,10 +427,15 @@ bool VUKOnlineService::acceptsTermsAndConditionsWithError(VUKError *error)
 
 bool VUKOnlineService::loginUserWithOfflineCredential(const VUKURLCredential &credential, VUKError *error)
 {
-    if (!VUKLoginSignature::matches(credential, m_preferences->dataForKey(LastLoginSignatureKey))) {
+    const QByteArray stored = m_preferences->dataForKey(LastLoginSignatureKey);
+    if (!VUKLoginSignature::matches(credential, stored)) {
         VUKSetError(error, VUKApplicationError::make(VUKApplicationError::OfflineCredentialMismatch));
         return false;
     }
+    // A signature of the earlier, unsalted form is taken this once and
+    // replaced by one of the present form.
+    if (VUKLoginSignature::needsReplacing(stored))
+        storeSignature(VUKLoginSignature::of(credential));
     m_server->setUserName(credential.user(), credential.password());
     VUKSetError(error, VUKError());
     return true;

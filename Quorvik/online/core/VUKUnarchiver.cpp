@@ -4,19 +4,24 @@
 #include "VUKSafeSave.h"
 #include "VUKUnarchiverDelegate.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +46,13 @@ bool isSymbolicLink(const unz_file_info64 &info)
     return (info.version >> 8) == 3 && S_ISLNK(static_cast<mode_t>(info.external_fa >> 16));
 }
 
+// Bit 0 of the general purpose flags: the entry is encrypted (ZipCrypto or
+// stronger), which this reader, given no password, cannot check.
+bool isEncrypted(const unz_file_info64 &info)
+{
+    return (info.flag & 1) != 0;
+}
+
 QDateTime entryDate(const unz_file_info64 &info)
 {
     const tm_unz &t = info.tmu_date;
@@ -49,7 +61,81 @@ QDateTime entryDate(const unz_file_info64 &info)
     return QDateTime(date, time);
 }
 
+// A file descriptor, closed with the object.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : m_descriptor(descriptor) { }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(Descriptor &&other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) { }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
+    int get() const { return m_descriptor; }
+    bool isValid() const { return m_descriptor >= 0; }
+
+private:
+    int m_descriptor;
+};
+
+// The folder `components` below `root` (itself taken as given), each
+// component made when missing and opened without following a link: a link,
+// or anything but a folder, on the way fails (with errno set).
+Descriptor openFolderBelow(const QString &root, const QStringList &components)
+{
+    Descriptor folder(::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (const QString &component : components) {
+        if (!folder.isValid())
+            break;
+        const QByteArray name = QFile::encodeName(component);
+        if (::mkdirat(folder.get(), name.constData(), 0777) != 0 && errno != EEXIST)
+            return Descriptor();
+        folder = Descriptor(::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return folder;
+}
+
+// A new file of a name no entry has in `folder`, for writing; its name in `name`.
+Descriptor createTemporaryFile(int folder, QByteArray &name)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".unzip.";
+        for (int i = 0; i < 6; ++i)
+            name.append(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        Descriptor file(::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.isValid() || errno != EEXIST)
+            return file;
+    }
+    return Descriptor();
+}
+
+bool writeAll(int descriptor, const char *bytes, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, bytes, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return true;
+}
+
 } // namespace
+
+struct VUKUnarchiver::Entry {
+    unz_file_info64 info{};
+    QString name; // as stored, UTF-8
+};
 
 bool VUKUnarchiver::inflateInSlices(const QByteArray &data, const Sink &sink, std::int64_t maximumBytes)
 {
@@ -79,7 +165,7 @@ bool VUKUnarchiver::inflateInSlices(const QByteArray &data, const Sink &sink, st
         stream.avail_in = inChunk;
         stream.next_out = slice.data();
         stream.avail_out = uInt(slice.size());
-        status = inflate(&stream, Z_NO_FLUSH);
+        status = ::inflate(&stream, Z_NO_FLUSH);
         inputLeft -= inChunk - stream.avail_in;
         const auto count = qsizetype(slice.size() - stream.avail_out);
         produced += count;
@@ -92,6 +178,13 @@ bool VUKUnarchiver::inflateInSlices(const QByteArray &data, const Sink &sink, st
     }
     inflateEnd(&stream);
     return handedOn && status == Z_STREAM_END;
+}
+
+bool VUKUnarchiver::inflate(const QByteArray &data, QIODevice &destination, std::int64_t maximumBytes)
+{
+    return inflateInSlices(
+        data, [&destination](const char *bytes, qsizetype size) { return destination.write(bytes, size) == size; },
+        maximumBytes);
 }
 
 std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, std::int64_t maximumBytes)
@@ -121,8 +214,9 @@ std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, st
 
 bool VUKUnarchiver::extractFromData(const QByteArray &data, const QString &path)
 {
-    const std::optional<QByteArray> content = inflatedData(data);
-    return content && VUKSafeSave::write(path, *content);
+    // Straight into the temporary file beside `path`: a refused member
+    // abandons the save and the file there stays as it was.
+    return VUKSafeSave::write(path, [&data](QIODevice &file) { return inflate(data, file); });
 }
 
 std::unique_ptr<VUKUnarchiver> VUKUnarchiver::unarchiverWithPath(const QString &path)
@@ -201,34 +295,59 @@ QString VUKUnarchiver::safeDestination(const QString &folder, const QString &ent
     return destination;
 }
 
-bool VUKUnarchiver::copyCurrentEntry(const QString &path, const QString &name, std::int64_t &budget, bool &stopped)
+std::optional<VUKUnarchiver::Entry> VUKUnarchiver::currentEntry()
 {
-    QFile file(path);
-    // A link already at the destination is replaced, never followed.
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Entry entry;
+    int got = unzGetCurrentFileInfo64(handle(m_unzFile), &entry.info, nullptr, 0, nullptr, 0, nullptr, 0);
+    if (got == UNZ_OK) {
+        // The whole name, however long: a name cut short would name another file.
+        QByteArray raw(qsizetype(entry.info.size_filename), Qt::Uninitialized);
+        got = unzGetCurrentFileInfo64(
+            handle(m_unzFile), &entry.info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
+        entry.name = QString::fromUtf8(raw);
+    }
+    if (got != UNZ_OK) {
+        reportError(got);
+        return std::nullopt;
+    }
+    return entry;
+}
+
+VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
+    int folder, const QString &fileName, const Entry &entry, const QString &name, std::int64_t &budget)
+{
+    // What cannot be checked is refused before anything is written: an
+    // encrypted entry (no password), a link, more than the cap allows (the
+    // reader never gives more than the entry declares).
+    if (isEncrypted(entry.info) || isSymbolicLink(entry.info)
+        || entry.info.uncompressed_size > std::uint64_t(std::max<std::int64_t>(budget, 0))) {
+        reportError(UNZ_BADZIPFILE, cannotOpenText());
+        return EntryResult::Failed;
+    }
+    if (const int opened = unzOpenCurrentFile(handle(m_unzFile)); opened != UNZ_OK) {
+        reportError(opened);
+        return EntryResult::Failed;
+    }
+    QByteArray temporaryName;
+    Descriptor file = createTemporaryFile(folder, temporaryName);
+    if (!file.isValid()) {
         reportError(errno ? errno : EIO, cannotOpenText());
-        return false;
+        unzCloseCurrentFile(handle(m_unzFile));
+        return EntryResult::Failed;
     }
     char buffer[ChunkBytes];
     std::int64_t written = 0;
+    bool stopped = false;
+    int failure = 0;
     for (;;) {
         const int read = unzReadCurrentFile(handle(m_unzFile), buffer, ChunkBytes);
-        if (read < 0) {
-            reportError(read);
-            return false;
-        }
-        if (read == 0)
+        if (read <= 0) {
+            failure = read;
             break;
-        budget -= read;
-        if (budget < 0) {
-            reportError(UNZ_BADZIPFILE);
-            return false;
         }
-        if (file.write(buffer, read) != read) {
-            reportError(errno ? errno : EIO, file.errorString());
-            return false;
+        if (!writeAll(file.get(), buffer, read)) {
+            failure = errno ? errno : EIO;
+            break;
         }
         written += read;
         if (m_delegate) {
@@ -237,29 +356,38 @@ bool VUKUnarchiver::copyCurrentEntry(const QString &path, const QString &name, s
                 break;
         }
     }
-    if (!file.flush()) {
-        reportError(EIO, file.errorString());
-        return false;
+    // Closing checks the CRC-32, but only of an entry read to its declared
+    // end: a stored entry that declares more than it holds ends early and
+    // unchecked, so the size read must be the size declared.
+    const int closed = unzCloseCurrentFile(handle(m_unzFile));
+    budget -= written;
+    bool verified
+        = !stopped && failure == 0 && closed == UNZ_OK && std::uint64_t(written) == entry.info.uncompressed_size;
+    if (!stopped && !verified)
+        reportError(failure != 0 ? failure : (closed != UNZ_OK ? closed : UNZ_BADZIPFILE));
+    if (verified) {
+        const timespec modified{entryDate(entry.info).toSecsSinceEpoch(), 0};
+        const timespec times[2] = {modified, modified};
+        ::futimens(file.get(), times);
+        // The name may hold a link or a file: either is replaced, never followed.
+        if (::renameat(folder, temporaryName.constData(), folder, QFile::encodeName(fileName).constData()) != 0) {
+            reportError(errno ? errno : EIO, cannotOpenText());
+            verified = false;
+        }
     }
-    return true;
+    if (!verified)
+        ::unlinkat(folder, temporaryName.constData(), 0);
+    if (stopped)
+        return EntryResult::Stopped;
+    return verified ? EntryResult::Done : EntryResult::Failed;
 }
 
 VUKUnarchiver::EntryResult VUKUnarchiver::extractCurrentEntry(const QString &folder, std::int64_t &budget)
 {
-    if (const int opened = unzOpenCurrentFile(handle(m_unzFile)); opened != UNZ_OK) {
-        reportError(opened);
+    const std::optional<Entry> entry = currentEntry();
+    if (!entry)
         return EntryResult::Failed;
-    }
-    unz_file_info64 info{};
-    char rawName[1024];
-    const int got = unzGetCurrentFileInfo64(handle(m_unzFile), &info, rawName, sizeof rawName, nullptr, 0, nullptr, 0);
-    if (got != UNZ_OK) {
-        reportError(got);
-        unzCloseCurrentFile(handle(m_unzFile));
-        return EntryResult::Failed;
-    }
-    const qsizetype nameLength = qsizetype(std::min<uLong>(info.size_filename, sizeof rawName));
-    QString name = QString::fromUtf8(rawName, nameLength);
+    QString name = entry->name;
     const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
 
     bool stop = false;
@@ -269,38 +397,32 @@ VUKUnarchiver::EntryResult VUKUnarchiver::extractCurrentEntry(const QString &fol
             name = m_delegate->correctedNameForUnarchiver(*this, name);
             m_delegate->unarchiverWillUnarchiveFileTo(*this, name, stop);
         }
-        if (!stop) {
-            const QString destination = safeDestination(folder, name);
-            if (destination.isNull() || isSymbolicLink(info)) {
-                reportError(UNZ_BADZIPFILE, cannotOpenText());
-                result = EntryResult::Failed;
-            } else if (isFolder) {
-                if (!QDir().mkpath(destination)) {
-                    reportError(errno ? errno : EIO);
-                    result = EntryResult::Failed;
-                }
-            } else if (!QDir().mkpath(QFileInfo(destination).path())) {
-                reportError(errno ? errno : EIO);
-                result = EntryResult::Failed;
-            } else if (!copyCurrentEntry(destination, name, budget, stop)) {
-                result = EntryResult::Failed;
-            } else {
-                QFile file(destination);
-                if (file.open(QIODevice::ReadWrite))
-                    file.setFileTime(entryDate(info), QFileDevice::FileModificationTime);
-            }
+        if (stop)
+            return EntryResult::Stopped;
+        const QString base = QDir::cleanPath(folder);
+        const QString destination = safeDestination(base, name);
+        if (destination.isNull() || isSymbolicLink(entry->info)) {
+            reportError(UNZ_BADZIPFILE, cannotOpenText());
+            return EntryResult::Failed;
         }
+        QStringList components = destination.mid(base.size() + 1).split(QLatin1Char('/'));
+        const QString fileName = isFolder ? QString() : components.takeLast();
+        if (!QDir().mkpath(base)) {
+            reportError(errno ? errno : EIO);
+            return EntryResult::Failed;
+        }
+        // Every folder below the destination is a real one: a link already
+        // there is never followed out of it.
+        const Descriptor parent = openFolderBelow(base, components);
+        if (!parent.isValid()) {
+            reportError(errno ? errno : EIO, cannotOpenText());
+            return EntryResult::Failed;
+        }
+        if (!isFolder)
+            result = writeCurrentEntry(parent.get(), fileName, *entry, name, budget);
     }
-    const int closed = unzCloseCurrentFile(handle(m_unzFile));
-    if (result == EntryResult::Done && closed != UNZ_OK && !stop) {
-        // The CRC-32 of the entry did not match what was read.
-        reportError(closed);
-        result = EntryResult::Failed;
-    }
-    if (result == EntryResult::Failed)
+    if (result != EntryResult::Done)
         return result;
-    if (stop)
-        return EntryResult::Stopped;
     if (m_delegate)
         m_delegate->unarchiverDidUnarchiveFileTo(*this, name, stop);
     return stop ? EntryResult::Stopped : EntryResult::Done;
@@ -335,36 +457,22 @@ bool VUKUnarchiver::extractFirstFileToFile(const QString &path)
 {
     if (!m_unzFile)
         return false;
+    // A link at the path goes, never followed.
     QFile::remove(path);
     if (const int first = unzGoToFirstFile(handle(m_unzFile)); first != UNZ_OK) {
         reportError(first);
         return false;
     }
-    if (const int opened = unzOpenCurrentFile(handle(m_unzFile)); opened != UNZ_OK) {
-        reportError(opened);
+    const std::optional<Entry> entry = currentEntry();
+    if (!entry)
         return false;
-    }
-    unz_file_info64 info{};
-    if (const int got = unzGetCurrentFileInfo64(handle(m_unzFile), &info, nullptr, 0, nullptr, 0, nullptr, 0);
-        got != UNZ_OK) {
-        reportError(got);
-        unzCloseCurrentFile(handle(m_unzFile));
+    const QFileInfo target(path);
+    const Descriptor folder(
+        ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isValid()) {
+        reportError(errno ? errno : EIO, cannotOpenText());
         return false;
     }
     std::int64_t budget = MaximumExtractedBytes;
-    bool stop = false;
-    bool written = !isSymbolicLink(info) && copyCurrentEntry(path, QFileInfo(path).fileName(), budget, stop);
-    const int closed = unzCloseCurrentFile(handle(m_unzFile));
-    if (written && closed != UNZ_OK && !stop) {
-        reportError(closed);
-        written = false;
-    }
-    if (!written) {
-        QFile::remove(path);
-        return false;
-    }
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(entryDate(info), QFileDevice::FileModificationTime);
-    return true;
+    return writeCurrentEntry(folder.get(), target.fileName(), *entry, target.fileName(), budget) != EntryResult::Failed;
 }

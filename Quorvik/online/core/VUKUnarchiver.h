@@ -8,17 +8,20 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
 class VUKUnarchiverDelegate;
 
 // Unpacks what the keying service sends packed, and reads zip archives.
 //
 // gzip: the configuration files and dictionaries of a download arrive as one
-// gzip member each. extractFromData() inflates it in zlib's gzip mode (the
-// optional header fields are parsed, the CRC-32 and the length of the trailer
-// checked) and writes the result over the target file atomically. Anything
-// less than a complete, intact member -- a truncated download, a corrupt
-// stream, a result larger than MaximumExtractedBytes -- writes nothing, so the
-// file already there stays as it was. Bytes after the member are ignored.
+// gzip member each. inflate() inflates it in zlib's gzip mode (the optional
+// header fields are parsed, the CRC-32 and the length of the trailer checked)
+// into a device in slices of a fixed size, so the content is never held
+// whole; extractFromData() streams it so into the temporary file of a safe
+// save of the target file. Anything less than a complete, intact member -- a
+// truncated download, a corrupt stream, a result larger than
+// MaximumExtractedBytes -- abandons the save, so the file already there stays
+// as it was. Bytes after the member are ignored.
 //
 // zip: a reader over one archive file, reporting to its delegate. Entry names
 // come from outside: a name that is absolute, that climbs out of the
@@ -37,7 +40,13 @@ public:
     // the gzip magic and the deflate method, and any stream that does not
     // inflate completely and intact within the cap, or a failed write.
     static bool extractFromData(const QByteArray &data, const QString &path);
-    // The content of the gzip data under the same rules; none on failure.
+    // Writes the content of the gzip data to `destination` as it inflates,
+    // under the same rules; on false the device may hold part of it (the
+    // caller throws it away, as a safe save does).
+    static bool inflate(
+        const QByteArray &data, QIODevice &destination, std::int64_t maximumBytes = MaximumExtractedBytes);
+    // The content of the gzip data under the same rules, in memory (for small
+    // members); none on failure.
     static std::optional<QByteArray> inflatedData(
         const QByteArray &data, std::int64_t maximumBytes = MaximumExtractedBytes);
     // The content of the gzip data under the same rules, handed to `sink` in
@@ -81,11 +90,20 @@ public:
     static QString safeDestination(const QString &folder, const QString &entryName);
 
 private:
+    // An entry's information and whole name.
+    struct Entry;
+    enum class EntryResult { Done, Stopped, Failed };
+
     explicit VUKUnarchiver(void *handle);
     void reportError(int error, const QString &description = {});
-    enum class EntryResult { Done, Stopped, Failed };
+    // The current entry's information and whole name; none (reported) on failure.
+    std::optional<Entry> currentEntry();
     EntryResult extractCurrentEntry(const QString &folder, std::int64_t &budget);
-    bool copyCurrentEntry(const QString &path, const QString &name, std::int64_t &budget, bool &stopped);
+    // Writes the current entry into a new temporary file in the open folder
+    // `folder` and renames it to `fileName` once it was read whole and
+    // verified; anything less removes it. `name` is the name the delegate hears.
+    EntryResult writeCurrentEntry(
+        int folder, const QString &fileName, const Entry &entry, const QString &name, std::int64_t &budget);
 
     void *m_unzFile = nullptr;
     VUKUnarchiverDelegate *m_delegate = nullptr;

@@ -5,6 +5,7 @@
 #include "VUKDownloadImageSetDialogDelegate.h"
 #include "VUKDownloadImagesSetFilter.h"
 #include "VUKDownloadProjectsTableModel.h"
+#include "VUKFPathProvider.h"
 #include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
@@ -15,6 +16,7 @@
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 #include "VUKTooltip.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
@@ -148,6 +150,15 @@ TEST_F(DownloadDialogTest, AKeyerSeesOnlyTheKeyingTabWithTheProjectSelectedAndIt
     EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl("https://example.org/help")});
     EXPECT_FALSE(m_views[0]->navigate(QUrl("file:///etc/passwd"), VUKWebLinkPolicy::Navigation::Other));
     EXPECT_FALSE(m_views[0]->navigate(QUrl("http://example.org/?data"), VUKWebLinkPolicy::Navigation::Other));
+    EXPECT_EQ(m_opener.opened.size(), 1);
+    // The service's HTML reaches no local file: not by loading one, and not
+    // by a link to another page of the private temporary folder.
+    EXPECT_FALSE(m_views[0]->localFileAccess);
+    const QString feedbackPage = VUKFPathProvider::temporaryPath() + "/Feedbacks/1_2.html";
+    ASSERT_TRUE(VUKTestFiles::writeFile(feedbackPage, "<p>another user's page</p>"));
+    EXPECT_FALSE(m_views[0]->navigate(QUrl::fromLocalFile(feedbackPage), VUKWebLinkPolicy::Navigation::Other));
+    EXPECT_TRUE(
+        m_views[0]->navigate(QUrl::fromLocalFile(dialog.descriptionPath()), VUKWebLinkPolicy::Navigation::Other));
     EXPECT_EQ(m_opener.opened.size(), 1);
 }
 

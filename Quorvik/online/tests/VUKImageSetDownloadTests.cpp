@@ -3,11 +3,16 @@
 // configuration, review answers, dictionaries), what it asks the service, and
 // what a cancel, a failing service and hostile answers leave behind.
 #include "VUKConfigBatch.h"
+#include "VUKConfigContext.h"
 #include "VUKConfigProject.h"
+#include "VUKDDataManager.h"
+#include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
 #include "VUKImageSetDownload.h"
+#include "VUKImageSetList.h"
 #include "VUKLocalBatchCatalog.h"
 #include "VUKSharedTestService.h"
+#include "VUKTestFiles.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWebServicesError.h"
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -521,6 +527,146 @@ TEST_P(GzipFaultTest, LeavesTheLocalFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, GzipFaultTest, testing::Values("truncated", "corrupt", "plain"));
+
+// Configuration files named like the program's own entries of the project
+// folder: fetched and written, they took the place of the set folders (every
+// set of the project failed) or of the catalogue.
+TEST_F(ImageSetDownloadTest, AConfigurationListNamingTheProgramsFoldersCannotTakeTheirPlace)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(51, {"0001.png"})}},
+        {"configFiles",
+            QJsonArray{configFile(ProjectId + "_config.xml", Configuration), configFile("Batches", "<Batches/>"),
+                configFile("Images", "<Images/>"), configFile("reviewanswers.xml", "<Answers/>"),
+                configFile(ProjectId + "_config_local.xml.20240101-120000.unreadable", "<Kept/>")}}});
+    const auto result = run(1);
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    EXPECT_EQ(result.records.size(), 1);
+    EXPECT_TRUE(QFileInfo(projectFolder() + "/Batches").isDir());
+    EXPECT_TRUE(QFileInfo(projectFolder() + "/Images").isDir());
+    EXPECT_EQ(imagesOf(51), QStringList{"0001.png"});
+    EXPECT_FALSE(VUKLocalBatchCatalog(User, ProjectId).hasKeptAsideCopy());
+    const QStringList fetched = requestsOf("DownloadFileFromConfigFolder");
+    ASSERT_EQ(fetched.size(), 1);
+    EXPECT_TRUE(fetched[0].contains(ProjectId + "_config.xml<"));
+}
+
+// The whole road of the fault: keyed work on the computer, then a download
+// whose configuration list names the catalogue (sent as a catalogue without
+// rows) and whose one set fails, then the pruning and rebuild of the list.
+TEST_F(ImageSetDownloadTest, KeyedWorkSurvivesAConfigurationListNamingTheCatalogueAndTheRebuildAfterIt)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(41, {"0001.png"})}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    const QByteArray keyed = "<BatchData><Document index=\"1\">keyed, not submitted</Document></BatchData>";
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(41) + "/Batch.xml", keyed));
+
+    // A catalogue of another user that has held a set: Project rows, no Batch row.
+    const VUKLocalBatchCatalog other(QStringLiteral("other"), ProjectId);
+    ASSERT_EQ(other.update(VUKLocalBatchCatalog::WhenMissing::StartEmpty,
+                  [](VUKConfigContext &rows) {
+                      const VUKConfigProjectPtr row = rows.createProject();
+                      row->setProjectId(ProjectId);
+                      rows.projectManager()->addObject(row);
+                      return true;
+                  }),
+        VUKLocalBatchCatalog::Outcome::Written);
+    const QString emptyCatalogue = QString::fromUtf8(VUKTestFiles::contentsOf(other.filePath()));
+    ASSERT_FALSE(emptyCatalogue.isEmpty());
+
+    s_service->reset();
+    QJsonObject failing = page(42, {"0001.png"});
+    failing["flaky"] = QJsonObject{{"0001.png", 99}};
+    serve(QJsonObject{{"batches", QJsonArray{failing}}, {"configVersion", "4"},
+        {"configFiles",
+            QJsonArray{configFile(ProjectId + "_config.xml", Configuration),
+                configFile(ProjectId + "_config_local.xml", emptyCatalogue)}}});
+    EXPECT_TRUE(run(1).records.isEmpty());
+
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    const VUKImageSetList::Result list
+        = VUKImageSetList::loadAloneBatches(User, VUKImageSetKey(), false, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFolder(41) + "/Batch.xml"), keyed);
+    EXPECT_EQ(list.loadedBatches.keys(), QList<VUKImageSetKey>{(VUKImageSetKey{ProjectId, 41})});
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->batchId(), 41);
+    EXPECT_TRUE(QFileInfo::exists(imageFolder(41) + "/0001.png"));
+}
+
+// A download killed half way through a set (here the process kills itself
+// once the first page is saved) leaves pages without a catalogue row; the
+// next pruning removes them.
+TEST_F(ImageSetDownloadTest, PagesOfADownloadKilledHalfWayGoAtTheNextPruning)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(43, {"0001.png", "0002.png", "0003.png"})}}});
+    EXPECT_EXIT(
+        {
+            RecordingProgress progress;
+            progress.onFile = [](const QString &name) {
+                if (name == "0002.png")
+                    std::raise(SIGKILL);
+            };
+            run(1, 0, &progress);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    ASSERT_EQ(imagesOf(43), QStringList{"0001.png"});
+    EXPECT_TRUE(catalogue().batches.isEmpty());
+
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(43)));
+    EXPECT_TRUE(QFileInfo::exists(projectFolder() + "/" + ProjectId + "_config.xml"));
+}
+
+// The peak of the resident memory of this process, in bytes, since the last reset.
+std::int64_t peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool resetPeakResidentBytes()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// Configuration files and dictionaries inflate into their files in slices:
+// a 600 MiB member (past the bound, refused) never comes near memory, and
+// leaves the files there as they were and nothing beside them.
+TEST_F(ImageSetDownloadTest, AHugeGzipMemberStreamsAndIsRefusedPastTheBoundLeavingTheOldFiles)
+{
+    constexpr int Mebibytes = 600;
+    serve(QJsonObject{{"batches", QJsonArray{page(44, {"0001.png"})}}, {"configVersion", "4"},
+        {"configFiles",
+            QJsonArray{configFile(ProjectId + "_config.xml", Configuration),
+                QJsonObject{{"name", "Help.xml"}, {"zeroMebibytes", Mebibytes}}}},
+        {"dictionaries",
+            QJsonObject{{"Surnames", QJsonObject{{"version", "9"}, {"zeroMebibytes", Mebibytes}}},
+                {"Parishes", QJsonObject{{"version", "1"}, {"text", "<Dictionary version=\"1\"/>"}}}}}});
+    const QString help = projectFolder() + "/Help.xml";
+    const QString surnames = VUKFPathProvider::userDictionaryPath() + "/Surnames.dic";
+    ASSERT_TRUE(VUKTestFiles::writeFile(help, "<OldHelp/>"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(surnames, "<Dictionary version=\"2\"/>"));
+
+    ASSERT_TRUE(resetPeakResidentBytes());
+    const std::int64_t before = peakResidentBytes();
+    ASSERT_EQ(run(1).records.size(), 1);
+    const std::int64_t growth = peakResidentBytes() - before;
+    EXPECT_LT(growth, std::int64_t(64) << 20) << "peak grew by " << (growth >> 20) << " MiB";
+
+    EXPECT_EQ(VUKTestFiles::contentsOf(help), "<OldHelp/>");
+    EXPECT_EQ(VUKTestFiles::contentsOf(surnames), "<Dictionary version=\"2\"/>");
+    EXPECT_EQ(QDir(projectFolder()).entryList({"Help.xml*"}, QDir::Files | QDir::Hidden), QStringList{"Help.xml"});
+    EXPECT_EQ(QDir(VUKFPathProvider::userDictionaryPath()).entryList({"Surnames*"}, QDir::Files | QDir::Hidden),
+        QStringList{"Surnames.dic"});
+    EXPECT_EQ(requestsOf("DownloadFileFromConfigFolder").size(), 2);
+}
 
 TEST(ReviewAnswersDocument, ListsEachOptionUnderItsKindWithSixLanguages)
 {

@@ -10,6 +10,7 @@
 #include "VUKDataManager.h"
 #include "VUKDownloadImageSetDialog.h"
 #include "VUKExpiredBatchesDialog.h"
+#include "VUKExternalBatchUtils.h"
 #include "VUKFakeWebView.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
@@ -19,12 +20,14 @@
 #include "VUKServiceClients.h"
 #include "VUKSharedTestService.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWebServicesError.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -252,6 +255,26 @@ TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
         EXPECT_EQ(mode.returnButton()->isEnabled(), c.returns) << c.fault;
         EXPECT_EQ(mode.openButton()->text(), c.openTitle) << c.fault;
     }
+}
+
+// Before every rebuild the mode prunes what no set claims: the pages of a
+// download killed half way go, keyed work without its row is kept aside.
+TEST_F(ImageSetModeTest, TheRebuildPrunesWhatNoSetClaimsAndKeepsKeyedWorkAside)
+{
+    addSet(set(1, false));
+    ASSERT_TRUE(VUKTestFiles::writeFile(imageFolder("P1", 2) + "/0001.png", "page of a killed download"));
+    const QByteArray keyed = batchFile(2, false);
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder("P1", 3) + "/Batch.xml", keyed));
+
+    start();
+    EXPECT_EQ(m_mode->loadedBatches().keys(), inP1({1}));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder("P1", 2)));
+    EXPECT_FALSE(QFileInfo::exists(batchFolder("P1", 3)));
+    const QDir kept(VUKExternalBatchUtils::keptSetsPath(User, "P1"));
+    const QStringList keptSets = kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(keptSets.size(), 1);
+    EXPECT_EQ(VUKTestFiles::contentsOf(kept.filePath(keptSets[0] + "/Batch.xml")), keyed);
+    EXPECT_TRUE(QFileInfo::exists(batchFolder("P1", 1)));
 }
 
 TEST_F(ImageSetModeTest, WithoutSetsTheGettingStartedPageShows)

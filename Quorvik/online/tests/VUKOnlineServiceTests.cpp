@@ -22,6 +22,7 @@
 #include "VUKWebServicesError.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -261,8 +262,8 @@ TEST_F(VUKOnlineServiceTest, AFirstSignInGoesThroughTheFormAndTheTermsAndKeepsTh
     EXPECT_EQ(items().first().service, serviceId);
     EXPECT_EQ(items().first().account, "tester");
     EXPECT_EQ(items().first().secret, QByteArray("test-token"));
-    EXPECT_EQ(m_preferences->dataForKey("LastLoginSignature"),
-        VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+    EXPECT_TRUE(VUKLoginSignature::matches(VUKURLCredential("tester", "test-token", Persistence::Permanent),
+        m_preferences->dataForKey("LastLoginSignature")));
     const QFileDevice::Permissions others
         = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_EQ(QFile(home("preferences.ini")).permissions() & others, QFileDevice::Permissions());
@@ -327,6 +328,28 @@ TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
         again->loginUserWithCredential(VUKURLCredential("tester", "changed-token", Persistence::Permanent), &error));
     EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::OfflineCredentialMismatch));
     EXPECT_TRUE(again->userName().isNull());
+}
+
+// An offline start with a signature of the earlier form (an unsalted
+// SHA-256 of user name and password): accepted once, and replaced by a
+// salted one at once.
+TEST_F(VUKOnlineServiceTest, AnUnsaltedSignatureIsAcceptedOnceAndReplaced)
+{
+    const QString offlineURL = QStringLiteral("http://keying.example.invalid/ws/Ostrel");
+    storeCredential("keying.example.invalid", "tester", "test-token");
+    const QByteArray unsalted = QCryptographicHash::hash("testertest-token", QCryptographicHash::Sha256);
+    m_preferences->setObject("LastLoginSignature", unsalted);
+
+    auto online = makeOnline(offlineURL);
+    EXPECT_TRUE(online->loginUserWithError());
+    EXPECT_TRUE(online->isOffline());
+    EXPECT_EQ(online->userName(), "tester");
+    const QByteArray replaced = m_preferences->dataForKey("LastLoginSignature");
+    EXPECT_NE(replaced, unsalted);
+    EXPECT_FALSE(VUKLoginSignature::needsReplacing(replaced));
+    EXPECT_TRUE(VUKLoginSignature::matches(VUKURLCredential("tester", "test-token", Persistence::Permanent), replaced));
+    EXPECT_FALSE(
+        VUKLoginSignature::matches(VUKURLCredential("tester", "other-token", Persistence::Permanent), replaced));
 }
 
 TEST_F(VUKOnlineServiceTest, AFirstStartWithoutNetworkEndsInTheDialog)

@@ -1,14 +1,21 @@
 #include "VUKReviewFeedbackTestStore.h"
 #include "VUKReviewFeedbacksController.h"
 #include "VUKReviewFeedbacksViewController.h"
+#include "VUKWebEngineView.h"
 #include "VUKWebView.h"
 
 #include "fakes/VUKRecordingURLOpener.h"
 
+#include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +42,57 @@ TEST(ReviewFeedbacksPopoverTest, GrowsToTheHeightOfThePage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser->height() == 600; }, 20000))
         << browser->width() << "x" << browser->height();
     EXPECT_GE(browser->width(), 300);
+}
+
+// Records the address of every request a web view's profile makes (Qt asks
+// the interceptor on the main thread).
+class RequestRecorder : public QWebEngineUrlRequestInterceptor {
+public:
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override { requested.append(info.requestUrl()); }
+    QList<QUrl> requested;
+};
+
+// A reviewer's page is the service's HTML: whatever local files it names
+// (pictures, frames, style sheets) the popover never loads.
+TEST(ReviewFeedbacksPopoverTest, ThePageReachesNoLocalFile)
+{
+    QTemporaryDir home;
+    const QString secret = home.filePath("secret.html");
+    const QString picture = home.filePath("picture.png");
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(picture));
+    QFile secretFile(secret);
+    ASSERT_TRUE(secretFile.open(QIODevice::WriteOnly));
+    secretFile.write("<p>private</p>");
+    secretFile.close();
+    const QString body = QStringLiteral("<html><body><p>Well keyed.</p><img src=\"%1\"><iframe src=\"%2\"></iframe>"
+                                        "<link rel=\"stylesheet\" href=\"%3\"></body></html>")
+                             .arg(QUrl::fromLocalFile(picture).toString(), QUrl::fromLocalFile(secret).toString(),
+                                 QUrl::fromLocalFile(home.filePath("style.css")).toString());
+    FeedbackTestStore test;
+    test.loadAndSync({makeFeedback(1, 2, body)});
+    QTemporaryDir pages;
+    VUKReviewFeedbacksController controller(test.store(), test.service(), pages.filePath("pages"));
+    VUKRecordingURLOpener opener;
+    VUKReviewFeedbacksViewController pane(controller, opener);
+    auto *view = dynamic_cast<VUKWebEngineView *>(pane.detailsBrowser());
+    ASSERT_NE(view, nullptr);
+    RequestRecorder recorder;
+    view->engineView()->page()->profile()->setUrlRequestInterceptor(&recorder);
+    bool finished = false;
+    QObject::connect(view->engineView()->page(), &QWebEnginePage::loadFinished, [&] { finished = true; });
+    pane.resize(600, 300);
+    pane.show();
+    pane.table()->selectRow(0);
+    pane.displayDetails();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished; }, 20000));
+    // Frames and pictures are asked for while the page lays out, before it has finished.
+    QTest::qWait(200);
+    const QList<QUrl> &requested = recorder.requested;
+    ASSERT_FALSE(requested.isEmpty());
+    EXPECT_TRUE(requested.first().toLocalFile().startsWith(pages.path())) << requested.first().toString().toStdString();
+    for (const QUrl &url : requested)
+        EXPECT_FALSE(url.toLocalFile().startsWith(home.path())) << url.toString().toStdString();
+    view->engineView()->page()->profile()->setUrlRequestInterceptor(nullptr);
 }
 
 } // namespace

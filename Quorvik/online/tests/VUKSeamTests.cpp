@@ -49,19 +49,31 @@ TEST(VUKHostReachability, ResolvesLoopbackAsLocalAndNeverAsksForInvalidHosts)
     EXPECT_FALSE(reachability.isHostReachable(QString()));
 }
 
-TEST(VUKLoginSignature, IsTheSha256OfUserAndPasswordTogether)
+// Checked against independent implementations: Python's scrypt for the
+// present form, the sha256sum command for the earlier one, which still
+// matches once.
+TEST(VUKLoginSignature, IsScryptOfUserAndPasswordTogetherWithItsOwnSalt)
 {
     const VUKURLCredential credential("tester", "test-token", Persistence::Permanent);
+    const QByteArray signature = VUKLoginSignature::of(credential);
+    const auto derived = VUKOnlineTestTools::python(QStringLiteral(R"(
+import base64, hashlib, struct, sys
+scheme, log_n, r, p, salt, key = sys.argv[1].split("$")
+ours = hashlib.scrypt(struct.pack(">I", 6) + b"tester" + b"test-token", salt=base64.b64decode(salt), n=1 << int(log_n), r=int(r), p=int(p),
+                      maxmem=64 << 20, dklen=32)
+print(scheme, log_n, r, p, len(base64.b64decode(salt)), ours == base64.b64decode(key))
+)"),
+        {QString::fromLatin1(signature)});
+    ASSERT_EQ(derived.exitCode, 0) << derived.errors.toStdString();
+    EXPECT_EQ(derived.output.trimmed(), "scrypt 15 8 1 16 True");
+
     const auto sum = VUKOnlineTestTools::run("sha256sum", {}, "testertest-token");
     ASSERT_EQ(sum.exitCode, 0);
-    EXPECT_EQ(VUKLoginSignature::of(credential).toHex(), sum.output.left(64));
-
-    EXPECT_TRUE(VUKLoginSignature::matches(credential, VUKLoginSignature::of(credential)));
-    EXPECT_FALSE(VUKLoginSignature::matches(
-        VUKURLCredential("tester", "changed-token", Persistence::Permanent), VUKLoginSignature::of(credential)));
-    EXPECT_FALSE(VUKLoginSignature::matches(credential, {}));
-    EXPECT_FALSE(VUKLoginSignature::matches(credential, VUKLoginSignature::of(credential).left(31)));
-    EXPECT_TRUE(VUKLoginSignature::of(VUKURLCredential("tester", QString(), Persistence::Permanent)).isEmpty());
+    const QByteArray earlier = QByteArray::fromHex(sum.output.left(64));
+    EXPECT_TRUE(VUKLoginSignature::matches(credential, earlier));
+    EXPECT_TRUE(VUKLoginSignature::needsReplacing(earlier));
+    EXPECT_FALSE(VUKLoginSignature::matches(credential, earlier.left(31)));
+    EXPECT_FALSE(VUKLoginSignature::needsReplacing(signature));
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 
 #include "VUKBundle.h"
 #include "VUKTestFiles.h"
+#include "VUKTestService.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -309,3 +312,72 @@ TEST(ImageSetPanesTest, FormatsFillEachPlaceholderInTurn)
 }
 
 } // namespace
+
+namespace {
+
+// A stylesheet that pulls in `reference` with `how` ("include", "import", or
+// "document" for the document() function) and shows what came of it.
+QByteArray stylesheetReferencing(const QString &how, const QString &reference)
+{
+    const QByteArray href = reference.toUtf8();
+    const QByteArray head = R"xsl(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+)xsl";
+    if (how == QLatin1String("document"))
+        return head + R"xsl(  <xsl:template match="/"><page><xsl:copy-of select="document(')xsl" + href
+            + R"xsl(')"/></page></xsl:template>
+</xsl:stylesheet>)xsl";
+    return head + "  <xsl:" + how.toUtf8() + " href=\"" + href + R"xsl("/>
+  <xsl:template match="/"><page><xsl:call-template name="pulled"/></page></xsl:template>
+</xsl:stylesheet>)xsl";
+}
+
+const QByteArray PulledStylesheet = R"(<?xml version="1.0"?>
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template name="pulled">pulled in</xsl:template>
+</xsl:stylesheet>)";
+
+} // namespace
+
+// What a stylesheet may pull in, while it is parsed and while it runs: only
+// files of its own folder; nothing from the network (the local test service
+// records every request), nothing from another folder.
+TEST(XSLTransformTest, AStylesheetPullsInOnlyFilesOfItsOwnFolder)
+{
+    QString error;
+    const auto service = VUKTestService::start(&error);
+    ASSERT_TRUE(service) << error.toStdString();
+    QTemporaryDir folder, elsewhere;
+    ASSERT_TRUE(VUKTestFiles::writeFile(folder.filePath("pulled.xslt"), PulledStylesheet));
+    ASSERT_TRUE(VUKTestFiles::writeFile(elsewhere.filePath("pulled.xslt"), PulledStylesheet));
+    ASSERT_TRUE(VUKTestFiles::writeFile(elsewhere.filePath("secret.xml"), "<secret>pulled in</secret>"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(folder.filePath("secret.xml"), "<secret>pulled in</secret>"));
+    const QString remote = service->baseUrl() + QStringLiteral("/stylesheets/pulled.xslt");
+    const QString remoteDocument = service->baseUrl() + QStringLiteral("/documents/secret.xml");
+
+    const struct {
+        const char *how;
+        QString reference;
+        bool pulled;
+    } cases[] = {
+        {"include", remote, false},
+        {"import", remote, false},
+        {"document", remoteDocument, false},
+        {"include", QUrl::fromLocalFile(elsewhere.filePath("pulled.xslt")).toString(), false},
+        {"import", elsewhere.filePath("pulled.xslt"), false},
+        {"document", QUrl::fromLocalFile(elsewhere.filePath("secret.xml")).toString(), false},
+        {"include", QStringLiteral("../") + QFileInfo(elsewhere.path()).fileName() + QStringLiteral("/pulled.xslt"),
+            false},
+        {"include", QStringLiteral("pulled.xslt"), true},
+        {"import", QUrl::fromLocalFile(folder.filePath("pulled.xslt")).toString(), true},
+        {"document", QStringLiteral("secret.xml"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.reference.toStdString());
+        const QString stylesheet = folder.filePath(QStringLiteral("page.xslt"));
+        ASSERT_TRUE(VUKTestFiles::writeFile(stylesheet, stylesheetReferencing(QLatin1String(c.how), c.reference)));
+        const std::optional<QByteArray> page = VUKXSLTransform::apply(stylesheet, "<s/>");
+        EXPECT_EQ(page && page->contains("pulled in"), c.pulled) << (page ? page->toStdString() : "no page");
+    }
+    EXPECT_EQ(service->calls(), QStringList());
+}

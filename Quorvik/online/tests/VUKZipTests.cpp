@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +96,15 @@ protected:
         ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
     }
     static void TearDownTestSuite() { s_folder.reset(); }
+
+    // A reader of `archive` reporting to `delegate`.
+    static std::unique_ptr<VUKUnarchiver> reader(const QString &archive, RecordingDelegate &delegate)
+    {
+        auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
+        if (unarchiver)
+            unarchiver->setDelegate(&delegate);
+        return unarchiver;
+    }
 
     QString home() const { return VUKTestEnvironment::homePath(); }
     QString path(const QString &name) const { return QDir(home()).filePath(name); }
@@ -235,6 +245,160 @@ TEST_F(VUKZipTest, WhatIsNoZipDoesNotOpen)
     EXPECT_FALSE(VUKUnarchiver::unarchiverWithPath(path(QStringLiteral("not.zip"))));
     EXPECT_FALSE(VUKUnarchiver::unarchiverWithPath(path(QStringLiteral("absent.zip"))));
     EXPECT_FALSE(VUKArchiver::archiverForPath(path(QStringLiteral("no/such/folder/x.zip"))));
+}
+
+// Archives of entries the reader cannot check, made by real tools: Python's
+// zipfile (then damaged where the case says), Info-ZIP's zip for an
+// encrypted entry, and a bomb of 600 MiB of zeros written block by block.
+class VUKZipRefusedTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<QTemporaryDir>();
+        const auto made = VUKOnlineTestTools::python(QStringLiteral(R"(
+import os, struct, subprocess, sys, zipfile, zlib
+folder = sys.argv[1]
+
+def stored(name, entries):
+    with zipfile.ZipFile(os.path.join(folder, name), "w", zipfile.ZIP_STORED) as archive:
+        for entry, content in entries:
+            archive.writestr(entry, content)
+
+def patch(name, find, replace):
+    path = os.path.join(folder, name)
+    data = open(path, "rb").read()
+    assert data.count(find) >= 1, name
+    open(path, "wb").write(data.replace(find, replace))
+
+# The stored bytes changed after the checksum was taken.
+stored("crc.zip", [("first.txt", b"the keyed value 1234"), ("second.txt", b"fine")])
+patch("crc.zip", b"the keyed value 1234", b"the keyed value 9999")
+
+# A stored entry whose headers (local and central) declare more than it holds.
+stored("longer.zip", [("first.txt", b"twelve bytes"), ("second.txt", b"fine")])
+patch("longer.zip", struct.pack("<II", 12, 12), struct.pack("<II", 12, 4096))
+
+# Encrypted with the traditional ZipCrypto by Info-ZIP's zip.
+with open(os.path.join(folder, "first.txt"), "wb") as plain:
+    plain.write(b"a secret page\n")
+subprocess.run(["zip", "-q", "-j", "-P", "password", os.path.join(folder, "crypto.zip"),
+                os.path.join(folder, "first.txt")], check=True)
+
+# 600 MiB of zeros in about 600 KB: the deflate stream of one mebibyte, fully
+# flushed, repeated; the checksum counted over every byte.
+mebibyte = bytes(1 << 20)
+compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+block = compressor.compress(mebibyte) + compressor.flush(zlib.Z_FULL_FLUSH)
+count = 600
+data = block * count + b"\x03\x00"
+crc = 0
+for _ in range(count):
+    crc = zlib.crc32(mebibyte, crc)
+size = count << 20
+name = b"first.txt"
+local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 8, 0, 0x21, crc, len(data), size, len(name), 0) + name
+central = struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 8, 0, 0x21, crc, len(data), size, len(name),
+                      0, 0, 0, 0, 0, 0) + name
+end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 1, 1, len(central), len(local) + len(data), 0)
+with open(os.path.join(folder, "bomb.zip"), "wb") as bomb:
+    bomb.write(local + data + central + end)
+)"),
+            {s_folder->path()});
+        ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static QString fixture(const QString &name) { return s_folder->filePath(name + QStringLiteral(".zip")); }
+    static QString inHome(const QString &name) { return QDir(VUKTestEnvironment::homePath()).filePath(name); }
+
+    static std::unique_ptr<QTemporaryDir> s_folder;
+};
+
+std::unique_ptr<QTemporaryDir> VUKZipRefusedTest::s_folder;
+
+// Each archive's first entry is one the reader cannot check: it is refused,
+// with an error, and no byte of it lands, neither by extraction nor as the
+// first file.
+TEST_F(VUKZipRefusedTest, AnEntryThatCannotBeCheckedLeavesNothing)
+{
+    for (const char *name : {"crc", "longer", "crypto", "bomb"}) {
+        SCOPED_TRACE(name);
+        const QString target = inHome(QStringLiteral("out-%1").arg(QLatin1String(name)));
+        {
+            auto unarchiver = VUKUnarchiver::unarchiverWithPath(fixture(QLatin1String(name)));
+            ASSERT_TRUE(unarchiver);
+            RecordingDelegate delegate;
+            unarchiver->setDelegate(&delegate);
+            EXPECT_FALSE(unarchiver->unarchiveFileTo(target));
+            EXPECT_FALSE(delegate.errors.isEmpty());
+            EXPECT_EQ(VUKTestFiles::entriesOf(target), QStringList());
+            EXPECT_TRUE(delegate.finished.isEmpty());
+        }
+        const QString first = inHome(QStringLiteral("first-%1/copy.txt").arg(QLatin1String(name)));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(first).path()));
+        auto unarchiver = VUKUnarchiver::unarchiverWithPath(fixture(QLatin1String(name)));
+        ASSERT_TRUE(unarchiver);
+        EXPECT_FALSE(unarchiver->extractFirstFileToFile(first));
+        EXPECT_EQ(VUKTestFiles::entriesOf(QFileInfo(first).path()), QStringList());
+    }
+}
+
+// A name of more than a kilobyte is extracted under that name, not a part of it.
+TEST_F(VUKZipTest, ALongNameIsTakenWhole)
+{
+    const QString folder = QString(200, QLatin1Char('d'));
+    QString name;
+    for (int i = 0; i < 6; ++i)
+        name += folder + QLatin1Char('/');
+    name += QStringLiteral("page.txt");
+    ASSERT_GT(name.toUtf8().size(), 1024);
+    const QString archive = path(QStringLiteral("long.zip"));
+    const auto made = VUKOnlineTestTools::python(QStringLiteral("import sys, zipfile\n"
+                                                                "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                                "    z.writestr(sys.argv[2], 'the long one')\n"),
+        {archive, name});
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+
+    RecordingDelegate delegate;
+    const auto unarchiver = reader(archive, delegate);
+    ASSERT_TRUE(unarchiver);
+    EXPECT_TRUE(unarchiver->unarchiveFileTo(path(QStringLiteral("out"))));
+    const QString target = path(QStringLiteral("out"));
+    EXPECT_EQ(VUKTestFiles::contentsOf(target + u'/' + name), "the long one");
+    EXPECT_EQ(delegate.finished, QStringList{name});
+    // Nothing under the name cut to 1023 bytes.
+    EXPECT_FALSE(QFileInfo::exists(target + u'/' + QString::fromUtf8(name.toUtf8().left(1023))));
+}
+
+// A link already in the destination folder, to a folder outside it or to a
+// file outside it, is never followed: an entry through the first is
+// refused, an entry named like the second replaces the link.
+TEST_F(VUKZipTest, ALinkInTheDestinationIsNeverFollowed)
+{
+    const QString archive = path(QStringLiteral("through.zip"));
+    const auto made
+        = VUKOnlineTestTools::python(QStringLiteral("import sys, zipfile\n"
+                                                    "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                                    "    z.writestr('top.txt', 'inside')\n"
+                                                    "    z.writestr('linked/page.txt', 'through the link')\n"),
+            {archive});
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    const QString outside = path(QStringLiteral("outside"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(outside + QStringLiteral("/kept.txt"), "outside"));
+    const QString target = path(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/linked")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept.txt"), target + QStringLiteral("/top.txt")));
+
+    RecordingDelegate delegate;
+    const auto unarchiver = reader(archive, delegate);
+    ASSERT_TRUE(unarchiver);
+    EXPECT_FALSE(unarchiver->unarchiveFileTo(target));
+    EXPECT_FALSE(delegate.errors.isEmpty());
+    EXPECT_EQ(VUKTestFiles::entriesOf(outside), QStringList{"kept.txt"});
+    EXPECT_EQ(VUKTestFiles::contentsOf(outside + QStringLiteral("/kept.txt")), "outside");
+    EXPECT_FALSE(QFileInfo(target + QStringLiteral("/top.txt")).isSymLink());
+    EXPECT_EQ(VUKTestFiles::contentsOf(target + QStringLiteral("/top.txt")), "inside");
 }
 
 } // namespace

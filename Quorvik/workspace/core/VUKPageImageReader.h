@@ -16,6 +16,12 @@ class VUKError;
 // need more, or a zero or absurd size, is refused before anything is decoded.
 // 16-bit, indexed, CMYK and translucent pictures are converted (translucent
 // ones laid over white). Only the first picture of a multi-page file is read.
+// A file cut short is damaged (DecodingFailed), never a picture with a grey
+// or empty end: a JPEG must reach its end-of-image marker, which is checked
+// before it is decoded.
+//
+// Decoding a large page takes seconds and up to AllocationLimitBytes: read()
+// belongs on a worker thread (VUKPageImageLoader), never the main thread.
 class VUKPageImageReader {
 public:
     static const QString ErrorDomain; // "VUKPageImageErrorDomain"

@@ -7,8 +7,10 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,15 @@ protected:
             samples[i] = std::uint8_t(40 + (i % std::size_t(width)) * 160 / width);
         return QUrl::fromLocalFile(
             VUKTestImages::write(folder.path(), name, VUKTestImages::pgm(width, height, samples)));
+    }
+
+    // The picture is decoded on a worker thread: waits for it to come.
+    void waitForPage()
+    {
+        if (!view->isLoading())
+            return;
+        QSignalSpy loaded(view, &VUKMediaImageView::pageLoaded);
+        ASSERT_TRUE(loaded.wait(10000));
     }
 
     QTemporaryDir folder;
@@ -109,6 +120,7 @@ TEST_F(VUKMediaImageViewTest, RotationIsFoldedAndTurnsTheFrame)
 TEST_F(VUKMediaImageViewTest, CornersOfATurnedPageAreDarkGreyOnlyOffTheQuarters)
 {
     view->setMediaFileURL(greyPage(200, 100));
+    waitForPage();
     view->setZoomMode(6);
     const QColor grey = QColor::fromRgbF(1.0f / 3, 1.0f / 3, 1.0f / 3);
     view->setRotationAngle(45);
@@ -126,6 +138,7 @@ TEST_F(VUKMediaImageViewTest, CornersOfATurnedPageAreDarkGreyOnlyOffTheQuarters)
 TEST_F(VUKMediaImageViewTest, FiltersChangeWhatIsDrawn)
 {
     view->setMediaFileURL(greyPage(64, 64));
+    waitForPage();
     const std::uint8_t sample = view->displayedImage().constScanLine(0)[10];
     view->setBrightness(30);
     view->setContrast(20);
@@ -189,6 +202,7 @@ TEST_F(VUKMediaImageViewTest, BadFilesLeaveAnEmptyPane)
     view->setScaleFactor(1.0);
     for (const QUrl &url : urls) {
         view->setMediaFileURL(url);
+        waitForPage();
         EXPECT_EQ(view->mediaImageSize(), QSizeF(0, 0)) << url.toString().toStdString();
         EXPECT_TRUE(view->displayedImage().isNull());
         EXPECT_FALSE(view->loadError().isNull());
@@ -203,10 +217,41 @@ TEST_F(VUKMediaImageViewTest, BadFilesLeaveAnEmptyPane)
 TEST_F(VUKMediaImageViewTest, ASinglePixelPageFillsTheFitArea)
 {
     view->setMediaFileURL(greyPage(1, 1));
+    waitForPage();
     view->setZoomMode(0);
     EXPECT_DOUBLE_EQ(view->scaleFactor(), 500);
     EXPECT_TRUE(view->loadError().isNull());
     EXPECT_NE(view->grab().toImage().pixelColor(250, 250), QColor(Qt::white));
+}
+
+// A page is decoded on a worker thread: its size (from the header) is known
+// at once, the view waits with a busy bar while the picture comes, and shows
+// it once it has.
+TEST_F(VUKMediaImageViewTest, ThePictureComesFromAWorkerThreadWhileTheViewWaits)
+{
+    QSignalSpy loaded(view, &VUKMediaImageView::pageLoaded);
+    view->setMediaFileURL(greyPage(1000, 2000));
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_TRUE(view->displayedImage().isNull());
+    EXPECT_EQ(view->mediaImageSize(), QSizeF(1000, 2000));
+    auto *waiting = area.findChild<QProgressBar *>(QStringLiteral("PageImageWaitIndicator"));
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_EQ(view->cursor().shape(), Qt::BusyCursor);
+    view->setZoomMode(0);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.25); // the geometry does not wait
+
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_EQ(view->displayedImage().size(), QSize(1000, 2000));
+    EXPECT_EQ(area.findChild<QProgressBar *>(QStringLiteral("PageImageWaitIndicator")), nullptr);
+    EXPECT_EQ(view->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.25);
+
+    // A file whose header is unreadable needs no wait.
+    view->setMediaFileURL(QUrl::fromLocalFile(folder.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_FALSE(view->isLoading());
+    EXPECT_FALSE(view->loadError().isNull());
 }
 
 TEST_F(VUKMediaImageViewTest, DraggingPansThePage)

@@ -180,6 +180,49 @@ TEST_F(VUKPageImageReaderTest, BadFilesAreRefusedWithAReason)
     }
 }
 
+// A JPEG is a page only when its data runs to its end-of-image marker: cut
+// short anywhere (the first 4 KB of a large scan, or just before the
+// marker), Qt's decoder would make a picture with a grey end.
+TEST_F(VUKPageImageReaderTest, AJpegCutShortIsDamagedNotAGreyPage)
+{
+    const QImage image = VUKTestImages::page(1600, 1200);
+    const QByteArray baseline = encoded(image, "jpeg");
+    QByteArray progressive;
+    {
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setProgressiveScanWrite(true);
+        ASSERT_TRUE(writer.write(image));
+    }
+    ASSERT_GT(baseline.size(), 8192);
+    ASSERT_TRUE(baseline.endsWith("\xFF\xD9"));
+
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool page;
+    } cases[] = {
+        {"whole", baseline, true},
+        {"whole, progressive", progressive, true},
+        {"whole, with bytes after its end", baseline + QByteArray(100, '\0') + "trailer", true},
+        {"its first 4 KB", baseline.left(4096), false},
+        {"all but its end marker", baseline.left(baseline.size() - 2), false},
+        {"half of a progressive one", progressive.left(progressive.size() / 2), false},
+    };
+    for (const auto &c : cases) {
+        VUKError error;
+        const std::optional<VUKPageImage> page
+            = VUKPageImageReader::read(write(QStringLiteral("page.jpg"), c.bytes), &error);
+        EXPECT_EQ(bool(page), c.page) << c.name;
+        if (c.page) {
+            EXPECT_EQ(page->pixels().size(), QSize(1600, 1200)) << c.name;
+        } else {
+            EXPECT_EQ(error.code(), VUKPageImageReader::DecodingFailed) << c.name;
+        }
+    }
+}
+
 TEST_F(VUKPageImageReaderTest, ASinglePixelPageIsAPage)
 {
     const std::optional<VUKPageImage> page

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QImageReader>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,11 @@ TEST(VUKPaneScreenshot, PaneWithPageHighlightAndGuides)
     QWidget *view = pane.view();
     view->resize(900, 700);
     view->show();
+    // The page is decoded on a worker thread.
+    if (pane.mediaView()->isLoading()) {
+        QSignalSpy loaded(pane.mediaView(), &VUKMediaImageView::pageLoaded);
+        ASSERT_TRUE(loaded.wait(10000));
+    }
     pane.zoomToFit();
 
     VUKImageGuidesView *guides = pane.guidesView();

@@ -13,7 +13,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from standin.services.download_road import DownloadRoad, packed  # noqa: E402
+from standin.services.download_road import DownloadRoad, packed, zero_member  # noqa: E402
 
 NS = "{http://localhost/OstrelWebService}"
 
@@ -80,6 +80,15 @@ class DownloadRoadTests(unittest.TestCase):
         self.assertEqual(gzip.decompress(packed("x", "fname")), b"x")
         self.assertRaises((OSError, zlib.error), gzip.decompress, packed("some text", "corrupt"))
         self.assertEqual(packed("x", "plain"), b"x")
+
+    def test_a_member_of_zeros_inflates_to_its_size_with_its_checksum(self):
+        # gzip.decompress checks the trailer's CRC-32 and length.
+        self.assertEqual(gzip.decompress(zero_member(3)), bytes(3 << 20))
+        road = DownloadRoad({"configFiles": [{"name": "big.xml", "zeroMebibytes": 2}]})
+        data = result_bytes(road.reply("DownloadFileFromConfigFolder", request(
+            "DownloadFileFromConfigFolder", filename="big.xml", projectId="P100")), "DownloadFileFromConfigFolder")
+        self.assertEqual(data, zero_member(2))
+        self.assertLess(len(data), 4096)
 
     def test_a_current_dictionary_is_not_sent(self):
         self.assertIsNone(result_bytes(self.road.reply("DownloadDictionary", request(

@@ -42,6 +42,7 @@ public:
     }
 
     void setJavaScriptEnabled(bool enabled) override { javaScriptEnabled = enabled; }
+    void setLocalFileAccess(bool allowed) override { localFileAccess = allowed; }
     void stop() override { ++stops; }
     void deleteCookies(const std::function<bool(const QString &domain)> &which) override
     {
@@ -59,6 +60,7 @@ public:
 
     QList<QUrl> loads;
     bool javaScriptEnabled = false;
+    bool localFileAccess = true;
     int stops = 0;
     // The domains of the cookies the view holds; deleteCookies() removes from it.
     QStringList cookieDomains;

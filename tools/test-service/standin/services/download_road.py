@@ -98,6 +98,37 @@ def packed(text, form):
     return member
 
 
+_ZERO_MEMBERS = {}
+
+
+def zero_member(mebibytes):
+    """A gzip member of `mebibytes` MiB of zero bytes, made without deflating
+    them all: after a full flush a deflate stream starts afresh, so one
+    mebibyte's flushed block repeated is a valid stream of many (about 1 KB
+    each). The CRC-32 is still counted over every byte. Kept once made."""
+    if mebibytes not in _ZERO_MEMBERS:
+        mib = bytes(1 << 20)
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+        block = compressor.compress(mib) + compressor.flush(zlib.Z_FULL_FLUSH)
+        crc = 0
+        for _ in range(mebibytes):
+            crc = zlib.crc32(mib, crc)
+        header = b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03"
+        # The last block: final, fixed codes, nothing but its end code.
+        _ZERO_MEMBERS[mebibytes] = (header + block * mebibytes + b"\x03\x00"
+                                    + struct.pack("<II", crc, (mebibytes << 20) & 0xFFFFFFFF))
+    return _ZERO_MEMBERS[mebibytes]
+
+
+def served(item):
+    """What DownloadFileFromConfigFolder or DownloadDictionary sends for a
+    described file: `zeroMebibytes` MiB of zeros as one gzip member, else its
+    text packed in its form."""
+    if "zeroMebibytes" in item:
+        return zero_member(int(item["zeroMebibytes"]))
+    return packed(item.get("text", ""), item.get("form", "gzip"))
+
+
 class DownloadRoad:
     """What the download road serves. The description (all keys optional):
 
@@ -106,8 +137,10 @@ class DownloadRoad:
     configVersion    GetConfigVersion's answer (default "3")
     configFiles      [{"name", "text", "form"}]: GetConfigFilenameList lists
                      the names in order; DownloadFileFromConfigFolder sends
-                     the text packed in `form` (see `packed`; default gzip);
-                     a name without text is listed but sends nothing
+                     the text packed in `form` (see `packed`; default gzip),
+                     or with "zeroMebibytes" instead of a text a gzip member
+                     of that many MiB of zeros (see `zero_member`); a name
+                     without either is listed but sends nothing
     batches          GetBatch's answers in order, one a call: a set
                      {"batchID", "batchName", "keyer" (wire text, default
                      "Keyer"), "status", "documentCount", "pages": [names],
@@ -121,9 +154,9 @@ class DownloadRoad:
     byOperation      when true, GetBatch hands out the next set of the kind
                      its batchOp asks for ("Key": keyer "Keyer", else the
                      others) instead of the next one of the list
-    dictionaries     {name: {"version", "text", "form"}}: DownloadDictionary
-                     sends nothing when the version asked for is the
-                     dictionary's
+    dictionaries     {name: {"version", "text", "form"}} (or "zeroMebibytes"
+                     as for a configuration file): DownloadDictionary sends
+                     nothing when the version asked for is the dictionary's
     """
 
     def __init__(self, description):
@@ -197,8 +230,8 @@ class DownloadRoad:
 
     def _DownloadFileFromConfigFolder(self, request):
         for item in self.config_files:
-            if item["name"] == request.get("filename") and "text" in item:
-                return _result("DownloadFileFromConfigFolder", packed(item["text"], item.get("form", "gzip")))
+            if item["name"] == request.get("filename") and ("text" in item or "zeroMebibytes" in item):
+                return _result("DownloadFileFromConfigFolder", served(item))
         return _result("DownloadFileFromConfigFolder", None)
 
     def _GetImageFileList(self, request):
@@ -226,4 +259,4 @@ class DownloadRoad:
         dictionary = self.dictionaries.get(request.get("DictionaryName", ""))
         if dictionary is None or request.get("version", "") == dictionary.get("version", ""):
             return _result("DownloadDictionary", None)
-        return _result("DownloadDictionary", packed(dictionary.get("text", ""), dictionary.get("form", "gzip")))
+        return _result("DownloadDictionary", served(dictionary))
