@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -126,7 +127,12 @@ struct Pane {
     // viewport of the size the cases assume.
     bool open(std::int32_t zoomMode)
     {
+        // The page is decoded on a worker thread; opening counts until the
+        // view has it.
+        QSignalSpy loaded(view, &VUKMediaImageView::pageLoaded);
         view->setMediaFileURL(QUrl::fromLocalFile(pages->colourJpeg));
+        if (view->isLoading() && !loaded.wait(60000))
+            return false;
         view->setZoomMode(zoomMode);
         return !view->displayedImage().isNull() && area.viewport()->size() == Viewport;
     }
