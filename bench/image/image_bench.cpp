@@ -19,8 +19,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QSignalSpy>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "VUKBenchmarkCheck.h"
