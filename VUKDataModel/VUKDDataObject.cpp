@@ -11,10 +11,15 @@
 #include <memory>
 #include <utility>
 
+namespace {
+// Reached a few times per record made; the library is linked, never loaded
+// later, so the cheapest way to thread-local storage is open to it.
+[[gnu::tls_model("initial-exec")]] thread_local VUKDTrailingStorage pendingStorage;
+} // namespace
+
 VUKDTrailingStorage &VUKDTrailingStorage::pending()
 {
-    thread_local VUKDTrailingStorage storage;
-    return storage;
+    return pendingStorage;
 }
 
 VUKDDataObject::VUKDDataObject()
@@ -61,6 +66,12 @@ void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layou
 {
     if (m_layout == layout)
         return;
+    if (!m_layout && !m_otherValues && !m_heapStorage) {
+        // A new record, as its manager makes it: nothing to carry over.
+        m_layout = std::move(layout);
+        placeStorage();
+        return;
+    }
     // Keep what was set under the old layout (or none) as plain keyed values.
     QHash<QString, QVariant> carried = m_otherValues ? *m_otherValues : QHash<QString, QVariant>();
     if (m_layout) {
@@ -71,18 +82,23 @@ void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layou
     }
     destroyValues();
     m_layout = std::move(layout);
-    const std::size_t size = m_layout ? m_layout->storageSize() : 0;
-    if (size > 0) {
-        if (m_heapStorage || size > m_roomCapacity) {
-            m_heapStorage = std::make_unique<std::byte[]>(size);
-            m_storage = m_heapStorage.get();
-            m_roomCapacity = 0;
-        }
-        std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
-    }
+    placeStorage();
     m_otherValues.reset();
     for (auto it = carried.cbegin(); it != carried.cend(); ++it)
         store(it.key(), it.value());
+}
+
+void VUKDDataObject::placeStorage()
+{
+    const std::size_t size = m_layout ? m_layout->storageSize() : 0;
+    if (size == 0)
+        return;
+    if (m_heapStorage || size > m_roomCapacity) {
+        m_heapStorage = std::make_unique<std::byte[]>(size);
+        m_storage = m_heapStorage.get();
+        m_roomCapacity = 0;
+    }
+    std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
 }
 
 void VUKDDataObject::destroyValues()

@@ -119,6 +119,9 @@ private:
     };
 
     void adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layout);
+    // Gives the layout's block room (the room made by `make` when it fits),
+    // every slot none.
+    void placeStorage();
     void assignContext(VUKDDataManager *manager) { m_manager = manager; }
     // Whether the record keeps the column's value in a slot of its block.
     bool holdsSlotOf(const VUKDColumn &column) const

@@ -223,6 +223,7 @@ private:
     std::vector<OpenRecord> m_open;
     std::vector<ColumnText> m_columnTexts;
     std::string m_text;
+    std::string m_decoded; // an attribute value with its "&" restored
     std::deque<Closed> m_closed;
     QHash<VUKDDataManager *, std::vector<qint64>> m_savedCounters;
 
@@ -333,9 +334,10 @@ void ReadSession::setAttributes(VUKDDataObject &object, TableState &state, int c
             continue;
         const auto *value = reinterpret_cast<const char *>(attribute[3]);
         std::string_view text(value, std::size_t(attribute[4] - attribute[3]));
-        std::string decoded;
-        if (text.find('&') != std::string_view::npos)
-            text = decoded = VUKSafeXmlParser::attributeValue(text);
+        if (text.find('&') != std::string_view::npos) {
+            VUKSafeXmlParser::attributeValue(text, m_decoded);
+            text = m_decoded;
+        }
         setText(object, state, *column, text);
     }
 }

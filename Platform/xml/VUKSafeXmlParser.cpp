@@ -288,8 +288,15 @@ bool VUKSafeXmlParser::parseAll(std::string_view document)
 
 std::string VUKSafeXmlParser::attributeValue(std::string_view value)
 {
-    constexpr std::string_view reference = "&#38;";
     std::string decoded;
+    attributeValue(value, decoded);
+    return decoded;
+}
+
+void VUKSafeXmlParser::attributeValue(std::string_view value, std::string &decoded)
+{
+    constexpr std::string_view reference = "&#38;";
+    decoded.clear();
     decoded.reserve(value.size());
     std::size_t from = 0;
     for (std::size_t at = value.find(reference); at != std::string_view::npos; at = value.find(reference, from)) {
@@ -297,7 +304,6 @@ std::string VUKSafeXmlParser::attributeValue(std::string_view value)
         from = at + reference.size();
     }
     decoded.append(value.substr(from));
-    return decoded;
 }
 
 xmlDocPtr VUKSafeXmlParser::readDocument(
