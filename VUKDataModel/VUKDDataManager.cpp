@@ -296,8 +296,9 @@ void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const 
     for (VUKDDataObjectPtr &object : objects) {
         if (m_keySlot >= 0) {
             if (!key->isNone()) {
-                if (VUKDDataObject *replaced = m_objectsByKey.value(*key))
-                    forget(*replaced);
+                const auto held = m_objectsByKey.constFind(*key);
+                if (held != m_objectsByKey.cend())
+                    forget(*held.value());
                 m_objectsByKey.insert(*key, object.get());
             }
             ++key;
