@@ -22,6 +22,20 @@ bool isDigit(char c)
 
 qint64 leadingInteger(std::string_view text)
 {
+    // Most texts are a few plain digits, too few to overflow: read at once.
+    constexpr std::size_t safeDigits = 18;
+    if (!text.empty() && text.size() <= safeDigits) {
+        qint64 value = 0;
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned digit = unsigned(text[i]) - unsigned('0');
+            if (digit > 9)
+                break;
+            value = value * 10 + qint64(digit);
+        }
+        if (i == text.size())
+            return value;
+    }
     std::size_t i = 0;
     while (i < text.size() && isAsciiSpace(text[i]))
         ++i;
@@ -60,15 +74,6 @@ bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerWord)
     return true;
 }
 
-QVariant booleanValue(std::string_view text)
-{
-    if (equalsIgnoringAsciiCase(text, "true"))
-        return QVariant(true);
-    if (equalsIgnoringAsciiCase(text, "false"))
-        return QVariant(false);
-    return QVariant();
-}
-
 // Reads one to `maxDigits` digits at `pos`, then requires `separator` (or the
 // end of the text for separator 0).
 std::optional<int> dateField(std::string_view text, std::size_t &pos, int maxDigits, char separator)
@@ -88,23 +93,6 @@ std::optional<int> dateField(std::string_view text, std::size_t &pos, int maxDig
         return std::nullopt;
     ++pos;
     return value;
-}
-
-QVariant dateValue(std::string_view text)
-{
-    std::size_t pos = 0;
-    const auto month = dateField(text, pos, 2, '/');
-    const auto day = month ? dateField(text, pos, 2, '/') : std::nullopt;
-    const auto year = day ? dateField(text, pos, 4, ' ') : std::nullopt;
-    const auto hour = year ? dateField(text, pos, 2, ':') : std::nullopt;
-    const auto minute = hour ? dateField(text, pos, 2, ':') : std::nullopt;
-    const auto second = minute ? dateField(text, pos, 2, 0) : std::nullopt;
-    if (!second)
-        return QVariant();
-    const QDate date(*year, *month, *day);
-    if (!date.isValid() || *hour > 23 || *minute > 59 || *second > 59)
-        return QVariant();
-    return QVariant(QDateTime(date, QTime(*hour, *minute, *second), Qt::UTC));
 }
 
 char *writeDigits(char *out, int value, int width)
@@ -146,12 +134,54 @@ namespace VUKDColumnTypeTransform {
 QVariant valueWithUtf8(std::string_view text, qint32 columnType)
 {
     switch (columnType) {
-    case VUKDColumn::Int: return QVariant(leadingInteger(text));
-    case VUKDColumn::Boolean: return booleanValue(text);
+    case VUKDColumn::Int: return QVariant(integerWithUtf8(text));
+    case VUKDColumn::Boolean: {
+        const std::optional<bool> value = booleanWithUtf8(text);
+        return value ? QVariant(*value) : QVariant();
+    }
     case VUKDColumn::String: return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    case VUKDColumn::DateTime: return dateValue(text);
+    case VUKDColumn::DateTime: {
+        const std::optional<QDateTime> value = dateWithUtf8(text);
+        return value ? QVariant(*value) : QVariant();
+    }
     default: return QVariant();
     }
+}
+
+qint64 integerWithUtf8(std::string_view text)
+{
+    return leadingInteger(text);
+}
+
+std::optional<bool> booleanWithUtf8(std::string_view text)
+{
+    if (equalsIgnoringAsciiCase(text, "true"))
+        return true;
+    if (equalsIgnoringAsciiCase(text, "false"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<QDateTime> dateWithUtf8(std::string_view text)
+{
+    std::size_t pos = 0;
+    const auto month = dateField(text, pos, 2, '/');
+    const auto day = month ? dateField(text, pos, 2, '/') : std::nullopt;
+    const auto year = day ? dateField(text, pos, 4, ' ') : std::nullopt;
+    const auto hour = year ? dateField(text, pos, 2, ':') : std::nullopt;
+    const auto minute = hour ? dateField(text, pos, 2, ':') : std::nullopt;
+    const auto second = minute ? dateField(text, pos, 2, 0) : std::nullopt;
+    if (!second)
+        return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid() || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    // The instant itself: cheaper than the date and time apart, the same value.
+    constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
+    constexpr qint64 unixEpochDay = 2440588; // the Julian day of 1970-01-01
+    const qint64 msecs
+        = (date.toJulianDay() - unixEpochDay) * msecsPerDay + ((qint64(*hour) * 60 + *minute) * 60 + *second) * 1000;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 
 QVariant valueWithString(const QString &text, qint32 columnType)

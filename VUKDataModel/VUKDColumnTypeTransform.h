@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
+#include <optional>
 #include <string_view>
 
 // Conversion of column values between their stored text and record values,
@@ -31,6 +33,10 @@ QString stringWithValue(const QVariant &value, qint32 columnType);
 
 // The reader's form: UTF-8 text, never null (an absent text is not converted).
 QVariant valueWithUtf8(std::string_view text, qint32 columnType);
+// The same by type, without the QVariant (none as nullopt).
+qint64 integerWithUtf8(std::string_view text);
+std::optional<bool> booleanWithUtf8(std::string_view text);
+std::optional<QDateTime> dateWithUtf8(std::string_view text);
 
 // The writer's form for every type except String: the value's text, which is
 // plain ASCII, written into `buffer`. Answers its length, or -1 for none (and

@@ -33,7 +33,7 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     const auto &objectClass = m_table.objectClass();
     if (!objectClass)
         return nullptr;
-    VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->size());
+    VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->storageSize());
     if (!object)
         return nullptr;
     object->adoptLayout(m_table.layout());
@@ -42,7 +42,7 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
             qint64 &counter = m_counters[std::size_t(column->index())];
             if (counter < std::numeric_limits<qint64>::max())
                 ++counter;
-            object->setValueForColumn(*column, QVariant(counter));
+            object->setTypedValueForColumn<VUKDPropertyLayout::Kind::Integer>(*column, qint64(counter));
         } else if (!column->defaultValue().isNull()) {
             object->setValueForColumn(*column, column->convertedDefaultValue());
         }
@@ -59,7 +59,7 @@ void VUKDDataManager::addObject(const VUKDDataObjectPtr &object)
     } else {
         if (object->m_manager)
             object->m_manager->forget(*object);
-        object->assignContext(&m_context, this);
+        object->assignContext(this);
         if (m_keySlot >= 0) {
             const VUKDValueKey key = keyOf(*object);
             if (!key.isNone()) {
@@ -197,7 +197,7 @@ void VUKDDataManager::objectValueDidChange(VUKDDataObject &object, const QString
     const int slot = m_table.layout()->slotOf(key);
     if (slot < 0)
         return;
-    const QVariant &current = slotValue(object, slot);
+    const QVariant current = slotValue(object, slot);
     if (slot == m_keySlot) {
         const VUKDValueKey before = VUKDValueKey::fromValue(previous, keyType());
         const VUKDValueKey after = VUKDValueKey::fromValue(current, keyType());
@@ -224,7 +224,7 @@ void VUKDDataManager::objectValueDidChange(VUKDDataObject &object, const QString
 
 VUKDObjectList VUKDDataManager::removeForDeletion(VUKDDataObject &object)
 {
-    if (object.m_context != &m_context || object.m_manager != this)
+    if (object.m_manager != this)
         return {};
     const VUKDDataObjectPtr keepAlive = release(object);
     // Gathered while the record still has its context: record classes reach
@@ -236,14 +236,14 @@ VUKDObjectList VUKDDataManager::removeForDeletion(VUKDDataObject &object)
                 children.append(object.objectsForNavigation(navigation->name()));
         }
     }
-    object.assignContext(nullptr, nullptr);
+    object.assignContext(nullptr);
     return children;
 }
 
 void VUKDDataManager::forget(VUKDDataObject &object)
 {
     const VUKDDataObjectPtr keepAlive = release(object);
-    object.assignContext(nullptr, nullptr);
+    object.assignContext(nullptr);
 }
 
 VUKDDataObjectPtr VUKDDataManager::release(VUKDDataObject &object)
@@ -259,7 +259,7 @@ VUKDDataObjectPtr VUKDDataManager::release(VUKDDataObject &object)
 void VUKDDataManager::detachAllObjects()
 {
     m_objects.forEachWhile([](const VUKDDataObjectPtr &object) {
-        object->assignContext(nullptr, nullptr);
+        object->assignContext(nullptr);
         return true;
     });
     m_indexes.clear();
@@ -270,7 +270,7 @@ void VUKDDataManager::detachAllObjects()
 VUKDDataObjectPtr VUKDDataManager::takeFromOrder(VUKDDataObject &object)
 {
     for (const auto &[slot, index] : m_indexes)
-        index->remove(VUKDValueKey::fromValue(slotValue(object, slot), columnTypeAtSlot(slot)), object.m_sequence);
+        index->remove(slotKey(object, slot), object.m_sequence);
     return m_objects.take(object.m_sequence);
 }
 
@@ -279,13 +279,40 @@ void VUKDDataManager::appendToOrder(const VUKDDataObjectPtr &object)
     object->m_sequence = m_nextSequence++;
     m_objects.insert(object->m_sequence, object);
     for (const auto &[slot, index] : m_indexes)
-        index->insert(
-            VUKDValueKey::fromValue(slotValue(*object, slot), columnTypeAtSlot(slot)), object->m_sequence, object);
+        index->insert(slotKey(*object, slot), object->m_sequence, object);
+}
+
+VUKDValueKey VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype position)
+{
+    object.assignContext(this);
+    object.m_sequence = m_nextSequence + quint64(position);
+    return m_keySlot >= 0 ? keyOf(object) : VUKDValueKey();
+}
+
+void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys)
+{
+    reserve(qsizetype(objects.size()));
+    auto key = keys.begin();
+    for (VUKDDataObjectPtr &object : objects) {
+        if (m_keySlot >= 0) {
+            if (!key->isNone()) {
+                const auto held = m_objectsByKey.constFind(*key);
+                if (held != m_objectsByKey.cend())
+                    forget(*held.value());
+                m_objectsByKey.insert(*key, object.get());
+            }
+            ++key;
+        }
+        const quint64 sequence = m_nextSequence++; // as prepareToAdd gave it
+        for (const auto &[slot, index] : m_indexes)
+            index->insert(slotKey(*object, slot), sequence, object);
+        m_objects.insert(sequence, std::move(object));
+    }
 }
 
 VUKDValueKey VUKDDataManager::keyOf(const VUKDDataObject &object) const
 {
-    return VUKDValueKey::fromValue(slotValue(object, m_keySlot), keyType());
+    return slotKey(object, m_keySlot, keyType());
 }
 
 qint32 VUKDDataManager::keyType() const
@@ -296,7 +323,11 @@ qint32 VUKDDataManager::keyType() const
 void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
 {
     for (const VUKDColumn *column : m_table.columns()) {
-        if (column->isAutoincrement())
+        if (!column->isAutoincrement())
+            continue;
+        if (const qint64 *number = object.heldInteger(*column))
+            raiseCounterTo(*column, *number);
+        else
             raiseCounter(*column, object.valueForColumn(*column));
     }
 }
@@ -307,8 +338,12 @@ void VUKDDataManager::raiseCounter(const VUKDColumn &column, const QVariant &val
         return;
     bool isNumber = false;
     const qint64 number = value.toLongLong(&isNumber);
-    if (!isNumber)
-        return;
+    if (isNumber)
+        raiseCounterTo(column, number);
+}
+
+void VUKDDataManager::raiseCounterTo(const VUKDColumn &column, qint64 number)
+{
     qint64 &counter = m_counters[std::size_t(column.index())];
     if (number > counter)
         counter = number;
@@ -320,11 +355,30 @@ qint32 VUKDDataManager::columnTypeAtSlot(int slot) const
     return columns.isEmpty() ? VUKDValueKey::NoColumn : columns.constFirst()->type();
 }
 
-const QVariant &VUKDDataManager::slotValue(const VUKDDataObject &object, int slot) const
+QVariant VUKDDataManager::slotValue(const VUKDDataObject &object, int slot) const
 {
     if (object.m_layout == m_table.layout())
-        return object.m_values[slot];
+        return object.slotValue(slot);
     return object.storedValue(m_table.layout()->keyAt(slot));
+}
+
+VUKDValueKey VUKDDataManager::slotKey(const VUKDDataObject &object, int slot) const
+{
+    return slotKey(object, slot, columnTypeAtSlot(slot));
+}
+
+VUKDValueKey VUKDDataManager::slotKey(const VUKDDataObject &object, int slot, qint32 type) const
+{
+    if (object.m_layout == m_table.layout())
+        return object.slotKey(slot, type);
+    return VUKDValueKey::fromValue(object.storedValue(m_table.layout()->keyAt(slot)), type);
+}
+
+void VUKDDataManager::reserve(qsizetype count)
+{
+    m_objects.reserve(m_objects.size() + count);
+    if (m_keySlot >= 0)
+        m_objectsByKey.reserve(m_objectsByKey.size() + count);
 }
 
 VUKDValueIndex *VUKDDataManager::indexFor(int slot) const
@@ -332,9 +386,8 @@ VUKDValueIndex *VUKDDataManager::indexFor(int slot) const
     std::unique_ptr<VUKDValueIndex> &index = m_indexes[slot];
     if (!index) {
         index = std::make_unique<VUKDValueIndex>();
-        const qint32 type = columnTypeAtSlot(slot);
         m_objects.forEachWhile([&](const VUKDDataObjectPtr &object) {
-            index->insert(VUKDValueKey::fromValue(slotValue(*object, slot), type), object->m_sequence, object);
+            index->insert(slotKey(*object, slot), object->m_sequence, object);
             return true;
         });
     }

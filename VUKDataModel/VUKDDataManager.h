@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -103,6 +104,15 @@ private:
     void detachAllObjects();
     VUKDDataObjectPtr takeFromOrder(VUKDDataObject &object);
     void appendToOrder(const VUKDDataObjectPtr &object);
+    // Adding the records a document read without going back to each of them
+    // (a large file's records are long out of the cache when it ends): each
+    // is given its manager and its place in the order when the reader is done
+    // with it, the `position`-th to come (prepareToAdd, which answers its
+    // key), and the manager takes them all, in that order, with their keys,
+    // once the whole document has been read (addPrepared). Nothing may be
+    // added in between. Their autoincrement numbers count already.
+    VUKDValueKey prepareToAdd(VUKDDataObject &object, qsizetype position);
+    void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys);
     // Takes a held record out of the order, the key table and the indexes.
     VUKDDataObjectPtr release(VUKDDataObject &object);
     // Releases a held record and clears its context.
@@ -111,8 +121,14 @@ private:
     qint32 keyType() const;
     void raiseCounters(const VUKDDataObject &object);
     void raiseCounter(const VUKDColumn &column, const QVariant &value);
+    void raiseCounterTo(const VUKDColumn &column, qint64 number);
     qint32 columnTypeAtSlot(int slot) const;
-    const QVariant &slotValue(const VUKDDataObject &object, int slot) const;
+    QVariant slotValue(const VUKDDataObject &object, int slot) const;
+    // The key of a record's value in a slot, as the slot's column compares it.
+    VUKDValueKey slotKey(const VUKDDataObject &object, int slot) const;
+    VUKDValueKey slotKey(const VUKDDataObject &object, int slot, qint32 columnType) const;
+    // Makes room for `count` more records at once.
+    void reserve(qsizetype count);
     // The index of a slot's values, built on first use.
     VUKDValueIndex *indexFor(int slot) const;
     template<class Visitor> void forEachWithValue(const QString &key, const QVariant &value, Visitor &&visit) const;

@@ -3,27 +3,40 @@
 #include "VUKDColumn.h"
 #include "VUKDDataManager.h"
 #include "VUKDPropertyLayout.h"
+#include "internal/VUKDValueKey.h"
 
+#include <QDateTime>
+
+#include <cstring>
 #include <memory>
 #include <utility>
 
 namespace {
-const QVariant kNone;
-}
+// Reached a few times per record made; the library is linked, never loaded
+// later, so the cheapest way to thread-local storage is open to it.
+[[gnu::tls_model("initial-exec")]] thread_local VUKDTrailingStorage pendingStorage;
+} // namespace
 
 VUKDTrailingStorage &VUKDTrailingStorage::pending()
 {
-    thread_local VUKDTrailingStorage storage;
-    return storage;
+    return pendingStorage;
 }
 
-VUKDDataObject::VUKDDataObject() : m_trailing(std::exchange(VUKDTrailingStorage::pending(), VUKDTrailingStorage()))
+VUKDDataObject::VUKDDataObject()
 {
+    const VUKDTrailingStorage room = std::exchange(VUKDTrailingStorage::pending(), VUKDTrailingStorage());
+    m_storage = room.room;
+    m_roomCapacity = room.room ? room.capacity : 0;
 }
 
 VUKDDataObject::~VUKDDataObject()
 {
-    releaseValues();
+    destroyValues();
+}
+
+VUKDDataContext *VUKDDataObject::context() const
+{
+    return m_manager ? &m_manager->context() : nullptr;
 }
 
 QVariant VUKDDataObject::valueForKey(const QString &key) const
@@ -53,79 +66,188 @@ void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layou
 {
     if (m_layout == layout)
         return;
+    if (!m_layout && !m_otherValues && !m_heapStorage) {
+        // A new record, as its manager makes it: nothing to carry over.
+        m_layout = std::move(layout);
+        placeStorage();
+        return;
+    }
     // Keep what was set under the old layout (or none) as plain keyed values.
     QHash<QString, QVariant> carried = m_otherValues ? *m_otherValues : QHash<QString, QVariant>();
     if (m_layout) {
         for (int slot = 0; slot < m_layout->size(); ++slot) {
-            if (m_values[slot].isValid())
-                carried.insert(m_layout->keyAt(slot), m_values[slot]);
+            if (stateAt(slot) == Held)
+                carried.insert(m_layout->keyAt(slot), slotValue(slot));
         }
     }
-    releaseValues();
+    destroyValues();
     m_layout = std::move(layout);
-    const qsizetype count = m_layout ? m_layout->size() : 0;
-    if (count <= m_trailing.capacity) {
-        std::uninitialized_value_construct_n(m_trailing.values, count);
-        m_values = m_trailing.values;
-    } else {
-        m_heapValues = std::make_unique<QVariant[]>(std::size_t(count));
-        m_values = m_heapValues.get();
-    }
+    placeStorage();
     m_otherValues.reset();
     for (auto it = carried.cbegin(); it != carried.cend(); ++it)
         store(it.key(), it.value());
 }
 
-void VUKDDataObject::releaseValues()
+void VUKDDataObject::placeStorage()
 {
-    if (m_values && m_values == m_trailing.values)
-        std::destroy_n(m_values, m_layout->size());
-    m_heapValues.reset();
-    m_values = nullptr;
+    const std::size_t size = m_layout ? m_layout->storageSize() : 0;
+    if (size == 0)
+        return;
+    if (m_heapStorage || size > m_roomCapacity) {
+        m_heapStorage = std::make_unique<std::byte[]>(size);
+        m_storage = m_heapStorage.get();
+        m_roomCapacity = 0;
+    }
+    std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
 }
 
-void VUKDDataObject::assignContext(VUKDDataContext *context, VUKDDataManager *manager)
+void VUKDDataObject::destroyValues()
 {
-    m_context = context;
-    m_manager = manager;
+    if (!m_layout || m_layout->storageSize() == 0)
+        return;
+    for (const int slot : m_layout->slotsWithDestructor()) {
+        if (stateAt(slot) == Held)
+            destroySlotValue(slot);
+    }
+    std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
 }
 
-const QVariant &VUKDDataObject::valueForColumn(const VUKDColumn &column) const
+void VUKDDataObject::destroySlotValue(int slot)
 {
-    if (column.layout() == m_layout.get() && column.slot() >= 0)
-        return m_values[column.slot()];
+    switch (m_layout->kindAt(slot)) {
+    case Kind::Text: std::destroy_at(valueAt<QString>(slot)); break;
+    case Kind::Date: std::destroy_at(valueAt<QDateTime>(slot)); break;
+    case Kind::Variant: std::destroy_at(valueAt<QVariant>(slot)); break;
+    case Kind::Integer:
+    case Kind::Boolean: break;
+    }
+}
+
+QVariant VUKDDataObject::valueForColumn(const VUKDColumn &column) const
+{
+    if (holdsSlotOf(column))
+        return slotValue(column.slot());
     return storedValue(column.mappingName());
 }
 
 void VUKDDataObject::setValueForColumn(const VUKDColumn &column, QVariant value)
 {
-    if (!m_manager && column.layout() == m_layout.get() && column.slot() >= 0)
-        m_values[column.slot()] = std::move(value);
+    if (!m_manager && holdsSlotOf(column))
+        storeAtSlot(column.slot(), std::move(value));
     else
         setValue(value, column.mappingName());
 }
 
-const QVariant &VUKDDataObject::storedValue(const QString &key) const
+QVariant VUKDDataObject::storedValue(const QString &key) const
 {
     const int slot = m_layout ? m_layout->slotOf(key) : -1;
     if (slot >= 0)
-        return m_values[slot];
+        return slotValue(slot);
     if (m_otherValues) {
         const auto found = m_otherValues->constFind(key);
         if (found != m_otherValues->cend())
             return found.value();
     }
-    return kNone;
+    return QVariant();
 }
 
 void VUKDDataObject::store(const QString &key, QVariant value)
 {
     const int slot = m_layout ? m_layout->slotOf(key) : -1;
     if (slot >= 0) {
-        m_values[slot] = std::move(value);
+        storeAtSlot(slot, std::move(value));
         return;
     }
     if (!m_otherValues)
         m_otherValues = std::make_unique<QHash<QString, QVariant>>();
     m_otherValues->insert(key, std::move(value));
+}
+
+QVariant VUKDDataObject::slotValue(int slot) const
+{
+    switch (stateAt(slot)) {
+    case Absent: return QVariant();
+    case Elsewhere: return m_otherValues->value(m_layout->keyAt(slot));
+    case Held: break;
+    }
+    switch (m_layout->kindAt(slot)) {
+    case Kind::Integer: return QVariant(qlonglong(*valueAt<qint64>(slot)));
+    case Kind::Boolean: return QVariant(*valueAt<bool>(slot));
+    case Kind::Text: return QVariant(*valueAt<QString>(slot));
+    case Kind::Date: return QVariant(*valueAt<QDateTime>(slot));
+    case Kind::Variant: break;
+    }
+    return *valueAt<QVariant>(slot);
+}
+
+VUKDValueKey VUKDDataObject::slotKey(int slot, qint32 columnType) const
+{
+    const SlotState state = stateAt(slot);
+    if (state == Absent)
+        return VUKDValueKey();
+    if (state == Held && columnType == VUKDColumn::Int && m_layout->kindAt(slot) == Kind::Integer)
+        return VUKDValueKey::fromNumber(*valueAt<qint64>(slot));
+    return VUKDValueKey::fromValue(slotValue(slot), columnType);
+}
+
+void VUKDDataObject::storeAtSlot(int slot, QVariant value)
+{
+    // None is no value at all; a value of the slot's kind is kept in place;
+    // any other keeps its own type beside the block.
+    if (!value.isValid()) {
+        clearSlot(slot);
+        return;
+    }
+    bool kept = false;
+    switch (m_layout->kindAt(slot)) {
+    case Kind::Integer: kept = emplaceIfOfType<qint64>(slot, value, QMetaType::LongLong); break;
+    case Kind::Boolean: kept = emplaceIfOfType<bool>(slot, value, QMetaType::Bool); break;
+    case Kind::Text: kept = emplaceIfOfType<QString>(slot, value, QMetaType::QString); break;
+    case Kind::Date: kept = emplaceIfOfType<QDateTime>(slot, value, QMetaType::QDateTime); break;
+    case Kind::Variant: emplaceAtSlot(slot, std::move(value)); return;
+    }
+    if (kept)
+        return;
+    clearSlot(slot);
+    if (!m_otherValues)
+        m_otherValues = std::make_unique<QHash<QString, QVariant>>();
+    m_otherValues->insert(m_layout->keyAt(slot), std::move(value));
+    setStateAt(slot, Elsewhere);
+}
+
+template<class Value> bool VUKDDataObject::emplaceIfOfType(int slot, const QVariant &value, int type)
+{
+    if (value.typeId() != type)
+        return false;
+    emplaceAtSlot(slot, Value(*static_cast<const Value *>(value.constData())));
+    return true;
+}
+
+void VUKDDataObject::clearSlot(int slot)
+{
+    switch (stateAt(slot)) {
+    case Absent: return;
+    case Held: destroySlotValue(slot); break;
+    case Elsewhere: m_otherValues->remove(m_layout->keyAt(slot)); break;
+    }
+    setStateAt(slot, Absent);
+}
+
+const qint64 *VUKDDataObject::heldInteger(const VUKDColumn &column) const
+{
+    if (!holdsSlotOf(column) || m_layout->kindAt(column.slot()) != Kind::Integer || stateAt(column.slot()) != Held)
+        return nullptr;
+    return valueAt<qint64>(column.slot());
+}
+
+const QString *VUKDDataObject::heldText(const VUKDColumn &column) const
+{
+    if (!holdsSlotOf(column) || m_layout->kindAt(column.slot()) != Kind::Text || stateAt(column.slot()) != Held)
+        return nullptr;
+    return valueAt<QString>(column.slot());
+}
+
+bool VUKDDataObject::holdsNone(const VUKDColumn &column) const
+{
+    return holdsSlotOf(column) && stateAt(column.slot()) == Absent;
 }

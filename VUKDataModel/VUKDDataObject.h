@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VUKDColumn.h"
+#include "VUKDPropertyLayout.h"
 #include "internal/VUKDTrailingAllocator.h"
 
 #include <QHash>
@@ -7,14 +9,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 
-class VUKDColumn;
 class VUKDDataContext;
 class VUKDDataManager;
 class VUKDDataObject;
-class VUKDPropertyLayout;
+class VUKDValueKey;
 
 using VUKDDataObjectPtr = std::shared_ptr<VUKDDataObject>;
 using VUKDObjectList = QList<VUKDDataObjectPtr>;
@@ -30,7 +34,10 @@ using VUKDObjectList = QList<VUKDDataObjectPtr>;
 //
 // Values are QVariants: qint64 for Int columns, bool for Boolean, QString for
 // String, QDateTime (UTC) for DateTime, and an invalid QVariant (or a null
-// string) for none.
+// string) for none. A record keeps the values of its table's columns in one
+// block laid out by the table (VUKDPropertyLayout), each as the plain value of
+// its column's type where it is one, and answers them as the QVariants they
+// were set as.
 //
 // Subclass sketch:
 //
@@ -50,7 +57,7 @@ public:
 
     // The context whose manager holds the record; null while the record is not
     // held (new, replaced or deleted). Not owned.
-    VUKDDataContext *context() const { return m_context; }
+    VUKDDataContext *context() const;
 
     // The value under a property key (a column's mapping name); none for a key
     // that was never set.
@@ -84,17 +91,16 @@ public:
         return records;
     }
 
-    // Makes a record of class `Record` with room for `valueCount` column
-    // values in the same allocation (the registry's record classes are made
-    // this way, with their table's number of mapped properties).
+    // Makes a record of class `Record` with `storageSize` bytes of room for
+    // its column values in the same allocation (the registry's record classes
+    // are made this way, with their table layout's storage size).
     template<class Record, class... Arguments>
-    static std::shared_ptr<Record> make(qsizetype valueCount, Arguments &&...arguments)
+    static std::shared_ptr<Record> make(std::size_t storageSize, Arguments &&...arguments)
     {
         // The room is handed to the record's base constructor; it must not
         // outlive this call, even when a constructor throws.
-        const VUKDTrailingStorage::HandOff handOff;
-        return std::allocate_shared<Record>(
-            VUKDTrailingAllocator<Record>(valueCount), std::forward<Arguments>(arguments)...);
+        const VUKDTrailingStorage::HandOff handOff(storageSize);
+        return std::allocate_shared<Record>(VUKDTrailingAllocator<Record>(), std::forward<Arguments>(arguments)...);
     }
 
 protected:
@@ -104,21 +110,84 @@ private:
     friend class VUKDDataManager;
     friend class VUKDStoreAccess;
 
+    using Kind = VUKDPropertyLayout::Kind;
+    // What a slot of the block holds.
+    enum SlotState : unsigned char {
+        Absent = 0, // none
+        Held = 1, // a value of the slot's kind, in the block
+        Elsewhere = 2, // a value of another type, in m_otherValues under the slot's key
+    };
+
     void adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layout);
-    void assignContext(VUKDDataContext *context, VUKDDataManager *manager);
-    const QVariant &valueForColumn(const VUKDColumn &column) const;
+    // Gives the layout's block room (the room made by `make` when it fits),
+    // every slot none.
+    void placeStorage();
+    void assignContext(VUKDDataManager *manager) { m_manager = manager; }
+    // Whether the record keeps the column's value in a slot of its block.
+    bool holdsSlotOf(const VUKDColumn &column) const
+    {
+        return column.slot() >= 0 && column.layout() == m_layout.get() && m_storage;
+    }
+    QVariant valueForColumn(const VUKDColumn &column) const;
     void setValueForColumn(const VUKDColumn &column, QVariant value);
-    const QVariant &storedValue(const QString &key) const;
+    // Sets a value of the slot's own kind in place when the record is not held
+    // and keeps the column in a slot of that kind; as a QVariant otherwise.
+    template<Kind SlotKind, class Value> void setTypedValueForColumn(const VUKDColumn &column, Value &&value);
+    QVariant storedValue(const QString &key) const;
     void store(const QString &key, QVariant value);
 
-    VUKDDataContext *m_context = nullptr;
+    // The block's slots.
+    SlotState stateAt(int slot) const { return SlotState(m_storage[m_layout->stateOffset() + std::size_t(slot)]); }
+    void setStateAt(int slot, SlotState state)
+    {
+        m_storage[m_layout->stateOffset() + std::size_t(slot)] = std::byte(state);
+    }
+    template<class Value> Value *valueAt(int slot) const
+    {
+        return std::launder(reinterpret_cast<Value *>(m_storage + m_layout->offsetAt(slot)));
+    }
+    QVariant slotValue(int slot) const;
+    VUKDValueKey slotKey(int slot, qint32 columnType) const;
+    void storeAtSlot(int slot, QVariant value);
+    template<class Value> void emplaceAtSlot(int slot, Value &&value);
+    // Keeps `value` in place when it is of metatype `type`, held as `Value`.
+    template<class Value> bool emplaceIfOfType(int slot, const QVariant &value, int type);
+    void clearSlot(int slot);
+    void destroySlotValue(int slot);
+    void destroyValues();
+    // The column's value when the record keeps it in its slot as that slot's
+    // integer or text; null otherwise.
+    const qint64 *heldInteger(const VUKDColumn &column) const;
+    const QString *heldText(const VUKDColumn &column) const;
+    // Whether the record keeps no value for the column in its slot.
+    bool holdsNone(const VUKDColumn &column) const;
+
     VUKDDataManager *m_manager = nullptr;
     quint64 m_sequence = 0; // position in the holding manager's insertion order
-    void releaseValues();
-
     std::shared_ptr<const VUKDPropertyLayout> m_layout;
-    QVariant *m_values = nullptr; // one per slot of m_layout, in m_trailing or m_heapValues
-    VUKDTrailingStorage m_trailing; // room made by `make`, if any
-    std::unique_ptr<QVariant[]> m_heapValues;
-    std::unique_ptr<QHash<QString, QVariant>> m_otherValues; // keys outside the layout
+    std::byte *m_storage = nullptr; // the layout's block: the room made by `make`, or m_heapStorage
+    std::unique_ptr<std::byte[]> m_heapStorage;
+    std::unique_ptr<QHash<QString, QVariant>> m_otherValues; // keys outside the layout, values of other types
+    std::size_t m_roomCapacity = 0; // of the room made by `make`; 0 once the block left it
 };
+
+template<VUKDPropertyLayout::Kind SlotKind, class Value>
+void VUKDDataObject::setTypedValueForColumn(const VUKDColumn &column, Value &&value)
+{
+    if (!m_manager && holdsSlotOf(column) && m_layout->kindAt(column.slot()) == SlotKind)
+        emplaceAtSlot(column.slot(), std::forward<Value>(value));
+    else
+        setValueForColumn(column, QVariant::fromValue(std::forward<Value>(value)));
+}
+
+template<class Value> void VUKDDataObject::emplaceAtSlot(int slot, Value &&value)
+{
+    using Stored = std::decay_t<Value>;
+    switch (stateAt(slot)) {
+    case Held: *valueAt<Stored>(slot) = std::forward<Value>(value); return;
+    case Elsewhere: m_otherValues->remove(m_layout->keyAt(slot)); break;
+    case Absent: break;
+    }
+    new (m_storage + m_layout->offsetAt(slot)) Stored(std::forward<Value>(value));
+    setStateAt(slot, Held);
+}

@@ -5,14 +5,20 @@
 #include "VUKDDataManager.h"
 #include "VUKSafeXmlParser.h"
 #include "internal/VUKDStoreAccess.h"
+#include "internal/VUKDValueKey.h"
 
 #include <QHash>
 #include <QIODevice>
 
 #include <libxml/dict.h>
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,20 +29,12 @@ constexpr qint64 kChunkSize = 256 * 1024;
 // without recursion, holding a few words per open level. The bound only keeps
 // a hostile file's stack of open elements in proportion.
 constexpr int kMaximumDepth = 100'000;
-
-// A name as libxml2 hands it out within one parse (interned, so the pointers
-// identify it), looked up once per scope (a table, or the schema).
-struct NameKey {
-    const void *scope;
-    const xmlChar *prefix;
-    const xmlChar *local;
-    bool operator==(const NameKey &other) const = default;
-};
-
-std::size_t qHash(const NameKey &key, std::size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, quintptr(key.scope), quintptr(key.prefix), quintptr(key.local));
-}
+// The names remembered per table (and for the schema's tables): far more than
+// a schema has, few enough that a file of made-up names costs little.
+constexpr std::size_t kRememberedNames = 256;
+// Texts of a column shared between records: short ones, and so many per column.
+constexpr std::size_t kSharedTextLength = 64;
+constexpr std::size_t kSharedTextsPerColumn = 256;
 
 // The column of `table` whose mapping name is `key`, or null.
 const VUKDColumn *columnMapping(const VUKDTable &table, const QString &key)
@@ -47,6 +45,70 @@ const VUKDColumn *columnMapping(const VUKDTable &table, const QString &key)
     const QList<VUKDColumn *> &columns = table.columnsAtSlot(slot);
     return columns.isEmpty() ? nullptr : columns.constFirst();
 }
+
+// Texts that come back record after record in one column (codes, states,
+// the same few names) are made once and shared by every record holding them,
+// instead of one copy each.
+class SharedTexts {
+public:
+    QString text(std::string_view utf8)
+    {
+        if (utf8.size() > kSharedTextLength)
+            return make(utf8);
+        const auto found = m_texts.find(utf8);
+        if (found != m_texts.end())
+            return found->second;
+        QString made = make(utf8);
+        if (m_texts.size() < kSharedTextsPerColumn)
+            m_texts.emplace(std::string(utf8), made);
+        return made;
+    }
+
+private:
+    static QString make(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+// What libxml2's interned names stand for, remembered in the order they were
+// met: elements and attributes come in the same order record after record,
+// so a search starts after the name found last and usually ends at once.
+// libxml2 interns every name in its parser's dictionary for the whole parse,
+// so a name's pointer identifies it; only interned names are remembered.
+template<class Meaning> class InternedNames {
+public:
+    const Meaning *find(const xmlChar *prefix, const xmlChar *local)
+    {
+        const std::size_t count = m_names.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = m_next + i < count ? m_next + i : m_next + i - count;
+            const Name &name = m_names[at];
+            if (name.local == local && name.prefix == prefix) {
+                m_next = at + 1;
+                return &name.meaning;
+            }
+        }
+        return nullptr;
+    }
+    void remember(const xmlChar *prefix, const xmlChar *local, Meaning meaning)
+    {
+        if (m_names.size() < kRememberedNames)
+            m_names.push_back({prefix, local, meaning});
+    }
+
+private:
+    struct Name {
+        const xmlChar *prefix;
+        const xmlChar *local;
+        Meaning meaning;
+    };
+    std::vector<Name> m_names;
+    std::size_t m_next = 0;
+};
 
 class ReadSession {
 public:
@@ -60,9 +122,14 @@ public:
     void rollback();
 
 private:
-    struct OpenRecord {
-        VUKDDataObjectPtr object;
-        const VUKDTable *table;
+    // The records of one manager, in the order they closed, and their keys
+    // (for a manager that keys its records), added to it once the whole
+    // document has been read.
+    struct Closed {
+        VUKDDataManager *manager = nullptr;
+        bool keyed = false;
+        std::deque<VUKDDataObjectPtr> records;
+        std::deque<VUKDValueKey> keys;
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns
@@ -72,11 +139,25 @@ private:
         const VUKDColumn *parentColumn = nullptr;
         const VUKDColumn *childColumn = nullptr;
     };
-    // The manager of a table, and the table name its records answered last.
-    struct TableManager {
-        VUKDDataManager *manager = nullptr;
+    // What the read keeps about one table of the schema.
+    struct TableState {
+        const VUKDTable *table = nullptr;
+        VUKDDataManager *manager = nullptr; // makes the table's records
+        bool managerCountersSaved = false;
+        InternedNames<const VUKDColumn *> columns;
+        std::vector<SharedTexts> texts; // by column index
+        // The manager of the table its records named last, and where the
+        // records closed for it wait.
         QString recordTableName;
         VUKDDataManager *recordManager = nullptr;
+        Closed *recordClosed = nullptr;
+        // How a record takes its parent's key, for the parent's table met last.
+        const TableState *keyCopyParent = nullptr;
+        KeyCopy keyCopy;
+    };
+    struct OpenRecord {
+        VUKDDataObjectPtr object;
+        TableState *state;
     };
     // A column element being read: its text is everything from `start` of the
     // text buffer on when it ends.
@@ -84,6 +165,7 @@ private:
         int depth;
         std::size_t start;
         VUKDDataObjectPtr object;
+        TableState *state;
         const VUKDColumn *column;
     };
 
@@ -112,20 +194,23 @@ private:
 
     void elementStarted(const xmlChar *local, const xmlChar *prefix, int attributeCount, const xmlChar **attributes);
     void elementEnded();
-    void setAttributes(VUKDDataObject &object, const VUKDTable &table, int count, const xmlChar **attributes);
+    void setAttributes(VUKDDataObject &object, TableState &state, int count, const xmlChar **attributes);
+    // Sets a column to the value its text stands for in the column's type.
+    static void setText(VUKDDataObject &object, TableState &state, const VUKDColumn &column, std::string_view text);
     void closeRecords(int nextDepth);
-    void copyParentKey(VUKDDataObject &child, const VUKDTable &childTable, const OpenRecord &parent);
+    void copyParentKey(VUKDDataObject &child, TableState &childState, const OpenRecord &parent);
     // Keeps a manager's counters as they were before this read first touched them.
     void saveCounters(VUKDDataManager &manager);
 
-    const VUKDTable *tableNamed(const xmlChar *prefix, const xmlChar *local);
-    const VUKDColumn *columnNamed(const VUKDTable &table, const xmlChar *prefix, const xmlChar *local);
+    TableState *tableNamed(const xmlChar *prefix, const xmlChar *local);
+    const VUKDColumn *columnNamed(TableState &state, const xmlChar *prefix, const xmlChar *local);
     bool isInterned(const xmlChar *prefix, const xmlChar *local) const;
     static QString qualifiedName(const xmlChar *prefix, const xmlChar *local);
-    TableManager &managerOf(const VUKDTable &table);
-    // The manager of the table a record names (usually the one it was made for).
-    VUKDDataManager *managerOfRecord(const VUKDDataObject &object, const VUKDTable &table);
-    const KeyCopy &keyCopy(const VUKDTable &child, const VUKDTable &parent);
+    TableState &stateOf(const VUKDTable &table);
+    // Where the records of a table wait for the manager of the table they
+    // name (usually the one they were made for); null when it has none.
+    Closed *closedOf(const VUKDDataObject &object, TableState &state);
+    KeyCopy keyCopy(const VUKDTable &child, const VUKDTable &parent) const;
 
     VUKDDataContext &m_context;
     const VUKDSchema &m_schema;
@@ -138,13 +223,13 @@ private:
     std::vector<OpenRecord> m_open;
     std::vector<ColumnText> m_columnTexts;
     std::string m_text;
-    std::vector<std::pair<VUKDDataManager *, VUKDDataObjectPtr>> m_closed;
+    std::string m_decoded; // an attribute value with its "&" restored
+    std::deque<Closed> m_closed;
     QHash<VUKDDataManager *, std::vector<qint64>> m_savedCounters;
 
-    QHash<NameKey, const VUKDTable *> m_tables;
-    QHash<NameKey, const VUKDColumn *> m_columns;
-    QHash<const VUKDTable *, TableManager> m_managers;
-    QHash<std::pair<const VUKDTable *, const VUKDTable *>, KeyCopy> m_keyCopies;
+    std::deque<TableState> m_states;
+    QHash<const VUKDTable *, TableState *> m_statesByTable;
+    InternedNames<TableState *> m_tableNames;
 };
 
 bool ReadSession::parse(QIODevice &device)
@@ -180,8 +265,10 @@ bool ReadSession::parse(QIODevice &device)
 
 void ReadSession::commit()
 {
-    for (const auto &[manager, object] : m_closed)
-        manager->addObject(object);
+    // Each manager's records in the order they closed; managers do not
+    // depend on one another's additions.
+    for (Closed &closed : m_closed)
+        VUKDStoreAccess::addPrepared(*closed.manager, closed.records, closed.keys);
 }
 
 void ReadSession::rollback()
@@ -199,17 +286,21 @@ void ReadSession::elementStarted(
     closeRecords(m_depth);
 
     if (!m_open.empty()) {
-        if (const VUKDColumn *column = columnNamed(*m_open.back().table, prefix, local)) {
-            m_columnTexts.push_back({m_depth, m_text.size(), m_open.back().object, column});
+        TableState &open = *m_open.back().state;
+        if (const VUKDColumn *column = columnNamed(open, prefix, local)) {
+            m_columnTexts.push_back({m_depth, m_text.size(), m_open.back().object, &open, column});
             return;
         }
     }
-    if (const VUKDTable *table = tableNamed(prefix, local)) {
-        if (VUKDDataManager *manager = managerOf(*table).manager) {
-            saveCounters(*manager);
+    if (TableState *state = tableNamed(prefix, local)) {
+        if (VUKDDataManager *manager = state->manager) {
+            if (!state->managerCountersSaved) {
+                saveCounters(*manager);
+                state->managerCountersSaved = true;
+            }
             if (VUKDDataObjectPtr object = manager->createObject()) {
-                setAttributes(*object, *table, attributeCount, attributes);
-                m_open.push_back({std::move(object), table});
+                setAttributes(*object, *state, attributeCount, attributes);
+                m_open.push_back({std::move(object), state});
                 m_recordDepth = m_depth;
                 return;
             }
@@ -226,28 +317,53 @@ void ReadSession::elementEnded()
         const ColumnText read = std::move(m_columnTexts.back());
         m_columnTexts.pop_back();
         const std::string_view text(m_text.data() + read.start, m_text.size() - read.start);
-        VUKDStoreAccess::setValue(
-            *read.object, *read.column, VUKDColumnTypeTransform::valueWithUtf8(text, read.column->type()));
+        setText(*read.object, *read.state, *read.column, text);
         if (m_columnTexts.empty())
             m_text.clear();
     }
     --m_depth;
 }
 
-void ReadSession::setAttributes(VUKDDataObject &object, const VUKDTable &table, int count, const xmlChar **attributes)
+void ReadSession::setAttributes(VUKDDataObject &object, TableState &state, int count, const xmlChar **attributes)
 {
     // Five pointers per attribute: local name, prefix, namespace, value, value end.
     for (int i = 0; i < count; ++i) {
         const xmlChar **attribute = attributes + 5 * i;
-        const VUKDColumn *column = columnNamed(table, attribute[1], attribute[0]);
+        const VUKDColumn *column = columnNamed(state, attribute[1], attribute[0]);
         if (!column)
             continue;
         const auto *value = reinterpret_cast<const char *>(attribute[3]);
         std::string_view text(value, std::size_t(attribute[4] - attribute[3]));
-        std::string decoded;
-        if (text.find('&') != std::string_view::npos)
-            text = decoded = VUKSafeXmlParser::attributeValue(text);
-        VUKDStoreAccess::setValue(object, *column, VUKDColumnTypeTransform::valueWithUtf8(text, column->type()));
+        if (text.find('&') != std::string_view::npos) {
+            VUKSafeXmlParser::attributeValue(text, m_decoded);
+            text = m_decoded;
+        }
+        setText(object, state, *column, text);
+    }
+}
+
+void ReadSession::setText(VUKDDataObject &object, TableState &state, const VUKDColumn &column, std::string_view text)
+{
+    namespace Transform = VUKDColumnTypeTransform;
+    switch (column.type()) {
+    case VUKDColumn::Int: VUKDStoreAccess::setInteger(object, column, Transform::integerWithUtf8(text)); return;
+    case VUKDColumn::Boolean:
+        if (const std::optional<bool> value = Transform::booleanWithUtf8(text))
+            VUKDStoreAccess::setBoolean(object, column, *value);
+        else
+            VUKDStoreAccess::setNone(object, column);
+        return;
+    case VUKDColumn::String:
+        // The column is one of the state's table (columnNamed found it there).
+        VUKDStoreAccess::setText(object, column, state.texts[std::size_t(column.index())].text(text));
+        return;
+    case VUKDColumn::DateTime:
+        if (std::optional<QDateTime> value = Transform::dateWithUtf8(text))
+            VUKDStoreAccess::setDate(object, column, std::move(*value));
+        else
+            VUKDStoreAccess::setNone(object, column);
+        return;
+    default: VUKDStoreAccess::setNone(object, column); return;
     }
 }
 
@@ -257,22 +373,29 @@ void ReadSession::closeRecords(int nextDepth)
         OpenRecord child = std::move(m_open.back());
         m_open.pop_back();
         if (!m_open.empty())
-            copyParentKey(*child.object, *child.table, m_open.back());
-        if (VUKDDataManager *manager = managerOfRecord(*child.object, *child.table)) {
-            saveCounters(*manager);
+            copyParentKey(*child.object, *child.state, m_open.back());
+        if (Closed *closed = closedOf(*child.object, *child.state)) {
             // Records made later in this read must not take this one's numbers.
-            VUKDStoreAccess::raiseCounters(*manager, *child.object);
-            m_closed.emplace_back(manager, std::move(child.object));
+            VUKDStoreAccess::raiseCounters(*closed->manager, *child.object);
+            const VUKDValueKey key
+                = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, qsizetype(closed->records.size()));
+            if (closed->keyed)
+                closed->keys.push_back(key);
+            closed->records.push_back(std::move(child.object));
         }
         --m_recordDepth;
     }
 }
 
-void ReadSession::copyParentKey(VUKDDataObject &child, const VUKDTable &childTable, const OpenRecord &parent)
+void ReadSession::copyParentKey(VUKDDataObject &child, TableState &childState, const OpenRecord &parent)
 {
-    const KeyCopy &copy = keyCopy(childTable, *parent.table);
+    if (childState.keyCopyParent != parent.state) {
+        childState.keyCopy = keyCopy(*childState.table, *parent.state->table);
+        childState.keyCopyParent = parent.state;
+    }
+    const KeyCopy &copy = childState.keyCopy;
     if (copy.parentColumn && copy.childColumn) {
-        VUKDStoreAccess::setValue(child, *copy.childColumn, VUKDStoreAccess::value(*parent.object, *copy.parentColumn));
+        VUKDStoreAccess::copyValue(child, *copy.childColumn, *parent.object, *copy.parentColumn);
         return;
     }
     const VUKDNavigation *navigation = copy.navigation;
@@ -287,32 +410,31 @@ void ReadSession::saveCounters(VUKDDataManager &manager)
         m_savedCounters.insert(&manager, VUKDStoreAccess::counters(manager));
 }
 
-const VUKDTable *ReadSession::tableNamed(const xmlChar *prefix, const xmlChar *local)
+ReadSession::TableState *ReadSession::tableNamed(const xmlChar *prefix, const xmlChar *local)
 {
-    if (!isInterned(prefix, local))
-        return m_schema.tableByName(qualifiedName(prefix, local));
-    const NameKey key{nullptr, prefix, local};
-    const auto found = m_tables.constFind(key);
-    if (found != m_tables.cend())
-        return found.value();
-    return m_tables.insert(key, m_schema.tableByName(qualifiedName(prefix, local))).value();
+    if (TableState *const *known = m_tableNames.find(prefix, local))
+        return *known;
+    const VUKDTable *table = m_schema.tableByName(qualifiedName(prefix, local));
+    TableState *state = table ? &stateOf(*table) : nullptr;
+    if (isInterned(prefix, local))
+        m_tableNames.remember(prefix, local, state);
+    return state;
 }
 
-const VUKDColumn *ReadSession::columnNamed(const VUKDTable &table, const xmlChar *prefix, const xmlChar *local)
+const VUKDColumn *ReadSession::columnNamed(TableState &state, const xmlChar *prefix, const xmlChar *local)
 {
-    if (!isInterned(prefix, local))
-        return table.columnByName(qualifiedName(prefix, local));
-    const NameKey key{&table, prefix, local};
-    const auto found = m_columns.constFind(key);
-    if (found != m_columns.cend())
-        return found.value();
-    return m_columns.insert(key, table.columnByName(qualifiedName(prefix, local))).value();
+    if (const VUKDColumn *const *known = state.columns.find(prefix, local))
+        return *known;
+    const VUKDColumn *column = state.table->columnByName(qualifiedName(prefix, local));
+    if (isInterned(prefix, local))
+        state.columns.remember(prefix, local, column);
+    return column;
 }
 
 bool ReadSession::isInterned(const xmlChar *prefix, const xmlChar *local) const
 {
     // libxml2 interns names in the parser's dictionary; a pointer is only a
-    // safe cache key when it comes from there.
+    // safe key when it comes from there.
     xmlDictPtr dictionary = m_parser && m_parser->context() ? m_parser->context()->dict : nullptr;
     return dictionary && xmlDictOwns(dictionary, local) == 1 && (!prefix || xmlDictOwns(dictionary, prefix) == 1);
 }
@@ -325,33 +447,39 @@ QString ReadSession::qualifiedName(const xmlChar *prefix, const xmlChar *local)
     return QString::fromUtf8(reinterpret_cast<const char *>(prefix)) + QLatin1Char(':') + name;
 }
 
-ReadSession::TableManager &ReadSession::managerOf(const VUKDTable &table)
+ReadSession::TableState &ReadSession::stateOf(const VUKDTable &table)
 {
-    const auto found = m_managers.find(&table);
-    if (found != m_managers.end())
-        return found.value();
-    TableManager made;
-    made.manager = m_context.managerForTable(table.name());
-    return m_managers.insert(&table, made).value();
+    if (TableState *known = m_statesByTable.value(&table))
+        return *known;
+    TableState &state = m_states.emplace_back();
+    state.table = &table;
+    state.manager = m_context.managerForTable(table.name());
+    state.texts.resize(std::size_t(table.columns().size()));
+    m_statesByTable.insert(&table, &state);
+    return state;
 }
 
-VUKDDataManager *ReadSession::managerOfRecord(const VUKDDataObject &object, const VUKDTable &table)
+ReadSession::Closed *ReadSession::closedOf(const VUKDDataObject &object, TableState &state)
 {
-    TableManager &cached = managerOf(table);
     const QString tableName = object.tableName();
-    if (tableName != cached.recordTableName || !cached.recordManager) {
-        cached.recordTableName = tableName;
-        cached.recordManager = m_context.managerForTable(tableName);
+    if (tableName != state.recordTableName || !state.recordClosed) {
+        state.recordTableName = tableName;
+        state.recordManager = m_context.managerForTable(tableName);
+        state.recordClosed = nullptr;
+        if (state.recordManager) {
+            saveCounters(*state.recordManager);
+            const auto found = std::find_if(m_closed.begin(), m_closed.end(),
+                [&state](const Closed &closed) { return closed.manager == state.recordManager; });
+            state.recordClosed = found != m_closed.end() ? &*found
+                                                         : &m_closed.emplace_back(Closed{state.recordManager,
+                                                             VUKDStoreAccess::isKeyed(*state.recordManager), {}, {}});
+        }
     }
-    return cached.recordManager;
+    return state.recordClosed;
 }
 
-const ReadSession::KeyCopy &ReadSession::keyCopy(const VUKDTable &child, const VUKDTable &parent)
+ReadSession::KeyCopy ReadSession::keyCopy(const VUKDTable &child, const VUKDTable &parent) const
 {
-    const std::pair key(&child, &parent);
-    const auto found = m_keyCopies.constFind(key);
-    if (found != m_keyCopies.cend())
-        return found.value();
     KeyCopy copy;
     for (const VUKDNavigation *navigation : child.navigationProperties()) {
         if (navigation->inverseTable() == parent.name())
@@ -361,7 +489,7 @@ const ReadSession::KeyCopy &ReadSession::keyCopy(const VUKDTable &child, const V
         copy.childColumn = columnMapping(child, copy.navigation->keyColumnMapping());
         copy.parentColumn = columnMapping(parent, copy.navigation->inverseKeyColumnMapping());
     }
-    return m_keyCopies.insert(key, copy).value();
+    return copy;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -159,6 +160,43 @@ bool isXmlName(const std::string &name)
 class ColumnText {
 public:
     // False for none.
+    bool take(const VUKDDataObject &object, const VUKDColumn &column)
+    {
+        // Values as the record keeps them where it can: no QVariant, no copy.
+        const qint32 type = column.type();
+        m_borrowed = nullptr;
+        if (type == VUKDColumn::String) {
+            if (const QString *text = VUKDStoreAccess::heldText(object, column)) {
+                m_borrowed = text;
+                m_scalarLength = -1;
+                return !text->isNull();
+            }
+        } else if (type == VUKDColumn::Int) {
+            if (const qint64 *number = VUKDStoreAccess::heldInteger(object, column)) {
+                m_scalarLength = int(std::to_chars(m_scalar, m_scalar + sizeof(m_scalar), *number).ptr - m_scalar);
+                return true;
+            }
+        }
+        if (VUKDStoreAccess::holdsNone(object, column))
+            return false;
+        return take(VUKDStoreAccess::value(object, column), type);
+    }
+    bool isEmpty() const { return m_scalarLength < 0 ? string().isEmpty() : m_scalarLength == 0; }
+    // At least as many bytes as writeTo() writes.
+    std::uint64_t maximumWrittenSize() const
+    {
+        return m_scalarLength < 0 ? std::uint64_t(string().size()) * kMaxEscapedBytesPerUnit
+                                  : std::uint64_t(m_scalarLength);
+    }
+    void writeTo(OutputBuffer &output, TextContext context) const
+    {
+        if (m_scalarLength < 0)
+            appendEscaped(output, string(), context);
+        else
+            output.append(std::string_view(m_scalar, std::size_t(m_scalarLength)));
+    }
+
+private:
     bool take(const QVariant &value, qint32 type)
     {
         if (VUKDColumnTypeTransform::isNone(value))
@@ -172,22 +210,10 @@ public:
         m_scalarLength = VUKDColumnTypeTransform::formatScalar(value, type, m_scalar);
         return m_scalarLength >= 0;
     }
-    bool isEmpty() const { return m_scalarLength < 0 ? m_string.isEmpty() : m_scalarLength == 0; }
-    // At least as many bytes as writeTo() writes.
-    std::uint64_t maximumWrittenSize() const
-    {
-        return m_scalarLength < 0 ? std::uint64_t(m_string.size()) * kMaxEscapedBytesPerUnit
-                                  : std::uint64_t(m_scalarLength);
-    }
-    void writeTo(OutputBuffer &output, TextContext context) const
-    {
-        if (m_scalarLength < 0)
-            appendEscaped(output, m_string, context);
-        else
-            output.append(std::string_view(m_scalar, std::size_t(m_scalarLength)));
-    }
+    const QString &string() const { return m_borrowed ? *m_borrowed : m_string; }
 
-private:
+    // The record's own text (which outlives the write), or a copy.
+    const QString *m_borrowed = nullptr;
     QString m_string;
     char m_scalar[VUKDColumnTypeTransform::ScalarTextCapacity] = {};
     int m_scalarLength = -1;
@@ -326,7 +352,7 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
     std::uint64_t tagBound = plan.name.size() + 3;
     m_movedAttributes.clear();
     for (const TablePlan::Column &column : plan.attributes) {
-        if (!text.take(VUKDStoreAccess::value(object, *column.column), column.column->type()))
+        if (!text.take(object, *column.column))
             continue;
         const std::uint64_t bound = column.name.size() + 4 + text.maximumWrittenSize();
         if (tagBound + bound > kAttributeBudget) {
@@ -346,8 +372,7 @@ bool WriteSession::openElement(const VUKDDataObject &object, const TablePlan &pl
     bool hasContent = !m_movedAttributes.empty();
     for (std::size_t i = 0; i < plan.elements.size(); ++i) {
         const TablePlan::Column &column = plan.elements[i];
-        m_elementPresent[i]
-            = m_elementTexts[i].take(VUKDStoreAccess::value(object, *column.column), column.column->type());
+        m_elementPresent[i] = m_elementTexts[i].take(object, *column.column);
         hasContent = hasContent || m_elementPresent[i];
     }
     std::vector<Child> children;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -12,15 +13,15 @@ class VUKDDataObject;
 // VUKDObjectClassRegistry when a record class registers itself.
 class VUKDObjectClass {
 public:
-    // Makes an instance with room for `valueCount` column values (see
-    // VUKDDataObject::make).
-    using Factory = std::function<std::shared_ptr<VUKDDataObject>(qsizetype valueCount)>;
+    // Makes an instance with `storageSize` bytes of room for its column
+    // values (see VUKDDataObject::make).
+    using Factory = std::function<std::shared_ptr<VUKDDataObject>(std::size_t storageSize)>;
 
     VUKDObjectClass(QString name, Factory factory);
 
     const QString &name() const { return m_name; }
     // A new, empty instance of the class.
-    std::shared_ptr<VUKDDataObject> makeObject(qsizetype valueCount) const { return m_factory(valueCount); }
+    std::shared_ptr<VUKDDataObject> makeObject(std::size_t storageSize) const { return m_factory(storageSize); }
 
 private:
     QString m_name;

@@ -24,8 +24,8 @@ public:
 
     template<class Record, class... Arguments> static bool registerClass(const QString &name, Arguments... arguments)
     {
-        return registerClass(name, [arguments...](qsizetype valueCount) -> std::shared_ptr<VUKDDataObject> {
-            return VUKDDataObject::make<Record>(valueCount, arguments...);
+        return registerClass(name, [arguments...](std::size_t storageSize) -> std::shared_ptr<VUKDDataObject> {
+            return VUKDDataObject::make<Record>(storageSize, arguments...);
         });
     }
 

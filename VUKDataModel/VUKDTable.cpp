@@ -12,6 +12,7 @@ VUKDTable::VUKDTable(QString name, const QVariant &description) : m_name(std::mo
 
     auto layout = std::make_shared<VUKDPropertyLayout>();
     readColumns(fields.list(QStringLiteral("columns")), *layout);
+    placeSlots(*layout);
     m_layout = std::move(layout);
 
     readNavigations(fields.dictionary(QStringLiteral("navigations")));
@@ -76,6 +77,29 @@ void VUKDTable::readColumns(const QVariantList &descriptions, VUKDPropertyLayout
         held = column.get();
         m_ownedColumns.push_back(std::move(column));
     }
+}
+
+void VUKDTable::placeSlots(VUKDPropertyLayout &layout) const
+{
+    // A slot keeps its columns' type itself when they agree on one.
+    for (int slot = 0; slot < layout.size(); ++slot) {
+        const QList<VUKDColumn *> &columns = columnsAtSlot(slot);
+        if (columns.isEmpty())
+            continue;
+        const qint32 type = columns.constFirst()->type();
+        const bool oneType = std::all_of(
+            columns.cbegin(), columns.cend(), [type](const VUKDColumn *column) { return column->type() == type; });
+        if (!oneType)
+            continue;
+        switch (type) {
+        case VUKDColumn::Int: layout.setKind(slot, VUKDPropertyLayout::Kind::Integer); break;
+        case VUKDColumn::Boolean: layout.setKind(slot, VUKDPropertyLayout::Kind::Boolean); break;
+        case VUKDColumn::String: layout.setKind(slot, VUKDPropertyLayout::Kind::Text); break;
+        case VUKDColumn::DateTime: layout.setKind(slot, VUKDPropertyLayout::Kind::Date); break;
+        default: break;
+        }
+    }
+    layout.finish();
 }
 
 void VUKDTable::readNavigations(const QVariantMap &descriptions)

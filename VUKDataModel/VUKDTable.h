@@ -60,6 +60,7 @@ public:
 
 private:
     void readColumns(const QVariantList &descriptions, VUKDPropertyLayout &layout);
+    void placeSlots(VUKDPropertyLayout &layout) const;
     void readNavigations(const QVariantMap &descriptions);
     void orderChildNavigations();
 

@@ -43,6 +43,9 @@ const std::string kLongValue = [] {
     return value;
 }();
 
+// A text of a few hundred kilobytes without markup, as a base64 payload is.
+const std::string kLongText(300'000, 'Q');
+
 std::vector<AttributeCase> attributeCases()
 {
     return {
@@ -60,6 +63,17 @@ std::vector<AttributeCase> attributeCases()
         {"a tag of a megabyte of repeated attributes is counted before libxml2 reads it", element(150'000, true), 1024,
             0, Failure::TooManyAttributes},
         {"the same handed over in small chunks", element(150'000, true), 1024, 4096, Failure::TooManyAttributes},
+        // A slice that would end inside a long text runs on to the end of the
+        // next tag only over a few "="; a tag of many attributes right after
+        // the text is still counted as it arrives.
+        {"a tag of many attributes right after a long text is counted",
+            "<root>" + kLongText + element(150'000, true) + "</root>", 1024, 0, Failure::TooManyAttributes},
+        {"a long text ending in padding, then a tag within the bound",
+            "<root><data>" + kLongText + "==</data>" + element(2).replace(1, 4, "item") + "</root>", 2, 0,
+            Failure::None},
+        {"a long text ending in padding, then a tag one above the bound",
+            "<root><data>" + kLongText + "==</data>" + element(3).replace(1, 4, "item") + "</root>", 2, 0,
+            Failure::TooManyAttributes},
         {"many short tags, each within the bound",
             "<root>" +
                 [] {

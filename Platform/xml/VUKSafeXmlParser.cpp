@@ -17,6 +17,10 @@ namespace {
 // whole before its attributes are counted (see heldStartTagWithin): at most
 // some 13,000 attributes, compared with each other once, in milliseconds.
 constexpr std::size_t kSliceSize = 64 * 1024;
+// How far a slice may run on to the end of the next tag (see sliceLength),
+// and how many "=" it may run over: two, a base64 text's padding.
+constexpr std::size_t kLongestRunOn = 64 * 1024 * 1024;
+constexpr int kEqualsSignsRunOver = 2;
 
 void initialiseLibxml2()
 {
@@ -220,10 +224,11 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
         return false;
     std::size_t offset = 0;
     do {
-        const std::size_t count = std::min(kSliceSize, size - offset);
+        const std::size_t count = sliceLength(bytes + offset, size - offset);
         const bool end = last && offset + count == size;
         const int status = xmlParseChunk(m_context, bytes + offset, static_cast<int>(count), end ? 1 : 0);
         offset += count;
+        m_handedOver += count;
         if (m_failure != Failure::None)
             return false;
         if (status != 0 || !m_context->wellFormed || m_errorSeen) {
@@ -238,6 +243,37 @@ bool VUKSafeXmlParser::parse(const char *bytes, std::size_t size, bool last)
     if (last)
         m_finished = true;
     return m_failure == Failure::None;
+}
+
+// Each time libxml2 is handed bytes it looks back from the end of all it
+// holds for the last tag ("<" up to its ">"), so a long text (a base64
+// payload of megabytes) handed over in slices would be scanned once more
+// whole. A slice that would end inside such a text runs on instead to just
+// past the end of the next tag, which libxml2 then finds at once. It runs on
+// only over bytes holding at most two "=" (a base64 text's padding): whatever
+// tag libxml2 may hold gains no more attributes from them than that, so the
+// bound on attributes holds as before. Bytes looked at for that are not
+// looked at again, so deciding costs one quick pass at most.
+std::size_t VUKSafeXmlParser::sliceLength(const char *bytes, std::size_t available)
+{
+    const std::size_t slice = std::min(kSliceSize, available);
+    const std::uint64_t sliceEnd = m_handedOver + slice;
+    if (slice == available || sliceEnd < m_examinedUntil)
+        return slice;
+    const char *from = bytes + slice;
+    const char *limit = from + std::min(available - slice, kLongestRunOn);
+    const auto *tag = static_cast<const char *>(std::memchr(from, '<', std::size_t(limit - from)));
+    const auto *tagEnd = tag ? static_cast<const char *>(std::memchr(tag, '>', std::size_t(limit - tag))) : nullptr;
+    m_examinedUntil = sliceEnd + std::size_t((tagEnd ? tagEnd : limit) - from);
+    if (!tagEnd)
+        return slice;
+    int equalsSigns = 0;
+    for (const char *at = from; (at = static_cast<const char *>(std::memchr(at, '=', std::size_t(tagEnd - at))));
+         ++at) {
+        if (++equalsSigns > kEqualsSignsRunOver)
+            return slice;
+    }
+    return std::size_t(tagEnd - bytes) + 1;
 }
 
 // libxml2 reads a start tag only once its end has arrived; until then the
@@ -288,8 +324,15 @@ bool VUKSafeXmlParser::parseAll(std::string_view document)
 
 std::string VUKSafeXmlParser::attributeValue(std::string_view value)
 {
-    constexpr std::string_view reference = "&#38;";
     std::string decoded;
+    attributeValue(value, decoded);
+    return decoded;
+}
+
+void VUKSafeXmlParser::attributeValue(std::string_view value, std::string &decoded)
+{
+    constexpr std::string_view reference = "&#38;";
+    decoded.clear();
     decoded.reserve(value.size());
     std::size_t from = 0;
     for (std::size_t at = value.find(reference); at != std::string_view::npos; at = value.find(reference, from)) {
@@ -297,7 +340,6 @@ std::string VUKSafeXmlParser::attributeValue(std::string_view value)
         from = at + reference.size();
     }
     decoded.append(value.substr(from));
-    return decoded;
 }
 
 xmlDocPtr VUKSafeXmlParser::readDocument(

@@ -101,6 +101,9 @@ public:
     // entity, libxml2 hands it on as "&#38;" for a tree builder to resolve,
     // and with no document type declaration that is the only reference left.
     static std::string attributeValue(std::string_view value);
+    // The same into `decoded`, whose room is used again (no allocation per
+    // value for a reader that decodes many).
+    static void attributeValue(std::string_view value, std::string &decoded);
 
     // A whole document read into a libxml2 tree; null with `failure` (and
     // the parser's message) when it is refused. The caller frees it with
@@ -126,6 +129,8 @@ private:
     // Counts the attributes of the start tag libxml2 holds back unread, if
     // any; false once it holds too many.
     bool heldStartTagWithin();
+    // How many of the `available` bytes at `bytes` go to libxml2 at once.
+    std::size_t sliceLength(const char *bytes, std::size_t available);
 
     // The start tag held back at the end of the last slice: where it starts
     // in the document, how many of its bytes were counted, the quote of the
@@ -143,6 +148,8 @@ private:
     xmlParserCtxtPtr m_context = nullptr;
     int m_depth = 0;
     HeldTag m_heldTag;
+    std::uint64_t m_handedOver = 0; // bytes handed to libxml2 so far
+    std::uint64_t m_examinedUntil = 0; // bytes up to here were looked at for a slice's end
     bool m_errorSeen = false;
     bool m_finished = false;
     Failure m_failure = Failure::None;

@@ -58,6 +58,8 @@ public:
     }
 
     qsizetype size() const { return m_live; }
+    // Makes room for `count` entries in all (appending up to it moves nothing).
+    void reserve(qsizetype count) { m_entries.reserve(std::size_t(count + m_cleared)); }
     bool isEmpty() const { return m_live == 0; }
 
     Pointer first() const

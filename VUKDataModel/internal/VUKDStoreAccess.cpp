@@ -3,7 +3,11 @@
 #include "VUKDDataManager.h"
 #include "VUKDDataObject.h"
 
-const QVariant &VUKDStoreAccess::value(const VUKDDataObject &object, const VUKDColumn &column)
+#include <utility>
+
+using Kind = VUKDPropertyLayout::Kind;
+
+QVariant VUKDStoreAccess::value(const VUKDDataObject &object, const VUKDColumn &column)
 {
     return object.valueForColumn(column);
 }
@@ -11,6 +15,55 @@ const QVariant &VUKDStoreAccess::value(const VUKDDataObject &object, const VUKDC
 void VUKDStoreAccess::setValue(VUKDDataObject &object, const VUKDColumn &column, QVariant value)
 {
     object.setValueForColumn(column, std::move(value));
+}
+
+void VUKDStoreAccess::setInteger(VUKDDataObject &object, const VUKDColumn &column, qint64 value)
+{
+    object.setTypedValueForColumn<Kind::Integer>(column, qint64(value));
+}
+
+void VUKDStoreAccess::setBoolean(VUKDDataObject &object, const VUKDColumn &column, bool value)
+{
+    object.setTypedValueForColumn<Kind::Boolean>(column, bool(value));
+}
+
+void VUKDStoreAccess::setText(VUKDDataObject &object, const VUKDColumn &column, QString value)
+{
+    object.setTypedValueForColumn<Kind::Text>(column, std::move(value));
+}
+
+void VUKDStoreAccess::setDate(VUKDDataObject &object, const VUKDColumn &column, QDateTime value)
+{
+    object.setTypedValueForColumn<Kind::Date>(column, std::move(value));
+}
+
+void VUKDStoreAccess::setNone(VUKDDataObject &object, const VUKDColumn &column)
+{
+    object.setValueForColumn(column, QVariant());
+}
+
+void VUKDStoreAccess::copyValue(
+    VUKDDataObject &to, const VUKDColumn &toColumn, const VUKDDataObject &from, const VUKDColumn &fromColumn)
+{
+    if (const qint64 *number = from.heldInteger(fromColumn))
+        setInteger(to, toColumn, *number);
+    else
+        setValue(to, toColumn, from.valueForColumn(fromColumn));
+}
+
+const qint64 *VUKDStoreAccess::heldInteger(const VUKDDataObject &object, const VUKDColumn &column)
+{
+    return object.heldInteger(column);
+}
+
+const QString *VUKDStoreAccess::heldText(const VUKDDataObject &object, const VUKDColumn &column)
+{
+    return object.heldText(column);
+}
+
+bool VUKDStoreAccess::holdsNone(const VUKDDataObject &object, const VUKDColumn &column)
+{
+    return object.holdsNone(column);
 }
 
 std::vector<qint64> VUKDStoreAccess::counters(const VUKDDataManager &manager)
@@ -26,4 +79,20 @@ void VUKDStoreAccess::restoreCounters(VUKDDataManager &manager, const std::vecto
 void VUKDStoreAccess::raiseCounters(VUKDDataManager &manager, const VUKDDataObject &object)
 {
     manager.raiseCounters(object);
+}
+
+bool VUKDStoreAccess::isKeyed(const VUKDDataManager &manager)
+{
+    return manager.m_keySlot >= 0;
+}
+
+VUKDValueKey VUKDStoreAccess::prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position)
+{
+    return manager.prepareToAdd(object, position);
+}
+
+void VUKDStoreAccess::addPrepared(
+    VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys)
+{
+    manager.addPrepared(objects, keys);
 }

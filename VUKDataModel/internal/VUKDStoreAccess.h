@@ -1,23 +1,55 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <QVariant>
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 class VUKDColumn;
 class VUKDDataManager;
 class VUKDDataObject;
+class VUKDValueKey;
+using VUKDDataObjectPtr = std::shared_ptr<VUKDDataObject>;
 
 // What the document reader and writer may do with records and managers beyond
-// their public interface: column values by slot, and the autoincrement
-// counters a failed read restores.
+// their public interface: column values by slot (as QVariants, or as the
+// plain values a slot of the column's type keeps, which spares a reader and
+// a writer a QVariant per value), and the autoincrement counters a failed
+// read restores.
 class VUKDStoreAccess {
 public:
-    static const QVariant &value(const VUKDDataObject &object, const VUKDColumn &column);
+    static QVariant value(const VUKDDataObject &object, const VUKDColumn &column);
     static void setValue(VUKDDataObject &object, const VUKDColumn &column, QVariant value);
+    // The same as setValue with the QVariant of the value (or none).
+    static void setInteger(VUKDDataObject &object, const VUKDColumn &column, qint64 value);
+    static void setBoolean(VUKDDataObject &object, const VUKDColumn &column, bool value);
+    static void setText(VUKDDataObject &object, const VUKDColumn &column, QString value);
+    static void setDate(VUKDDataObject &object, const VUKDColumn &column, QDateTime value);
+    static void setNone(VUKDDataObject &object, const VUKDColumn &column);
+    // Sets `to`'s value of `toColumn` to `from`'s value of `fromColumn`.
+    static void copyValue(
+        VUKDDataObject &to, const VUKDColumn &toColumn, const VUKDDataObject &from, const VUKDColumn &fromColumn);
+
+    // The column's value when the record keeps it as its slot's integer or
+    // text; null otherwise (then value() answers it).
+    static const qint64 *heldInteger(const VUKDDataObject &object, const VUKDColumn &column);
+    static const QString *heldText(const VUKDDataObject &object, const VUKDColumn &column);
+    // Whether the record surely holds none for the column (false when unsure:
+    // then value() answers it).
+    static bool holdsNone(const VUKDDataObject &object, const VUKDColumn &column);
 
     static std::vector<qint64> counters(const VUKDDataManager &manager);
     static void restoreCounters(VUKDDataManager &manager, const std::vector<qint64> &counters);
     // Raises the manager's counters to the record's numbers, as adding it would.
     static void raiseCounters(VUKDDataManager &manager, const VUKDDataObject &object);
+    // The records a document read, added once it has been read whole (see
+    // VUKDDataManager::prepareToAdd and addPrepared); keys only for a manager
+    // that keys its records.
+    static bool isKeyed(const VUKDDataManager &manager);
+    static VUKDValueKey prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position);
+    static void addPrepared(
+        VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys);
 };

@@ -1,26 +1,27 @@
 #pragma once
 
-#include <QVariant>
-
 #include <cstddef>
 #include <new>
 
 // The allocator behind VUKDDataObject::make: std::allocate_shared places the
 // control block and the record in one block, and this allocator makes that
-// block `trailingValues` QVariants longer. The room at the end is handed to the
-// record's constructor through `pending()` (set right before construction, on
-// the same thread), so a record and its column values cost one allocation, and
-// emptying a large table frees half as many blocks.
+// block longer by the room the record's column values need (its layout's
+// storage size). The size asked for and the room made are handed over
+// through `pending()` (set right before construction, on the same thread),
+// so a record and its values cost one allocation, and emptying a large table
+// frees as many blocks as it had records. The allocator itself is empty: the
+// control block of every record stays as small as it can be.
 struct VUKDTrailingStorage {
-    QVariant *values = nullptr;
-    qsizetype capacity = 0;
+    std::byte *room = nullptr;
+    std::size_t capacity = 0;
 
-    // The room made for the record being constructed on this thread.
+    // The room asked for (capacity) and then made for the record being
+    // constructed on this thread.
     static VUKDTrailingStorage &pending();
 
-    // Clears what is pending when it ends.
+    // Asks for `capacity` bytes of room; clears what is pending when it ends.
     struct HandOff {
-        HandOff() = default;
+        explicit HandOff(std::size_t capacity) { pending() = {nullptr, capacity}; }
         HandOff(const HandOff &) = delete;
         HandOff &operator=(const HandOff &) = delete;
         ~HandOff() { pending() = VUKDTrailingStorage(); }
@@ -31,35 +32,28 @@ template<class Type> class VUKDTrailingAllocator {
 public:
     using value_type = Type;
 
-    explicit VUKDTrailingAllocator(qsizetype trailingValues) : m_trailingValues(trailingValues) { }
-    template<class Other>
-    VUKDTrailingAllocator(const VUKDTrailingAllocator<Other> &other) // rebinding, as allocators do
-        : m_trailingValues(other.trailingValues())
-    {
-    }
+    // The room's alignment: that of every value a record keeps.
+    static constexpr std::size_t Alignment = 8;
+
+    VUKDTrailingAllocator() = default;
+    template<class Other> VUKDTrailingAllocator(const VUKDTrailingAllocator<Other> &) { } // rebinding
 
     Type *allocate(std::size_t count)
     {
-        const std::size_t head = valuesOffset(count);
-        auto *block = static_cast<char *>(::operator new(head + std::size_t(m_trailingValues) * sizeof(QVariant)));
-        VUKDTrailingStorage::pending() = {reinterpret_cast<QVariant *>(block + head), m_trailingValues};
+        VUKDTrailingStorage &pending = VUKDTrailingStorage::pending();
+        const std::size_t head = roomOffset(count);
+        auto *block = static_cast<std::byte *>(::operator new(head + pending.capacity));
+        pending.room = pending.capacity > 0 ? block + head : nullptr;
         return reinterpret_cast<Type *>(block);
     }
     void deallocate(Type *pointer, std::size_t) { ::operator delete(pointer); }
 
-    qsizetype trailingValues() const { return m_trailingValues; }
-
-    template<class Other> bool operator==(const VUKDTrailingAllocator<Other> &other) const
-    {
-        return m_trailingValues == other.trailingValues();
-    }
+    template<class Other> bool operator==(const VUKDTrailingAllocator<Other> &) const { return true; }
 
 private:
-    static std::size_t valuesOffset(std::size_t count)
+    static std::size_t roomOffset(std::size_t count)
     {
-        constexpr std::size_t alignment = alignof(QVariant);
-        return (count * sizeof(Type) + alignment - 1) / alignment * alignment;
+        static_assert(alignof(Type) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        return (count * sizeof(Type) + Alignment - 1) / Alignment * Alignment;
     }
-
-    qsizetype m_trailingValues;
 };

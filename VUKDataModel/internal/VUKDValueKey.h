@@ -15,6 +15,14 @@ public:
     // column maps (the variant's own type decides then).
     static constexpr qint32 NoColumn = -1;
     static VUKDValueKey fromValue(const QVariant &value, qint32 columnType);
+    // The key of an integer in an Int column (what fromValue makes of it).
+    static VUKDValueKey fromNumber(qint64 number)
+    {
+        VUKDValueKey key;
+        key.m_kind = Kind::Number;
+        key.m_number = number;
+        return key;
+    }
 
     bool isNone() const { return m_kind == Kind::None; }
 

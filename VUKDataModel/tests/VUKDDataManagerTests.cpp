@@ -1,9 +1,18 @@
 #include "VUKDDataManager.h"
 
 #include "VUKDLibraryFixture.h"
+#include "VUKTestEnvironment.h"
+#include "support/VUKDSchemaFile.h"
+#include "support/VUKDTestContext.h"
+#include "support/VUKDTestRecord.h"
 
+#include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 using VUKDDataManagerTest = VUKDLibraryFixture;
 
@@ -21,7 +30,102 @@ QStringList labels(const VUKDObjectList &objects)
     return result;
 }
 
+// A value as a record may be given it, and what it stands for.
+struct SetValue {
+    const char *key;
+    QVariant value;
+    const char *what;
+};
+
+// Sets every value of `cases` over every other of the same key, on a record
+// of `table` (held by its manager or not), and expects each back exactly as
+// it was set: its type, its value, and a null text told from an empty one.
+void expectValuesKeptAsSet(VUKDDataManager &table, const QString &keyColumn, const std::vector<SetValue> &cases)
+{
+    qint64 key = 0;
+    for (const bool held : {false, true}) {
+        for (const SetValue &before : cases) {
+            for (const SetValue &set : cases) {
+                if (std::strcmp(set.key, before.key) != 0)
+                    continue;
+                const QString name = QString::fromLatin1(set.key);
+                const VUKDDataObjectPtr record = table.createObject();
+                record->setValue(QVariant(++key), keyColumn);
+                if (held)
+                    table.addObject(record);
+                record->setValue(before.value, name);
+                record->setValue(set.value, name);
+                const QVariant kept = record->valueForKey(name);
+                const std::string fault
+                    = std::string(set.what) + " over " + before.what + (held ? ", held" : ", not held");
+                EXPECT_EQ(kept.metaType(), set.value.metaType()) << fault;
+                EXPECT_EQ(kept, set.value) << fault;
+                if (set.value.typeId() == QMetaType::QString) {
+                    EXPECT_EQ(kept.toString().isNull(), set.value.toString().isNull()) << fault;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
+
+// A record keeps a value of its column's type in the column's own form and
+// any other value (or a value of a key no column maps) beside it; whichever
+// it is, the value comes back as it was set, also after one of the other
+// form replaced it.
+TEST_F(VUKDDataManagerTest, KeepsEveryValueAsItWasSet)
+{
+    const QDateTime instant(QDate(2014, 3, 1), QTime(12, 30, 15), Qt::UTC);
+    expectValuesKeptAsSet(manager(QStringLiteral("Sample")), QStringLiteral("id"),
+        {
+            {"i", QVariant(qint64(-7)), "an integer in an Int column"},
+            {"i", QVariant(int(5)), "an int in an Int column"},
+            {"i", QVariant(QStringLiteral("12")), "a text in an Int column"},
+            {"i", QVariant(), "none in an Int column"},
+            {"s", QVariant(QStringLiteral("Smith")), "a text in a String column"},
+            {"s", QVariant(QString()), "a null text in a String column"},
+            {"s", QVariant(QStringLiteral("")), "the empty text in a String column"},
+            {"s", QVariant(qint64(3)), "an integer in a String column"},
+            {"b", QVariant(false), "false in a Boolean column"},
+            {"b", QVariant(true), "true in a Boolean column"},
+            {"b", QVariant(1.5), "a double in a Boolean column"},
+            {"d", QVariant(instant), "a date and time in a DateTime column"},
+            {"d", QVariant(QDateTime()), "an invalid date and time in a DateTime column"},
+            {"d", QVariant(QDate(2014, 3, 1)), "a date in a DateTime column"},
+            {"unmapped", QVariant(QStringList{QStringLiteral("a")}), "a list under a key no column maps"},
+            {"unmapped", QVariant(qint64(9)), "an integer under a key no column maps"},
+        });
+}
+
+// Two columns of different types that map one property keep it as a
+// QVariant: each value comes back as it was set.
+TEST_F(VUKDDataManagerTest, KeepsValuesOfColumnsThatShareAPropertyAsSet)
+{
+    using S = VUKDSchemaFile;
+    const QString attribute = QStringLiteral("Attribute");
+    VUKDTestRecord::registerTables({QStringLiteral("Mixed")});
+    const std::shared_ptr<VUKDSchema> schema
+        = S::load({{"contextName", "Mixed"},
+                      {"tables",
+                          QVariantMap{{"Mixed",
+                              QVariantMap{{"objectClass", "MixedRecord"},
+                                  {"columns",
+                                      QVariantList{S::column("id", "int", attribute, {{"primary", true}}),
+                                          S::column("number", "int", attribute, {{"mappingName", "shared"}}),
+                                          S::column("text", "string", attribute, {{"mappingName", "shared"}})}}}}}}},
+            VUKTestEnvironment::homePath());
+    ASSERT_TRUE(schema);
+    VUKDTestContext context(schema, {QStringLiteral("Mixed")});
+    ASSERT_TRUE(context.managerForTable(QStringLiteral("Mixed")));
+    expectValuesKeptAsSet(*context.managerForTable(QStringLiteral("Mixed")), QStringLiteral("id"),
+        {
+            {"shared", QVariant(qint64(4)), "an integer"},
+            {"shared", QVariant(QStringLiteral("four")), "a text"},
+            {"shared", QVariant(QString()), "a null text"},
+            {"shared", QVariant(), "none"},
+        });
+}
 
 TEST_F(VUKDDataManagerTest, NumbersNewRecordsAndSetsTheirDefaults)
 {

@@ -154,7 +154,8 @@ void BM_OpenBatch(benchmark::State &state)
 }
 
 // The baseline of saving: libxml2 writing a tree of the same file (built
-// before the timing) with the same durable replace.
+// before the timing) with the same durable replace. It writes the very bytes
+// the program saves (checked against the program's own save of the batch).
 void BM_Libxml2Save(benchmark::State &state)
 {
     const GeneratedBatches &batches = GeneratedBatches::shared();
@@ -166,6 +167,10 @@ void BM_Libxml2Save(benchmark::State &state)
             break;
     }
     xmlFreeDoc(document);
+    const QString programSaved = batches.outputPath("program-saved.xml");
+    VUKBenchmarkCheck(state, openedBatch(state)->saveBatchToFile(programSaved), "the batch could not be saved");
+    VUKBenchmarkCheck(state, VUKSameSavedDocument(path, programSaved.toStdString()),
+        "libxml2 did not save the document the program saves");
     setFileCounters(state);
 }
 

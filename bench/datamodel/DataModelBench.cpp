@@ -172,6 +172,12 @@ void BM_Libxml2Save(benchmark::State &state)
             break;
     }
     xmlFreeDoc(document);
+    // The same document as the object store writes.
+    const auto context = fixture.readContext(size);
+    const QUrl storeSaved = QUrl::fromLocalFile(fixture.outputPath("store-saved-for-libxml2.xml"));
+    VUKBenchmarkCheck(state, context && context->writeToURL(storeSaved, true), "the context could not be written");
+    VUKBenchmarkCheck(state, VUKSameSavedDocument(path, storeSaved.toLocalFile().toStdString()),
+        "libxml2 did not save the document the object store writes");
     setCommonCounters(state, size);
 }
 

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 // libxml2 writing a tree as the program saves the user's work: to a new file
@@ -28,4 +30,19 @@ inline bool VUKLibxml2SaveDurably(xmlDocPtr document, const std::string &path)
     if (directory >= 0)
         ::close(directory);
     return saved;
+}
+
+// Whether two saved files hold the same document byte for byte after their
+// XML declarations (libxml2 spells the encoding "UTF-8", the program
+// "utf-8"): the check that a save's baseline writes what the save writes.
+inline bool VUKSameSavedDocument(const std::string &path, const std::string &otherPath)
+{
+    const auto body = [](const std::string &file) {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t declarationEnd = bytes.find("?>");
+        return declarationEnd == std::string::npos ? std::string() : bytes.substr(declarationEnd);
+    };
+    const std::string document = body(path);
+    return !document.empty() && document == body(otherPath);
 }
