@@ -487,8 +487,9 @@ TEST_F(ImageSetDownloadTest, AServiceThatStopsAnsweringMidSetEndsTheSetAtTheIdle
 {
     serve(QJsonObject{{"batches", QJsonArray{page(83, {"0001.png", "0002.png"})}}});
     m_server->setTimeoutMilliseconds(1000);
-    ASSERT_TRUE(s_service->script(
-        QJsonObject{{"behaviour", "delay"}, {"operation", "DownloadDataFile"}, {"milliseconds", 4000}, {"times", -1}}));
+    // No page ever comes, however slowly the download runs: the idle timeout ends each pass.
+    ASSERT_TRUE(
+        s_service->script(QJsonObject{{"behaviour", "stall"}, {"operation", "DownloadDataFile"}, {"times", -1}}));
     VUKImageSetDownload::Services services{m_server.get(), m_stats.get(), User, {}};
     VUKImageSetDownload::Pacing pacing;
     pacing.imagePasses = 2;

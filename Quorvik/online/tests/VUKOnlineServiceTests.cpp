@@ -359,8 +359,7 @@ TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
         {"the service stopped (its port closed)", {}, [this] { ASSERT_TRUE(m_service->setListening(false)); }},
         {"a stalled reply", {},
             [this] {
-                ASSERT_TRUE(m_service->script(
-                    {{"behaviour", "delay"}, {"operation", "*"}, {"times", -1}, {"milliseconds", 8000}}));
+                ASSERT_TRUE(m_service->script({{"behaviour", "stall"}, {"operation", "*"}, {"times", -1}}));
             }},
         {"a name that does not resolve", "https://keying.quorvik.invalid/ws/Ostrel", [] {}},
     };

@@ -78,6 +78,16 @@ class Exchange:
         """Ends the connection after this reply (or instead of one)."""
         self._handler.close_connection = True
 
+    def wait_for_hang_up(self):
+        """Holds the connection, answering nothing, until the client closes
+        it, the service stops or the connection's idle limit passes."""
+        try:
+            while self._handler.rfile.read(1):
+                pass
+        except OSError:
+            pass
+        self.close()
+
 
 # ---- scripted behaviours ----------------------------------------------------
 #
@@ -118,6 +128,13 @@ def delay(exchange, script, soap):
     """The canned reply after "milliseconds" of silence."""
     time.sleep(script.get("milliseconds", 3000) / 1000.0)
     _reply(exchange, soap.canned(), soap.content_type)
+
+
+def stall(exchange, script, soap):
+    """No reply for as long as the client waits: the request is held until
+    the client gives up. A client's idle timeout ends it however slowly the
+    client runs, where a late reply could still beat a client held up."""
+    exchange.wait_for_hang_up()
 
 
 def trickle(exchange, script, soap):
@@ -228,6 +245,7 @@ BEHAVIOURS = {
     "empty": empty,
     "no-content-type": no_content_type,
     "delay": delay,
+    "stall": stall,
     "trickle": trickle,
     "truncated": truncated,
     "oversized-declared": oversized_declared,

@@ -100,6 +100,12 @@ class StandInServer:
             except OSError:
                 pass
 
+    @property
+    def open_connections(self):
+        """How many connections are being served now."""
+        with self._connections_lock:
+            return len(self._connections)
+
     def add_connection(self, connection):
         with self._connections_lock:
             self._connections.add(connection)
