@@ -8,6 +8,8 @@ import urllib.parse
 from standin.soap import SOAP_CONTENT_TYPE
 # The client's cap on a reply body.
 CLIENT_REPLY_CAP = 64 * 1024 * 1024
+# How long a held request waits for its release: the connection's idle limit.
+HOLD_LIMIT_SECONDS = 60
 
 
 class Exchange:
@@ -88,6 +90,10 @@ class Exchange:
             pass
         self.close()
 
+    def wait_for_release(self, operation, timeout):
+        """True once the test released `operation` (see scripts.Holds)."""
+        return self._handler.server.stand_in.holds.wait(operation, timeout)
+
 
 # ---- scripted behaviours ----------------------------------------------------
 #
@@ -135,6 +141,16 @@ def stall(exchange, script, soap):
     the client gives up. A client's idle timeout ends it however slowly the
     client runs, where a late reply could still beat a client held up."""
     exchange.wait_for_hang_up()
+
+
+def hold(exchange, script, soap):
+    """The canned reply once the test releases the script's operation; a
+    hold never released ends without a reply when the connection's idle
+    limit passes, as a stalled reply does."""
+    if exchange.wait_for_release(script.get("operation", "*"), HOLD_LIMIT_SECONDS):
+        _reply(exchange, soap.canned(), soap.content_type)
+    else:
+        exchange.close()
 
 
 def trickle(exchange, script, soap):
@@ -246,6 +262,7 @@ BEHAVIOURS = {
     "no-content-type": no_content_type,
     "delay": delay,
     "stall": stall,
+    "hold": hold,
     "trickle": trickle,
     "truncated": truncated,
     "oversized-declared": oversized_declared,
