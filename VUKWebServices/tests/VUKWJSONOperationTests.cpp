@@ -413,7 +413,8 @@ TEST_F(VUKWJSONOperationTest, CallsThatCannotBeMadeOrSentCompleteWithoutARequest
 // and goes through.
 TEST_F(VUKWJSONOperationTest, InvalidatingCancelsACallInFlightAndLaterCallsWork)
 {
-    script("korzel/feedback", "delay", {{"milliseconds", 4000}});
+    // The reply never comes: only the cancellation can end the call.
+    script("korzel/feedback", "stall");
     const RecorderPtr slow = Recorder::make();
     facade->getReviewFeedbackListWithCompletion(Completions::list(slow));
     QElapsedTimer waited;
@@ -422,7 +423,7 @@ TEST_F(VUKWJSONOperationTest, InvalidatingCancelsACallInFlightAndLaterCallsWork)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(service->requests().size(), 1);
     facade->invalidate();
-    ASSERT_TRUE(slow->waitForCompletion(std::chrono::seconds(3))) << "cancelled, not waiting for the late reply";
+    ASSERT_TRUE(slow->waitForCompletion()) << "cancelled, not waiting for a reply";
     expectError(slow->error(), kVUKWURLErrorDomain, VUKWURLError::Cancelled);
     EXPECT_NE(slow->thread(), std::this_thread::get_id());
     facade->invalidate(); // again: nothing left to cancel

@@ -442,13 +442,17 @@ TEST_F(VUKWOstrelWebServiceTest, RepliesThatAreNotTheResponseAreUnknown)
 TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout)
 {
     facade->setTimeoutMilliseconds(1000);
-    script("GetConfigVersion", "delay", {{"milliseconds", 8000}});
+    // No answer ever comes, however long the call is held up: only the idle
+    // timeout can end it (the service hangs up after a minute).
+    script("GetConfigVersion", "stall");
     QElapsedTimer timer;
     timer.start();
     VUKError error;
     EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
     expectError(error, VUKWebServicesErrorUnknown);
-    EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the late answer";
+    ASSERT_NE(error.underlyingError(), nullptr);
+    EXPECT_EQ(error.underlyingError()->code(), VUKWURLError::TimedOut);
+    EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the service hanging up";
 }
 
 // A call that gets no response keeps its code (Unknown, or the operation's
@@ -476,7 +480,7 @@ TEST_F(VUKWOstrelWebServiceTest, TransportFailuresKeepTheirCodeAndCarryTheEngine
             VUKWURLError::CannotConnectToHost, "Could not connect to the server."},
         {"a stalled reply",
             [this] {
-                script("*", "delay", {{"milliseconds", 8000}, {"times", 2}});
+                script("*", "stall", {{"times", 2}});
             },
             facade.get(), VUKWURLError::TimedOut, "The request timed out."},
         {"a self-signed certificate", [] {}, &untrusting, VUKWURLError::ServerCertificateUntrusted,

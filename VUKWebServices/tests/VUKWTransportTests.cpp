@@ -146,8 +146,8 @@ const ExchangeCase kExchanges[] = {
     {"AcceptedWithoutBody", {{"behaviour", "accepted-empty"}}, 60'000, false, 0, 202},
     {"OkWithoutBody", {{"behaviour", "empty"}}, 60'000, false, kNoBody, 200},
     {"BodyWithoutContentType", {{"behaviour", "no-content-type"}}, 60'000, false, kNoContentType, 200},
-    {"SilentPastTheIdleTimeout", {{"behaviour", "delay"}, {"milliseconds", 3000}}, 1000, false, VUKWURLError::TimedOut,
-        0},
+    // No reply however long the client is held up: only its idle timeout ends the exchange.
+    {"SilentPastTheIdleTimeout", {{"behaviour", "stall"}}, 1000, false, VUKWURLError::TimedOut, 0},
     {"TruncatedReply", {{"behaviour", "truncated"}}, 60'000, false, VUKWURLError::NetworkConnectionLost, 200},
     {"HangUpWithoutReply", {{"behaviour", "hang-up"}}, 60'000, false, VUKWURLError::NetworkConnectionLost, 0},
     {"NoHttpReply", {{"behaviour", "garbage"}}, 60'000, false, VUKWURLError::BadServerResponse, 0},

@@ -104,6 +104,11 @@ bool VUKTestService::setAccounts(const QJsonObject &accounts)
     return command(QJsonObject{{"command", "accounts"}, {"accounts", accounts}}).value("ok").toBool();
 }
 
+bool VUKTestService::release(const QString &operation)
+{
+    return command(QJsonObject{{"command", "release"}, {"operation", operation}}).value("ok").toBool();
+}
+
 bool VUKTestService::setListening(bool listening)
 {
     const QJsonObject answer = command(QJsonObject{{"command", "listening"}, {"listening", listening}});

@@ -62,6 +62,10 @@ public:
     // Queues a scripted behaviour ("behaviour", "operation", "times" and its
     // parameters); false when the service refused it.
     bool script(const QJsonObject &behaviour);
+    // Lets the requests the behaviour "hold" keeps for `operation` (as the
+    // script named it) have their reply, and those it holds for it later;
+    // false when the service refused it.
+    bool release(const QString &operation);
     // Replaces the accounts (user name to token) the keying service accepts.
     bool setAccounts(const QJsonObject &accounts);
     // Stops the service as if it were shut down (its port refuses

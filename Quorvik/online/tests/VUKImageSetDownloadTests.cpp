@@ -390,14 +390,16 @@ INSTANTIATE_TEST_SUITE_P(Steps, CancelTest,
 TEST_F(ImageSetDownloadTest, ACancelDuringTheReservationsWritesNothing)
 {
     serve(QJsonObject{{"batches", QJsonArray{page(61, {"0001.png"}), page(62, {"0001.png"})}}});
-    ASSERT_TRUE(s_service->script(
-        QJsonObject{{"behaviour", "delay"}, {"operation", "GetBatch"}, {"milliseconds", 300}, {"times", 1}}));
+    // The first reservation's reply comes only after the cancel, however
+    // slowly either side runs.
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "hold"}, {"operation", "GetBatch"}, {"times", 1}}));
     auto runner = download();
     std::thread canceller([&] {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(30000);
         while (requestsOf("GetBatch").isEmpty() && !deadline.hasExpired())
             QThread::msleep(5);
         runner->cancel();
+        s_service->release("GetBatch");
     });
     RecordingProgress progress;
     const auto result = run(2, 0, &progress, runner.get());
@@ -493,8 +495,9 @@ TEST_F(ImageSetDownloadTest, AServiceThatStopsAnsweringMidSetEndsTheSetAtTheIdle
 {
     serve(QJsonObject{{"batches", QJsonArray{page(83, {"0001.png", "0002.png"})}}});
     m_server->setTimeoutMilliseconds(1000);
-    ASSERT_TRUE(s_service->script(
-        QJsonObject{{"behaviour", "delay"}, {"operation", "DownloadDataFile"}, {"milliseconds", 4000}, {"times", -1}}));
+    // No page ever comes, however slowly the download runs: the idle timeout ends each pass.
+    ASSERT_TRUE(
+        s_service->script(QJsonObject{{"behaviour", "stall"}, {"operation", "DownloadDataFile"}, {"times", -1}}));
     VUKImageSetDownload::Services services{m_server.get(), m_stats.get(), User, {}};
     VUKImageSetDownload::Pacing pacing;
     pacing.imagePasses = 2;

@@ -174,7 +174,17 @@ TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToI
         = VUKTestService::start(VUKTestService::Options::withTls(), &problem);
     ASSERT_TRUE(selfSigned) << problem.toStdString();
     const auto untrusting = VUKWOstrelWebService::newServiceWithURL(QUrl(selfSigned->keyingServiceUrl()));
-    VUKWOstrelWebServiceImpl impatient{QUrl(m_service->keyingServiceUrl())};
+    // The stalled reply comes from a service of its own, asked by the
+    // impatient client alone: cancelling leaves a request running (its late
+    // answer is dropped), so a request a row's second press made can reach the
+    // shared service during a later row and take a stall scripted there,
+    // leaving the stalled row its form at once. The service holds the request
+    // until the client gives up, so the idle timeout ends it however loaded
+    // the machine, where a reply merely delayed could come first.
+    const std::unique_ptr<VUKTestService> stalling = VUKTestService::start(&problem);
+    ASSERT_TRUE(stalling) << problem.toStdString();
+    ASSERT_TRUE(stalling->script({{"behaviour", "stall"}, {"operation", "oauthurl"}, {"times", -1}}));
+    VUKWOstrelWebServiceImpl impatient{QUrl(stalling->keyingServiceUrl())};
     impatient.setTimeoutMilliseconds(1000);
 
     const struct {
@@ -191,14 +201,7 @@ TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToI
             m_server.get(), unreachable},
         {"the service stopped (its port closed)", [this] { ASSERT_TRUE(m_service->setListening(false)); },
             m_server.get(), unreachable},
-        {"a stalled reply",
-            [this] {
-                // The row before stopped the service: it answers again, slowly.
-                ASSERT_TRUE(m_service->setListening(true));
-                ASSERT_TRUE(m_service->script(
-                    {{"behaviour", "delay"}, {"operation", "oauthurl"}, {"times", 1}, {"milliseconds", 8000}}));
-            },
-            &impatient, unreachable},
+        {"a stalled reply", [] {}, &impatient, unreachable},
         {"a self-signed certificate", [] {}, untrusting.get(), "The server's certificate is not trusted."},
     };
     for (const auto &row : cases) {
@@ -223,6 +226,9 @@ TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToI
         model->cancel(VUKLoginDialogModel::ModalWindow::Dialog);
         ASSERT_TRUE(m_service->setListening(true));
     }
+    // The stalled row's request reached its service: a stall, not a refused connection.
+    EXPECT_FALSE(stalling->requests().isEmpty());
+    EXPECT_TRUE(stalling->violations().isEmpty()) << stalling->violations().join("\n").toStdString();
 }
 
 TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)

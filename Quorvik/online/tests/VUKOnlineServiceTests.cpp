@@ -28,6 +28,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
+#include <QMutex>
 #include <QThread>
 #include <QUrlQuery>
 
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -204,6 +206,7 @@ protected:
         d.applicationFolder = applicationFolder();
         d.bundleIdentifier = BundleId;
         d.cacheFolder = home("cache");
+        d.addressFetcher = m_addressFetcher;
         auto online = std::make_unique<VUKOnlineService>(std::move(d));
         online->setDelegate(&m_delegate);
         return online;
@@ -228,6 +231,8 @@ protected:
     ScriptedPresenter m_presenter;
     VUKRecordingURLOpener m_opener;
     CountingDelegate m_delegate;
+    // What fetches the address a sign-out answers with (empty: the program's own).
+    VUKOnlineService::AddressFetcher m_addressFetcher;
 };
 
 const QStringList FirstSignInCalls{"GET /api/oauthurl", "POST /oauth/authorize", "POST /api/exchangeocode",
@@ -382,8 +387,7 @@ TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
         {"the service stopped (its port closed)", {}, [this] { ASSERT_TRUE(m_service->setListening(false)); }},
         {"a stalled reply", {},
             [this] {
-                ASSERT_TRUE(m_service->script(
-                    {{"behaviour", "delay"}, {"operation", "*"}, {"times", -1}, {"milliseconds", 8000}}));
+                ASSERT_TRUE(m_service->script({{"behaviour", "stall"}, {"operation", "*"}, {"times", -1}}));
             }},
         {"a name that does not resolve", "https://keying.quorvik.invalid/ws/Ostrel", [] {}},
     };
@@ -568,6 +572,16 @@ TEST_F(VUKOnlineServiceTest, SigningOutRemovesTheCredentialAndVisitsTheLogoutAdd
 
 TEST_F(VUKOnlineServiceTest, AnotherSchemeInTheLogoutAnswerIsNotVisited)
 {
+    // Sign-out answers are handled on another thread, maybe after the test's end.
+    struct Fetched {
+        QMutex mutex;
+        QList<QUrl> addresses;
+    };
+    const auto fetched = std::make_shared<Fetched>();
+    m_addressFetcher = [fetched](const QUrl &address) {
+        const QMutexLocker locker(&fetched->mutex);
+        fetched->addresses.append(address);
+    };
     auto online = makeOnline();
     storeCredential("127.0.0.1", "tester", "test-token");
     ASSERT_TRUE(online->loginUserWithError());
@@ -575,11 +589,20 @@ TEST_F(VUKOnlineServiceTest, AnotherSchemeInTheLogoutAnswerIsNotVisited)
     ASSERT_TRUE(m_service->script({{"behaviour", "raw"}, {"operation", "logout"}, {"times", 1}, {"status", 200},
         {"body", "file:///etc/passwd"}}));
     online->logoutUser();
-    QDeadlineTimer deadline(3000);
-    while (calls().isEmpty() && !deadline.hasExpired())
+    // A sign-out sends its request only once the one before has handled its
+    // answer: a second request shows the first answer's fetch was decided.
+    // (A probe may send a third before the second shows; each gets the
+    // canned answer, which names no address.)
+    QDeadlineTimer deadline(30000);
+    QStringList received;
+    while ((received = calls()).size() < 2 && !deadline.hasExpired()) {
         QThread::msleep(20);
-    QThread::msleep(200);
-    EXPECT_EQ(calls(), QStringList{"GET /api/logout"});
+        online->logoutUser();
+    }
+    ASSERT_GE(received.size(), 2) << "the first sign-out never handled its answer";
+    EXPECT_EQ(received.count("GET /api/logout"), received.size()) << received.join(' ').toStdString();
+    const QMutexLocker locker(&fetched->mutex);
+    EXPECT_TRUE(fetched->addresses.isEmpty()) << fetched->addresses.first().toString().toStdString();
 }
 
 TEST_F(VUKOnlineServiceTest, ALegacyCredentialMovesIntoTheKeychain)

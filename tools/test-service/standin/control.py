@@ -16,7 +16,10 @@ Commands ({"command": ..., ...}):
   listening   "listening": false stops the service as if it were shut
               down (its port refuses connections, open ones are closed);
               true listens again on the same port; answers {"listening": ...}
-  reset       forget scripts, requests, violations and the road
+  release     let the requests held by the behaviour "hold" for
+              "operation" (as the script named it; "*" too) have their
+              reply, and those held for it later, until the next reset
+  reset       forget scripts, holds, requests, violations and the road
   quit        stop
 Every answer holds "ok"; a failed command also "error"."""
 import json
@@ -72,6 +75,12 @@ class ControlChannel:
                 raise ValueError("listening takes true or false")
             server.set_listening(listening)
             return {"listening": server.listening}
+        if name == "release":
+            operation = command.get("operation")
+            if not isinstance(operation, str):
+                raise ValueError("release takes an operation")
+            server.holds.release(operation)
+            return {}
         if name == "reset":
             server.reset()
             return {}

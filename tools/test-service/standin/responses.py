@@ -8,6 +8,8 @@ import urllib.parse
 from standin.soap import SOAP_CONTENT_TYPE
 # The client's cap on a reply body.
 CLIENT_REPLY_CAP = 64 * 1024 * 1024
+# How long a held request waits for its release: the connection's idle limit.
+HOLD_LIMIT_SECONDS = 60
 
 
 class Exchange:
@@ -78,6 +80,20 @@ class Exchange:
         """Ends the connection after this reply (or instead of one)."""
         self._handler.close_connection = True
 
+    def wait_for_hang_up(self):
+        """Holds the connection, answering nothing, until the client closes
+        it, the service stops or the connection's idle limit passes."""
+        try:
+            while self._handler.rfile.read(1):
+                pass
+        except OSError:
+            pass
+        self.close()
+
+    def wait_for_release(self, operation, timeout):
+        """True once the test released `operation` (see scripts.Holds)."""
+        return self._handler.server.stand_in.holds.wait(operation, timeout)
+
 
 # ---- scripted behaviours ----------------------------------------------------
 #
@@ -118,6 +134,23 @@ def delay(exchange, script, soap):
     """The canned reply after "milliseconds" of silence."""
     time.sleep(script.get("milliseconds", 3000) / 1000.0)
     _reply(exchange, soap.canned(), soap.content_type)
+
+
+def stall(exchange, script, soap):
+    """No reply for as long as the client waits: the request is held until
+    the client gives up. A client's idle timeout ends it however slowly the
+    client runs, where a late reply could still beat a client held up."""
+    exchange.wait_for_hang_up()
+
+
+def hold(exchange, script, soap):
+    """The canned reply once the test releases the script's operation; a
+    hold never released ends without a reply when the connection's idle
+    limit passes, as a stalled reply does."""
+    if exchange.wait_for_release(script.get("operation", "*"), HOLD_LIMIT_SECONDS):
+        _reply(exchange, soap.canned(), soap.content_type)
+    else:
+        exchange.close()
 
 
 def trickle(exchange, script, soap):
@@ -228,6 +261,8 @@ BEHAVIOURS = {
     "empty": empty,
     "no-content-type": no_content_type,
     "delay": delay,
+    "stall": stall,
+    "hold": hold,
     "trickle": trickle,
     "truncated": truncated,
     "oversized-declared": oversized_declared,

@@ -42,3 +42,28 @@ class ScriptBook:
     def clear(self):
         with self._lock:
             self._scripts.clear()
+
+
+class Holds:
+    """Requests the behaviour "hold" keeps unanswered until the test releases
+    their operation (control command "release"): a test can act while a
+    request is surely in flight, then let its reply go, without guessing how
+    long anything takes. A released operation stays released until reset."""
+
+    def __init__(self):
+        self._condition = threading.Condition()
+        self._released = set()
+
+    def wait(self, operation, timeout):
+        """True once `operation` is released; False after `timeout` seconds."""
+        with self._condition:
+            return self._condition.wait_for(lambda: operation in self._released, timeout)
+
+    def release(self, operation):
+        with self._condition:
+            self._released.add(operation)
+            self._condition.notify_all()
+
+    def clear(self):
+        with self._condition:
+            self._released.clear()

@@ -12,7 +12,7 @@ from standin.certificates import TestCertificates
 from standin.journal import Journal
 from standin.policy import read_policy
 from standin.responses import Exchange
-from standin.scripts import ScriptBook
+from standin.scripts import Holds, ScriptBook
 from standin.services.json_api import JsonApiService
 from standin.services.keying import KeyingService
 from standin.services.sign_in_form import SignInFormService
@@ -26,6 +26,7 @@ class StandInServer:
     def __init__(self, port=0, tls=False, certificate_host="127.0.0.1", policy_dir=".", verbose=False):
         self.journal = Journal()
         self.scripts = ScriptBook()
+        self.holds = Holds()
         self.accounts = Accounts()
         self.verbose = verbose
         self.scheme = "https" if tls else "http"
@@ -100,6 +101,12 @@ class StandInServer:
             except OSError:
                 pass
 
+    @property
+    def open_connections(self):
+        """How many connections are being served now."""
+        with self._connections_lock:
+            return len(self._connections)
+
     def add_connection(self, connection):
         with self._connections_lock:
             self._connections.add(connection)
@@ -127,6 +134,7 @@ class StandInServer:
     def reset(self):
         self.journal.clear()
         self.scripts.clear()
+        self.holds.clear()
         for service in self.services:
             if hasattr(service, "reset"):
                 service.reset()
