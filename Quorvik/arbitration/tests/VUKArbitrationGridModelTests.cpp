@@ -23,7 +23,6 @@ TEST(VUKArbitrationGridModel, ATypedValueChangesOnlyItsRowAnotherRecordResets)
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
     grid.setRecordsModel(&records);
     records.reload();
-    grid.sync();
     ASSERT_EQ(grid.rowCount(), 3);
     ASSERT_EQ(records.selectedRow(), 0);
     EXPECT_TRUE(grid.flags(grid.index(0, Row::Arbitrator)) & Qt::ItemIsEditable);
@@ -53,7 +52,6 @@ TEST(VUKArbitrationGridModel, ATypedValueChangesOnlyItsRowAnotherRecordResets)
     EXPECT_FALSE(grid.setData(grid.index(0, Row::KeyerA), QStringLiteral("x")));
 
     records.selectRecord(2);
-    grid.sync();
     EXPECT_EQ(reset.count(), 1) << "another record's fields";
 }
 
