@@ -9,6 +9,7 @@
 #include "VUKDiff.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKFieldCellColor.h"
 #include "VUKFieldDecision.h"
 #include "VUKFieldValidation.h"
 #include "VUKLine.h"
@@ -1123,22 +1124,9 @@ QColor VUKArbitrateRecordsModel::cellBackground(
     const bool selected = row == m_selectedRow;
     if (column == VUKArbitrationGridRow::Label)
         return selected ? selectedHeaderCellColor() : headerColumnColor;
-    const VUKFieldEntry &entry = m_rows.at(row).entry(column);
-    QColor color = validColor();
-    if (!entry.useValidationTextCue()) {
-        if (entry.validationState() == VUKFieldEntry::Overridden)
-            color = overriddenColor();
-        else if (entry.validationState() == VUKFieldEntry::Invalid)
-            color = invalidColor();
-        else if (selected)
-            color = selectedRowColor();
-    }
-    if (!editable) {
-        const double lower = 15 / 256.0;
-        color = QColor::fromRgbF(std::max(0.0, color.redF() - lower), std::max(0.0, color.greenF() - lower),
-            std::max(0.0, color.blueF() - lower), color.alphaF());
-    }
-    return color;
+    static const VUKFieldCellColor::Palette palette{
+        validColor(), invalidColor(), overriddenColor(), selectedRowColor(), QColor(), QColor()};
+    return VUKFieldCellColor::color(m_rows.at(row).entry(column), palette, editable, selected);
 }
 
 VUKArbitrationEditorSettings VUKArbitrateRecordsModel::editorSettings(qint64 row) const

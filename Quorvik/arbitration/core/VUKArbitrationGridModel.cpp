@@ -39,7 +39,10 @@ void VUKArbitrationGridModel::setRecordsModel(VUKArbitrateRecordsModel *records)
         return;
     connect(records, &VUKArbitrateRecordsModel::shownRecordChanged, this, &VUKArbitrationGridModel::follow);
     connect(records, &VUKArbitrateRecordsModel::gridChanged, this, &VUKArbitrationGridModel::follow);
-    connect(&records->batchNotifier(), &VUKBatchNotifier::fieldChanged, this, &VUKArbitrationGridModel::follow);
+    VUKBatchNotifier &notifier = records->batchNotifier();
+    connect(&notifier, &VUKBatchNotifier::fieldChanged, this, &VUKArbitrationGridModel::follow);
+    connect(&notifier, &VUKBatchNotifier::linesInserted, this, &VUKArbitrationGridModel::follow);
+    connect(&notifier, &VUKBatchNotifier::linesRemoved, this, &VUKArbitrationGridModel::follow);
     // A records model that goes first leaves an empty grid.
     connect(records, &QObject::destroyed, this, [this] {
         beginResetModel();

@@ -1,11 +1,16 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationGridModel.h"
+#include "VUKDataManager.h"
+#include "VUKLine.h"
+#include "VUKTable.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -53,6 +58,64 @@ TEST(VUKArbitrationGridModel, ATypedValueChangesOnlyItsRowAnotherRecordResets)
 
     records.selectRecord(2);
     EXPECT_EQ(reset.count(), 1) << "another record's fields";
+}
+
+TEST(VUKArbitrationGridModel, FollowsDecisionsRecordsShownAndLinesAddedRemovedOrExchanged)
+{
+    VUKArbitrationDesk desk;
+    desk.addMatchedSection(0, {{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}, {"Hill", "Tom", "2"}},
+        {{"John", "Anne", "4"}, {"Gray", "Eva", "9"}, {"Hall", "Tom", "2"}});
+    ASSERT_TRUE(desk.ok());
+    VUKArbitrateRecordsModel records(
+        desk.batchInfo(), desk.arbitrator(), *desk.keyerA(), *desk.keyerB(), *desk.config());
+    VUKArbitrationGridModel grid;
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setRecordsModel(&records);
+    records.reload();
+    ASSERT_TRUE(records.selectRecord(1));
+    VUKDataManager &data = desk.arbitrator();
+    const VUKLineList lines = data.detailLinesWithDocIndex(desk.batchInfo().currentDocIndex(), 0);
+    ASSERT_FALSE(lines.isEmpty());
+    const qint64 tableId = lines.first()->table()->tableId();
+    const auto lineAt = [&](qint64 order) {
+        const VUKLineList now = data.detailLinesWithDocIndex(desk.batchInfo().currentDocIndex(), 0);
+        return order < now.size() ? now.at(order)->lineId() : qint64(-1);
+    };
+
+    QSignalSpy reset(&grid, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+    struct Case {
+        const char *why;
+        std::function<void()> act;
+        int resets;
+        bool cellsChange;
+    };
+    const Case cases[] = {
+        {"keyer B's value taken", [&] { records.selectCell(0, Row::Arbitrator), records.acceptKeyer(2); }, 0, true},
+        {"a field's acceptance toggled", [&] { records.toggleOverride(1); }, 0, true},
+        {"the record cleared", [&] { records.selectCell(0, Row::Arbitrator), records.clearRecord(); }, 0, true},
+        {"a record line inserted above the shown one", [&] { data.addDetailForUser(QString(), tableId, 0, {}); }, 0,
+            false},
+        {"that line deleted again", [&] { data.deleteDetailWithTableId(tableId, 0, lineAt(0)); }, 0, false},
+        {"another record shown", [&] { records.selectRecord(3); }, 1, false},
+        {"the first record shown again", [&] { records.selectRecord(1); }, 1, false},
+        {"the list emptied", [&] { records.clear(); }, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        reset.clear();
+        changed.clear();
+        c.act();
+        EXPECT_EQ(reset.size(), c.resets);
+        EXPECT_EQ(!changed.isEmpty(), c.cellsChange);
+        // The grid shows what the records model holds.
+        ASSERT_EQ(grid.rowCount(), records.hasSelection() ? records.rows().size() : 0);
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            const VUKFieldEntry &arbitrator = records.rows().at(r).arbitrator;
+            EXPECT_EQ(grid.index(r, Row::Arbitrator).data(Qt::EditRole).toString(), arbitrator.value());
+            EXPECT_EQ(grid.index(r, Row::Arbitrator).data(Qt::ForegroundRole).isValid(), arbitrator.markedState() != 0);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "VUKBatchNotifier.h"
 #include "VUKBundle.h"
+#include "VUKFieldCellColor.h"
 
 #include <QBrush>
 
@@ -10,18 +11,6 @@ namespace {
 QString localized(const char *key)
 {
     return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-// A column that is not editable is shown 15/256 darker; full intensity
-// counts as 256/256, so white becomes (241, 241, 241).
-int darker(int component)
-{
-    return std::max((component == 255 ? 256 : component) - 15, 0);
-}
-
-QColor darkened(const QColor &color)
-{
-    return QColor(darker(color.red()), darker(color.green()), darker(color.blue()), color.alpha());
 }
 
 } // namespace
@@ -78,10 +67,15 @@ void VUKDataSectionGridModel::linesInserted(qint64 tableId, qint64 firstLine, qi
     const qint64 count = lastLine - firstLine + 1;
     if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1)
         return;
-    // Lines the section does not show yet (added by another section) come
-    // with its next reload.
-    if (m_section.rowCount(m_grid) != m_rows + count)
+    // Lines the section does not show yet come with its next reload; rows
+    // that changed otherwise are shown afresh.
+    const qint64 rows = m_section.rowCount(m_grid);
+    if (rows == m_rows)
         return;
+    if (rows != m_rows + count) {
+        reset();
+        return;
+    }
     if (firstLine >= m_rows - 1) {
         const int edited = m_rows - 1;
         beginInsertRows({}, m_rows, int(m_rows + count - 1));
@@ -100,9 +94,15 @@ void VUKDataSectionGridModel::linesInserted(qint64 tableId, qint64 firstLine, qi
 void VUKDataSectionGridModel::linesRemoved(qint64 tableId, qint64 firstLine, qint64 lastLine)
 {
     const qint64 count = lastLine - firstLine + 1;
-    if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1
-        || lastLine >= m_rows - 1 || m_section.rowCount(m_grid) != m_rows - count)
+    if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1)
         return;
+    const qint64 rows = m_section.rowCount(m_grid);
+    if (rows == m_rows)
+        return;
+    if (lastLine >= m_rows - 1 || rows != m_rows - count) {
+        reset();
+        return;
+    }
     beginRemoveRows({}, int(firstLine), int(lastLine));
     m_rows -= int(count);
     endRemoveRows();
@@ -136,21 +136,9 @@ int VUKDataSectionGridModel::columnCount(const QModelIndex &parent) const
 
 QColor VUKDataSectionGridModel::cellColor(const VUKFieldEntry &entry, bool editable)
 {
-    QColor color = validColor();
-    if (!entry.useValidationTextCue()) {
-        if (entry.validationState() == VUKFieldEntry::Overridden)
-            color = overriddenColor();
-        else if (entry.validationState() == VUKFieldEntry::Invalid)
-            color = invalidColor();
-    }
-    if (entry.validationState() != VUKFieldEntry::Invalid) {
-        // A correction and a failure share one colour.
-        if (entry.auditState() == VUKFieldEntry::AuditFail)
-            color = failColor();
-        else if (entry.auditState() == VUKFieldEntry::AuditPass)
-            color = passColor();
-    }
-    return editable ? color : darkened(color);
+    static const VUKFieldCellColor::Palette palette{
+        validColor(), invalidColor(), overriddenColor(), QColor(), passColor(), failColor()};
+    return VUKFieldCellColor::color(entry, palette, editable);
 }
 
 QVariant VUKDataSectionGridModel::data(const QModelIndex &index, int role) const
