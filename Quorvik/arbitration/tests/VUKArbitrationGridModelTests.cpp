@@ -16,18 +16,28 @@ namespace {
 
 using Row = VUKArbitrationGridRow;
 
+// The arbitrator's grid over one matched section of both keyers, the list
+// built and its first record shown; the model tester checks it throughout.
+struct GridDesk {
+    GridDesk(const QList<QStringList> &recordsA, const QList<QStringList> &recordsB)
+    {
+        desk.addMatchedSection(0, recordsA, recordsB);
+        grid.setRecordsModel(&records);
+        records.reload();
+    }
+    VUKArbitrationDesk desk;
+    VUKArbitrateRecordsModel records{
+        desk.batchInfo(), desk.arbitrator(), *desk.keyerA(), *desk.keyerB(), *desk.config()};
+    VUKArbitrationGridModel grid;
+    QAbstractItemModelTester tester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
 TEST(VUKArbitrationGridModel, ATypedValueChangesOnlyItsRowAnotherRecordResets)
 {
-    VUKArbitrationDesk desk;
-    desk.addMatchedSection(
-        0, {{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}}, {{"John", "Anne", "4"}, {"Gray", "Eve", "9"}});
-    ASSERT_TRUE(desk.ok());
-    VUKArbitrateRecordsModel records(
-        desk.batchInfo(), desk.arbitrator(), *desk.keyerA(), *desk.keyerB(), *desk.config());
-    VUKArbitrationGridModel grid;
-    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    grid.setRecordsModel(&records);
-    records.reload();
+    GridDesk gridDesk({{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}}, {{"John", "Anne", "4"}, {"Gray", "Eve", "9"}});
+    ASSERT_TRUE(gridDesk.desk.ok());
+    VUKArbitrateRecordsModel &records = gridDesk.records;
+    VUKArbitrationGridModel &grid = gridDesk.grid;
     ASSERT_EQ(grid.rowCount(), 3);
     ASSERT_EQ(records.selectedRow(), 0);
     EXPECT_TRUE(grid.flags(grid.index(0, Row::Arbitrator)) & Qt::ItemIsEditable);
@@ -62,16 +72,12 @@ TEST(VUKArbitrationGridModel, ATypedValueChangesOnlyItsRowAnotherRecordResets)
 
 TEST(VUKArbitrationGridModel, FollowsDecisionsRecordsShownAndLinesAddedRemovedOrExchanged)
 {
-    VUKArbitrationDesk desk;
-    desk.addMatchedSection(0, {{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}, {"Hill", "Tom", "2"}},
+    GridDesk gridDesk({{"Jon", "Ann", "4"}, {"Gray", "Eve", "9"}, {"Hill", "Tom", "2"}},
         {{"John", "Anne", "4"}, {"Gray", "Eva", "9"}, {"Hall", "Tom", "2"}});
-    ASSERT_TRUE(desk.ok());
-    VUKArbitrateRecordsModel records(
-        desk.batchInfo(), desk.arbitrator(), *desk.keyerA(), *desk.keyerB(), *desk.config());
-    VUKArbitrationGridModel grid;
-    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    grid.setRecordsModel(&records);
-    records.reload();
+    ASSERT_TRUE(gridDesk.desk.ok());
+    VUKArbitrationDesk &desk = gridDesk.desk;
+    VUKArbitrateRecordsModel &records = gridDesk.records;
+    VUKArbitrationGridModel &grid = gridDesk.grid;
     ASSERT_TRUE(records.selectRecord(1));
     VUKDataManager &data = desk.arbitrator();
     const VUKLineList lines = data.detailLinesWithDocIndex(desk.batchInfo().currentDocIndex(), 0);
@@ -87,7 +93,7 @@ TEST(VUKArbitrationGridModel, FollowsDecisionsRecordsShownAndLinesAddedRemovedOr
     struct Case {
         const char *why;
         std::function<void()> act;
-        int resets;
+        int resets; // another record's fields
         bool cellsChange;
     };
     const Case cases[] = {

@@ -62,49 +62,49 @@ void VUKDataSectionGridModel::fieldChanged(qint64 tableId, qint64 lineOrder, qin
     Q_EMIT dataChanged(cell, cell);
 }
 
-void VUKDataSectionGridModel::linesInserted(qint64 tableId, qint64 firstLine, qint64 lastLine)
+bool VUKDataSectionGridModel::followsLines(qint64 tableId, qint64 firstLine, qint64 lastLine, int direction)
 {
     const qint64 count = lastLine - firstLine + 1;
     if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1)
-        return;
+        return false;
     // Lines the section does not show yet come with its next reload; rows
-    // that changed otherwise are shown afresh.
+    // that changed otherwise, or the new row gone, are shown afresh.
     const qint64 rows = m_section.rowCount(m_grid);
     if (rows == m_rows)
-        return;
-    if (rows != m_rows + count) {
+        return false;
+    if (rows != m_rows + direction * count || (direction < 0 && lastLine >= m_rows - 1)) {
         reset();
-        return;
+        return false;
     }
+    return true;
+}
+
+void VUKDataSectionGridModel::linesInserted(qint64 tableId, qint64 firstLine, qint64 lastLine)
+{
+    if (!followsLines(tableId, firstLine, lastLine, 1))
+        return;
+    const int count = int(lastLine - firstLine + 1);
     if (firstLine >= m_rows - 1) {
         const int edited = m_rows - 1;
-        beginInsertRows({}, m_rows, int(m_rows + count - 1));
-        m_rows += int(count);
+        beginInsertRows({}, m_rows, m_rows + count - 1);
+        m_rows += count;
         endInsertRows();
         Q_EMIT dataChanged(index(edited, 0), index(edited, m_columns - 1));
         Q_EMIT headerDataChanged(Qt::Vertical, edited, m_rows - 1);
         return;
     }
     beginInsertRows({}, int(firstLine), int(lastLine));
-    m_rows += int(count);
+    m_rows += count;
     endInsertRows();
     Q_EMIT headerDataChanged(Qt::Vertical, int(firstLine), m_rows - 1);
 }
 
 void VUKDataSectionGridModel::linesRemoved(qint64 tableId, qint64 firstLine, qint64 lastLine)
 {
-    const qint64 count = lastLine - firstLine + 1;
-    if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1)
+    if (!followsLines(tableId, firstLine, lastLine, -1))
         return;
-    const qint64 rows = m_section.rowCount(m_grid);
-    if (rows == m_rows)
-        return;
-    if (lastLine >= m_rows - 1 || rows != m_rows - count) {
-        reset();
-        return;
-    }
     beginRemoveRows({}, int(firstLine), int(lastLine));
-    m_rows -= int(count);
+    m_rows -= int(lastLine - firstLine + 1);
     endRemoveRows();
     Q_EMIT headerDataChanged(Qt::Vertical, int(firstLine), m_rows - 1);
 }

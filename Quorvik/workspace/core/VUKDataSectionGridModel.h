@@ -62,6 +62,9 @@ public:
 private:
     bool isShownTable(qint64 tableId) const;
     void fieldChanged(qint64 tableId, qint64 lineOrder, qint64 columnIndex);
+    // Whether the lines added (direction 1) or removed (-1) are rows of this
+    // grid to add or remove; a grid out of step with its section is reset.
+    bool followsLines(qint64 tableId, qint64 firstLine, qint64 lastLine, int direction);
     void linesInserted(qint64 tableId, qint64 firstLine, qint64 lastLine);
     void linesRemoved(qint64 tableId, qint64 firstLine, qint64 lastLine);
     void entriesChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);

@@ -537,26 +537,24 @@ TEST_F(VUKDataSectionTest, GridModelsFollowRecordsAddedInsertedDeletedExchangedA
     QSignalSpy reset(&details, &QAbstractItemModel::modelReset);
     QSignalSpy changed(&details, &QAbstractItemModel::dataChanged);
     QSignalSpy headerReset(&header, &QAbstractItemModel::modelReset);
-    // Each operation's rows: the one inserted, the one removed, the first and
-    // last data rows changed (-1 for none).
+    // Each operation's rows: the one inserted and the one removed, the first
+    // and last data rows changed (-1 for none).
     struct Case {
         const char *why;
         std::function<void()> act;
-        int insertedRow;
-        int removedRow;
-        int firstChanged;
-        int lastChanged;
+        std::pair<int, int> insertedAndRemoved;
+        std::pair<int, int> changed;
     };
     const Case cases[] = {
         {"a record typed into the new row: a fresh new row follows it", [&] { key(D, 2, 1, QStringLiteral("Brown")); },
-            3, -1, 2, 2},
-        {"a record inserted above the first", [&] { section().insertDetailRowAtIndex(0); }, 0, -1, -1, -1},
-        {"a record inserted between two", [&] { section().insertDetailRowAtIndex(2); }, 2, -1, -1, -1},
-        {"a record deleted", [&] { section().deleteDetailRowAtIndex(0); }, -1, 0, -1, -1},
-        {"two records exchanged", [&] { section().exchangeDetailRows(0, 2); }, -1, -1, 0, 2},
-        {"records moved to another section stay here", [&] { section().moveDetailsFromRow(1, 1); }, -1, -1, -1, -1},
-        {"the last record deleted", [&] { section().deleteDetailRowAtIndex(section().recordCount() - 1); }, -1, 3, -1,
-            -1},
+            {3, -1}, {2, 2}},
+        {"a record inserted above the first", [&] { section().insertDetailRowAtIndex(0); }, {0, -1}, {-1, -1}},
+        {"a record inserted between two", [&] { section().insertDetailRowAtIndex(2); }, {2, -1}, {-1, -1}},
+        {"a record deleted", [&] { section().deleteDetailRowAtIndex(0); }, {-1, 0}, {-1, -1}},
+        {"two records exchanged", [&] { section().exchangeDetailRows(0, 2); }, {-1, -1}, {0, 2}},
+        {"records moved to another section stay here", [&] { section().moveDetailsFromRow(1, 1); }, {-1, -1}, {-1, -1}},
+        {"the last record deleted", [&] { section().deleteDetailRowAtIndex(section().recordCount() - 1); }, {-1, 3},
+            {-1, -1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -565,13 +563,12 @@ TEST_F(VUKDataSectionTest, GridModelsFollowRecordsAddedInsertedDeletedExchangedA
         changed.clear();
         c.act();
         EXPECT_EQ(reset.size(), 0) << "the narrowest signal, never a reset";
-        ASSERT_EQ(inserted.size(), c.insertedRow < 0 ? 0 : 1);
-        if (c.insertedRow >= 0) {
-            EXPECT_EQ(inserted.at(0).at(1).toInt(), c.insertedRow);
-        }
-        ASSERT_EQ(removed.size(), c.removedRow < 0 ? 0 : 1);
-        if (c.removedRow >= 0) {
-            EXPECT_EQ(removed.at(0).at(1).toInt(), c.removedRow);
+        const auto [insertedRow, removedRow] = c.insertedAndRemoved;
+        for (const auto &[spy, row] : {std::pair{&inserted, insertedRow}, std::pair{&removed, removedRow}}) {
+            ASSERT_EQ(spy->size(), row < 0 ? 0 : 1);
+            if (row >= 0) {
+                EXPECT_EQ(spy->at(0).at(1).toInt(), row);
+            }
         }
         int first = INT_MAX;
         int last = -1;
@@ -579,8 +576,7 @@ TEST_F(VUKDataSectionTest, GridModelsFollowRecordsAddedInsertedDeletedExchangedA
             first = std::min(first, signal.at(0).toModelIndex().row());
             last = std::max(last, signal.at(1).toModelIndex().row());
         }
-        EXPECT_EQ(last < 0 ? -1 : first, c.firstChanged);
-        EXPECT_EQ(last, c.lastChanged);
+        EXPECT_EQ(std::make_pair(last < 0 ? -1 : first, last), c.changed);
         // Every row shows what the section holds, numbered by its place.
         ASSERT_EQ(details.rowCount(), section().rowCount(D));
         for (int r = 0; r < details.rowCount(); ++r) {
