@@ -104,23 +104,10 @@ void VUKSoapBase64Binary::appendEncoded(std::string &out) const
 
 void VUKSoapBase64Binary::appendEncoded(std::string_view plain, std::string &out)
 {
-    const std::size_t start = out.size();
-    out.resize(start + encodedLength(plain.size()));
-    char *write = out.data() + start;
-    const auto *in = reinterpret_cast<const unsigned char *>(plain.data());
-    std::size_t remaining = plain.size();
-    for (; remaining >= 3; remaining -= 3, in += 3, write += 4) {
-        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
-        write[0] = kAlphabet[bits >> 18];
-        write[1] = kAlphabet[bits >> 12 & 0x3F];
-        write[2] = kAlphabet[bits >> 6 & 0x3F];
-        write[3] = kAlphabet[bits & 0x3F];
-    }
-    if (remaining > 0) {
-        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | (remaining == 2 ? std::uint32_t(in[1]) << 8 : 0);
-        write[0] = kAlphabet[bits >> 18];
-        write[1] = kAlphabet[bits >> 12 & 0x3F];
-        write[2] = remaining == 2 ? kAlphabet[bits >> 6 & 0x3F] : '=';
-        write[3] = '=';
-    }
+    VUKSoapBase64Encoder::appendEncoded(plain, out);
+}
+
+std::size_t VUKSoapBase64Binary::encodedLength(std::size_t plainLength)
+{
+    return VUKSoapBase64Encoder::encodedLength(plainLength);
 }

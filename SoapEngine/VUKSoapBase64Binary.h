@@ -39,7 +39,7 @@ public:
     // Decodes `text` into `out` (replacing its content); false and `out`
     // unspecified for text that is not base64.
     static bool decode(std::string_view text, std::string &out);
-    static std::size_t encodedLength(std::size_t plainLength) { return (plainLength + 2) / 3 * 4; }
+    static std::size_t encodedLength(std::size_t plainLength);
 
 private:
     std::string m_plain;

@@ -1,14 +1,15 @@
 #include "VUKSoapBase64Encoder.h"
 
-#include "VUKSoapBase64Binary.h"
+#include "VUKSoapBase64Alphabet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 VUKSoapBase64Encoder::VUKSoapBase64Encoder(std::shared_ptr<VUKSoapByteSource> plain, std::size_t blockSize)
     : m_plain(std::move(plain)),
       m_blockSize(std::max<std::size_t>(blockSize / 3 * 3, 3)),
-      m_size(VUKSoapBase64Binary::encodedLength(m_plain->size()))
+      m_size(encodedLength(m_plain->size()))
 {
 }
 
@@ -37,7 +38,7 @@ bool VUKSoapBase64Encoder::encodeBlockAt(std::size_t offset)
         got += count;
     }
     m_text.clear();
-    VUKSoapBase64Binary::appendEncoded(std::string_view(m_bytes.data(), wanted), m_text);
+    appendEncoded(std::string_view(m_bytes.data(), wanted), m_text);
     m_textStart = block * textBlock;
     return true;
 }
@@ -56,4 +57,28 @@ std::size_t VUKSoapBase64Encoder::read(std::size_t offset, char *destination, st
         offset += count;
     }
     return copied;
+}
+
+void VUKSoapBase64Encoder::appendEncoded(std::string_view plain, std::string &out)
+{
+    using VUKSoapBase64Alphabet::kAlphabet;
+    const std::size_t start = out.size();
+    out.resize(start + encodedLength(plain.size()));
+    char *write = out.data() + start;
+    const auto *in = reinterpret_cast<const unsigned char *>(plain.data());
+    std::size_t remaining = plain.size();
+    for (; remaining >= 3; remaining -= 3, in += 3, write += 4) {
+        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | std::uint32_t(in[1]) << 8 | in[2];
+        write[0] = kAlphabet[bits >> 18];
+        write[1] = kAlphabet[bits >> 12 & 0x3F];
+        write[2] = kAlphabet[bits >> 6 & 0x3F];
+        write[3] = kAlphabet[bits & 0x3F];
+    }
+    if (remaining > 0) {
+        const std::uint32_t bits = std::uint32_t(in[0]) << 16 | (remaining == 2 ? std::uint32_t(in[1]) << 8 : 0);
+        write[0] = kAlphabet[bits >> 18];
+        write[1] = kAlphabet[bits >> 12 & 0x3F];
+        write[2] = remaining == 2 ? kAlphabet[bits >> 6 & 0x3F] : '=';
+        write[3] = '=';
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The base64 text of the bytes of another source (a file of megabytes), made
@@ -21,6 +22,10 @@ public:
     // `blockSize`: how many plain bytes are read and encoded at a time (a
     // multiple of 3; other values are rounded down, at least 3).
     explicit VUKSoapBase64Encoder(std::shared_ptr<VUKSoapByteSource> plain, std::size_t blockSize = 192 * 1024);
+
+    // The base64 text of `plain`, appended to `out` whole.
+    static void appendEncoded(std::string_view plain, std::string &out);
+    static std::size_t encodedLength(std::size_t plainLength) { return (plainLength + 2) / 3 * 4; }
 
     std::size_t size() const override { return m_size; }
     std::size_t read(std::size_t offset, char *destination, std::size_t capacity) override;

@@ -203,7 +203,9 @@ xmlSAXHandler makeHandler()
 
 } // namespace
 
-struct VUKSoapXmlReader::Session {
+// Hidden like the parser it holds: nothing outside the engine sees it.
+struct [[gnu::visibility("hidden")]] VUKSoapXmlReader::Session
+{
     ReadState state;
     VUKSafeXmlParser parser;
     std::size_t size = 0;

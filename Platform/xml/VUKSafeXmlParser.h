@@ -37,7 +37,11 @@
 //     if (parser.failure() != VUKSafeXmlParser::Failure::None) ...
 //
 // readDocument() builds a libxml2 tree the same way.
-class VUKSafeXmlParser {
+//
+// Hidden: each library that links it keeps its copy (the inline members as
+// well) to itself rather than exporting it beside its own interface.
+class [[gnu::visibility("hidden")]] VUKSafeXmlParser
+{
 public:
     enum class Failure {
         None,
@@ -66,7 +70,9 @@ public:
     // entity and error callbacks are always its own) with `state` for the
     // reader.
     VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state, Options options);
-    VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state) : VUKSafeXmlParser(callbacks, state, Options()) { }
+    VUKSafeXmlParser(const xmlSAXHandler &callbacks, void *state) : VUKSafeXmlParser(callbacks, state, Options())
+    {
+    }
     ~VUKSafeXmlParser();
     VUKSafeXmlParser(const VUKSafeXmlParser &) = delete;
     VUKSafeXmlParser &operator=(const VUKSafeXmlParser &) = delete;
@@ -79,21 +85,36 @@ public:
 
     // Why the parse failed; None while it goes well and after a document
     // that was whole and well-formed.
-    Failure failure() const { return m_failure; }
+    Failure failure() const
+    {
+        return m_failure;
+    }
     // Why, in one line of English: libxml2's first error (its first line,
     // without trailing blanks) or the refusal; and the line of the document
     // it concerns (0 when unknown). Empty while nothing failed.
-    const std::string &errorMessage() const { return m_errorMessage; }
-    int errorLine() const { return m_errorLine; }
+    const std::string &errorMessage() const
+    {
+        return m_errorMessage;
+    }
+    int errorLine() const
+    {
+        return m_errorLine;
+    }
 
     // libxml2's parser context once the first bytes were handed over (its
     // dictionary interns the names the callbacks receive); null before.
-    xmlParserCtxtPtr context() const { return m_context; }
+    xmlParserCtxtPtr context() const
+    {
+        return m_context;
+    }
 
     // From inside a callback (its user data): the reader's state, and
     // stopping the parse.
     // (Inline: callbacks ask for it at every element and every text.)
-    static void *state(void *context) { return of(context).m_state; }
+    static void *state(void *context)
+    {
+        return of(context).m_state;
+    }
     static void stop(void *context);
 
     // An attribute value as the element callback receives it (from its value

@@ -154,6 +154,12 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     connect(m_listModel, &QAbstractItemModel::modelReset, this, &Self::listReset);
     connect(m_grid, &VUKGridView::actionTriggered, this, &Self::gridClicked);
     connect(m_gridModel, &VUKArbitrationGridModel::invalidValueTyped, this, &Self::askToKeepInvalid);
+    // While the grid shows another record the view's own selection checks
+    // are no choice of the arbitrator's (the grid connected to the reset
+    // first); the records model's selection is shown afterwards.
+    connect(m_gridModel, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_updatingBeforeReset = std::exchange(m_updating, true); });
+    connect(m_gridModel, &QAbstractItemModel::modelReset, this, [this] { m_updating = m_updatingBeforeReset; });
 }
 
 VUKArbitrateRecordsViewController::~VUKArbitrateRecordsViewController()
@@ -213,7 +219,6 @@ void VUKArbitrateRecordsViewController::hideContent()
 void VUKArbitrateRecordsViewController::showList()
 {
     m_updating = true;
-    m_listModel->sync();
     const QModelIndex current
         = m_model && m_model->hasSelection() ? m_listModel->indexForRecord(m_model->currentRecord()) : QModelIndex();
     if (current.isValid()) {
@@ -237,7 +242,6 @@ void VUKArbitrateRecordsViewController::listReset()
 void VUKArbitrateRecordsViewController::showGrid()
 {
     m_updating = true;
-    m_gridModel->sync();
     m_grid->reloadData();
     selectModelCell();
     m_updating = false;
@@ -277,15 +281,14 @@ void VUKArbitrateRecordsViewController::selectionDidChange(VUKGridView *)
     if (cell.isNone() || cell.row >= std::uint64_t(m_gridModel->rowCount()))
         return;
     m_skipClick = false;
+    m_updating = true;
     m_model->selectCell(qint64(cell.row), int(cell.column));
+    m_updating = false;
     // The label cell gives way to keyer A's.
     if (cell.column == std::uint64_t(Row::Label)) {
         m_skipClick = true;
         selectModelCell();
     }
-    m_updating = true;
-    m_gridModel->sync();
-    m_updating = false;
     validateCommands();
     Q_EMIT fieldHelpChanged();
 }
@@ -315,7 +318,6 @@ std::optional<bool> VUKArbitrateRecordsViewController::shouldEditCell(
     m_cell->setKeyingValidator(&m_model->validator());
     m_model->selectCell(qint64(row), Row::Arbitrator);
     m_model->beginEditing(qint64(row));
-    m_gridModel->sync();
     return true;
 }
 
@@ -350,7 +352,6 @@ void VUKArbitrateRecordsViewController::applyKeyMove(VUKArbitrateRecordsModel::K
             previous->setFocus(Qt::BacktabFocusReason);
     } else {
         selectModelCell();
-        m_gridModel->sync();
         validateCommands();
         Q_EMIT fieldHelpChanged();
     }

@@ -171,6 +171,7 @@ private:
     QPointer<QMessageBox> m_question;
     QString m_lastNoticeKey;
     bool m_updating = false;
+    bool m_updatingBeforeReset = false;
     // The label cell given way to keyer A's: the click that follows is not
     // a decision.
     bool m_skipClick = false;

@@ -5,6 +5,8 @@
 #include "VUKBatch.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchCounts.h"
+#include "VUKBatchInfo.h"
+#include "VUKBatchNotifier.h"
 #include "VUKCConfigManager.h"
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
@@ -16,6 +18,7 @@
 #include "VUKExpectedColumn.h"
 #include "VUKFPathProvider.h"
 #include "VUKField.h"
+#include "VUKFieldDecision.h"
 #include "VUKFormTypeCarryOver.h"
 #include "VUKKeyer.h"
 #include "VUKKeyerValues.h"
@@ -88,9 +91,11 @@ bool isKeyerField(const VUKField &field)
 
 } // namespace
 
-VUKDataManager::VUKDataManager() = default;
+VUKDataManager::VUKDataManager() : m_notifier(std::make_unique<VUKBatchNotifier>())
+{
+}
 
-VUKDataManager::VUKDataManager(const QString &batchFileName)
+VUKDataManager::VUKDataManager(const QString &batchFileName) : VUKDataManager()
 {
     setBatchFileName(batchFileName);
 }
@@ -205,8 +210,11 @@ void VUKDataManager::setDocType(const QString &docType, qint64 docIndex)
     const VUKDocumentPtr found = document(docIndex);
     if (!found)
         return;
+    const bool changed = found->currentType() != docType;
     found->setCurrentType(docType);
     batchDC()->documentTypeForDocIndex(docIndex, docType, true);
+    if (changed)
+        Q_EMIT m_notifier->formTypeChanged(docIndex);
 }
 
 qint64 VUKDataManager::layoutForDocWithIndex(qint64 docIndex, const QString &type)
@@ -454,6 +462,42 @@ qint64 VUKDataManager::setFieldValueForLineId(qint64 lineId, qint64 columnIndex,
     return field ? field->fieldId() : -1;
 }
 
+qint64 VUKDataManager::decideField(const VUKFieldDecision &decision, VUKBatchInfo &batchInfo)
+{
+    const qint64 fieldId = setFieldValueForLineId(decision.lineId, decision.columnIndex, decision.tableId,
+        decision.value, decision.markedState, decision.overridden, decision.auditState);
+    const VUKFieldPtr field = fieldId < 0 ? nullptr : fieldWithFieldId(fieldId);
+    const VUKLinePtr line = field ? field->line() : nullptr;
+    const VUKTablePtr table = line ? line->table() : nullptr;
+    if (!table)
+        return -1;
+    if (decision.keyerValues) {
+        // A header field's keyer values are kept under its line's label.
+        QString name;
+        if (table->type().compare(kVUKSingleTableType, Qt::CaseInsensitive) == 0) {
+            const VUKFieldList fields = line->fields();
+            name = fields.isEmpty() ? QString() : fields.first()->dataPropertyName();
+        } else if (const VUKExpectedColumnPtr column = field->expectedColumn()) {
+            name = column->dataPropertyName();
+        }
+        VUKKeyerValues keyerValues(*batchDC());
+        for (const QString &role : {QStringLiteral("A"), QStringLiteral("B")})
+            keyerValues.remove(table->tableId(), fieldId, name, role);
+        for (const VUKFieldDecision::KeyerValue &kept : *decision.keyerValues)
+            keyerValues.setValue(
+                kept.value, kept.markedState, kept.overridden, fieldId, table->tableId(), name, kept.role);
+    }
+    if (decision.reviewedFrom)
+        setFieldReviewDataForAuditState(decision.auditState, *decision.reviewedFrom, fieldId, decision.value);
+    if (decision.arbType)
+        field->setArbType(*decision.arbType);
+    if (const std::optional<VUKFieldDecision::Count> &count = decision.count)
+        batchInfo.updateStatsWithChangedDoc(
+            count->document, count->section, count->tableKey, count->columnKey, count->row);
+    Q_EMIT m_notifier->fieldChanged(table->tableId(), line->lineOrder(), decision.columnIndex);
+    return fieldId;
+}
+
 void VUKDataManager::setFieldValue(const QString &value, qint64 fieldId)
 {
     if (const VUKFieldPtr field = fieldWithFieldId(fieldId))
@@ -652,6 +696,7 @@ qint64 VUKDataManager::addDetailForUser(
         context->fieldManager()->addObject(field);
         context->coordsManager()->addObject(coords);
     }
+    Q_EMIT m_notifier->linesInserted(tableId, rowIndex, rowIndex);
     return lineId;
 }
 
@@ -664,8 +709,10 @@ void VUKDataManager::deleteDetailWithTableId(qint64 tableId, qint64 lineOrder, q
         if (line->lineOrder() > lineOrder)
             line->setLineOrder(line->lineOrder() - 1);
     }
-    if (const VUKLinePtr line = context->lineWithLineId(lineId))
+    if (const VUKLinePtr line = context->lineWithLineId(lineId)) {
         context->lineManager()->deleteObject(line);
+        Q_EMIT m_notifier->linesRemoved(tableId, lineOrder, lineOrder);
+    }
 }
 
 void VUKDataManager::deleteDetailsWithTableId(qint64 tableId)
@@ -716,6 +763,8 @@ void VUKDataManager::saveLineWithDocumentIndex(
         VUKKeyerValues(*context).copyValues(
             sourceFields, false, columns.at(index)->dataPropertyName(), fieldId, targetId);
     }
+    if (const qint64 order = lineOrderWithLineId(newLineId); order >= 0)
+        Q_EMIT m_notifier->linesInserted(targetId, order, order);
 }
 
 VUKLinePtr VUKDataManager::lineWithLineId(qint64 lineId)

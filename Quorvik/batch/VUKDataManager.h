@@ -16,8 +16,11 @@
 #include <optional>
 #include <unordered_set>
 
+class VUKBatchInfo;
+class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataContext;
+class VUKFieldDecision;
 
 // The façade over one batch file ("Batch.xml") through which every mode of
 // the application reads and changes the keyed data of an image set. It owns
@@ -49,7 +52,13 @@ class VUKDataContext;
 // table, line or field makes a setter do nothing and a query answer none, 0,
 // -1, false, "" or an empty list, as each operation says.
 //
-// Used on the main thread only; holds no lock and posts no notification.
+// Changes: the edits a user makes (decideField(), and the record operations
+// addDetailForUser(), deleteDetailWithTableId(), saveLineWithDocumentIndex(),
+// setDocType()) are announced through the manager's notifier(), once each,
+// after the change; the other setters announce nothing.
+//
+// Used on the main thread only; holds no lock and posts no process-wide
+// notification.
 class VUKDataManager {
 public:
     // What documentIndexWithLineId() answers for a line whose document is not
@@ -89,6 +98,9 @@ public:
     // Empties every table of the context, when there is one.
     void cleanupBatchDC();
 
+    // What the user's edits of this batch change, announced as they happen.
+    VUKBatchNotifier &notifier() { return *m_notifier; }
+
     // Writes the whole batch to the file held (saveBatchToFile()).
     bool saveBatch();
     // Writes the whole batch to `path` at once: a failed write leaves the
@@ -110,7 +122,8 @@ public:
     // The document's currentType; none when there is no such document.
     QString docTypeForDocIndex(qint64 docIndex);
     // Sets the document's currentType and makes sure it has a form type record
-    // of it; nothing when there is no such document.
+    // of it (announced when the type changed); nothing when there is no such
+    // document.
     void setDocType(const QString &docType, qint64 docIndex);
     // The layout of the document's record of that form type; 0 without one.
     qint64 layoutForDocWithIndex(qint64 docIndex, const QString &type);
@@ -185,6 +198,16 @@ public:
 
     // ---- Fields ----------------------------------------------------------------------
 
+    // Stores one user's edit of one field (VUKFieldDecision): the value, mark
+    // and override flag as setFieldValueForLineId() does; with a review, the
+    // field's audit (setFieldReviewDataForAuditState()); with keyer values,
+    // keyer A's and keyer B's stored values of the field replaced by those
+    // (under the data name of the field's column, or of its header line's
+    // label); the arbitration type; the edit counted in `batchInfo`. Then
+    // announces the field (VUKBatchNotifier::fieldChanged()). Answers the
+    // field's id; -1, storing and announcing nothing, when the line or the
+    // column does not exist.
+    qint64 decideField(const VUKFieldDecision &decision, VUKBatchInfo &batchInfo);
     // Stores one cell: the field of the line in the table's column at that
     // index, made when missing, gets the value (with the characters XML does
     // not allow removed; "" for none), the override flag and the mark
@@ -247,12 +270,12 @@ public:
     // by one, the new line (inserted) gets one field and one rectangle per
     // entry of `dataFields` up to the number of columns, keyed by the keyer
     // whose userid is `user` ignoring case (keyer 0 when there is none).
-    // Answers the new line's id; -1, changing nothing, when there is no such
-    // table.
+    // Answers the new line's id (announced); -1, changing nothing, when there
+    // is no such table.
     qint64 addDetailForUser(
         const QString &user, qint64 tableId, qint64 rowIndex, const QList<VUKFieldData> &dataFields);
     // Deletes the line with that id after moving every line of the table below
-    // `lineOrder` up by one.
+    // `lineOrder` up by one; announced when the line existed.
     void deleteDetailWithTableId(qint64 tableId, qint64 lineOrder, qint64 lineId);
     // Deletes every line of the table; nothing is renumbered.
     void deleteDetailsWithTableId(qint64 tableId);
@@ -260,7 +283,8 @@ public:
     // of the document's form type: its values, marks and override flags, and
     // keyer A's and keyer B's values, by column data name. The source line
     // stays, its first audit of each field set accepted; the copy has no
-    // audits. Nothing when there is no such table.
+    // audits (announced as a line inserted there). Nothing when there is no
+    // such table.
     void saveLineWithDocumentIndex(qint64 docIndex, const QString &documentType, qint64 lineId, qint64 section);
     VUKLinePtr lineWithLineId(qint64 lineId);
     // The lines of the document's current form type's detail (or header)
@@ -413,6 +437,7 @@ private:
     // section (none for a missing document).
     VUKLineList linesOfDocument(qint64 docIndex, const QString &tableType, qint64 section);
 
+    std::unique_ptr<VUKBatchNotifier> m_notifier;
     std::unique_ptr<VUKDataContext> m_batchDC;
     QString m_batchFileName;
     // The file whose read failed, which nothing may write over; null when the

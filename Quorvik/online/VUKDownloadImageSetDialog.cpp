@@ -1,5 +1,6 @@
 #include "VUKDownloadImageSetDialog.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKDownloadImageSetDialogDelegate.h"
 #include "VUKDownloadProjectsTableModel.h"
@@ -241,28 +242,32 @@ QLabel *VUKDownloadImageSetDialog::learnWhyLink(Tab tab) const
 
 void VUKDownloadImageSetDialog::loadProjects()
 {
-    QPointer<VUKDownloadImageSetDialog> self(this);
     VUKWOstrelWebService *server = m_environment.services.server;
     const QString userId = m_environment.userId;
     const QString language
         = VUKDownloadImageSetDialogModel::languageForPreferredLanguages(m_environment.preferredLanguages);
-    VUKMainThread::performInBackground([self, server, userId, language] {
-        VUKError error;
+    struct Lists {
         int role = 1;
         QList<VUKWProjectRecord> projects;
-        if (server) {
-            role = server->userRoleWithId(userId, &error);
-            if (!error)
-                projects = server->availableProjectsForLanguage(language, &error).value_or(QList<VUKWProjectRecord>());
-        }
-        VUKMainThread::async([self, role, projects, error] {
-            if (!self)
-                return;
-            self->m_model.setRole(role);
-            self->m_model.setProjects(projects);
-            self->showLists(error);
+        VUKError error;
+    };
+    VUKAsyncWork::runThen(
+        this,
+        [server, userId, language] {
+            Lists lists;
+            if (server) {
+                lists.role = server->userRoleWithId(userId, &lists.error);
+                if (!lists.error)
+                    lists.projects = server->availableProjectsForLanguage(language, &lists.error)
+                                         .value_or(QList<VUKWProjectRecord>());
+            }
+            return lists;
+        },
+        [this](const Lists &lists) {
+            m_model.setRole(lists.role);
+            m_model.setProjects(lists.projects);
+            showLists(lists.error);
         });
-    });
 }
 
 void VUKDownloadImageSetDialog::showLists(const VUKError &error)
@@ -538,15 +543,12 @@ void VUKDownloadImageSetDialog::startRun()
     const std::uint64_t count = m_model.numBatchesValue();
     const std::uint32_t operationKey = m_model.operationKey();
     auto progress = std::make_shared<Progress>(this);
-    QPointer<VUKDownloadImageSetDialog> self(this);
-    VUKMainThread::performInBackground([self, download, project, count, operationKey, progress] {
-        const VUKImageSetDownload::Result result
-            = download->buildLocalBatch(project, count, operationKey, progress.get());
-        VUKMainThread::async([self, result] {
-            if (self)
-                self->runFinished(result);
-        });
-    });
+    VUKAsyncWork::runThen(
+        this,
+        [download, project, count, operationKey, progress] {
+            return download->buildLocalBatch(project, count, operationKey, progress.get());
+        },
+        [this](const VUKImageSetDownload::Result &result) { runFinished(result); });
 }
 
 void VUKDownloadImageSetDialog::cancel()

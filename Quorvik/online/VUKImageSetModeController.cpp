@@ -4,6 +4,7 @@
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCancelReasonDialog.h"
+#include "VUKConfigBatch.h"
 #include "VUKDataManager.h"
 #include "VUKExpiredBatchesDialog.h"
 #include "VUKExternalBatchUtils.h"
@@ -717,11 +718,17 @@ void VUKImageSetModeController::cancelImageSet()
     showNextReasonSheet();
 }
 
+VUKConfigBatchPtr VUKImageSetModeController::returningSet() const
+{
+    return m_returnQueue ? m_returnQueue->current() : nullptr;
+}
+
 void VUKImageSetModeController::showNextReasonSheet()
 {
-    if (!m_returnQueue || !m_returnQueue->current())
+    const VUKConfigBatchPtr returned = returningSet();
+    if (!returned)
         return;
-    auto *dialog = new VUKCancelReasonDialog(m_returnQueue->current(), window());
+    auto *dialog = new VUKCancelReasonDialog(returned->projectName(), window());
     dialog->setObjectName(QStringLiteral("cancelReasonDialog"));
     dialog->beginSheetModalForWindow(window(), [this, dialog](int code) {
         const qint32 reasonEnum = qint32(dialog->cancelReasonEnum());

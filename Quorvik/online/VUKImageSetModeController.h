@@ -131,6 +131,9 @@ public:
     QPushButton *openButton() const { return m_openButton; }
     QPushButton *submitButton() const { return m_submitButton; }
     QPushButton *returnButton() const { return m_returnButton; }
+    // The set whose reason sheet is shown while sets are returned; none
+    // otherwise.
+    VUKConfigBatchPtr returningSet() const;
     QLabel *instructionsLabel() const { return m_label; }
     QWidget *expirationPane() const { return m_expirationPane; }
     QWidget *gettingStartedPage() const { return m_gettingStarted; }

@@ -1,11 +1,11 @@
 #include "VUKImageSetPanesController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKFPathProvider.h"
 #include "VUKFPreferences.h"
 #include "VUKImageSetPanes.h"
-#include "VUKMainThread.h"
 #include "VUKNewsViewController.h"
 #include "VUKOnlineService.h"
 #include "VUKOstrelReviewFeedbackService.h"
@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -153,28 +155,28 @@ void VUKImageSetPanesController::runStatsReload()
     const QString role = localized(arbiter ? QStringLiteral("Arbitrator") : QStringLiteral("Keyer"));
     const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
     const QDateTime now = this->now();
-    QPointer<VUKImageSetPanesController> self(this);
-    VUKMainThread::performInBackground([self, d, arbiter, role, language, now, resources = &bundle()] {
-        std::optional<QString> page;
-        const QString folder = d.statsFolder ? d.statsFolder() : QString();
-        if (!folder.isEmpty()) {
-            const QString userId = d.userId ? d.userId() : QString();
-            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
-            if (!connected || userId.isEmpty() || !d.statsFigures) {
-                // Offline: the page written last, when there is one.
-                const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
-                if (QFileInfo(last).isFile())
-                    page = last;
-            } else {
-                VUKStats stats = VUKStatsPage::statsFromFigures(d.statsFigures(userId, arbiter), now, language, role);
-                page = VUKStatsPage::writeStatsHTML(stats, *resources, folder);
+    VUKAsyncWork::runThen(
+        this,
+        [d, arbiter, role, language, now, resources = &bundle()] {
+            std::optional<QString> page;
+            const QString folder = d.statsFolder ? d.statsFolder() : QString();
+            if (!folder.isEmpty()) {
+                const QString userId = d.userId ? d.userId() : QString();
+                const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+                if (!connected || userId.isEmpty() || !d.statsFigures) {
+                    // Offline: the page written last, when there is one.
+                    const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
+                    if (QFileInfo(last).isFile())
+                        page = last;
+                } else {
+                    VUKStats stats
+                        = VUKStatsPage::statsFromFigures(d.statsFigures(userId, arbiter), now, language, role);
+                    page = VUKStatsPage::writeStatsHTML(stats, *resources, folder);
+                }
             }
-        }
-        VUKMainThread::async([self, page] {
-            if (self)
-                self->finishWriteStats(page);
-        });
-    });
+            return page;
+        },
+        [this](const std::optional<QString> &page) { finishWriteStats(page); });
 }
 
 void VUKImageSetPanesController::finishWriteStats(const std::optional<QString> &page)
@@ -199,39 +201,42 @@ void VUKImageSetPanesController::reloadNews()
     const QString temporary = d.temporaryFolder.isEmpty() ? VUKFPathProvider::temporaryPath() : d.temporaryFolder;
     const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
     const QDate today = now().toLocalTime().date();
-    QPointer<VUKImageSetPanesController> self(this);
-    VUKMainThread::performInBackground([self, d, address, temporary, language, today, resources = &bundle()] {
-        std::optional<QString> news;
-        if (d.isConnectedToInternet && d.isConnectedToInternet())
-            news = address;
-        else if (!d.temporaryFolder.isEmpty() || VUKFPathProvider::createTemporaryPath())
-            news = VUKStatsPage::writeOfflineNewsHTML(*resources, temporary, today, language);
-        VUKMainThread::async([self, news] {
-            if (!self || !news)
+    VUKAsyncWork::runThen(
+        this,
+        [d, address, temporary, language, today, resources = &bundle()] {
+            std::optional<QString> news;
+            if (d.isConnectedToInternet && d.isConnectedToInternet())
+                news = address;
+            else if (!d.temporaryFolder.isEmpty() || VUKFPathProvider::createTemporaryPath())
+                news = VUKStatsPage::writeOfflineNewsHTML(*resources, temporary, today, language);
+            return news;
+        },
+        [this](const std::optional<QString> &news) {
+            if (!news)
                 return;
-            if (VUKNewsViewController *pane = self->newsController())
+            if (VUKNewsViewController *pane = newsController())
                 pane->loadNewsFromURLString(*news);
         });
-    });
 }
 
 void VUKImageSetPanesController::reloadVotingTab()
 {
     const Dependencies &d = m_dependencies;
-    QPointer<VUKImageSetPanesController> self(this);
-    VUKMainThread::performInBackground([self, d] {
-        const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
-        std::optional<VUKWUserVoteInfo> info;
-        if (connected && d.userId && d.userVoteInfo) {
-            const QString userId = d.userId();
-            if (!userId.isEmpty())
-                info = d.userVoteInfo(userId);
-        }
-        VUKMainThread::async([self, connected, info] {
-            if (self)
-                self->finishLoadVotes(connected, info);
+    VUKAsyncWork::runThen(
+        this,
+        [d] {
+            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+            std::optional<VUKWUserVoteInfo> info;
+            if (connected && d.userId && d.userVoteInfo) {
+                const QString userId = d.userId();
+                if (!userId.isEmpty())
+                    info = d.userVoteInfo(userId);
+            }
+            return std::make_pair(connected, info);
+        },
+        [this](const std::pair<bool, std::optional<VUKWUserVoteInfo>> &votes) {
+            finishLoadVotes(votes.first, votes.second);
         });
-    });
 }
 
 void VUKImageSetPanesController::finishLoadVotes(bool connected, const std::optional<VUKWUserVoteInfo> &info)

@@ -6,8 +6,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 
-VUKCancelReasonDialog::VUKCancelReasonDialog(VUKConfigBatchPtr batch, QWidget *parent)
-    : VUKSheetDialog(parent), m_ui(std::make_unique<Ui::CancelReasonDialog>()), m_batch(std::move(batch))
+VUKCancelReasonDialog::VUKCancelReasonDialog(const QString &projectName, QWidget *parent)
+    : VUKSheetDialog(parent), m_ui(std::make_unique<Ui::CancelReasonDialog>())
 {
     m_ui->setupUi(this);
     m_reasons = new QButtonGroup(this);
@@ -22,7 +22,7 @@ VUKCancelReasonDialog::VUKCancelReasonDialog(VUKConfigBatchPtr batch, QWidget *p
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VUKCancelReasonDialog::cancelButtonClick);
     m_ui->okButton->setDefault(true);
     cancelReasonChanged();
-    m_ui->projectNameLabel->setText(m_batch ? m_batch->projectName() : QString(QLatin1String("")));
+    m_ui->projectNameLabel->setText(projectName.isNull() ? QString(QLatin1String("")) : projectName);
     m_ui->headerRow->installEventFilter(this);
     fitProjectName();
 }

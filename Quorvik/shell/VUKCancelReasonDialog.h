@@ -2,7 +2,7 @@
 
 #include "VUKSheetDialog.h"
 
-#include "VUKConfigBatch.h"
+#include <QString>
 
 #include <cstdint>
 #include <memory>
@@ -23,11 +23,10 @@ class VUKCancelReasonDialog : public VUKSheetDialog {
     Q_OBJECT
 
 public:
-    // `batch` is the set being returned (may be null).
-    explicit VUKCancelReasonDialog(VUKConfigBatchPtr batch, QWidget *parent = nullptr);
+    // `projectName`: the project of the set being returned ("" for none).
+    explicit VUKCancelReasonDialog(const QString &projectName, QWidget *parent = nullptr);
     ~VUKCancelReasonDialog() override;
 
-    VUKConfigBatchPtr batch() const { return m_batch; }
     // 1 while the problem reason is chosen, otherwise 0.
     std::int64_t cancelReasonEnum() const;
     // The typed text, whichever reason is chosen.
@@ -54,5 +53,4 @@ protected:
 private:
     std::unique_ptr<Ui::CancelReasonDialog> m_ui;
     QButtonGroup *m_reasons = nullptr;
-    VUKConfigBatchPtr m_batch;
 };

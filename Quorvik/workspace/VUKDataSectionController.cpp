@@ -7,6 +7,7 @@
 #include "VUKDataSectionGridModel.h"
 #include "VUKFConstants.h"
 #include "VUKGridHeaderView.h"
+#include "VUKGridRowHeaderCell.h"
 #include "VUKGridTextFieldCell.h"
 #include "VUKGridView.h"
 #include "VUKMessageBoxPrompts.h"
@@ -106,6 +107,7 @@ VUKDataSectionController::VUKDataSectionController(
     for (VUKGridView *grid : {m_headerGrid, m_detailsGrid}) {
         grid->setModel(grid == m_headerGrid ? m_headerModel.get() : m_detailsModel.get());
         grid->setHeaderColumnIdentifier(VUKDataSectionGridModel::HeaderColumnIdentifier);
+        grid->setItemDelegateForColumn(0, new VUKGridRowHeaderCell(grid));
         grid->setGridViewDelegate(this);
         grid->verticalHeader()->hide();
         grid->setFontSizeDelegate(this);

@@ -9,6 +9,8 @@
 #include "VUKDiff.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKFieldCellColor.h"
+#include "VUKFieldDecision.h"
 #include "VUKFieldValidation.h"
 #include "VUKLine.h"
 #include "VUKMatchedSection.h"
@@ -121,8 +123,9 @@ struct VUKArbitrateRecordsModel::KeyerFields {
 
 VUKArbitrateRecordsModel::VUKArbitrateRecordsModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData,
     VUKDataManager &batchDataA, VUKDataManager &batchDataB, VUKCConfigManager &configData,
-    const VUKDictionaryKeyProvider *keyProvider)
-    : m_batchInfo(batchInfo),
+    const VUKDictionaryKeyProvider *keyProvider, QObject *parent)
+    : QObject(parent),
+      m_batchInfo(batchInfo),
       m_batchData(batchData),
       m_batchDataA(batchDataA),
       m_batchDataB(batchDataB),
@@ -132,6 +135,11 @@ VUKArbitrateRecordsModel::VUKArbitrateRecordsModel(VUKBatchInfo &batchInfo, VUKD
 }
 
 VUKArbitrateRecordsModel::~VUKArbitrateRecordsModel() = default;
+
+VUKBatchNotifier &VUKArbitrateRecordsModel::batchNotifier() const
+{
+    return m_batchData.notifier();
+}
 
 VUKValidator &VUKArbitrateRecordsModel::validator()
 {
@@ -189,6 +197,7 @@ void VUKArbitrateRecordsModel::setRecordStatus(
     if (VUKArbitrationRecordItem *item = mutableRecord(flatIndex)) {
         item->statusKey = statusKey;
         item->arbitrateStatus = status;
+        Q_EMIT recordStatusChanged(flatIndex);
     }
 }
 
@@ -200,6 +209,8 @@ void VUKArbitrateRecordsModel::clear()
     m_selectedRow = -1;
     m_currentSection = 0;
     m_currentRecord = 0;
+    Q_EMIT listChanged();
+    Q_EMIT shownRecordChanged();
 }
 
 qint64 VUKArbitrateRecordsModel::beginReload()
@@ -292,6 +303,7 @@ void VUKArbitrateRecordsModel::finishReload()
     m_building = false;
     m_currentSection = 0;
     m_currentRecord = 0;
+    Q_EMIT listChanged();
     if (selectRecord(0) && !m_reviewMatchingFields)
         navigateToInvalidCell(0);
 }
@@ -496,8 +508,7 @@ bool VUKArbitrateRecordsModel::selectRecord(qint64 flatIndex)
         else
             setRecordStatus(m_currentRecord, kArbitrated, VUKArbitrationRecordItem::Arbitrated);
     }
-    item->statusKey = kEditing;
-    item->arbitrateStatus = VUKArbitrationRecordItem::Editing;
+    setRecordStatus(flatIndex, kEditing, VUKArbitrationRecordItem::Editing);
     qint64 index = flatIndex;
     m_currentSection = 0;
     for (const VUKArbitrationSectionItem &section : m_sections) {
@@ -509,6 +520,7 @@ bool VUKArbitrateRecordsModel::selectRecord(qint64 flatIndex)
     m_currentRecord = flatIndex;
     m_selected = true;
     buildRows();
+    Q_EMIT shownRecordChanged();
     return true;
 }
 
@@ -608,8 +620,16 @@ void VUKArbitrateRecordsModel::selectCell(qint64 row, int column)
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column > VUKArbitrationGridRow::Arbitrator)
         return;
+    moveSelection(row, column == VUKArbitrationGridRow::Label ? VUKArbitrationGridRow::KeyerA : column);
+}
+
+void VUKArbitrateRecordsModel::moveSelection(qint64 row, int column)
+{
+    if (row == m_selectedRow && column == m_selectedColumn)
+        return;
     m_selectedRow = row;
-    m_selectedColumn = column == VUKArbitrationGridRow::Label ? VUKArbitrationGridRow::KeyerA : column;
+    m_selectedColumn = column;
+    Q_EMIT gridChanged();
 }
 
 bool VUKArbitrateRecordsModel::hasGridInvalidData() const
@@ -674,67 +694,53 @@ void VUKArbitrateRecordsModel::validateEntry(VUKFieldEntry &entry) const
 
 // ---- Decisions --------------------------------------------------------------------------------
 
-void VUKArbitrateRecordsModel::storeArbitratorEntry(qint64 row, bool keepMark)
+void VUKArbitrateRecordsModel::decide(qint64 row, Decision kind)
 {
-    VUKFieldEntry &entry = m_rows[row].arbitrator;
+    const VUKArbitrationGridRow &gridRow = m_rows.at(row);
+    const VUKFieldEntry &entry = gridRow.arbitrator;
     const qint64 lineIndex = lineIndexForFieldIndex(row, m_currentRecord, m_isHeaderRecord);
     const qint64 lineId = syncLineId(lineIndex, m_currentSection, m_isHeaderRecord);
     const VUKTablePtr table = lineId >= 0 ? m_batchData.tableForLineId(lineId) : VUKTablePtr();
-    if (!table)
+    if (!table) {
+        Q_EMIT gridChanged();
         return;
-    if (!keepMark)
-        entry.setMarkedState(0);
-    m_batchData.setFieldValueForLineId(lineId, isSingleTable(table) ? 1 : row, table->tableId(), entry.value(),
-        entry.markedState(), entry.validationState() == VUKFieldEntry::Overridden, entry.auditState());
-}
-
-void VUKArbitrateRecordsModel::saveDifferences(qint64 row)
-{
-    const VUKArbitrationGridRow &gridRow = m_rows.at(row);
-    const qint64 fieldId = gridRow.arbitrator.fieldId();
-    const VUKFieldPtr field = m_batchData.fieldWithFieldId(fieldId);
-    const VUKLinePtr line = field ? field->line() : VUKLinePtr();
-    const VUKTablePtr table = line ? line->table() : VUKTablePtr();
-    if (!field || !table)
-        return;
-    QString dataName;
-    if (isSingleTable(table)) {
-        const VUKFieldList fields = line->fields();
-        dataName = fields.isEmpty() ? QString() : fields.first()->dataPropertyName();
-    } else if (const VUKExpectedColumnPtr column = field->expectedColumn()) {
-        dataName = column->dataPropertyName();
     }
-    const qint64 tableId = table->tableId();
-    m_batchData.removeArbitrationForTableId(tableId, fieldId, dataName, QStringLiteral("A"));
-    m_batchData.removeArbitrationForTableId(tableId, fieldId, dataName, QStringLiteral("B"));
-
-    const QString arb = decisionForm(gridRow.arbitrator.value());
-    const bool sameA = sameIgnoringCase(arb, decisionForm(gridRow.keyerA.value()));
-    const bool sameB = sameIgnoringCase(arb, decisionForm(gridRow.keyerB.value()));
-    const auto keep = [&](const VUKFieldEntry &keyer, const QString &role) {
-        m_batchData.setArbitrationFieldValue(keyer.value(), keyer.markedState(),
-            keyer.validationState() == VUKFieldEntry::Overridden, fieldId, tableId, dataName, role);
-    };
-    if (!sameA)
-        keep(gridRow.keyerA, QStringLiteral("A"));
-    if (!sameB)
-        keep(gridRow.keyerB, QStringLiteral("B"));
-    field->setArbType(sameA && sameB ? QStringLiteral("C")
-            : sameA                  ? QStringLiteral("A")
-            : sameB                  ? QStringLiteral("B")
-                                     : QString());
-}
-
-void VUKArbitrateRecordsModel::afterValueChange(qint64 row, bool manualEdit)
-{
-    Q_UNUSED(manualEdit);
-    storeArbitratorEntry(row, false);
-    saveDifferences(row);
-    const VUKFieldPtr field = m_batchData.fieldWithFieldId(m_rows.at(row).arbitrator.fieldId());
-    const VUKLinePtr line = field ? field->line() : VUKLinePtr();
-    const bool single = line && isSingleTable(line->table());
-    m_batchInfo.updateStatsWithChangedDoc(m_batchInfo.currentDocIndex(), 0,
-        single ? QStringLiteral("Header") : QStringLiteral("Detail"), m_rows.at(row).label.value(), row);
+    const bool single = isSingleTable(table);
+    VUKFieldDecision decision;
+    decision.lineId = lineId;
+    decision.columnIndex = single ? 1 : row;
+    decision.tableId = table->tableId();
+    decision.value = entry.value();
+    decision.markedState = entry.markedState();
+    decision.overridden = entry.validationState() == VUKFieldEntry::Overridden;
+    decision.auditState = entry.auditState();
+    if (kind != Decision::EntryOnly) {
+        // The keyers' values the arbitrator did not take stay beside the
+        // field; the arbitration type says whose value was taken.
+        const QString arb = decisionForm(entry.value());
+        const bool sameA = sameIgnoringCase(arb, decisionForm(gridRow.keyerA.value()));
+        const bool sameB = sameIgnoringCase(arb, decisionForm(gridRow.keyerB.value()));
+        QList<VUKFieldDecision::KeyerValue> kept;
+        const auto keep = [&kept](const VUKFieldEntry &keyer, const QString &role) {
+            kept.append(
+                {role, keyer.value(), keyer.markedState(), keyer.validationState() == VUKFieldEntry::Overridden});
+        };
+        if (!sameA)
+            keep(gridRow.keyerA, QStringLiteral("A"));
+        if (!sameB)
+            keep(gridRow.keyerB, QStringLiteral("B"));
+        decision.keyerValues = kept;
+        decision.arbType = sameA && sameB ? QStringLiteral("C")
+            : sameA                       ? QStringLiteral("A")
+            : sameB                       ? QStringLiteral("B")
+                                          : QStringLiteral("");
+    }
+    if (kind == Decision::Counted)
+        decision.count = VUKFieldDecision::Count{m_batchInfo.currentDocIndex(), 0,
+            single ? QStringLiteral("Header") : QStringLiteral("Detail"), gridRow.label.value(), row};
+    // A stored decision is announced by the batch's notifier.
+    if (m_batchData.decideField(decision, m_batchInfo) < 0)
+        Q_EMIT gridChanged();
 }
 
 VUKArbitrateRecordsModel::EditOutcome VUKArbitrateRecordsModel::setArbitratorValue(
@@ -747,7 +753,7 @@ VUKArbitrateRecordsModel::EditOutcome VUKArbitrateRecordsModel::setArbitratorVal
     entry.setValidationState(VUKFieldEntry::Valid);
     entry.setMarkedState(0);
     validateEntry(entry);
-    afterValueChange(row, manualEdit);
+    decide(row, Decision::Counted);
     return manualEdit && entry.validationState() == VUKFieldEntry::Invalid ? EditOutcome::AskToKeepInvalid
                                                                            : EditOutcome::Stored;
 }
@@ -771,7 +777,7 @@ void VUKArbitrateRecordsModel::toggleOverride(qint64 row)
         entry.setValidationState(VUKFieldEntry::Overridden);
         entry.setToolTip(QStringLiteral(""));
     }
-    storeArbitratorEntry(row, true);
+    decide(row, Decision::EntryOnly);
 }
 
 void VUKArbitrateRecordsModel::moveOnAfterDecision()
@@ -781,8 +787,10 @@ void VUKArbitrateRecordsModel::moveOnAfterDecision()
 
 void VUKArbitrateRecordsModel::beginEditing(qint64 row)
 {
-    if (row >= 0 && row < m_rows.size())
-        m_rows[row].arbitrator.setMarkedState(0);
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).arbitrator.markedState() == 0)
+        return;
+    m_rows[row].arbitrator.setMarkedState(0);
+    Q_EMIT gridChanged();
 }
 
 bool VUKArbitrateRecordsModel::canRevertToOriginalValue() const
@@ -805,8 +813,7 @@ void VUKArbitrateRecordsModel::revertToOriginalValue()
     validateEntry(arb);
     if (arb.validationState() == VUKFieldEntry::Invalid)
         arb.setValidationState(VUKFieldEntry::Overridden);
-    storeArbitratorEntry(row, false);
-    saveDifferences(row);
+    decide(row, Decision::WithKeyerValues);
 }
 
 void VUKArbitrateRecordsModel::acceptField()
@@ -826,30 +833,19 @@ void VUKArbitrateRecordsModel::acceptKeyer(int side, bool byClick)
     const VUKFieldEntry keyer = m_rows.at(*row).entry(side);
     VUKFieldEntry &arb = m_rows[*row].arbitrator;
     arb.setValue(keyer.value());
-    arb.setValidationState(VUKFieldEntry::Valid);
     if (byClick)
         arb.setOriginalValue(keyer.originalValue());
-    storeArbitratorEntry(*row, false);
-    saveDifferences(*row);
-    const auto setMark = [&](qint32 mark) {
-        arb.setMarkedState(mark);
-        storeArbitratorEntry(*row, true);
-        saveDifferences(*row);
-    };
-    if (byClick) {
-        setMark(keyer.markedState());
-        if (keyer.markedState() == 0 && arb.value().isEmpty())
-            setMark(1);
+    // The keyer's mark comes along; a value taken empty and unmarked is
+    // marked blank.
+    arb.setMarkedState(keyer.markedState() != 0 ? keyer.markedState() : arb.value().isEmpty() ? 1 : 0);
+    if (keyer.validationState() == VUKFieldEntry::Overridden) {
+        arb.setValidationState(VUKFieldEntry::Overridden);
+        arb.setToolTip(QStringLiteral(""));
     } else {
-        if (keyer.markedState() != arb.markedState())
-            setMark(keyer.markedState());
-        if (keyer.markedState() == 0 && arb.value().isEmpty())
-            setMark(1);
-    }
-    if (keyer.validationState() == VUKFieldEntry::Overridden && arb.validationState() != VUKFieldEntry::Overridden)
-        toggleOverride(*row);
-    else
+        arb.setValidationState(VUKFieldEntry::Valid);
         validateEntry(arb);
+    }
+    decide(*row, Decision::WithKeyerValues);
     if (arb.validationState() != VUKFieldEntry::Invalid)
         moveOnAfterDecision();
 }
@@ -869,8 +865,7 @@ void VUKArbitrateRecordsModel::markCell(qint32 mark)
         entry.setMarkedState(0);
         validateEntry(entry);
     }
-    storeArbitratorEntry(*row, true);
-    saveDifferences(*row);
+    decide(*row, Decision::WithKeyerValues);
     moveOnAfterDecision();
 }
 
@@ -1068,13 +1063,12 @@ VUKArbitrateRecordsModel::KeyMove VUKArbitrateRecordsModel::tabForward()
     if (m_rows.isEmpty())
         return KeyMove::NavigateNext;
     if (m_selectedColumn < VUKArbitrationGridRow::Arbitrator) {
-        ++m_selectedColumn;
+        moveSelection(m_selectedRow, m_selectedColumn + 1);
         return KeyMove::Moved;
     }
     if (m_selectedRow + 1 >= m_rows.size())
         return KeyMove::NavigateNext;
-    ++m_selectedRow;
-    m_selectedColumn = VUKArbitrationGridRow::Label;
+    moveSelection(m_selectedRow + 1, VUKArbitrationGridRow::Label);
     return KeyMove::Moved;
 }
 
@@ -1082,20 +1076,19 @@ VUKArbitrateRecordsModel::KeyMove VUKArbitrateRecordsModel::returnDown()
 {
     if (m_selectedRow + 1 >= m_rows.size())
         return KeyMove::NavigateNext;
-    ++m_selectedRow;
+    moveSelection(m_selectedRow + 1, m_selectedColumn);
     return KeyMove::Moved;
 }
 
 VUKArbitrateRecordsModel::KeyMove VUKArbitrateRecordsModel::tabBackward()
 {
     if (m_selectedColumn >= 2) {
-        --m_selectedColumn;
+        moveSelection(m_selectedRow, m_selectedColumn - 1);
         return KeyMove::Moved;
     }
     if (m_selectedRow <= 0)
         return KeyMove::LeaveGrid;
-    --m_selectedRow;
-    m_selectedColumn = VUKArbitrationGridRow::Arbitrator;
+    moveSelection(m_selectedRow - 1, VUKArbitrationGridRow::Arbitrator);
     return KeyMove::Moved;
 }
 
@@ -1131,22 +1124,9 @@ QColor VUKArbitrateRecordsModel::cellBackground(
     const bool selected = row == m_selectedRow;
     if (column == VUKArbitrationGridRow::Label)
         return selected ? selectedHeaderCellColor() : headerColumnColor;
-    const VUKFieldEntry &entry = m_rows.at(row).entry(column);
-    QColor color = validColor();
-    if (!entry.useValidationTextCue()) {
-        if (entry.validationState() == VUKFieldEntry::Overridden)
-            color = overriddenColor();
-        else if (entry.validationState() == VUKFieldEntry::Invalid)
-            color = invalidColor();
-        else if (selected)
-            color = selectedRowColor();
-    }
-    if (!editable) {
-        const double lower = 15 / 256.0;
-        color = QColor::fromRgbF(std::max(0.0, color.redF() - lower), std::max(0.0, color.greenF() - lower),
-            std::max(0.0, color.blueF() - lower), color.alphaF());
-    }
-    return color;
+    static const VUKFieldCellColor::Palette palette{
+        validColor(), invalidColor(), overriddenColor(), selectedRowColor(), QColor(), QColor()};
+    return VUKFieldCellColor::color(m_rows.at(row).entry(column), palette, editable, selected);
 }
 
 VUKArbitrationEditorSettings VUKArbitrateRecordsModel::editorSettings(qint64 row) const

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -14,6 +15,7 @@
 #include <utility>
 
 class VUKBatchInfo;
+class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataManager;
 class VUKDictionaryKeyProvider;
@@ -90,10 +92,15 @@ struct VUKArbitrationEditorSettings {
 // The arbitrate records step without widgets: the list of matched sections
 // and their record pairs with statuses, the pre-fill of the arbitrator's
 // fields from both keyers, the grid of the selected pair, every decision the
-// arbitrator takes (stored in the arbitrator's batch data together with the
-// keyers' values that were not taken and the field's arbitration type), the
-// validation of the arbitrator's values, the navigation to what still needs
-// attention and the end of a document and of the set.
+// arbitrator takes (one field decision stored in the arbitrator's batch data,
+// VUKDataManager::decideField(): the value with the keyers' values that were
+// not taken and the field's arbitration type), the validation of the
+// arbitrator's values, the navigation to what still needs attention and the
+// end of a document and of the set.
+//
+// Its views follow it without asking: a stored decision is announced by the
+// arbitrator's batch notifier (batchNotifier()), everything else by the
+// signals below; an entry changes before its decision is stored.
 //
 // The list is built on the main thread in slices (`beginReload`,
 // `reloadStep` once per record pair, `finishReload`): the batch data
@@ -101,14 +108,15 @@ struct VUKArbitrationEditorSettings {
 // window to stay responsive between them.
 //
 // The session objects are lent and must outlive the model.
-class VUKArbitrateRecordsModel {
+class VUKArbitrateRecordsModel : public QObject {
+    Q_OBJECT
 public:
     // `keyProvider` (lent): the key of the shipped dictionaries the validator
     // reads; none: they are read as they are.
     VUKArbitrateRecordsModel(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKDataManager &batchDataA,
         VUKDataManager &batchDataB, VUKCConfigManager &configData,
-        const VUKDictionaryKeyProvider *keyProvider = nullptr);
-    ~VUKArbitrateRecordsModel();
+        const VUKDictionaryKeyProvider *keyProvider = nullptr, QObject *parent = nullptr);
+    ~VUKArbitrateRecordsModel() override;
     VUKArbitrateRecordsModel(const VUKArbitrateRecordsModel &) = delete;
     VUKArbitrateRecordsModel &operator=(const VUKArbitrateRecordsModel &) = delete;
 
@@ -291,7 +299,25 @@ public:
 
     VUKValidator &validator();
 
+    // What the arbitrator's batch data announces (its stored decisions).
+    VUKBatchNotifier &batchNotifier() const;
+
+Q_SIGNALS:
+    // The list of sections and records was built anew, or emptied.
+    void listChanged();
+    // A record's status changed.
+    void recordStatusChanged(qint64 record);
+    // The grid's rows were made anew: another record's fields, or none.
+    void shownRecordChanged();
+    // The grid's selected cell moved, or an arbitrator's entry changed without
+    // a stored decision (an edit begins, a decision that could not be stored).
+    void gridChanged();
+
 private:
+    // What a decision stores besides the entry's value, mark, acceptance and
+    // audit: the keyers' values not taken with the arbitration type, and the
+    // edit counted in the keying statistics.
+    enum class Decision { EntryOnly, WithKeyerValues, Counted };
     struct KeyerField;
     struct KeyerFields;
 
@@ -308,9 +334,9 @@ private:
     qint64 syncLineId(qint64 lineIndex, qint64 section, bool header) const;
     qint64 arbitratorFieldId(qint64 lineId, qint64 columnIndex, qint64 tableId, bool *created);
     void buildRows();
-    void storeArbitratorEntry(qint64 row, bool keepMark);
-    void saveDifferences(qint64 row);
-    void afterValueChange(qint64 row, bool manualEdit);
+    void moveSelection(qint64 row, int column);
+    // Stores the row's arbitrator entry as one field decision.
+    void decide(qint64 row, Decision kind);
     std::optional<qint64> rowForSelection() const;
     void moveOnAfterDecision();
 

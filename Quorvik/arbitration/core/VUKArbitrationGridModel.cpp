@@ -2,6 +2,7 @@
 
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationStrings.h"
+#include "VUKBatchNotifier.h"
 
 #include <QBrush>
 #include <QPoint>
@@ -26,10 +27,29 @@ VUKArbitrationGridModel::VUKArbitrationGridModel(QObject *parent) : QAbstractTab
 
 void VUKArbitrationGridModel::setRecordsModel(VUKArbitrateRecordsModel *records)
 {
+    if (m_records) {
+        disconnect(m_records, nullptr, this, nullptr);
+        disconnect(&m_records->batchNotifier(), nullptr, this, nullptr);
+    }
     beginResetModel();
     m_records = records;
     m_shown = snapshot();
     endResetModel();
+    if (!records)
+        return;
+    connect(records, &VUKArbitrateRecordsModel::shownRecordChanged, this, &VUKArbitrationGridModel::follow);
+    connect(records, &VUKArbitrateRecordsModel::gridChanged, this, &VUKArbitrationGridModel::follow);
+    VUKBatchNotifier &notifier = records->batchNotifier();
+    connect(&notifier, &VUKBatchNotifier::fieldChanged, this, &VUKArbitrationGridModel::follow);
+    connect(&notifier, &VUKBatchNotifier::linesInserted, this, &VUKArbitrationGridModel::follow);
+    connect(&notifier, &VUKBatchNotifier::linesRemoved, this, &VUKArbitrationGridModel::follow);
+    // A records model that goes first leaves an empty grid.
+    connect(records, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_records = nullptr;
+        m_shown = Shown();
+        endResetModel();
+    });
 }
 
 VUKArbitrationGridModel::Shown VUKArbitrationGridModel::snapshot() const
@@ -69,7 +89,7 @@ VUKArbitrationGridModel::Shown VUKArbitrationGridModel::snapshot() const
     return shown;
 }
 
-void VUKArbitrationGridModel::sync()
+void VUKArbitrationGridModel::follow()
 {
     Shown now = snapshot();
     if (now.selected != m_shown.selected || now.record != m_shown.record || now.rows.size() != m_shown.rows.size()) {
@@ -160,7 +180,6 @@ bool VUKArbitrationGridModel::setData(const QModelIndex &index, const QVariant &
         return false;
     m_records->selectCell(index.row(), Row::Arbitrator);
     const auto outcome = m_records->setArbitratorValue(index.row(), value.toString(), true);
-    sync();
     if (outcome == VUKArbitrateRecordsModel::EditOutcome::AskToKeepInvalid)
         Q_EMIT invalidValueTyped(index.row());
     return outcome != VUKArbitrateRecordsModel::EditOutcome::Ignored;

@@ -24,9 +24,10 @@ struct VUKArbitrationEditorSettings;
 //
 // A typed value goes to the records model, which validates and stores it;
 // a typed value that comes out invalid is announced (`invalidValueTyped`)
-// for the view to ask whether to keep it. `sync()` shows what the records
-// model holds now: another record resets the grid, a decision changes only
-// the cells whose look changed.
+// for the view to ask whether to keep it. The grid follows the records model
+// without being asked: another record resets it; a decision the arbitrator's
+// batch notifier announces, a moved selection or an edit that begins change
+// only the cells whose look changed.
 class VUKArbitrationGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -39,7 +40,6 @@ public:
     void setRecordsModel(VUKArbitrateRecordsModel *records);
     // The label column's colour on rows other than the selected one.
     void setHeaderColumnColor(const QColor &color) { m_headerColor = color; }
-    void sync();
 
     // The field editor's settings of the arbitrator's cell.
     static VUKEntryControlSettings entryControlSettings(const VUKArbitrationEditorSettings &settings);
@@ -71,6 +71,8 @@ private:
         QList<std::array<Cell, 4>> rows;
     };
     Shown snapshot() const;
+    // Shows what the records model holds now, with the narrowest signal.
+    void follow();
 
     VUKArbitrateRecordsModel *m_records = nullptr;
     QColor m_headerColor{Qt::lightGray};

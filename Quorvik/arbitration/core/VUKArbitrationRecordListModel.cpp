@@ -21,10 +21,23 @@ VUKArbitrationRecordListModel::VUKArbitrationRecordListModel(QObject *parent) : 
 
 void VUKArbitrationRecordListModel::setRecordsModel(VUKArbitrateRecordsModel *records)
 {
+    if (m_records)
+        disconnect(m_records, nullptr, this, nullptr);
     beginResetModel();
     m_records = records;
     m_shown = snapshot();
     endResetModel();
+    if (!records)
+        return;
+    connect(records, &VUKArbitrateRecordsModel::listChanged, this, &VUKArbitrationRecordListModel::follow);
+    connect(records, &VUKArbitrateRecordsModel::recordStatusChanged, this, &VUKArbitrationRecordListModel::follow);
+    // A records model that goes first leaves an empty list.
+    connect(records, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_records = nullptr;
+        m_shown.clear();
+        endResetModel();
+    });
 }
 
 QList<VUKArbitrationRecordListModel::Section> VUKArbitrationRecordListModel::snapshot() const
@@ -42,7 +55,7 @@ QList<VUKArbitrationRecordListModel::Section> VUKArbitrationRecordListModel::sna
     return sections;
 }
 
-void VUKArbitrationRecordListModel::sync()
+void VUKArbitrationRecordListModel::follow()
 {
     const QList<Section> now = snapshot();
     bool sameShape = now.size() == m_shown.size();

@@ -15,9 +15,9 @@ class VUKArbitrateRecordsModel;
 // StatusImageRole in any case), the title ("RecordType") and the status
 // text ("StatusType"), both red while the record needs attention.
 //
-// The list is the records model's (lent, or none); `sync()` shows what it
-// holds now: a changed list shape resets the model, a changed status or
-// title changes only that record's row.
+// The list is the records model's (lent, or none), followed without being
+// asked: a list built anew resets the model, a changed status or title
+// changes only that record's row.
 class VUKArbitrationRecordListModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -32,7 +32,6 @@ public:
     explicit VUKArbitrationRecordListModel(QObject *parent = nullptr);
 
     void setRecordsModel(VUKArbitrateRecordsModel *records);
-    void sync();
 
     // The record row of a record (by its index over all sections); invalid
     // outside the list.
@@ -63,6 +62,8 @@ private:
         QList<Record> records;
     };
     QList<Section> snapshot() const;
+    // Shows what the records model holds now, with the narrowest signal.
+    void follow();
 
     VUKArbitrateRecordsModel *m_records = nullptr;
     QList<Section> m_shown;

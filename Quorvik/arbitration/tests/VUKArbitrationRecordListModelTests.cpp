@@ -23,7 +23,6 @@ struct ListDesk : VUKArbitrationDesk {
             = std::make_unique<VUKArbitrateRecordsModel>(batchInfo(), arbitrator(), *keyerA(), *keyerB(), *config());
         list.setRecordsModel(records.get());
         records->reload();
-        list.sync();
     }
     QString status(qint64 record, int role = Qt::DisplayRole)
     {
@@ -82,7 +81,6 @@ TEST(VUKArbitrationRecordList, ADecisionChangesOnlyTheRecordsItTouches)
     QSignalSpy reset(&desk.list, &QAbstractItemModel::modelReset);
     // Leaving record 1 with its surname still empty.
     ASSERT_TRUE(desk.records->selectRecord(2));
-    desk.list.sync();
     EXPECT_EQ(reset.count(), 0);
     ASSERT_EQ(changed.count(), 2) << "the record left and the record selected";
     QList<qint64> touched;
@@ -104,13 +102,11 @@ TEST(VUKArbitrationRecordList, ADecisionChangesOnlyTheRecordsItTouches)
     ASSERT_TRUE(desk.records->selectRecord(1));
     desk.records->setArbitratorValue(0, QStringLiteral("John"), false);
     ASSERT_TRUE(desk.records->selectRecord(0));
-    desk.list.sync();
     EXPECT_EQ(desk.status(1, List::StatusImageRole), QStringLiteral("Icon_Arbitration_Successful"));
     EXPECT_EQ(desk.list.indexForRecord(1, List::StatusColumn).data(Qt::ForegroundRole), QVariant());
 
     // Leaving the step empties the list at once.
     desk.records->clear();
-    desk.list.sync();
     EXPECT_EQ(reset.count(), 1);
     EXPECT_EQ(desk.list.rowCount(), 0);
 }

@@ -4,6 +4,8 @@
 #include "VUKArbitrationPair.h"
 #include "VUKAudit.h"
 #include "VUKBatchConstants.h"
+#include "VUKBatchInfo.h"
+#include "VUKBatchNotifier.h"
 #include "VUKBatchTest.h"
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
@@ -11,9 +13,12 @@
 #include "VUKDocument.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKFieldDecision.h"
 #include "VUKKeyer.h"
 #include "VUKLine.h"
 #include "VUKTable.h"
+
+#include <optional>
 
 namespace {
 
@@ -210,6 +215,83 @@ TEST_F(VUKDataManagerReviewTest, KeyerValuesOfAHeaderFieldLieOnKeyerLines)
     manager().removeArbitrationForTableId(m_header, m_parishField, "Parish", "A");
     EXPECT_TRUE(keyerLines().isEmpty());
     EXPECT_EQ(context().fieldManager()->allObjectsCount(), fieldCount - 2);
+}
+
+TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnouncedOnce)
+{
+    using Kept = VUKFieldDecision::KeyerValue;
+    // Keyer values stored before the decision, which a decision with keyer
+    // values replaces.
+    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    manager().setArbitrationFieldValue("Smit", 0, false, m_surnameField, m_detail, "Surname", "B");
+    const auto keyerValue = [&](const QString &role) {
+        const VUKFieldPtr kept = keyerFieldOfLine("Surname_Keyer" + role);
+        return kept ? kept->value() : QStringLiteral("<none>");
+    };
+    struct Case {
+        const char *why;
+        QString value;
+        qint32 mark;
+        std::optional<QList<Kept>> kept;
+        std::optional<QString> arbType;
+        bool counted;
+        QString expectedA;
+        QString expectedB;
+        QString expectedArbType;
+    };
+    const Case cases[] = {
+        {"the value alone leaves the rest as stored", "Smith", 0, std::nullopt, std::nullopt, false, "Smyth", "Smit",
+            ""},
+        {"keyer B's value taken: keyer A's kept", "Smit", 0, QList<Kept>{{"A", "Smyth", 0, false}}, "B", true, "Smyth",
+            "<none>", "B"},
+        {"both keyers agree: none kept", "Smith", 1, QList<Kept>{}, "C", true, "<none>", "<none>", "C"},
+        {"neither taken: both kept", "Smithson", 0, QList<Kept>{{"A", "Smyth", 0, false}, {"B", "Smit", 2, true}}, "",
+            true, "Smyth", "Smit", ""},
+    };
+    VUKBatchInfo info;
+    qint64 announced = 0;
+    QList<qint64> place;
+    QObject::connect(
+        &manager().notifier(), &VUKBatchNotifier::fieldChanged, [&](qint64 tableId, qint64 lineOrder, qint64 column) {
+            ++announced;
+            place = {tableId, lineOrder, column};
+        });
+    quint64 counted = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        announced = 0;
+        VUKFieldDecision decision;
+        decision.lineId = m_line;
+        decision.columnIndex = 0;
+        decision.tableId = m_detail;
+        decision.value = c.value;
+        decision.markedState = c.mark;
+        decision.keyerValues = c.kept;
+        decision.arbType = c.arbType;
+        if (c.counted)
+            decision.count = VUKFieldDecision::Count{1, 0, "Detail", "Surname", qint64(counted++)};
+        EXPECT_EQ(manager().decideField(decision, info), m_surnameField);
+        EXPECT_EQ(field(m_surnameField)->value(), c.value);
+        EXPECT_EQ(VUKField::markedStateFromString(field(m_surnameField)->markedState()), c.mark);
+        EXPECT_EQ(keyerValue("A"), c.expectedA);
+        EXPECT_EQ(keyerValue("B"), c.expectedB);
+        EXPECT_EQ(field(m_surnameField)->arbType(), c.expectedArbType);
+        EXPECT_EQ(info.countRecordsEdited(), counted);
+        EXPECT_EQ(announced, 1);
+        EXPECT_EQ(place, (QList<qint64>{m_detail, line(m_line)->lineOrder(), 0}));
+    }
+
+    // A decision on a line that does not exist stores and announces nothing.
+    announced = 0;
+    VUKFieldDecision missing;
+    missing.lineId = 4242;
+    missing.columnIndex = 0;
+    missing.tableId = m_detail;
+    missing.value = "x";
+    missing.count = VUKFieldDecision::Count{1, 0, "Detail", "Surname", 99};
+    EXPECT_EQ(manager().decideField(missing, info), -1);
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(info.countRecordsEdited(), counted);
 }
 
 TEST_F(VUKDataManagerReviewTest, AKeyerValueOfAMissingFieldOrTableIsNotStored)

@@ -408,12 +408,13 @@ TEST_F(ImageSetModeTest, CancelOnTheFirstReasonSheetSendsNothingAndTheSecondFoll
     start();
     VUKCancelReasonDialog *first = beginReturn({4, 5});
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->batch()->batchId(), 4);
+    ASSERT_NE(m_mode->returningSet(), nullptr);
+    EXPECT_EQ(m_mode->returningSet()->batchId(), 4);
     first->cancelButtonClick();
     VUKCancelReasonDialog *second = nullptr;
     ASSERT_TRUE(vukWaitFor([&] {
         second = visibleChild<VUKCancelReasonDialog>(m_window.get());
-        return second && second->batch()->batchId() == 5;
+        return second && m_mode->returningSet() && m_mode->returningSet()->batchId() == 5;
     }));
     EXPECT_TRUE(operations().isEmpty());
     second->cancelButtonClick();

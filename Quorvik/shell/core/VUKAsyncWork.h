@@ -1,5 +1,10 @@
 #pragma once
 
+#include "VUKMainThread.h"
+
+#include <QObject>
+#include <QPointer>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -14,6 +19,10 @@
 // A new round forgets whatever was still pending of the one before.
 //
 // start(), cancelFinish() and destruction belong to the main thread.
+//
+// runThen() is the one-off form that carries a result: `work` runs on the
+// worker pool, its result goes to `deliver` on the main thread, and is
+// dropped when `receiver` is gone by then.
 class VUKAsyncWork {
 public:
     using Work = std::function<bool()>;
@@ -29,6 +38,20 @@ public:
     void cancelFinish();
     // Whether the finishing step of the current round is still to run.
     bool isFinishPending() const;
+
+    // `work` (no argument, answering a copyable result) must not touch the
+    // receiver; `deliver` takes the result and runs on the main thread only
+    // while `receiver` exists.
+    template<typename Work, typename Deliver> static void runThen(QObject *receiver, Work work, Deliver deliver)
+    {
+        VUKMainThread::performInBackground(
+            [alive = QPointer<QObject>(receiver), work = std::move(work), deliver = std::move(deliver)] {
+                VUKMainThread::async([alive, deliver, result = work()] {
+                    if (alive)
+                        deliver(result);
+                });
+            });
+    }
 
 private:
     struct Shared {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,47 @@ TEST(VUKAsyncWork, TheFinishRunsAtMostOnceAndNeverAfterItsOwnerWent)
     ASSERT_TRUE(spinUntil([&] { return !order.isEmpty(); }));
     spinFor(30);
     EXPECT_EQ(order, QStringList({QStringLiteral("second")}));
+}
+
+TEST(VUKAsyncWork, AResultIsDeliveredOnTheMainThreadOnlyWhileItsReceiverLives)
+{
+    struct Run {
+        const char *why;
+        bool receiverGoes;
+    };
+    for (const Run &run : {Run{"the receiver stays", false}, Run{"the receiver goes first", true}}) {
+        SCOPED_TRACE(run.why);
+        auto receiver = std::make_unique<QObject>();
+        std::binary_semaphore release{0};
+        std::atomic<QThread *> workThread{nullptr};
+        QThread *deliverThread = nullptr;
+        QString delivered;
+        VUKAsyncWork::runThen(
+            receiver.get(),
+            [&] {
+                release.acquire();
+                workThread = QThread::currentThread();
+                return QStringLiteral("page.html");
+            },
+            [&](const QString &result) {
+                deliverThread = QThread::currentThread();
+                delivered = result;
+            });
+        if (run.receiverGoes)
+            receiver.reset();
+        release.release();
+        // The work is done and its delivery queued; the events run it.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_NE(workThread.load(), QCoreApplication::instance()->thread());
+        if (run.receiverGoes) {
+            EXPECT_EQ(deliverThread, nullptr);
+            EXPECT_TRUE(delivered.isNull());
+        } else {
+            EXPECT_EQ(deliverThread, QCoreApplication::instance()->thread());
+            EXPECT_EQ(delivered, QStringLiteral("page.html"));
+        }
+    }
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "fakes/VUKFakeWebView.h"
 #include "fakes/VUKRecordingURLOpener.h"
 
-#include "VUKConfigContext.h"
 #include "VUKProgressIndicator.h"
 #include "VUKTestFiles.h"
 
@@ -28,14 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-VUKConfigBatchPtr catalogueRow(const QString &projectName)
-{
-    static const auto context = VUKConfigContext::initToolConfigContext();
-    const VUKConfigBatchPtr batch = context->createBatch();
-    batch->setProjectName(projectName);
-    return batch;
-}
 
 class RecordingProgressDelegate : public VUKProjectsProgressDelegate {
 public:
@@ -107,11 +98,9 @@ TEST_F(WorkflowTest, ADelegateMayReleaseTheProgressWhenItEnds)
 
 TEST_F(WorkflowTest, CancelReasonDialog)
 {
-    const VUKConfigBatchPtr batch = catalogueRow(QStringLiteral("Parish registers"));
-    VUKCancelReasonDialog dialog(batch);
+    VUKCancelReasonDialog dialog(QStringLiteral("Parish registers"));
     QList<int> ends;
     dialog.beginSheetModalForWindow(&window, [&](int code) { ends.append(code); });
-    EXPECT_EQ(dialog.batch(), batch);
     EXPECT_EQ(dialog.projectNameLabel()->text(), QStringLiteral("Parish registers"));
     // A short name: the line follows the label to the row's end.
     EXPECT_TRUE(dialog.breakLine()->isVisible());
@@ -135,14 +124,14 @@ TEST_F(WorkflowTest, CancelReasonDialog)
 
 TEST_F(WorkflowTest, CancelReasonDialogWithoutBatchOrWithALongName)
 {
-    VUKCancelReasonDialog empty(nullptr);
+    VUKCancelReasonDialog empty{QString()};
     EXPECT_TRUE(empty.projectNameLabel()->text().isEmpty());
     QList<int> ends;
     empty.beginSheetModalForWindow(&window, [&](int code) { ends.append(code); });
     QTest::keyClick(&empty, Qt::Key_Escape);
     EXPECT_EQ(ends, QList<int>({0}));
 
-    VUKCancelReasonDialog crowded(catalogueRow(QString(300, u'W')));
+    VUKCancelReasonDialog crowded(QString(300, u'W'));
     crowded.beginSheetModalForWindow(&window);
     EXPECT_FALSE(crowded.breakLine()->isVisible());
     crowded.endWithCode(0);

@@ -9,6 +9,7 @@
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKFieldAjuster.h"
+#include "VUKFieldDecision.h"
 #include "VUKLine.h"
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
@@ -97,6 +98,11 @@ void VUKDataSection::setSectionIndex(qint64 sectionIndex)
             m_data.setSection(sectionIndex, id);
     }
     m_sectionIndex = sectionIndex;
+}
+
+VUKBatchNotifier &VUKDataSection::notifier() const
+{
+    return m_data.notifier();
 }
 
 void VUKDataSection::setValidator(VUKValidator *validator)
@@ -479,8 +485,11 @@ qint64 VUKDataSection::lineIdForLineOrder(qint64 order, Grid grid)
 
 bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, bool countAndReview)
 {
-    if (grid == DetailsGrid && isNewRow(grid, row))
+    if (grid == DetailsGrid && isNewRow(grid, row)) {
+        // The new row is never stored: its cell is shown as it now is.
+        Q_EMIT entriesChanged(grid, row, row);
         return true;
+    }
     const qint64 order = grid == HeaderGrid ? entry.imageColumn() : row;
     const qint64 tableId = grid == HeaderGrid ? headerTableId() : detailTableId();
     qint64 lineId = lineIdForLineOrder(order, grid);
@@ -492,20 +501,29 @@ bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, boo
     if (lineId < 0) {
         qCWarning(vukDataSectionLog).noquote() << "A value of section" << m_sectionIndex << "of document" << m_docIndex
                                                << "cannot be stored: the batch file has no table for it.";
-        if (!m_storeFailureShown) {
-            m_storeFailureShown = true;
-            Q_EMIT storeFailed();
-        }
+        storeFailedAt(grid, row);
         return false;
     }
-    const qint64 columnIndex = grid == HeaderGrid ? 1 : entry.imageColumn();
-    const qint64 fieldId = m_data.setFieldValueForLineId(lineId, columnIndex, tableId, valueOrEmpty(entry.value()),
-        entry.markedState(), entry.validationState() == VUKFieldEntry::Overridden, entry.auditState());
+    VUKFieldDecision decision;
+    decision.lineId = lineId;
+    decision.columnIndex = grid == HeaderGrid ? 1 : entry.imageColumn();
+    decision.tableId = tableId;
+    decision.value = valueOrEmpty(entry.value());
+    decision.markedState = entry.markedState();
+    decision.overridden = entry.validationState() == VUKFieldEntry::Overridden;
+    const std::int32_t auditBefore = entry.auditState();
+    if (countAndReview) {
+        if (m_reviewMode)
+            decideReview(entry, decision);
+        decision.count = VUKFieldDecision::Count{m_docIndex, m_sectionIndex,
+            grid == HeaderGrid ? kHeaderTableKey : kDetailTableKey, columnKey(entry.imageColumn()),
+            grid == HeaderGrid ? 1 : row};
+    }
+    decision.auditState = entry.auditState();
+    const qint64 fieldId = m_data.decideField(decision, m_batchInfo);
     if (fieldId < 0) {
-        if (!m_storeFailureShown) {
-            m_storeFailureShown = true;
-            Q_EMIT storeFailed();
-        }
+        entry.setAuditState(auditBefore);
+        storeFailedAt(grid, row);
         return false;
     }
     entry.setFieldId(fieldId);
@@ -513,50 +531,37 @@ bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, boo
         if (const VUKFieldPtr field = m_data.fieldWithFieldId(fieldId))
             entry.setColumnId(field->refExpectedColumnId());
     }
-    if (countAndReview) {
-        if (m_reviewMode)
-            storeDifferences(entry, valueOrEmpty(entry.originalValue()), grid);
-        m_batchInfo.updateStatsWithChangedDoc(m_docIndex, m_sectionIndex,
-            grid == HeaderGrid ? kHeaderTableKey : kDetailTableKey, columnKey(entry.imageColumn()),
-            grid == HeaderGrid ? 1 : row);
-    }
     return true;
 }
 
-void VUKDataSection::storeDifferences(VUKFieldEntry &entry, const QString &keyerAValue, Grid grid)
+void VUKDataSection::storeFailedAt(Grid grid, qint64 row)
 {
-    const VUKFieldPtr field = m_data.fieldWithFieldId(entry.fieldId());
-    if (!field)
-        return;
-    const VUKLinePtr line = field->line();
-    const VUKTablePtr table = line ? line->table() : nullptr;
-    const qint64 tableId = table ? table->tableId() : -1;
-    QString name;
-    if (const VUKExpectedColumnPtr column = field->expectedColumn())
-        name = column->dataPropertyName();
-    if (grid == HeaderGrid && line) {
-        const VUKFieldList fields = line->fields();
-        if (!fields.isEmpty())
-            name = fields.first()->dataPropertyName();
+    // The value stays in the grid, shown as the keyer left it.
+    Q_EMIT entriesChanged(grid, row, row);
+    if (!m_storeFailureShown) {
+        m_storeFailureShown = true;
+        Q_EMIT storeFailed();
     }
-    m_data.removeArbitrationForTableId(tableId, entry.fieldId(), name, QStringLiteral("A"));
-    m_data.removeArbitrationForTableId(tableId, entry.fieldId(), name, QStringLiteral("B"));
+}
+
+void VUKDataSection::decideReview(VUKFieldEntry &entry, VUKFieldDecision &decision) const
+{
+    const QString keyerAValue = valueOrEmpty(entry.originalValue());
     const QString a = normalisedForReview(keyerAValue);
     const QString v = normalisedForReview(valueOrEmpty(entry.value()));
-    const bool same = v.compare(a, Qt::CaseInsensitive) == 0;
-    QString arbType;
-    if (same) {
+    QList<VUKFieldDecision::KeyerValue> kept;
+    if (v.compare(a, Qt::CaseInsensitive) == 0) {
         if (entry.auditState() == VUKFieldEntry::AuditFail)
             entry.setAuditState(VUKFieldEntry::AuditPass);
+        decision.arbType = QStringLiteral("");
     } else {
-        m_data.setArbitrationFieldValue(
-            keyerAValue, VUKFieldEntry::NotMarked, false, entry.fieldId(), tableId, name, QStringLiteral("A"));
-        arbType = QStringLiteral("C");
+        // Keyer A's value stays beside the reviewer's correction.
+        kept.append({QStringLiteral("A"), keyerAValue, VUKFieldEntry::NotMarked, false});
+        decision.arbType = QStringLiteral("C");
         entry.setAuditState(VUKFieldEntry::AuditFail);
     }
-    m_data.setFieldReviewDataForAuditState(entry.auditState(), keyerAValue, entry.fieldId(), v);
-    if (const VUKFieldPtr stored = m_data.fieldWithFieldId(entry.fieldId()))
-        stored->setArbType(arbType);
+    decision.keyerValues = kept;
+    decision.reviewedFrom = keyerAValue;
 }
 
 // ---- Keying ---------------------------------------------------------------------------------------
@@ -573,7 +578,6 @@ void VUKDataSection::beginEditing(Cell cell)
         if (target->validationState() == VUKFieldEntry::Overridden)
             target->setValidationState(VUKFieldEntry::Valid);
         storeEntry(*target, cell.grid, cell.row, false);
-        Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
     }
 }
 
@@ -587,9 +591,8 @@ bool VUKDataSection::setValue(Cell cell, const QString &value)
     if (!target)
         return false;
     target->setValue(valueOrEmpty(value));
-    storeEntry(*target, cell.grid, cell.row);
     validate(*target, cell.grid, cell.row, cell.grid == DetailsGrid);
-    Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
+    storeEntry(*target, cell.grid, cell.row);
     reloadValidationErrors();
     return true;
 }
@@ -609,7 +612,6 @@ void VUKDataSection::clearSelectedFields()
             target->setValidationState(VUKFieldEntry::Valid);
         validate(*target, cell.grid, cell.row);
         storeEntry(*target, cell.grid, cell.row);
-        Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
     }
     reloadValidationErrors();
 }
@@ -646,7 +648,6 @@ void VUKDataSection::copyFieldAbove()
     target->setMarkedState(source.markedState());
     target->setFocusRect(source.focusRect());
     storeEntry(*target, DetailsGrid, cell.row);
-    Q_EMIT rowsChanged(DetailsGrid, cell.row, cell.row);
     reloadValidationErrors();
     navigateToNextField();
 }
@@ -695,7 +696,6 @@ void VUKDataSection::markCurrentField(qint32 kind, bool wholeRecord)
         if (m_reviewMode)
             target->setAuditState(VUKFieldEntry::AuditPass);
         storeEntry(*target, cell.grid, cell.row);
-        Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
     }
     if (wholeRecord) {
         if (current.grid == DetailsGrid)
@@ -731,7 +731,6 @@ void VUKDataSection::toggleOverrideCurrentField()
         }
     }
     storeEntry(*target, cell.grid, cell.row, false);
-    Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
     reloadValidationErrors();
     navigateToNextField();
 }
@@ -747,7 +746,6 @@ void VUKDataSection::acceptSameValue(const QString &value, qint64 dataColumn)
         target->setValidationState(VUKFieldEntry::Overridden);
         storeEntry(*target, DetailsGrid, r, false);
     }
-    Q_EMIT rowsChanged(DetailsGrid, 0, m_detailRows.size() - 1);
     reloadValidationErrors();
 }
 
@@ -766,7 +764,6 @@ void VUKDataSection::revertToOriginalValue()
     if (target->validationState() == VUKFieldEntry::Invalid)
         target->setValidationState(VUKFieldEntry::Overridden);
     storeEntry(*target, cell.grid, cell.row);
-    Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
     reloadValidationErrors();
 }
 
@@ -805,7 +802,7 @@ void VUKDataSection::insertRecord(qint64 index, const Row &record)
         data.setFocusRect(entry.focusRect());
         fields.append(data);
     }
-    const bool atNewRow = index == m_detailRows.size() - 1;
+    // The record is in the grid before the batch file announces its line.
     m_detailRows.insert(index, record);
     const qint64 tableId = detailTableId();
     if (tableId < 0 || m_data.addDetailForUser(m_batchInfo.batchOperator(), tableId, index, fields) < 0) {
@@ -815,14 +812,7 @@ void VUKDataSection::insertRecord(qint64 index, const Row &record)
             m_storeFailureShown = true;
             Q_EMIT storeFailed();
         }
-    }
-    if (atNewRow) {
-        // The row being edited stays where it is, now a record; the fresh
-        // new row follows it.
-        Q_EMIT rowsInserted(DetailsGrid, m_detailRows.size() - 1, m_detailRows.size() - 1);
-        Q_EMIT rowsChanged(DetailsGrid, index, index);
-    } else {
-        Q_EMIT rowsInserted(DetailsGrid, index, index);
+        Q_EMIT reloaded();
     }
     reloadValidationErrors();
 }
@@ -849,12 +839,14 @@ void VUKDataSection::deleteDetailRowAtIndex(qint64 index)
     if (index < 0 || index >= recordCount())
         return;
     const qint64 lineId = lineIdForLineOrder(index, DetailsGrid);
-    if (lineId >= 0)
-        m_data.deleteDetailWithTableId(detailTableId(), index, lineId);
+    // The record leaves the grid before the batch file announces its line.
     m_detailRows.removeAt(index);
     if (m_current.grid == DetailsGrid && m_current.row >= m_detailRows.size())
         m_current.row = m_detailRows.size() - 1;
-    Q_EMIT rowsRemoved(DetailsGrid, index, index);
+    if (lineId >= 0)
+        m_data.deleteDetailWithTableId(detailTableId(), index, lineId);
+    else
+        Q_EMIT reloaded(); // a record the batch file never held
     reloadValidationErrors();
 }
 
@@ -862,12 +854,12 @@ void VUKDataSection::exchangeDetailRows(qint64 first, qint64 second)
 {
     if (first == second || first < 0 || second < 0 || first >= recordCount() || second >= recordCount())
         return;
-    for (VUKFieldEntry &entry : m_detailRows[first])
-        storeEntry(entry, DetailsGrid, second);
-    for (VUKFieldEntry &entry : m_detailRows[second])
-        storeEntry(entry, DetailsGrid, first);
+    // Each row's entries are stored on the other row's line.
     m_detailRows.swapItemsAt(first, second);
-    Q_EMIT rowsChanged(DetailsGrid, std::min(first, second), std::max(first, second));
+    for (VUKFieldEntry &entry : m_detailRows[second])
+        storeEntry(entry, DetailsGrid, second);
+    for (VUKFieldEntry &entry : m_detailRows[first])
+        storeEntry(entry, DetailsGrid, first);
 }
 
 void VUKDataSection::moveDetailsFromRow(qint64 firstRow, qint64 target)
@@ -897,7 +889,7 @@ void VUKDataSection::setSelection(Cell current, const QList<Cell> &selected)
         if (VUKFieldEntry *target = mutableEntry(current.grid, current.row, current.column);
             target && target->auditState() == VUKFieldEntry::NotReviewed) {
             target->setAuditState(VUKFieldEntry::AuditPass);
-            Q_EMIT rowsChanged(current.grid, current.row, current.row);
+            Q_EMIT entriesChanged(current.grid, current.row, current.row);
         }
     }
 }
@@ -928,7 +920,6 @@ void VUKDataSection::updateDetailFieldAtRow(qint64 row, qint64 dataColumn)
     if (target->value().isEmpty())
         return;
     storeEntry(*target, DetailsGrid, row);
-    Q_EMIT rowsChanged(DetailsGrid, row, row);
     reloadValidationErrors();
 }
 
@@ -1208,7 +1199,7 @@ QString VUKDataSection::cutCurrentField()
         // Emptying the new row does not make it a record.
         target->setValue(QStringLiteral(""));
         validate(*target, cell.grid, cell.row);
-        Q_EMIT rowsChanged(cell.grid, cell.row, cell.row);
+        Q_EMIT entriesChanged(cell.grid, cell.row, cell.row);
         return old;
     }
     setValue(cell, QStringLiteral(""));

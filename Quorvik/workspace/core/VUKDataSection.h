@@ -14,19 +14,24 @@
 #include <memory>
 
 class VUKBatchInfo;
+class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataManager;
 class VUKFieldAjuster;
 class VUKFieldData;
+class VUKFieldDecision;
 class VUKValidator;
 
 // One section of a document as the keyer sees it: the header fields (one
 // row) and the records (rows, the last one the empty new row), each cell a
 // VUKFieldEntry. It loads them from the batch file through the batch data
 // manager, holds every rule of keying (what a typed value, a mark, an
-// acceptance, a copy or a record move does), stores every change through the
-// data manager at once and validates the entries. It knows no widget:
-// VUKDataSectionController shows it in two grids (VUKDataSectionGridModel).
+// acceptance, a copy or a record move does), validates the entries and stores
+// every change at once, one field decision per edited field
+// (VUKDataManager::decideField()). It knows no widget: VUKDataSectionController
+// shows it in two grids (VUKDataSectionGridModel), which follow what the data
+// manager's notifier announces; an entry changes before its store is
+// announced.
 //
 // Addressing: a cell is (grid, row, column) where column 0 is the grid's
 // row-header column, which holds no entry, and column k + 1 holds the
@@ -84,6 +89,8 @@ public:
     QPointF offset() const { return m_offset; }
     // The open batch's information (project, form type, keyer type).
     const VUKBatchInfo &batchInfo() const { return m_batchInfo; }
+    // What the data manager the section stores into announces.
+    VUKBatchNotifier &notifier() const;
 
     // Brings the document's section tables in step with the configuration,
     // reads the columns and loads both grids (sticky and auto-increment values
@@ -221,13 +228,13 @@ public:
     bool isReviewComplete() const;
 
 Q_SIGNALS:
+    // The grids are to be shown afresh: after reload(), and after a record
+    // was added or removed that the batch file does not hold.
     void reloaded();
-    // The entries of these rows of the grid changed (values or states).
-    void rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
-    // Rows were added (at these positions, after the change) or removed (at
-    // these positions, before it); the other rows' entries moved along.
-    void rowsInserted(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
-    void rowsRemoved(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
+    // Entries of these rows of the grid changed where the batch file does
+    // not hold the change (its notifier announces the others): the new row,
+    // what a reviewer has looked at, a value that could not be stored.
+    void entriesChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
     void currentCellMoved(VUKDataSection::Cell cell);
     void validationErrorsCountChanged(qint64 count);
     // The keyer is asked whether `value` is to be accepted in the other
@@ -270,7 +277,10 @@ private:
     // Stores the entry's cell; false when its line is missing and cannot be
     // made. Counts the edit and records review differences when asked.
     bool storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, bool countAndReview = true);
-    void storeDifferences(VUKFieldEntry &entry, const QString &keyerAValue, Grid grid);
+    void storeFailedAt(Grid grid, qint64 row);
+    // A reviewer's value against keyer A's: the entry's audit state and the
+    // decision's keyer value, arbitration type and audit.
+    void decideReview(VUKFieldEntry &entry, VUKFieldDecision &decision) const;
     // Moves the new row's rectangles and guides one record on and answers a
     // fresh record's entries and their field data.
     Row takeRecordFromNewRow(bool keepValues);

@@ -1,6 +1,8 @@
 #include "VUKDataSectionGridModel.h"
 
+#include "VUKBatchNotifier.h"
 #include "VUKBundle.h"
+#include "VUKFieldCellColor.h"
 
 #include <QBrush>
 
@@ -9,18 +11,6 @@ namespace {
 QString localized(const char *key)
 {
     return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-// A column that is not editable is shown 15/256 darker; full intensity
-// counts as 256/256, so white becomes (241, 241, 241).
-int darker(int component)
-{
-    return std::max((component == 255 ? 256 : component) - 15, 0);
-}
-
-QColor darkened(const QColor &color)
-{
-    return QColor(darker(color.red()), darker(color.green()), darker(color.blue()), color.alpha());
 }
 
 } // namespace
@@ -34,23 +24,11 @@ VUKDataSectionGridModel::VUKDataSectionGridModel(VUKDataSection &section, VUKDat
       m_rows(int(section.rowCount(grid))),
       m_columns(int(section.columnCount(grid)))
 {
-    connect(&section, &VUKDataSection::rowsChanged, this, &VUKDataSectionGridModel::rowsChanged);
-    connect(
-        &section, &VUKDataSection::rowsInserted, this, [this](VUKDataSection::Grid changed, qint64 first, qint64 last) {
-            if (changed != m_grid)
-                return;
-            beginInsertRows({}, int(first), int(last));
-            m_rows = int(m_section.rowCount(m_grid));
-            endInsertRows();
-        });
-    connect(
-        &section, &VUKDataSection::rowsRemoved, this, [this](VUKDataSection::Grid changed, qint64 first, qint64 last) {
-            if (changed != m_grid)
-                return;
-            beginRemoveRows({}, int(first), int(last));
-            m_rows = int(m_section.rowCount(m_grid));
-            endRemoveRows();
-        });
+    VUKBatchNotifier &notifier = section.notifier();
+    connect(&notifier, &VUKBatchNotifier::fieldChanged, this, &VUKDataSectionGridModel::fieldChanged);
+    connect(&notifier, &VUKBatchNotifier::linesInserted, this, &VUKDataSectionGridModel::linesInserted);
+    connect(&notifier, &VUKBatchNotifier::linesRemoved, this, &VUKDataSectionGridModel::linesRemoved);
+    connect(&section, &VUKDataSection::entriesChanged, this, &VUKDataSectionGridModel::entriesChanged);
     connect(&section, &VUKDataSection::reloaded, this, &VUKDataSectionGridModel::reset);
 }
 
@@ -62,7 +40,76 @@ void VUKDataSectionGridModel::reset()
     endResetModel();
 }
 
-void VUKDataSectionGridModel::rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow)
+bool VUKDataSectionGridModel::isShownTable(qint64 tableId) const
+{
+    if (m_rows == 0 || m_columns == 0)
+        return false;
+    if (m_grid == VUKDataSection::HeaderGrid)
+        return tableId == m_section.headerTableId();
+    return m_grid == VUKDataSection::DetailsGrid && tableId == m_section.detailTableId();
+}
+
+void VUKDataSectionGridModel::fieldChanged(qint64 tableId, qint64 lineOrder, qint64 columnIndex)
+{
+    if (!isShownTable(tableId))
+        return;
+    // A header table's lines are the header grid's columns.
+    const qint64 row = m_grid == VUKDataSection::HeaderGrid ? 0 : lineOrder;
+    const qint64 column = m_grid == VUKDataSection::HeaderGrid ? lineOrder + 1 : columnIndex + 1;
+    if (row < 0 || row >= m_rows || column < 1 || column >= m_columns)
+        return;
+    const QModelIndex cell = index(int(row), int(column));
+    Q_EMIT dataChanged(cell, cell);
+}
+
+bool VUKDataSectionGridModel::followsLines(qint64 tableId, qint64 firstLine, qint64 lastLine, int direction)
+{
+    const qint64 count = lastLine - firstLine + 1;
+    if (m_grid != VUKDataSection::DetailsGrid || !isShownTable(tableId) || firstLine < 0 || count < 1)
+        return false;
+    // Lines the section does not show yet come with its next reload; rows
+    // that changed otherwise, or the new row gone, are shown afresh.
+    const qint64 rows = m_section.rowCount(m_grid);
+    if (rows == m_rows)
+        return false;
+    if (rows != m_rows + direction * count || (direction < 0 && lastLine >= m_rows - 1)) {
+        reset();
+        return false;
+    }
+    return true;
+}
+
+void VUKDataSectionGridModel::linesInserted(qint64 tableId, qint64 firstLine, qint64 lastLine)
+{
+    if (!followsLines(tableId, firstLine, lastLine, 1))
+        return;
+    const int count = int(lastLine - firstLine + 1);
+    if (firstLine >= m_rows - 1) {
+        const int edited = m_rows - 1;
+        beginInsertRows({}, m_rows, m_rows + count - 1);
+        m_rows += count;
+        endInsertRows();
+        Q_EMIT dataChanged(index(edited, 0), index(edited, m_columns - 1));
+        Q_EMIT headerDataChanged(Qt::Vertical, edited, m_rows - 1);
+        return;
+    }
+    beginInsertRows({}, int(firstLine), int(lastLine));
+    m_rows += count;
+    endInsertRows();
+    Q_EMIT headerDataChanged(Qt::Vertical, int(firstLine), m_rows - 1);
+}
+
+void VUKDataSectionGridModel::linesRemoved(qint64 tableId, qint64 firstLine, qint64 lastLine)
+{
+    if (!followsLines(tableId, firstLine, lastLine, -1))
+        return;
+    beginRemoveRows({}, int(firstLine), int(lastLine));
+    m_rows -= int(lastLine - firstLine + 1);
+    endRemoveRows();
+    Q_EMIT headerDataChanged(Qt::Vertical, int(firstLine), m_rows - 1);
+}
+
+void VUKDataSectionGridModel::entriesChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow)
 {
     if (grid != m_grid)
         return;
@@ -89,34 +136,18 @@ int VUKDataSectionGridModel::columnCount(const QModelIndex &parent) const
 
 QColor VUKDataSectionGridModel::cellColor(const VUKFieldEntry &entry, bool editable)
 {
-    QColor color = validColor();
-    if (!entry.useValidationTextCue()) {
-        if (entry.validationState() == VUKFieldEntry::Overridden)
-            color = overriddenColor();
-        else if (entry.validationState() == VUKFieldEntry::Invalid)
-            color = invalidColor();
-    }
-    if (entry.validationState() != VUKFieldEntry::Invalid) {
-        // A correction and a failure share one colour.
-        if (entry.auditState() == VUKFieldEntry::AuditFail)
-            color = failColor();
-        else if (entry.auditState() == VUKFieldEntry::AuditPass)
-            color = passColor();
-    }
-    return editable ? color : darkened(color);
+    static const VUKFieldCellColor::Palette palette{
+        validColor(), invalidColor(), overriddenColor(), QColor(), passColor(), failColor()};
+    return VUKFieldCellColor::color(entry, palette, editable);
 }
 
 QVariant VUKDataSectionGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns)
         return {};
-    if (index.column() == 0) {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (m_grid == VUKDataSection::HeaderGrid)
-            return headerRowTitle();
-        return m_section.isNewRow(m_grid, index.row()) ? newRowTitle() : QString::number(index.row() + 1);
-    }
+    // The row-header column's title is the vertical header's.
+    if (index.column() == 0)
+        return {};
     const VUKFieldEntry *entry = m_section.entry(m_grid, index.row(), index.column());
     if (!entry)
         return {};

@@ -7,10 +7,19 @@
 
 // One grid of a data-entry section as an item model: the header grid (one
 // row) or the details grid (the records and the new row). Column 0 is the
-// row-header column ("Fields" on the header grid, the record number or
-// "New" on the details grid); column k + 1 shows data column k. Values go
-// to the section (VUKDataSection::setValue()), which stores and validates
-// them; what the section changes comes back as dataChanged() or a reset.
+// row-header column: its cells hold nothing, their title is the vertical
+// header's ("Fields" on the header grid, the record number or "New" on the
+// details grid), so that a record keeps its cells when others come and go.
+// Column k + 1 shows data column k. Values go to the section
+// (VUKDataSection::setValue()), which validates and stores them.
+//
+// The grid follows the section's data manager's notifier: a stored field
+// changes its cell, lines added to or removed from the section's table add or
+// remove rows (lines added where the new row stands: the new row, being
+// edited, becomes the first of them and fresh rows follow it, the last one
+// the new row), and the record numbers below them change. Changes the batch
+// file does not hold come from the section (VUKDataSection::entriesChanged),
+// a reload resets the grid.
 //
 // Roles: the value (DisplayRole; a marked cell shows "Blank" or
 // "Illegible" in blue, ForegroundRole), the cell colour (BackgroundRole),
@@ -51,7 +60,14 @@ public:
     static QString blankText();
 
 private:
-    void rowsChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
+    bool isShownTable(qint64 tableId) const;
+    void fieldChanged(qint64 tableId, qint64 lineOrder, qint64 columnIndex);
+    // Whether the lines added (direction 1) or removed (-1) are rows of this
+    // grid to add or remove; a grid out of step with its section is reset.
+    bool followsLines(qint64 tableId, qint64 firstLine, qint64 lastLine, int direction);
+    void linesInserted(qint64 tableId, qint64 firstLine, qint64 lastLine);
+    void linesRemoved(qint64 tableId, qint64 firstLine, qint64 lastLine);
+    void entriesChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
     void reset();
 
     VUKDataSection &m_section;

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -499,8 +501,8 @@ TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
 {
     VUKDataSectionGridModel header(section(), H);
     VUKDataSectionGridModel details(section(), D);
-    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Warning);
-    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(details.rowCount(), 1);
     EXPECT_EQ(details.headerData(0, Qt::Vertical).toString(), VUKDataSectionGridModel::newRowTitle());
     ASSERT_TRUE(details.setData(details.index(0, 2), QStringLiteral("x")));
@@ -518,6 +520,73 @@ TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
         << "a column that is not editable is darker";
     EXPECT_FALSE(header.flags(header.index(0, 4)) & Qt::ItemIsEditable);
     EXPECT_FALSE(details.setData(details.index(0, 0), QStringLiteral("x"))) << "the row-header column";
+}
+
+TEST_F(VUKDataSectionTest, GridModelsFollowRecordsAddedInsertedDeletedExchangedAndMoved)
+{
+    open(1, QStringLiteral("Census"), 1); // the section records are moved to
+    open(1);
+    key(D, 0, 1, QStringLiteral("Smith"));
+    key(D, 1, 1, QStringLiteral("Jones"));
+    VUKDataSectionGridModel header(section(), H);
+    VUKDataSectionGridModel details(section(), D);
+    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy inserted(&details, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&details, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&details, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&details, &QAbstractItemModel::dataChanged);
+    QSignalSpy headerReset(&header, &QAbstractItemModel::modelReset);
+    // Each operation's rows: the one inserted and the one removed, the first
+    // and last data rows changed (-1 for none).
+    struct Case {
+        const char *why;
+        std::function<void()> act;
+        std::pair<int, int> insertedAndRemoved;
+        std::pair<int, int> changed;
+    };
+    const Case cases[] = {
+        {"a record typed into the new row: a fresh new row follows it", [&] { key(D, 2, 1, QStringLiteral("Brown")); },
+            {3, -1}, {2, 2}},
+        {"a record inserted above the first", [&] { section().insertDetailRowAtIndex(0); }, {0, -1}, {-1, -1}},
+        {"a record inserted between two", [&] { section().insertDetailRowAtIndex(2); }, {2, -1}, {-1, -1}},
+        {"a record deleted", [&] { section().deleteDetailRowAtIndex(0); }, {-1, 0}, {-1, -1}},
+        {"two records exchanged", [&] { section().exchangeDetailRows(0, 2); }, {-1, -1}, {0, 2}},
+        {"records moved to another section stay here", [&] { section().moveDetailsFromRow(1, 1); }, {-1, -1}, {-1, -1}},
+        {"the last record deleted", [&] { section().deleteDetailRowAtIndex(section().recordCount() - 1); }, {-1, 3},
+            {-1, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        inserted.clear();
+        removed.clear();
+        changed.clear();
+        c.act();
+        EXPECT_EQ(reset.size(), 0) << "the narrowest signal, never a reset";
+        const auto [insertedRow, removedRow] = c.insertedAndRemoved;
+        for (const auto &[spy, row] : {std::pair{&inserted, insertedRow}, std::pair{&removed, removedRow}}) {
+            ASSERT_EQ(spy->size(), row < 0 ? 0 : 1);
+            if (row >= 0) {
+                EXPECT_EQ(spy->at(0).at(1).toInt(), row);
+            }
+        }
+        int first = INT_MAX;
+        int last = -1;
+        for (const QList<QVariant> &signal : std::as_const(changed)) {
+            first = std::min(first, signal.at(0).toModelIndex().row());
+            last = std::max(last, signal.at(1).toModelIndex().row());
+        }
+        EXPECT_EQ(std::make_pair(last < 0 ? -1 : first, last), c.changed);
+        // Every row shows what the section holds, numbered by its place.
+        ASSERT_EQ(details.rowCount(), section().rowCount(D));
+        for (int r = 0; r < details.rowCount(); ++r) {
+            EXPECT_EQ(details.headerData(r, Qt::Vertical).toString(),
+                r + 1 == details.rowCount() ? VUKDataSectionGridModel::newRowTitle() : QString::number(r + 1));
+            EXPECT_EQ(details.data(details.index(r, 0)), QVariant()) << "the row title is no cell's";
+            EXPECT_EQ(details.data(details.index(r, 1)).toString(), value(D, r, 1)) << "row " << r;
+        }
+    }
+    EXPECT_EQ(headerReset.size(), 0);
 }
 
 TEST_F(VUKDataSectionTest, CutAndPasteStoreOnlyWhatTheClipboardCarries)

@@ -1,0 +1,1 @@
+#include "VUKBatchNotifier.h"

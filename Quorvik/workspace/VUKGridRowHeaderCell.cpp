@@ -1,0 +1,10 @@
+#include "VUKGridRowHeaderCell.h"
+
+void VUKGridRowHeaderCell::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.isValid())
+        return;
+    option->text = index.model()->headerData(index.row(), Qt::Vertical).toString();
+    option->features |= QStyleOptionViewItem::HasDisplay;
+}
