@@ -6,6 +6,7 @@
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
 #include "VUKExternalURLOpener.h"
+#include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKModeCommands.h"
@@ -22,6 +23,7 @@
 #include <QDesktopServices>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,19 +52,73 @@ private:
     VUKWindowControllerCore &m_window;
 };
 
-// The menu commands a mode serves (VUKModeCommands), with their first titles.
+// The menus the selected mode's commands (VUKModeCommands) sit in.
+enum class ModeMenu { Edit, Records, View, Go };
+
+// The menu commands a mode serves, in their menus' order, with their first
+// titles and their keys. A separator goes before an item that opens a group.
+// Ctrl+X/C/V reach the grid's cell only while no editor is open: an open
+// editor takes its own text keys first. No key of moving on types text.
 struct ModeCommand {
     QString name;
     QString titleKey;
+    ModeMenu menu;
+    QKeySequence shortcut;
+    bool opensGroup = false;
 };
 
 const QList<ModeCommand> &modeCommands()
 {
+    using K = QKeySequence;
     static const QList<ModeCommand> commands{
-        {QStringLiteral("navigateNext:"), QStringLiteral("NextImageMenuItem")},
-        {QStringLiteral("navigatePrevious:"), QStringLiteral("MenuNavigatePrevious")},
-        {QStringLiteral("showChooseBatchType:"), QStringLiteral("MenuChangeFormType")},
-        {QStringLiteral("restore:"), QStringLiteral("ArbitrateRestore")},
+        {QStringLiteral("cut:"), QStringLiteral("MenuCut"), ModeMenu::Edit, K(K::Cut)},
+        {QStringLiteral("copy:"), QStringLiteral("MenuCopy"), ModeMenu::Edit, K(K::Copy)},
+        {QStringLiteral("paste:"), QStringLiteral("MenuPaste"), ModeMenu::Edit, K(K::Paste)},
+        {QStringLiteral("clearField:"), QStringLiteral("MenuClearField"), ModeMenu::Edit, K(Qt::CTRL | Qt::Key_Delete)},
+        {QStringLiteral("clearRecord:"), QStringLiteral("MenuClearRecord"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete)},
+        {QStringLiteral("revertToOriginalValue:"), QStringLiteral("MenuRevertToOriginalValue"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::Key_R)},
+        {QStringLiteral("acceptField:"), QStringLiteral("MenuAcceptField"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_A), true},
+        {QStringLiteral("markFieldBlank:"), QStringLiteral("MenuMarkFieldBlank"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::Key_B)},
+        {QStringLiteral("markFieldIllegible:"), QStringLiteral("MenuMarkFieldIllegible"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::Key_I)},
+        {QStringLiteral("markRecordBlank:"), QStringLiteral("MenuMarkRecordBlank"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
+        {QStringLiteral("markRecordIllegible:"), QStringLiteral("MenuMarkRecordIllegible"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+        {QStringLiteral("duplicateFieldAbove:"), QStringLiteral("MenuDuplicateFieldAbove"), ModeMenu::Edit,
+            K(Qt::CTRL | Qt::Key_D)},
+        {QStringLiteral("addRecord:"), QStringLiteral("MenuAddRecord"), ModeMenu::Records, K(Qt::CTRL | Qt::Key_N)},
+        {QStringLiteral("deleteRecord:"), QStringLiteral("MenuDeleteRecord"), ModeMenu::Records,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+        {QStringLiteral("moveRowUp:"), QStringLiteral("MenuMoveRowUp"), ModeMenu::Records, K(Qt::ALT | Qt::Key_Up)},
+        {QStringLiteral("moveRowDown:"), QStringLiteral("MenuMoveRowDown"), ModeMenu::Records,
+            K(Qt::ALT | Qt::Key_Down)},
+        {QStringLiteral("addSection:"), QStringLiteral("MenuAddSection"), ModeMenu::Records,
+            K(Qt::CTRL | Qt::ALT | Qt::Key_N), true},
+        {QStringLiteral("deleteSection:"), QStringLiteral("MenuDeleteSection"), ModeMenu::Records,
+            K(Qt::CTRL | Qt::ALT | Qt::Key_K)},
+        {QStringLiteral("navigateToNextRow:"), QStringLiteral("MenuNextRow"), ModeMenu::Records,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), true},
+        {QStringLiteral("goToNextInvalidField:"), QStringLiteral("MenuNextInvalidField"), ModeMenu::Records,
+            K(Qt::Key_F8)},
+        {QStringLiteral("goToPrevInvalidField:"), QStringLiteral("MenuPreviousInvalidField"), ModeMenu::Records,
+            K(Qt::SHIFT | Qt::Key_F8)},
+        {QStringLiteral("zoomIn:"), QStringLiteral("MenuZoomIn"), ModeMenu::View, K(K::ZoomIn)},
+        {QStringLiteral("zoomOut:"), QStringLiteral("MenuZoomOut"), ModeMenu::View, K(K::ZoomOut)},
+        {QStringLiteral("zoomToFit:"), QStringLiteral("MenuZoomToFit"), ModeMenu::View, K(Qt::CTRL | Qt::Key_0)},
+        {QStringLiteral("zoomToActualSize:"), QStringLiteral("MenuZoomToActualSize"), ModeMenu::View,
+            K(Qt::CTRL | Qt::Key_1)},
+        {QStringLiteral("navigateNext:"), QStringLiteral("NextImageMenuItem"), ModeMenu::Go,
+            K(Qt::CTRL | Qt::Key_PageDown)},
+        {QStringLiteral("navigatePrevious:"), QStringLiteral("MenuNavigatePrevious"), ModeMenu::Go,
+            K(Qt::CTRL | Qt::Key_PageUp)},
+        {QStringLiteral("showChooseBatchType:"), QStringLiteral("MenuChangeFormType"), ModeMenu::Go,
+            K(Qt::CTRL | Qt::Key_T)},
+        {QStringLiteral("restore:"), QStringLiteral("ArbitrateRestore"), ModeMenu::Go, K()},
     };
     return commands;
 }
@@ -251,10 +307,8 @@ void VUKApplicationController::buildMenus()
         file, QStringLiteral("terminate:"), QStringLiteral("MenuQuit"), [this] { quit(); }, QKeySequence::Quit);
 
     QMenu *edit = bar->addMenu(text(QStringLiteral("MenuEdit")));
-    addAction(
-        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
-        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
-
+    QMenu *records = bar->addMenu(text(QStringLiteral("MenuRecords")));
+    QMenu *view = bar->addMenu(text(QStringLiteral("MenuView")));
     QMenu *go = bar->addMenu(text(QStringLiteral("MenuGo")));
     addAction(
         go, QStringLiteral("selectNextDocument:"), QStringLiteral("MenuNextDocument"),
@@ -264,12 +318,31 @@ void VUKApplicationController::buildMenus()
         [&window] { window.selectPrevDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
     go->addSeparator();
     // The selected mode's own commands: enabled, retitled and run by the mode.
+    const auto menuOf = [&](ModeMenu menu) {
+        switch (menu) {
+        case ModeMenu::Edit: return edit;
+        case ModeMenu::Records: return records;
+        case ModeMenu::View: return view;
+        case ModeMenu::Go: break;
+        }
+        return go;
+    };
     for (const ModeCommand &command : modeCommands()) {
-        addAction(go, command.name, command.titleKey, [&window, name = command.name] {
-            if (VUKModeCommands *commands = window.selectedModeCommands())
-                commands->perform(name);
-        });
+        QMenu *menu = menuOf(command.menu);
+        if (command.opensGroup)
+            menu->addSeparator();
+        addAction(
+            menu, command.name, command.titleKey,
+            [&window, name = command.name] {
+                if (VUKModeCommands *commands = window.selectedModeCommands())
+                    commands->perform(name);
+            },
+            command.shortcut);
     }
+    edit->addSeparator();
+    addAction(
+        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
+        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
 
     QMenu *help = bar->addMenu(text(QStringLiteral("MenuHelp")));
     addAction(
@@ -303,9 +376,15 @@ void VUKApplicationController::buildMenus()
     addAction(help, QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("MenuAbout"),
         [] { VUKManagingPanelsAdditions::orderFrontCustomAboutPanel(); });
 
-    for (QMenu *menu : {file, edit, go, help})
+    for (QMenu *menu : {file, edit, records, view, go, help}) {
         connect(menu, &QMenu::aboutToShow, this, &VUKApplicationController::validateMenuItems);
+        // A disabled action takes no key: once its menu is closed, every key
+        // reaches its action, which asks its rule again when pressed.
+        connect(menu, &QMenu::aboutToHide, this, &VUKApplicationController::enableShortcuts);
+    }
     validateMenuItems();
+    enableShortcuts();
+    connect(m_window.get(), &VUKWindowController::tabSelected, this, &VUKApplicationController::enableShortcuts);
 }
 
 bool VUKApplicationController::validateAction(const QString &name) const
@@ -346,6 +425,16 @@ void VUKApplicationController::validateMenuItems()
     }
 }
 
+void VUKApplicationController::enableShortcuts()
+{
+    // The selected mode's commands only: a mode's own view may hold the same
+    // keys for its own commands (the arbitration grid's), and two enabled
+    // holders of one key would leave it to neither.
+    const VUKModeCommands *commands = m_window ? m_window->core().selectedModeCommands() : nullptr;
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(!isModeCommand(it.key()) || (commands && commands->handlesMenuCommand(it.key())));
+}
+
 void VUKApplicationController::launchLink(const char *linkName)
 {
     m_services.online->launchLinkURLWithString(QString::fromLatin1(linkName));
@@ -380,20 +469,46 @@ void VUKApplicationController::showProjectInstructions()
         QApplication::beep();
 }
 
-void VUKApplicationController::showShortcutKeys()
+QString VUKApplicationController::shortcutKeysText() const
 {
-    // The keyboard shortcuts, as the menus hold them.
-    QString list;
-    for (QMenu *menu : m_window->menuBar()->findChildren<QMenu *>()) {
+    // Made from the actions as they stand, so that the list cannot drift from the keys.
+    QStringList lines;
+    QSet<const QAction *> listed;
+    const auto line = [&lines, &listed](const QAction *item) {
+        listed.insert(item);
+        lines.append(QStringLiteral("%1\t%2").arg(
+            item->shortcut().toString(QKeySequence::NativeText), QString(item->text()).remove(u'&')));
+    };
+    for (QAction *menuItem : m_window->menuBar()->actions()) {
+        QMenu *menu = menuItem->menu();
+        if (!menu)
+            continue;
+        const qsizetype heading = lines.size();
         for (QAction *item : menu->actions()) {
             if (!item->shortcut().isEmpty())
-                list += QStringLiteral("%1\t%2\n")
-                            .arg(item->shortcut().toString(QKeySequence::NativeText),
-                                item->text().remove(QLatin1Char('&')));
+                line(item);
+        }
+        if (lines.size() > heading)
+            lines.insert(heading, menu->title().remove(u'&'));
+    }
+    lines.append(text(QStringLiteral("ShortcutKeysGrids")));
+    for (const VUKGridKeyBinding &binding : VUKGridKeyBindings())
+        lines.append(QStringLiteral("%1\t%2").arg(
+            binding.keys.toString(QKeySequence::NativeText), text(binding.descriptionKey)));
+    // The views' own commands (the arbitration grid's) while their mode is made.
+    for (QWidget *holder : m_window->findChildren<QWidget *>()) {
+        for (QAction *item : holder->actions()) {
+            if (!item->shortcut().isEmpty() && !listed.contains(item))
+                line(item);
         }
     }
-    auto *box = new QMessageBox(
-        QMessageBox::Information, text(QStringLiteral("MenuShortcutKeys")), list, QMessageBox::Ok, m_window.get());
+    return lines.join(u'\n');
+}
+
+void VUKApplicationController::showShortcutKeys()
+{
+    auto *box = new QMessageBox(QMessageBox::Information, text(QStringLiteral("MenuShortcutKeys")).remove(u'&'),
+        shortcutKeysText(), QMessageBox::Ok, m_window.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -95,6 +95,13 @@ public:
     QAction *action(const QString &name) const { return m_actions.value(name); }
     // Enables each menu item by its rule (none while a modal window runs).
     void validateMenuItems();
+    // Enables every item, so that each key reaches its action while no menu
+    // is open (the action checks its rule when it runs).
+    void enableShortcuts();
+    // Help › Keyboard Shortcuts: every key of the menus, the record grids and
+    // the modes' own views, one line each ("keys<Tab>what they do"), under
+    // the menu's title.
+    QString shortcutKeysText() const;
 
     // VUKApplicationHost
     void loadWindow() override;

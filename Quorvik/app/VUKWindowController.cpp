@@ -223,4 +223,5 @@ void VUKWindowController::tabViewDidSelectTabWithIdentifier(VUKTabView *tabView,
 {
     Q_UNUSED(tabView)
     m_core.tabViewDidSelectTabWithIdentifier(identifier.toString());
+    Q_EMIT tabSelected();
 }

@@ -69,6 +69,8 @@ public:
 Q_SIGNALS:
     // The window closes (after the open set was saved).
     void willClose();
+    // Another mode's tab is selected (its commands are the menus' now).
+    void tabSelected();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -364,6 +364,8 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
     page->table->setSelectionBehavior(QAbstractItemView::SelectRows);
     page->table->setSelectionMode(QAbstractItemView::SingleSelection);
     page->table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the count and the buttons; the arrows move in it.
+    page->table->setTabKeyNavigation(false);
     page->table->verticalHeader()->hide();
     for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
         page->header->setFilter(VUKDownloadProjectsTableModel::columnOf(column), &m_model.filter(tab, column));

@@ -844,6 +844,13 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
         refreshBatchListWithDownloadedImageSet(m_downloadDialog->downloadedImageSet());
     m_downloadDialog->deleteLater();
     m_downloadDialog = nullptr;
+    // The keyboard comes back to the window, in the list of sets (or on the
+    // Download button while the list is empty), not to no window at all.
+    if (QWidget *main = window())
+        main->activateWindow();
+    QWidget *next = m_outline && code == 1 ? static_cast<QWidget *>(m_outline) : m_downloadButton;
+    if (next)
+        next->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

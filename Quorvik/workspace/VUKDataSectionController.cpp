@@ -86,12 +86,7 @@ VUKDataSectionController::VUKDataSectionController(
         button->setObjectName(QString::fromLatin1(tool.textKey));
         tools->addWidget(button);
         m_buttons.insert(tool.action, button);
-        connect(button, &QToolButton::clicked, this, [this, action = tool.action] {
-            if (VUKGridView *shown = grid(m_section.selectedGrid()))
-                shown->finishEditing();
-            m_commands->perform(action);
-            validateToolbarButtons();
-        });
+        connect(button, &QToolButton::clicked, this, [this, action = tool.action] { perform(action); });
     }
     tools->addStretch(1);
     layout->addLayout(tools);
@@ -220,6 +215,32 @@ void VUKDataSectionController::validateToolbarButtons()
 {
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
         it.value()->setEnabled(m_commands->isButtonEnabled(it.key()));
+}
+
+bool VUKDataSectionController::perform(VUKDataSectionCommands::Action action)
+{
+    if (VUKGridView *shown = grid(m_section.selectedGrid()))
+        shown->finishEditing();
+    const bool performed = m_commands->perform(action);
+    validateToolbarButtons();
+    focusSelectedGrid();
+    return performed;
+}
+
+void VUKDataSectionController::focusSelectedGrid()
+{
+    if (VUKGridView *shown = grid(m_section.selectedGrid()); shown && shown->isVisibleTo(m_view))
+        shown->setFocus(Qt::OtherFocusReason);
+}
+
+void VUKDataSectionController::setContextMenuActions(const QList<QAction *> &actions)
+{
+    for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+        for (QAction *old : shown->actions())
+            shown->removeAction(old);
+        shown->addActions(actions);
+        shown->setContextMenuPolicy(actions.isEmpty() ? Qt::DefaultContextMenu : Qt::ActionsContextMenu);
+    }
 }
 
 void VUKDataSectionController::setPrompts(VUKEnterDataPrompts *prompts)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -65,6 +66,16 @@ public:
     // The section's commands, for the enter-data mode's menus too
     // (isMenuItemEnabled(), perform()).
     VUKDataSectionCommands &commands() { return *m_commands; }
+    const VUKDataSectionCommands &commands() const { return *m_commands; }
+    // Runs the action as its tool button or menu command does: an edit in
+    // progress ends first; then the keyer's focus is back in the grid, on the
+    // cell the action left selected. False when its rule refuses it now.
+    bool perform(VUKDataSectionCommands::Action action);
+    // The commands both grids offer in their context menu (the window's menu
+    // actions, lent; separators among them); none: no context menu.
+    void setContextMenuActions(const QList<QAction *> &actions);
+    // The grid of the section's current cell takes the keyboard focus.
+    void focusSelectedGrid();
     // The tool button of an action; null for an action without one.
     QToolButton *button(VUKDataSectionCommands::Action action) const { return m_buttons.value(action); }
     // Enables the tool buttons by their rules.

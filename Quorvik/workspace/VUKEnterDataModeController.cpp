@@ -6,6 +6,7 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
+#include "VUKDataSectionActions.h"
 #include "VUKDataSectionController.h"
 #include "VUKEnterDataMenu.h"
 #include "VUKEnterDataMode.h"
@@ -18,6 +19,7 @@
 #include "VUKHtmlTextView.h"
 #include "VUKImageFocusedSection.h"
 #include "VUKImageFocusedViewController.h"
+#include "VUKImageGeometry.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKListFormFieldsController.h"
@@ -437,6 +439,7 @@ void VUKEnterDataModeController::displayContent()
     m_window.setNextMode(VUKMainWindowControlling::EnterDataMode);
     m_media->setMediaURL(page);
     refreshControls();
+    focusKeying();
     if (m_tipsWindow != view()->window()) {
         if (m_tipsWindow)
             m_tipsWindow->removeEventFilter(this);
@@ -473,19 +476,19 @@ bool VUKEnterDataModeController::canNavigateBackvard()
 
 // ---- Menu commands -------------------------------------------------------------------
 
-namespace {
-
-VUKEnterDataMenu::Situation menuSituation(
-    const VUKEnterDataMode *mode, const QWidget *picker, const QPushButton *formTypeButton)
+VUKEnterDataMenu::Situation VUKEnterDataModeController::menuSituation() const
 {
     VUKEnterDataMenu::Situation situation;
-    situation.pickerOpen = picker && !picker->isHidden();
-    situation.formTypeButtonEnabled = formTypeButton && formTypeButton->isEnabled();
+    situation.pickerOpen = m_formTypesView && !m_formTypesView->isHidden();
+    situation.formTypeButtonEnabled = m_formTypeButton && m_formTypeButton->isEnabled();
+    const VUKEnterDataMode *mode = m_mode.get();
     situation.lastSection = !mode || mode->currentSectionIndex() + 1 >= mode->sectionCount();
+    situation.lastDocument = mode && mode->batchInfo().currentDocIndex() >= mode->batchInfo().docCount();
+    if (const VUKDataSectionController *shown = currentSectionController())
+        situation.section = &shown->commands();
+    situation.pageShown = m_media && !m_media->mediaURL().isEmpty();
     return situation;
 }
-
-} // namespace
 
 bool VUKEnterDataModeController::handlesMenuCommand(const QString &action) const
 {
@@ -494,12 +497,12 @@ bool VUKEnterDataModeController::handlesMenuCommand(const QString &action) const
 
 bool VUKEnterDataModeController::isMenuItemEnabled(const QString &action) const
 {
-    return VUKEnterDataMenu::isMenuItemEnabled(action, menuSituation(m_mode.get(), m_formTypesView, m_formTypeButton));
+    return VUKEnterDataMenu::isMenuItemEnabled(action, menuSituation());
 }
 
 QString VUKEnterDataModeController::menuItemTitleKey(const QString &action) const
 {
-    return VUKEnterDataMenu::titleKey(action, menuSituation(m_mode.get(), m_formTypesView, m_formTypeButton));
+    return VUKEnterDataMenu::titleKey(action, menuSituation());
 }
 
 void VUKEnterDataModeController::perform(const QString &action)
@@ -514,6 +517,17 @@ void VUKEnterDataModeController::perform(const QString &action)
         // From the menu: opens the picker when its button is off.
         if (m_formTypeButton && !m_formTypeButton->isChecked())
             showSelectBatchType();
+    } else if (action == VUKEnterDataMenu::ZoomIn) {
+        m_media->zoomIn();
+    } else if (action == VUKEnterDataMenu::ZoomOut) {
+        m_media->zoomOut();
+    } else if (action == VUKEnterDataMenu::ZoomToFit) {
+        m_media->zoomToFit();
+    } else if (action == VUKEnterDataMenu::ZoomToActualSize) {
+        m_media->zoomFactorChangedByTag(VUKImageGeometry::Zoom100);
+    } else if (const auto command = VUKDataSectionActions::actionNamed(action)) {
+        if (VUKDataSectionController *shown = currentSectionController())
+            shown->perform(*command);
     }
 }
 
@@ -637,6 +651,17 @@ void VUKEnterDataModeController::selectTab(qint64 index)
         m_selectingTab = false;
     }
     refreshControls();
+    focusKeying();
+}
+
+void VUKEnterDataModeController::focusKeying()
+{
+    // After the mode has settled on its section and cell (a page shown, a
+    // section or form type changed): the keyer's next key goes to the field.
+    QTimer::singleShot(0, this, [this] {
+        if (VUKDataSectionController *section = currentSectionController())
+            section->focusSelectedGrid();
+    });
 }
 
 void VUKEnterDataModeController::tabViewDidSelectTabWithIdentifier(VUKTabView *, const QVariant &identifier)
@@ -659,6 +684,7 @@ void VUKEnterDataModeController::navigateNext()
         section->view()->setFocus();
     m_mode->navigateNext();
     refreshControls();
+    focusKeying();
 }
 
 void VUKEnterDataModeController::navigatePrevious()
@@ -792,6 +818,7 @@ void VUKEnterDataModeController::chooseFormType()
         return;
     m_mode->chooseFormType(item->data(TypeRole).toString());
     refreshControls();
+    focusKeying();
 }
 
 // ---- Field help ------------------------------------------------------------------------

@@ -16,6 +16,10 @@
 #include <memory>
 #include <vector>
 
+namespace VUKEnterDataMenu {
+struct Situation;
+}
+
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -101,8 +105,9 @@ public:
     bool canNavigateForward() override;
     bool canNavigateBackvard() override;
 
-    // VUKModeCommands: "navigatePrevious:", "navigateNext:" (retitled for the
-    // next section or image) and "showChooseBatchType:".
+    // VUKModeCommands: "navigatePrevious:", "navigateNext:" (titled as the
+    // next button is), "showChooseBatchType:", the page image's zoom and the
+    // current section's commands (VUKEnterDataMenu).
     bool handlesMenuCommand(const QString &action) const override;
     bool isMenuItemEnabled(const QString &action) const override;
     QString menuItemTitleKey(const QString &action) const override;
@@ -161,6 +166,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the menu's rules read of the mode now.
+    VUKEnterDataMenu::Situation menuSituation() const;
+    // The current section's grid takes the focus once the events in hand are done.
+    void focusKeying();
     void placeInstructionsButton();
     // VUKEnterDataPrompts
     void beginAlert(const Alert &alert, AlertEnd end) override;

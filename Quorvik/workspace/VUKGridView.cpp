@@ -29,24 +29,12 @@ std::uint32_t selectionModifiers(Qt::KeyboardModifiers modifiers)
 VUKGridKey gridKey(const QKeyEvent *event)
 {
     VUKGridKey key;
-    switch (event->key()) {
-    case Qt::Key_Tab: key.kind = event->modifiers() & Qt::ShiftModifier ? VUKGridKey::Backtab : VUKGridKey::Tab; break;
-    case Qt::Key_Backtab: key.kind = VUKGridKey::Backtab; break;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete: key.kind = VUKGridKey::Delete; break;
-    case Qt::Key_Up: key.kind = VUKGridKey::Up; break;
-    case Qt::Key_Down: key.kind = VUKGridKey::Down; break;
-    case Qt::Key_Left: key.kind = VUKGridKey::Left; break;
-    case Qt::Key_Right: key.kind = VUKGridKey::Right; break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: key.kind = VUKGridKey::Return; break;
-    default: break;
-    }
+    key.kind = VUKGridKeyKindFor(event->key(), event->modifiers());
     // A letter held with Control, Alt or Meta is a command, not typing.
     const QString text = event->text();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    key.command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     key.hasLetterOrDigit
-        = !command && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        = !key.command && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     return key;
 }
 
@@ -403,7 +391,8 @@ bool VUKGridView::event(QEvent *event)
     // Tab and Shift-Tab are the grid's keys, not a move of the focus.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        const VUKGridKey::Kind kind = gridKey(key).kind;
+        if (kind == VUKGridKey::Tab || kind == VUKGridKey::Backtab) {
             keyPressEvent(key);
             return true;
         }

@@ -28,9 +28,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,70 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     controller.action(restore)->trigger();
     EXPECT_EQ(modes.log,
         QStringList({QStringLiteral("EnterData:perform navigateNext:"), QStringLiteral("EnterData:perform restore:")}));
+}
+
+// Every key of a mode's menu command reaches the selected mode's command, with
+// no menu open; a command the mode does not serve leaves its key alone (the
+// mode's own views may hold it); each key is listed in Help › Keyboard
+// Shortcuts with its item's title, and no two items of a menu share a key or
+// a mnemonic.
+TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesCommandAndIsListed)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    startKeying(controller, modes);
+    RecordingMode *enterData = modes.made.value(QStringLiteral("EnterData"));
+    ASSERT_NE(enterData, nullptr);
+    VUKWindowController *window = controller.windowController();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    const char *const served[] = {"cut:", "copy:", "paste:", "clearField:", "clearRecord:", "revertToOriginalValue:",
+        "acceptField:", "markFieldBlank:", "markFieldIllegible:", "markRecordBlank:", "markRecordIllegible:",
+        "duplicateFieldAbove:", "addRecord:", "deleteRecord:", "moveRowUp:", "moveRowDown:", "addSection:",
+        "deleteSection:", "navigateToNextRow:", "goToNextInvalidField:", "goToPrevInvalidField:", "zoomIn:", "zoomOut:",
+        "zoomToFit:", "zoomToActualSize:", "navigateNext:", "navigatePrevious:", "showChooseBatchType:"};
+    for (const char *name : served)
+        enterData->enabledCommands.insert(QString::fromLatin1(name), true);
+    controller.enableShortcuts();
+
+    const QString list = controller.shortcutKeysText();
+    for (const char *name : served) {
+        QAction *item = controller.action(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_FALSE(item->shortcut().isEmpty()) << name << " has no key";
+        const QKeyCombination keys = item->shortcut()[0];
+        modes.log.clear();
+        QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+        EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform ") + QLatin1String(name))) << name;
+        const QString shown = item->shortcut().toString(QKeySequence::NativeText) + u'\t' + item->text().remove(u'&');
+        EXPECT_TRUE(list.contains(shown)) << shown.toStdString();
+    }
+
+    enterData->enabledCommands.remove(QStringLiteral("cut:"));
+    controller.enableShortcuts();
+    EXPECT_FALSE(controller.action(QStringLiteral("cut:"))->isEnabled()) << "a key the mode does not serve";
+    modes.log.clear();
+    QTest::keyClick(window, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(modes.log.isEmpty());
+
+    for (QAction *menuItem : window->menuBar()->actions()) {
+        QSet<QString> keys;
+        QSet<QChar> mnemonics;
+        for (QAction *item : menuItem->menu()->actions()) {
+            const QString shortcut = item->shortcut().toString();
+            EXPECT_TRUE(shortcut.isEmpty() || !keys.contains(shortcut)) << shortcut.toStdString() << " twice";
+            keys.insert(shortcut);
+            const qsizetype at = item->text().indexOf(u'&');
+            if (at < 0 || at + 1 >= item->text().size())
+                continue;
+            const QChar mnemonic = item->text().at(at + 1).toLower();
+            EXPECT_FALSE(mnemonics.contains(mnemonic)) << item->text().toStdString() << " shares its mnemonic";
+            mnemonics.insert(mnemonic);
+        }
+    }
+    EXPECT_TRUE(list.contains(text("GridKeyNextField"))) << "the grids' own keys";
 }
 
 TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndReturnsToTheImageSets)

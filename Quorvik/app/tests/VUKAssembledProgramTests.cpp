@@ -71,14 +71,8 @@ protected:
     void SetUp() override
     {
         QString problem;
-        m_service = startDemonstrationService(&problem);
+        m_service = startSignedInDemonstration(m_keyring, &problem);
         ASSERT_NE(m_service, nullptr) << problem.toStdString();
-        // As an earlier sign-in left it: the demonstration user's credential in the keyring.
-        const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
-        ASSERT_TRUE(m_keyring.setCredential(
-            VUKURLCredential(m_service->demo().value("user").toString(), m_service->demo().value("password").toString(),
-                VUKURLCredential::Persistence::Permanent),
-            serviceId));
     }
 
     void TearDown() override
@@ -94,12 +88,7 @@ protected:
     // (online while the network is on) and shows its main window.
     void start()
     {
-        VUKProgram::Seams seams;
-        seams.preferences = &m_preferences;
-        seams.keychain = &m_keyring;
-        seams.reachability = &m_reachability;
-        seams.urlOpener = &m_browser;
-        seams.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        VUKProgram::Seams seams = testSeams(m_preferences, m_keyring, m_reachability, m_browser);
         seams.openDocument = [this](const QUrl &document) {
             m_documents.append(document);
             return true;

@@ -1,13 +1,17 @@
 #include "VUKProgramDriver.h"
 
+#include "VUKBundle.h"
 #include "VUKDataSectionController.h"
 #include "VUKDownloadImageSetDialog.h"
+#include "VUKFDefaultKeychain.h"
+#include "VUKFakeWebView.h"
 #include "VUKFieldEntry.h"
 #include "VUKGridView.h"
 #include "VUKImageSetModeController.h"
 #include "VUKOutlineView.h"
 #include "VUKTabView.h"
 #include "VUKTestService.h"
+#include "VUKURLCredential.h"
 
 #include <QMainWindow>
 #include <QPushButton>
@@ -111,6 +115,34 @@ QString download(VUKImageSetModeController &imageSets, VUKDownloadImageSetDialog
     if (!serveEventsUntil([&imageSets] { return imageSets.downloadDialog() == nullptr; }))
         return QStringLiteral("the download dialog stays");
     return {};
+}
+
+std::unique_ptr<VUKTestService> startSignedInDemonstration(VUKFDefaultKeychain &keyring, QString *problem)
+{
+    std::unique_ptr<VUKTestService> service = startDemonstrationService(problem);
+    if (!service)
+        return nullptr;
+    const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
+    if (!keyring.setCredential(
+            VUKURLCredential(service->demo().value("user").toString(), service->demo().value("password").toString(),
+                VUKURLCredential::Persistence::Permanent),
+            serviceId)) {
+        *problem = QStringLiteral("the keyring refused the credential");
+        return nullptr;
+    }
+    return service;
+}
+
+VUKProgram::Seams testSeams(
+    VUKUserDefaults &preferences, VUKFKeychain &keychain, VUKReachability &reachability, VUKExternalURLOpener &browser)
+{
+    VUKProgram::Seams seams;
+    seams.preferences = &preferences;
+    seams.keychain = &keychain;
+    seams.reachability = &reachability;
+    seams.urlOpener = &browser;
+    seams.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+    return seams;
 }
 
 QString listedSets(const VUKImageSetModeController &imageSets)

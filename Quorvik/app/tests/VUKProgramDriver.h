@@ -6,6 +6,7 @@
 // all with events on the real widgets.
 #include "VUKDataSection.h"
 #include "VUKDownloadImageSetDialogModel.h"
+#include "VUKProgram.h"
 #include "VUKTestEvents.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 class QMainWindow;
 class QPushButton;
+class VUKFDefaultKeychain;
 class VUKDataSectionController;
 class VUKDownloadImageSetDialog;
 class VUKImageSetModeController;
@@ -30,6 +32,16 @@ namespace VUKProgramDriver {
 // addresses pointed at it (a program made afterwards uses it); null, with the
 // reason in `problem`, when it did not start.
 std::unique_ptr<VUKTestService> startDemonstrationService(QString *problem);
+
+// The demonstration service as startDemonstrationService() starts it, with
+// the keyring as an earlier sign-in left it: the demonstration user's
+// credential under the service's host. Null, with the reason, on a failure.
+std::unique_ptr<VUKTestService> startSignedInDemonstration(VUKFDefaultKeychain &keyring, QString *problem);
+
+// A program test's seams: these preferences, keyring, network and browser,
+// and web views that load nothing.
+VUKProgram::Seams testSeams(
+    VUKUserDefaults &preferences, VUKFKeychain &keychain, VUKReachability &reachability, VUKExternalURLOpener &browser);
 
 // The shown widget of this type (and object name, when given); null when none is shown.
 template<typename Widget> Widget *shown(const QString &name = QString())

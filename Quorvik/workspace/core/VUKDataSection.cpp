@@ -985,6 +985,21 @@ void VUKDataSection::selectCell(Cell cell)
     select(cell.grid, cell.row, cell.column);
 }
 
+void VUKDataSection::selectFirstField()
+{
+    const Grid grid = hasHeaderFields() ? HeaderGrid : hasDetailsFields() ? DetailsGrid : NoGrid;
+    if (grid == NoGrid || rowCount(grid) < 1 || columnCount(grid) < 2)
+        return;
+    select(grid, 0, std::max<qint64>(firstEditableColumn(grid), 1));
+}
+
+void VUKDataSection::selectFirstFieldOfRecord(qint64 row)
+{
+    if (row < 0 || row >= rowCount(DetailsGrid) || columnCount(DetailsGrid) < 2)
+        return;
+    select(DetailsGrid, row, std::max<qint64>(firstEditableColumn(DetailsGrid), 1));
+}
+
 VUKDataSection::Grid VUKDataSection::otherGrid(Grid grid) const
 {
     if (hasHeaderFields() && hasDetailsFields())

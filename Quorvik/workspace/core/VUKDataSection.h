@@ -128,6 +128,12 @@ public:
     // Makes the cell current as the section's own moves do (emits
     // currentCellMoved()); nothing for a cell outside the grid.
     void selectCell(Cell cell);
+    // Selects the first field the keyer types into: the header's first
+    // editable field when the section has header fields, else the first
+    // record's. Nothing without fields.
+    void selectFirstField();
+    // Selects the first editable field of the record (a details row).
+    void selectFirstFieldOfRecord(qint64 row);
     const VUKFieldEntry *selectedEntry() const { return entry(m_current.grid, m_current.row, m_current.column); }
     // The configured help text of the current cell's column; null outside a
     // data column.

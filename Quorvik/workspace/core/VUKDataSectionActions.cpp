@@ -7,6 +7,58 @@
 
 namespace VUKDataSectionActions {
 
+namespace {
+
+struct Named {
+    Action action;
+    const char *name;
+};
+
+constexpr Named kNames[] = {
+    {Action::AcceptField, "acceptField:"},
+    {Action::MarkFieldBlank, "markFieldBlank:"},
+    {Action::MarkFieldIllegible, "markFieldIllegible:"},
+    {Action::DuplicateFieldAbove, "duplicateFieldAbove:"},
+    {Action::AddRecord, "addRecord:"},
+    {Action::DeleteRecord, "deleteRecord:"},
+    {Action::MoveRowUp, "moveRowUp:"},
+    {Action::MoveRowDown, "moveRowDown:"},
+    {Action::MarkRecordBlank, "markRecordBlank:"},
+    {Action::MarkRecordIllegible, "markRecordIllegible:"},
+    {Action::AddSection, "addSection:"},
+    {Action::DeleteSection, "deleteSection:"},
+    {Action::ShowHandwritingSample, "showHandwritingSample:"},
+    {Action::RevertToOriginalValue, "revertToOriginalValue:"},
+    {Action::Cut, "cut:"},
+    {Action::Copy, "copy:"},
+    {Action::Paste, "paste:"},
+    {Action::ClearField, "clearField:"},
+    {Action::ClearRecord, "clearRecord:"},
+    {Action::GoToNextInvalidField, "goToNextInvalidField:"},
+    {Action::GoToPrevInvalidField, "goToPrevInvalidField:"},
+    {Action::NavigateToNextRow, "navigateToNextRow:"},
+};
+
+} // namespace
+
+QString nameOf(Action action)
+{
+    for (const Named &named : kNames) {
+        if (named.action == action)
+            return QString::fromLatin1(named.name);
+    }
+    return {};
+}
+
+std::optional<Action> actionNamed(const QString &name)
+{
+    for (const Named &named : kNames) {
+        if (name == QLatin1String(named.name))
+            return named.action;
+    }
+    return std::nullopt;
+}
+
 Situation situationOf(const VUKDataSection &section, bool clipboardHasText)
 {
     Situation situation;

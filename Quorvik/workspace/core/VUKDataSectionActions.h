@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What the tool buttons and menu commands of a data-entry section may do in
 // the section's present state, and which question an action asks first. The
 // widgets read these answers; they decide nothing themselves.
@@ -37,6 +39,11 @@ enum class Action {
     GoToPrevInvalidField,
     NavigateToNextRow,
 };
+
+// The action's name in the menus ("acceptField:", "cut:" …), and the action
+// a menu command's name names; none for a name of no section action.
+QString nameOf(Action action);
+std::optional<Action> actionNamed(const QString &name);
 
 // The facts the rules read.
 struct Situation {

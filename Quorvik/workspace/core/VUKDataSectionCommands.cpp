@@ -81,7 +81,11 @@ void VUKDataSectionCommands::addRecord()
     const VUKDataSectionActions::Situation now = situation();
     switch (VUKDataSectionActions::addRecordStep(now)) {
     case VUKDataSectionActions::AddRecordStep::Nothing: return;
-    case VUKDataSectionActions::AddRecordStep::InsertBelow: m_section.insertDetailRowAtIndex(now.row + 1); return;
+    case VUKDataSectionActions::AddRecordStep::InsertBelow:
+        m_section.insertDetailRowAtIndex(now.row + 1);
+        // The keyer keys the new record next.
+        m_section.selectFirstFieldOfRecord(now.row + 1);
+        return;
     case VUKDataSectionActions::AddRecordStep::AskAboveOrBelow: break;
     }
     QPointer<VUKDataSection> section(&m_section);
@@ -89,8 +93,11 @@ void VUKDataSectionCommands::addRecord()
                              QStringLiteral("AddRecordAlertAbove"), QStringLiteral("AddRecordAlertBelow")},
         [section](int returnCode, bool) {
             // The answer counts only while the records are still the keyer's grid.
-            if (section && section->selectedGrid() == VUKDataSection::DetailsGrid)
-                section->insertDetailRowAtIndex(returnCode == 1 ? 0 : 1);
+            if (section && section->selectedGrid() == VUKDataSection::DetailsGrid) {
+                const qint64 row = returnCode == 1 ? 0 : 1;
+                section->insertDetailRowAtIndex(row);
+                section->selectFirstFieldOfRecord(row);
+            }
         });
 }
 

@@ -22,7 +22,8 @@ public:
 // Runs the tool buttons' and menu commands' actions on a section: each is
 // refused while its rule (VUKDataSectionActions) disables it; adding a
 // record at the first record, adding a section with records selected and
-// deleting a section ask first through the prompts, and act on the answer.
+// deleting a section ask first through the prompts, and act on the answer;
+// a record added is selected in its first field, for the keyer to key it.
 // The invalid-field count's click shows the validation notice. Main thread
 // only; everything is lent.
 class VUKDataSectionCommands {

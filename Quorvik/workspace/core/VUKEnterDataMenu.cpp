@@ -1,10 +1,32 @@
 #include "VUKEnterDataMenu.h"
 
+#include "VUKDataSectionActions.h"
+#include "VUKDataSectionCommands.h"
+
 namespace VUKEnterDataMenu {
+
+namespace {
+
+// The section's command of that name; the palette is the window's own command.
+std::optional<VUKDataSectionActions::Action> sectionAction(const QString &action)
+{
+    const std::optional<VUKDataSectionActions::Action> found = VUKDataSectionActions::actionNamed(action);
+    if (found == VUKDataSectionActions::Action::ShowHandwritingSample)
+        return std::nullopt;
+    return found;
+}
+
+bool isZoom(const QString &action)
+{
+    return action == ZoomIn || action == ZoomOut || action == ZoomToFit || action == ZoomToActualSize;
+}
+
+} // namespace
 
 bool handles(const QString &action)
 {
-    return action == NavigatePrevious || action == NavigateNext || action == ShowChooseBatchType;
+    return action == NavigatePrevious || action == NavigateNext || action == ShowChooseBatchType || isZoom(action)
+        || sectionAction(action).has_value();
 }
 
 bool isMenuItemEnabled(const QString &action, const Situation &situation)
@@ -13,6 +35,10 @@ bool isMenuItemEnabled(const QString &action, const Situation &situation)
         return !situation.pickerOpen;
     if (action == ShowChooseBatchType)
         return situation.formTypeButtonEnabled;
+    if (isZoom(action))
+        return situation.pageShown;
+    if (const std::optional<VUKDataSectionActions::Action> command = sectionAction(action))
+        return !situation.pickerOpen && situation.section && situation.section->isMenuItemEnabled(*command);
     return true;
 }
 
@@ -20,7 +46,9 @@ QString titleKey(const QString &action, const Situation &situation)
 {
     if (action != NavigateNext)
         return {};
-    return situation.lastSection ? QStringLiteral("NextImageMenuItem") : QStringLiteral("NextSectionMenuItem");
+    if (!situation.lastSection)
+        return QStringLiteral("NextSectionMenuItem");
+    return situation.lastDocument ? QStringLiteral("FinishImageSetMenuItem") : QStringLiteral("NextImageMenuItem");
 }
 
 } // namespace VUKEnterDataMenu

@@ -2,27 +2,45 @@
 
 #include <QString>
 
+class VUKDataSectionCommands;
+
 // The enter-data mode's menu commands: which are enabled and how the next
 // item reads in the mode's present state. The widgets read these answers.
+//
+// Besides moving between documents and the form-type picker, the mode
+// serves its current section's commands by their names
+// (VUKDataSectionActions::nameOf(): "cut:", "acceptField:", "addRecord:" …;
+// the handwriting samples are the window's own) and the page image's zoom.
 namespace VUKEnterDataMenu {
 
 inline const QString NavigatePrevious = QStringLiteral("navigatePrevious:");
 inline const QString NavigateNext = QStringLiteral("navigateNext:");
 inline const QString ShowChooseBatchType = QStringLiteral("showChooseBatchType:");
+inline const QString ZoomIn = QStringLiteral("zoomIn:");
+inline const QString ZoomOut = QStringLiteral("zoomOut:");
+inline const QString ZoomToFit = QStringLiteral("zoomToFit:");
+inline const QString ZoomToActualSize = QStringLiteral("zoomToActualSize:");
 
 struct Situation {
     bool pickerOpen = false; // the form-type picker is shown
     bool formTypeButtonEnabled = true; // the form-type button takes clicks
     bool lastSection = true; // the selected section is the last tab
+    bool lastDocument = false; // the current document is the set's last
+    // The current section's commands; none while no section is shown.
+    const VUKDataSectionCommands *section = nullptr;
+    bool pageShown = false; // a page image is shown
 };
 
-// The commands the mode serves (the three above).
+// The commands the mode serves.
 bool handles(const QString &action);
 // Moving between documents waits while the picker is open; opening the picker
-// follows its button; any other command of the mode is enabled.
+// follows its button; a section's command follows the section's rule (none
+// while the picker hides the sections); zooming needs a page; any other
+// command of the mode is enabled.
 bool isMenuItemEnabled(const QString &action, const Situation &situation);
-// "NextSectionMenuItem" or "NextImageMenuItem" for the next command; empty
-// (the title stays) for the others.
+// The next command is titled as the next button is: "NextSectionMenuItem"
+// before the last section, "NextImageMenuItem" before the last document,
+// "FinishImageSetMenuItem" on it; the others keep their titles (empty).
 QString titleKey(const QString &action, const Situation &situation);
 
 } // namespace VUKEnterDataMenu

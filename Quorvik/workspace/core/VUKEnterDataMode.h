@@ -137,8 +137,9 @@ public:
     VUKDataSection *currentSection() const { return section(m_current); }
     // -1 when there is no section.
     qint64 currentSectionIndex() const { return m_current; }
-    // Makes the section current (loading it when it needs to be); an index
-    // outside is ignored.
+    // Makes the section current (loading it when it needs to be); a section
+    // without a selected cell then selects its first field (not in a review,
+    // where selecting passes a field). An index outside is ignored.
     void selectSectionAtIndex(qint64 index);
     // The rectangle the section's fields take on the page, from the
     // configured rectangles; the next section lies beside it (or below it

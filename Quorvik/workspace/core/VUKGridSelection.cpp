@@ -276,8 +276,48 @@ std::uint32_t VUKGridSelection::beginMouseTracking()
     return saved;
 }
 
+VUKGridKey::Kind VUKGridKeyKindFor(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (key) {
+    case Qt::Key_Tab:
+        if (command)
+            return VUKGridKey::Other;
+        return modifiers & Qt::ShiftModifier ? VUKGridKey::Backtab : VUKGridKey::Tab;
+    case Qt::Key_Backtab: return command ? VUKGridKey::Other : VUKGridKey::Backtab;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return VUKGridKey::Delete;
+    case Qt::Key_Up: return VUKGridKey::Up;
+    case Qt::Key_Down: return VUKGridKey::Down;
+    case Qt::Key_Left: return VUKGridKey::Left;
+    case Qt::Key_Right: return VUKGridKey::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VUKGridKey::Return;
+    default: return VUKGridKey::Other;
+    }
+}
+
+QList<VUKGridKeyBinding> VUKGridKeyBindings()
+{
+    return {
+        {QKeySequence(Qt::Key_Tab), VUKGridKey::Tab, QStringLiteral("GridKeyNextField")},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Tab), VUKGridKey::Backtab, QStringLiteral("GridKeyPreviousField")},
+        {QKeySequence(Qt::Key_Return), VUKGridKey::Return, QStringLiteral("GridKeyReturn")},
+        {QKeySequence(Qt::Key_Delete), VUKGridKey::Delete, QStringLiteral("GridKeyClearField")},
+        {QKeySequence(Qt::Key_Backspace), VUKGridKey::Delete, QStringLiteral("GridKeyClearField")},
+        {QKeySequence(Qt::Key_Up), VUKGridKey::Up, QStringLiteral("GridKeyMoveSelection")},
+        {QKeySequence(Qt::Key_Down), VUKGridKey::Down, QStringLiteral("GridKeyMoveSelection")},
+        {QKeySequence(Qt::Key_Left), VUKGridKey::Left, QStringLiteral("GridKeyMoveSelection")},
+        {QKeySequence(Qt::Key_Right), VUKGridKey::Right, QStringLiteral("GridKeyMoveSelection")},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Down), VUKGridKey::Down, QStringLiteral("GridKeyExtendSelection")},
+        {QKeySequence(Qt::SHIFT | Qt::Key_Right), VUKGridKey::Right, QStringLiteral("GridKeyExtendSelection")},
+    };
+}
+
 VUKGridKeyAction VUKGridKeyActionFor(const VUKGridKey &key, bool hasCurrentCell)
 {
+    if (key.kind == VUKGridKey::Other && key.command)
+        return VUKGridKeyAction::PassOn;
     switch (key.kind) {
     case VUKGridKey::Tab: return VUKGridKeyAction::NextField;
     case VUKGridKey::Backtab: return VUKGridKeyAction::PreviousField;

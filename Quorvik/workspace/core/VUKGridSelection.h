@@ -2,6 +2,10 @@
 
 #include "VUKGridIndexSet.h"
 
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
 #include <cstdint>
 
 // What the selection of a grid asks of the grid it belongs to. The grid view
@@ -112,7 +116,23 @@ struct VUKGridKey {
     enum Kind { Tab, Backtab, Delete, Up, Down, Left, Right, Return, Other };
     Kind kind = Other;
     bool hasLetterOrDigit = false; // the key's text holds a letter or a digit
+    bool command = false; // held with Control, Alt or Meta
 };
+
+// The kind of a key (a Qt::Key) pressed in a grid with these modifiers. Tab
+// held with Control, Alt or Meta is no move between fields (Ctrl+Tab goes
+// to the next tab of the window).
+VUKGridKey::Kind VUKGridKeyKindFor(int key, Qt::KeyboardModifiers modifiers);
+
+// The grid's own keys as the list of keyboard shortcuts shows them: the
+// keys, the kind VUKGridKeyKindFor() makes of them and the strings-table key
+// of what they do.
+struct VUKGridKeyBinding {
+    QKeySequence keys;
+    VUKGridKey::Kind kind;
+    QString descriptionKey;
+};
+QList<VUKGridKeyBinding> VUKGridKeyBindings();
 
 enum class VUKGridKeyAction {
     NextField, // the delegate's next field
@@ -122,7 +142,7 @@ enum class VUKGridKeyAction {
     ReturnKey, // the delegate's next field, or editing the current cell
     BeginEditingWithKey, // edit the current cell, its text replaced by the key
     Nothing,
-    PassOn, // not the grid's: the ordinary key handling
+    PassOn, // not the grid's: the ordinary key handling (a command goes on to the window)
 };
 
 VUKGridKeyAction VUKGridKeyActionFor(const VUKGridKey &key, bool hasCurrentCell);

@@ -3,6 +3,8 @@
 // column layout meets the record grid's present columns.
 #include "VUKDataSectionActions.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +97,22 @@ TEST(VUKDataSectionActionsTest, AddingARecordAsksOnlyAtTheFirstRecord)
     EXPECT_EQ(addRecordStep(at(D, 3, 5)), AddRecordStep::InsertBelow);
     EXPECT_EQ(addRecordStep(at(D, 4, 5)), AddRecordStep::Nothing) << "the new row";
     EXPECT_EQ(addRecordStep(at(H, 0, 1)), AddRecordStep::Nothing) << "the header grid";
+}
+
+// The menus reach each action by its name: every action has one name of its
+// own, and a name that is no action's finds none.
+TEST(VUKDataSectionActionsTest, EachActionHasOneMenuNameOfItsOwn)
+{
+    QSet<QString> names;
+    for (int a = int(Action::AcceptField); a <= int(Action::NavigateToNextRow); ++a) {
+        const QString name = VUKDataSectionActions::nameOf(Action(a));
+        EXPECT_TRUE(name.endsWith(u':')) << a;
+        EXPECT_FALSE(names.contains(name)) << name.toStdString() << " names two actions";
+        names.insert(name);
+        EXPECT_EQ(VUKDataSectionActions::actionNamed(name), Action(a)) << name.toStdString();
+    }
+    EXPECT_EQ(VUKDataSectionActions::actionNamed(QStringLiteral("cut")), std::nullopt) << "names are compared whole";
+    EXPECT_EQ(VUKDataSectionActions::actionNamed(QStringLiteral("navigateNext:")), std::nullopt);
 }
 
 TEST(VUKDataSectionActionsTest, PastedTextIsCutAtTheFieldsMaximum)

@@ -409,6 +409,25 @@ TEST_F(VUKDataSectionTest, TabAndShiftTabCrossBetweenHeaderAndDetails)
     EXPECT_EQ(section().currentCell(), (Cell{D, 0, 2})) << "the new row is the last stop";
 }
 
+// A page shown waits for typing in its first field: the header's when it
+// has one, else the first record's; a form without fields selects nothing.
+TEST_F(VUKDataSectionTest, TheFirstFieldIsTheHeadersElseTheFirstRecords)
+{
+    QList<VUKDataSection::Cell> moves;
+    QObject::connect(
+        &section(), &VUKDataSection::currentCellMoved, [&moves](VUKDataSection::Cell cell) { moves.append(cell); });
+    section().selectFirstField();
+    EXPECT_EQ(moves, (QList<Cell>{{H, 0, 1}})) << "the header's Parish";
+
+    open(1, QStringLiteral("Baptism"));
+    section().selectFirstField();
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 1})) << "records only: the new row's first field";
+
+    open(1, QStringLiteral("None"));
+    section().selectFirstField();
+    EXPECT_EQ(section().selectedGrid(), VUKDataSection::NoGrid) << "a form without fields";
+}
+
 TEST_F(VUKDataSectionTest, InvalidFieldSearchesCrossGridsAndSkipTheNewRow)
 {
     key(H, 0, 3, QStringLiteral("x"));
@@ -781,11 +800,13 @@ TEST_F(VUKDataSectionCommandsTest, AddingARecordAsksAboveOrBelowOnlyAtTheFirstRe
 {
     key(D, 0, 1, QStringLiteral("Smith"));
     key(D, 1, 1, QStringLiteral("Jones"));
-    section().setSelection({D, 1, 1});
+    section().setSelection({D, 1, 3});
     ASSERT_TRUE(commands().perform(Action::AddRecord));
     EXPECT_TRUE(m_prompts.alerts.isEmpty());
     EXPECT_EQ(section().recordCount(), 3);
-    EXPECT_EQ(value(D, 2, 1), "") << "inserted below the selected record";
+    EXPECT_EQ(value(D, 1, 1), "Jones") << "inserted below the selected record";
+    EXPECT_EQ(section().currentCell(), (Cell{D, 2, 1})) << "the new record waits in its first field";
+    EXPECT_EQ(value(D, 2, 1), "Jones") << "entered, its sticky field takes the value above";
 
     section().setSelection({D, 0, 1});
     ASSERT_TRUE(commands().perform(Action::AddRecord));
@@ -796,6 +817,7 @@ TEST_F(VUKDataSectionCommandsTest, AddingARecordAsksAboveOrBelowOnlyAtTheFirstRe
     EXPECT_EQ(section().recordCount(), 4);
     EXPECT_EQ(value(D, 0, 1), "") << "above the first record";
     EXPECT_EQ(value(D, 1, 1), "Smith");
+    EXPECT_EQ(section().currentCell(), (Cell{D, 0, 1}));
 
     section().setSelection({D, 4, 1});
     EXPECT_FALSE(commands().perform(Action::AddRecord)) << "the new row";

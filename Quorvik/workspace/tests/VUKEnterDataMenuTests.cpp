@@ -25,6 +25,9 @@ TEST(EnterDataMenuTest, ItemsFollowThePickerAndTheSections)
         {"picker open blocks moving between documents", {true, false, true}, false, false, false, "NextImageMenuItem"},
         {"picker open, form-type button still enabled", {true, true, false}, false, false, true, "NextSectionMenuItem"},
         {"form-type button disabled, picker closed", {false, false, true}, true, true, false, "NextImageMenuItem"},
+        {"the last section of the last page finishes", {false, true, true, true}, true, true, true,
+            "FinishImageSetMenuItem"},
+        {"a later section of the last page", {false, true, false, true}, true, true, true, "NextSectionMenuItem"},
     };
     for (const MenuCase &c : cases) {
         EXPECT_EQ(isMenuItemEnabled(NavigatePrevious, c.situation), c.previous) << c.name;
@@ -39,6 +42,21 @@ TEST(EnterDataMenuTest, TheModeServesOnlyItsOwnCommands)
 {
     EXPECT_TRUE(handles(QStringLiteral("navigateNext:")));
     EXPECT_TRUE(handles(QStringLiteral("showChooseBatchType:")));
+    EXPECT_TRUE(handles(QStringLiteral("cut:"))) << "the current section's command";
+    EXPECT_TRUE(handles(QStringLiteral("navigateToNextRow:")));
+    EXPECT_TRUE(handles(QStringLiteral("zoomToFit:")));
+    EXPECT_FALSE(handles(QStringLiteral("showHandwritingSample:"))) << "the window's own command";
     EXPECT_FALSE(handles(QStringLiteral("selectNextDocument:"))) << "the window's own command";
     EXPECT_FALSE(handles(QStringLiteral("navigateNext"))) << "names are compared whole";
+}
+
+TEST(EnterDataMenuTest, SectionCommandsNeedAShownSectionAndZoomAPage)
+{
+    Situation noSection;
+    noSection.pageShown = true;
+    EXPECT_FALSE(isMenuItemEnabled(QStringLiteral("acceptField:"), noSection)) << "no section is shown";
+    EXPECT_TRUE(isMenuItemEnabled(ZoomIn, noSection));
+    Situation noPage;
+    EXPECT_FALSE(isMenuItemEnabled(ZoomToActualSize, noPage)) << "nothing to zoom";
+    EXPECT_TRUE(titleKey(QStringLiteral("cut:"), noPage).isEmpty());
 }

@@ -272,9 +272,43 @@ TEST(VUKGridKeys, KeysMapToTheirActions)
         {"a letter begins editing", {VUKGridKey::Other, true}, true, VUKGridKeyAction::BeginEditingWithKey},
         {"a minus sign does nothing", {VUKGridKey::Other, false}, true, VUKGridKeyAction::Nothing},
         {"without a current cell letters pass on", {VUKGridKey::Other, true}, false, VUKGridKeyAction::PassOn},
+        {"a command key goes on to the window", {VUKGridKey::Other, false, true}, true, VUKGridKeyAction::PassOn},
     };
     for (const Case &c : cases)
         EXPECT_EQ(VUKGridKeyActionFor(c.key, c.current), c.expected) << c.fault;
+}
+
+TEST(VUKGridKeys, KeyEventsMakeTheirKindsAndTheListedKeysMeanWhatTheySay)
+{
+    struct Case {
+        const char *fault;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        VUKGridKey::Kind expected;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, VUKGridKey::Tab},
+        {"Shift-Tab as Tab with Shift", Qt::Key_Tab, Qt::ShiftModifier, VUKGridKey::Backtab},
+        {"Shift-Tab as Backtab", Qt::Key_Backtab, Qt::ShiftModifier, VUKGridKey::Backtab},
+        {"Ctrl+Tab is the window's", Qt::Key_Tab, Qt::ControlModifier, VUKGridKey::Other},
+        {"Ctrl+Shift+Tab is the window's", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, VUKGridKey::Other},
+        {"Backspace clears as Delete does", Qt::Key_Backspace, Qt::NoModifier, VUKGridKey::Delete},
+        {"Shift+arrow is still an arrow", Qt::Key_Down, Qt::ShiftModifier, VUKGridKey::Down},
+        {"the keypad's Enter is Return", Qt::Key_Enter, Qt::KeypadModifier, VUKGridKey::Return},
+        {"a letter", Qt::Key_A, Qt::NoModifier, VUKGridKey::Other},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKGridKeyKindFor(c.key, c.modifiers), c.expected) << c.fault;
+
+    // What the shortcuts list says of a key is what the grid makes of it.
+    const QList<VUKGridKeyBinding> bindings = VUKGridKeyBindings();
+    ASSERT_FALSE(bindings.isEmpty());
+    for (const VUKGridKeyBinding &binding : bindings) {
+        const QKeyCombination keys = binding.keys[0];
+        EXPECT_EQ(VUKGridKeyKindFor(keys.key(), keys.keyboardModifiers()), binding.kind)
+            << binding.keys.toString().toStdString();
+        EXPECT_FALSE(binding.descriptionKey.isEmpty());
+    }
 }
 
 TEST(VUKGridKeys, PressesMapToTheirActions)

@@ -1,0 +1,284 @@
+// A keyer's road through the real program with the keyboard alone: the
+// program's composition root (VUKProgram) against the demonstration service,
+// signed in through the keyring, under an X server of its own. Every step is
+// a key pressed where the keyboard's focus is (no mouse event anywhere): a
+// set is downloaded and opened, its pages keyed with the grids' keys and the
+// menus' keys, finished and submitted; the uploaded batch file holds what was
+// keyed. A step the keyboard cannot reach fails with where the focus was.
+#include "VUKApplicationController.h"
+#include "VUKBatchInfo.h"
+#include "VUKBundle.h"
+#include "VUKDataSectionController.h"
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKEnterDataModeController.h"
+#include "VUKFDefaultKeychain.h"
+#include "VUKFieldEntry.h"
+#include "VUKGridView.h"
+#include "VUKImageSetModeController.h"
+#include "VUKMemoryKeychainStore.h"
+#include "VUKOutlineView.h"
+#include "VUKProgram.h"
+#include "VUKProgramDriver.h"
+#include "VUKRecordingURLOpener.h"
+#include "VUKRoadJournal.h"
+#include "VUKRoadReachability.h"
+#include "VUKTestEnvironment.h"
+#include "VUKTestService.h"
+#include "VUKURLCredential.h"
+#include "VUKUserDefaults.h"
+#include "VUKWindowController.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VUKProgramDriver;
+
+constexpr auto H = VUKDataSection::HeaderGrid;
+constexpr auto D = VUKDataSection::DetailsGrid;
+
+// Where the keyboard's focus is, for a failure's message.
+std::string focusPath()
+{
+    QStringList parts;
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
+        parts.prepend(QStringLiteral("%1(%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName()));
+    return parts.isEmpty() ? std::string("nowhere") : parts.join(QStringLiteral(" > ")).toStdString();
+}
+
+class VUKRoadKeyboard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        m_service = startSignedInDemonstration(m_keyring, &problem);
+        ASSERT_NE(m_service, nullptr) << problem.toStdString();
+        m_program = std::make_unique<VUKProgram>(testSeams(m_preferences, m_keyring, m_reachability, m_browser));
+        m_program->start();
+        ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
+        m_window = shownMainWindow();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        m_service.reset();
+    }
+
+    VUKWindowControllerCore &window() { return m_program->controller().windowController()->core(); }
+    VUKBatchInfo &openSet() { return window().batchInfo(); }
+    VUKImageSetModeController &imageSets()
+    {
+        return *dynamic_cast<VUKImageSetModeController *>(window().imageSetModeController());
+    }
+    VUKEnterDataModeController *enterData()
+    {
+        return dynamic_cast<VUKEnterDataModeController *>(window().enterDataModeController());
+    }
+    VUKDataSection &section() { return enterData()->currentSectionController()->section(); }
+
+    // A key pressed where the focus is (the active window when no widget has it).
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr) << "no window has the keyboard";
+        QTest::keyClick(target, key, modifiers);
+        QApplication::processEvents();
+    }
+
+    // Text typed where the focus is, one key at a time (a grid hands its
+    // first letter to the editor it opens).
+    static void typeText(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr) << "nothing has the keyboard";
+            QTest::keyClicks(target, QString(c));
+            QApplication::processEvents();
+        }
+    }
+
+    // Tab until `reached` holds; false after 30 Tabs.
+    static bool tabTo(const std::function<bool(QWidget *)> &reached)
+    {
+        for (int n = 0; n < 30; ++n) {
+            if (QApplication::focusWidget() && reached(QApplication::focusWidget()))
+                return true;
+            key(Qt::Key_Tab);
+        }
+        return false;
+    }
+
+    // The shown message box, answered with Return (its default button).
+    static QString answerWithReturn()
+    {
+        QPointer<QMessageBox> box = waitForShown<QMessageBox>();
+        if (!box)
+            return {};
+        const QString said = box->text();
+        serveEventsUntil([box] { return !box || QApplication::activeWindow() == box; });
+        key(Qt::Key_Return);
+        serveEventsUntil([box] { return !box || !box->isVisible(); });
+        return said;
+    }
+
+    // The field the keyer is in: its grid, row and column, and what it holds.
+    void expectAt(VUKDataSection::Grid grid, qint64 row, qint64 column, const char *step)
+    {
+        EXPECT_EQ(section().currentCell(), (VUKDataSection::Cell{grid, row, column})) << step;
+        EXPECT_NE(qobject_cast<VUKGridView *>(QApplication::focusWidget()), nullptr)
+            << step << ": the focus is at " << focusPath();
+    }
+
+    // Types the field's value and ends it with `end` (Tab or Return).
+    void keyField(const QString &value, Qt::Key end = Qt::Key_Tab)
+    {
+        typeText(value);
+        key(end);
+    }
+
+    QString valueAt(VUKDataSection::Grid grid, qint64 row, qint64 column)
+    {
+        const VUKFieldEntry *entry = section().entry(grid, row, column);
+        return entry ? entry->value() : QStringLiteral("<none>");
+    }
+
+    VUKUserDefaults m_preferences{VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf")};
+    VUKFDefaultKeychain m_keyring{std::make_unique<VUKMemoryKeychainStore>()};
+    VUKRoadReachability m_reachability;
+    VUKRecordingURLOpener m_browser;
+    std::unique_ptr<VUKTestService> m_service;
+    std::unique_ptr<VUKProgram> m_program;
+    QMainWindow *m_window = nullptr;
+};
+
+TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
+{
+    // The download dialog: its button in the window's Tab order, the count
+    // and the download reached with Tab, Return downloads, Return ends the notice.
+    ASSERT_TRUE(tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) << focusPath();
+    key(Qt::Key_Space);
+    ASSERT_TRUE(serveEventsUntil([this] {
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        return dialog && dialog->listsShown() && dialog->downloadButton()->isEnabled();
+    })) << "the download dialog did not come up ready";
+    VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+    serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+    ASSERT_TRUE(tabTo([dialog](QWidget *w) {
+        return w == dialog->countField() || w->parentWidget() == dialog->countField();
+    })) << "the count is out of the Tab order; the focus is at "
+        << focusPath();
+    key(Qt::Key_A, Qt::ControlModifier);
+    typeText(QStringLiteral("1"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(answerWithReturn(), "Image sets downloaded");
+    ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
+    ASSERT_TRUE(
+        serveEventsUntil([this] { return !imageSets().isRebuilding() && !imageSets().loadedBatches().isEmpty(); }));
+
+    // The list: Tab to it, an arrow selects the set, Return opens it.
+    auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(tabTo([outline](QWidget *w) { return w == outline; })) << "the list is out of the Tab order";
+    key(Qt::Key_Down);
+    ASSERT_EQ(imageSets().selectedSetKeys().size(), 1) << "no set selected with the arrow";
+    key(Qt::Key_Return);
+    ASSERT_TRUE(serveEventsUntil([this] {
+        return enterData() && enterData()->currentSectionController() && QApplication::focusWidget()
+            && qobject_cast<VUKGridView *>(QApplication::focusWidget());
+    })) << "the set did not open with the focus in a grid; the focus is at "
+        << focusPath();
+    EXPECT_EQ(openSet().docCount(), 3);
+
+    // Page 1: the header's fields, then two records with Tab.
+    expectAt(H, 0, 1, "the page waits in its first field");
+    keyField(QStringLiteral("Lindholm"));
+    keyField(QStringLiteral("1852"));
+    expectAt(D, 0, 1, "after the header, the first record");
+    keyField(QStringLiteral("Berg"));
+    keyField(QStringLiteral("Anna"));
+    keyField(QStringLiteral("3"));
+    expectAt(D, 1, 1, "the next record");
+    // Copy Field Above, then the rest of the record.
+    key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(valueAt(D, 1, 1), "Berg") << "copy field above";
+    expectAt(D, 1, 2, "copied, the next field");
+    keyField(QStringLiteral("Erik"));
+    expectAt(D, 1, 3, "the age");
+    // Age illegible, from the menu's key.
+    key(Qt::Key_I, Qt::ControlModifier);
+    const VUKFieldEntry *age = section().entry(D, 1, 3);
+    ASSERT_NE(age, nullptr);
+    EXPECT_EQ(age->markedState(), VUKFieldEntry::MarkedIllegible) << "mark field illegible";
+    expectAt(D, 2, 1, "marked, the next record");
+    // Back up to the last record; a record added below it and deleted again.
+    key(Qt::Key_Up);
+    const qint64 records = section().recordCount();
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(section().recordCount(), records + 1) << "add record";
+    expectAt(D, 2, 1, "the new record");
+    key(Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(section().recordCount(), records) << "delete record";
+    EXPECT_EQ(valueAt(D, 1, 2), "Erik") << "the record above stays";
+    // Cut the given name of the record above and paste it back.
+    expectAt(D, 2, 1, "deleted, the row below");
+    key(Qt::Key_Up);
+    key(Qt::Key_Right);
+    expectAt(D, 1, 2, "the arrows");
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(valueAt(D, 1, 2), "") << "cut";
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(valueAt(D, 1, 2), "Erik") << "paste";
+
+    // Next page: the first field waits again.
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 2; }))
+        << "page 2 did not come; shown: " << shownWindows();
+    ASSERT_TRUE(serveEventsUntil([] { return qobject_cast<VUKGridView *>(QApplication::focusWidget()); }))
+        << focusPath();
+    expectAt(H, 0, 1, "page 2 waits in its first field");
+    keyField(QStringLiteral("Vallby"));
+    keyField(QStringLiteral("1853"));
+    keyField(QStringLiteral("Dahl"));
+    keyField(QStringLiteral("Karin"));
+    keyField(QStringLiteral("40"));
+
+    // Page 3 is left without records: the keyer is asked and goes on; the
+    // last page finishes the set after the question.
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 3; }))
+        << "page 3 did not come; shown: " << shownWindows();
+    const qsizetype markedCalls = m_service->requests().size();
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(answerWithReturn(), "No records were keyed on this image.");
+    EXPECT_FALSE(answerWithReturn().isEmpty()) << "finishing the set asked nothing";
+    ASSERT_TRUE(serveEventsUntil([this] {
+        return !imageSets().isSubmitting() && !openSet().isMarkedToSubmit() && !openSet().isBatchLoaded();
+    })) << "the set was not submitted";
+    if (shown<QMessageBox>(QStringLiteral("submittedNotice"))) {
+        EXPECT_FALSE(answerWithReturn().isEmpty());
+    }
+
+    const QJsonArray all = m_service->requests();
+    QJsonArray recent;
+    for (qsizetype at = markedCalls; at < all.size(); ++at)
+        recent.append(all.at(at));
+    const QList<VUKRoadCall> uploads = vukRoadSoapCalls(recent, QStringLiteral("UploadBatchData"));
+    ASSERT_EQ(uploads.size(), 1);
+    const QByteArray uploaded = QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1());
+    for (const char *value : {"Lindholm", "1852", "Berg", "Anna", "Erik", "Vallby", "1853", "Dahl", "Karin", "40"})
+        EXPECT_TRUE(uploaded.contains(value)) << value << " is not in the uploaded file";
+}
+
+} // namespace
