@@ -3,6 +3,7 @@
 #include "VUKTooltipBalloon.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace VUKTooltipPlacement {
 
@@ -47,6 +48,12 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
     for (Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge})
         if (edge != preferredEdge)
             edges.append(edge);
+    // Pushed back into the window near its edge, a balloon may come to lie
+    // over its own anchor: the worst place of all, whatever else it covers.
+    const auto cost = [&anchor, room](const Placement &placement) {
+        const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
+        return std::pair(balloon.intersects(anchor), placement.coveredButtons);
+    };
     Placement best;
     bool found = false;
     for (Qt::Edge edge : edges) {
@@ -54,11 +61,11 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
         const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
         placement.coveredButtons = int(std::count_if(
             buttons.begin(), buttons.end(), [&balloon](const QRect &button) { return balloon.intersects(button); }));
-        if (!found || placement.coveredButtons < best.coveredButtons) {
+        if (!found || cost(placement) < cost(best)) {
             best = placement;
             found = true;
         }
-        if (best.coveredButtons == 0)
+        if (cost(best) == std::pair(false, 0))
             break;
     }
     return best;

@@ -11,7 +11,8 @@
 // balloon fits there without covering a button (the keyer must be able to
 // reach every button while a tip shows), else on the first other side that
 // does (bottom, top, right, left), and when every side covers one, on the
-// side that covers the fewest. The balloon always stays inside the window;
+// side that covers the fewest. A side where the balloon, kept inside the
+// window, would cover its own anchor comes last. The balloon always stays inside the window;
 // its arrow follows the side chosen. Coordinates of the window, y downward.
 namespace VUKTooltipPlacement {
 
