@@ -112,6 +112,9 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     // The enter-data mode: the page and the records share the window's height.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
     ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-enter-data")));
+    // The title names the set and its project.
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(Parish 4711 - Parish registers (demonstration))")))
+        << main->windowTitle().toStdString();
     QWidget *page = enterData()->mediaImageViewController()->view();
     EXPECT_GE(page->height(), main->height() * 45 / 100)
         << "the page image has " << page->height() << " of " << main->height();
