@@ -50,9 +50,11 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
             edges.append(edge);
     // Pushed back into the window near its edge, a balloon may come to lie
     // over its own anchor: the worst place of all, whatever else it covers.
-    const auto cost = [&anchor, room](const Placement &placement) {
+    // The arrow's tip touching the anchor's edge is no cover.
+    const QRect anchorInside = anchor.adjusted(2, 2, -2, -2);
+    const auto cost = [&anchorInside, room](const Placement &placement) {
         const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
-        return std::pair(balloon.intersects(anchor), placement.coveredButtons);
+        return std::pair(balloon.intersects(anchorInside), placement.coveredButtons);
     };
     Placement best;
     bool found = false;
