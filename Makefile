@@ -12,6 +12,8 @@ CTEST_ARGS  ?=
 
 deps:
 	scripts/install-deps
+	mkdir -p $(BUILD)
+	touch $(DEPS_STAMP)
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
@@ -23,8 +25,20 @@ test: build
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The program against the local demonstration service (tools/test-service --demo),
-# which stops when the program ends.
-run: build
+# which stops when the program ends. A configured build tree is only brought up
+# to date (Ninja configures again by itself when a CMake file changed), and the
+# packages are checked again only when scripts/install-deps changed since they
+# were last checked: an unchanged tree starts the program at once.
+DEPS_STAMP = $(BUILD)/.install-deps.stamp
+
+$(DEPS_STAMP): scripts/install-deps
+	scripts/install-deps
+	mkdir -p $(BUILD)
+	touch $@
+
+run: $(DEPS_STAMP)
+	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS); \
+	else cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) && cmake --build $(BUILD) -j $(JOBS); fi
 	scripts/run-demo $(BUILD)/bin/quorvik
 
 # The program, its libraries, resources and desktop files under $(PREFIX)

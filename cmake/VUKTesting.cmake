@@ -1,6 +1,7 @@
 # vuk_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <libs...>]
 #               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [EXTRA_LABELS <labels...>]
-#               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>])
+#               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>]
+#               [SCREENS <WIDTHxHEIGHT...>])
 #
 # Builds one GoogleTest binary with the shared test main and registers its tests
 # in CTest under <label> (and any EXTRA_LABELS). GUI links the QApplication
@@ -13,6 +14,10 @@
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
 # carry the label `locale` too (the sanitizer run leaves them out).
+# SCREENS registers every test once per screen size instead, prefixed
+# "<WIDTHxHEIGHT>/", on an offscreen platform with one screen of that size (a
+# configuration file of Qt's offscreen platform), for tests of what fits on
+# a screen.
 set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
 # Registers the tests of `name` found when CTest starts. Their labels and
@@ -35,7 +40,7 @@ function(_vuk_discover_tests name prefix labels env timeout lock)
 endfunction()
 
 function(vuk_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS;SCREENS" ${ARGN})
   if(ARG_WEBENGINE)
     set(ARG_XVFB TRUE)
     list(APPEND ARG_EXTRA_LABELS webengine)
@@ -89,7 +94,20 @@ function(vuk_add_gtest name)
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ${ARG_ENVIRONMENT})
 
-  _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${lock}")
+  if(ARG_SCREENS)
+    foreach(screen IN LISTS ARG_SCREENS)
+      if(NOT screen MATCHES "^([0-9]+)x([0-9]+)$")
+        message(FATAL_ERROR "vuk_add_gtest(${name}): screen ${screen} is not WIDTHxHEIGHT")
+      endif()
+      set(config "${CMAKE_CURRENT_BINARY_DIR}/${name}_screen_${screen}.json")
+      file(WRITE "${config}" "{\"screens\": [{\"name\": \"${screen}\", \"x\": 0, \"y\": 0, "
+        "\"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, \"dpr\": 1}]}\n")
+      _vuk_discover_tests(${name} "${screen}/" "${labels}" "${env};QT_QPA_PLATFORM=offscreen:configfile=${config}"
+        ${ARG_TIMEOUT} "${lock}")
+    endforeach()
+  else()
+    _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${lock}")
+  endif()
   if(ARG_GERMAN_LOCALE)
     _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${lock}")
   endif()

@@ -26,7 +26,9 @@
 #include "VUKWOstrelWebService.h"
 #include "VUKWebView.h"
 #include "VUKWindowController.h"
+#include "VUKWindowFitter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -41,8 +43,10 @@ VUKProgram::VUKProgram() : VUKProgram(Seams())
 }
 
 VUKProgram::VUKProgram(Seams seams)
-    : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults())
+    : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults()),
+      m_windowFitter(std::make_unique<VUKWindowFitter>())
 {
+    qApp->installEventFilter(m_windowFitter.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
     VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();

@@ -50,6 +50,8 @@ class VUKWebView;
 // Destruction runs the exit routines after the controller is gone: the
 // feedback store is emptied and the online service drops its private
 // keychain and the session's credential.
+class VUKWindowFitter;
+
 class VUKProgram {
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
@@ -85,6 +87,8 @@ public:
 
 private:
     VUKUserDefaults &m_preferences;
+    // First made, last gone: every window of the program fits the screen.
+    std::unique_ptr<VUKWindowFitter> m_windowFitter;
     std::unique_ptr<VUKReachability> m_hostReachability;
     std::unique_ptr<VUKColumnsInfo> m_columnsInfo;
     std::unique_ptr<VUKSignInWindows> m_signInWindows;

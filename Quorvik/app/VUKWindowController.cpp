@@ -2,7 +2,6 @@
 
 #include "VUKApplicationCore.h"
 #include "VUKBundle.h"
-#include "VUKSplitViewLimits.h"
 #include "VUKTabView.h"
 #include "VUKUserDefaults.h"
 #include "VUKViewController.h"
@@ -10,13 +9,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
-#include <QVBoxLayout>
-
-#include <cmath>
+#include <QStyle>
 
 namespace {
 
@@ -48,25 +45,20 @@ VUKWindowController::VUKWindowController(VUKModeFactory &modes, const VUKModeSes
 {
     setObjectName(QStringLiteral("MainWindow"));
     setMinimumSize(MinimumWidth, MinimumHeight);
-    m_splitView = new QSplitter(Qt::Vertical, this);
-    m_splitView->setChildrenCollapsible(false);
-    m_tabView = new VUKTabView(m_splitView);
+    m_tabView = new VUKTabView(this);
     m_tabView->setControlSize(0);
     m_tabView->setMinimalCaptionWidth(30);
     m_tabView->setIsBordered(true);
     m_tabView->setIsWorspaceTabView(false);
     m_tabView->setDelegate(this);
 
-    auto *lowerPane = new QWidget(m_splitView);
-    auto *lowerLayout = new QVBoxLayout(lowerPane);
-    m_userNameControl = new QLabel(lowerPane);
+    setCentralWidget(m_tabView);
+    // The welcome text stands at the end of the menu bar's line: the page
+    // and the records get every other line of the window.
+    m_userNameControl = new QLabel(this);
     m_userNameControl->setObjectName(QStringLiteral("userNameControl"));
-    lowerLayout->addWidget(m_userNameControl, 0, Qt::AlignTop | Qt::AlignLeft);
-    m_splitView->addWidget(m_tabView);
-    m_splitView->addWidget(lowerPane);
-    m_splitView->setStretchFactor(0, 1);
-    m_splitView->setStretchFactor(1, 0);
-    setCentralWidget(m_splitView);
+    m_userNameControl->setContentsMargins(0, 0, 8, 0);
+    menuBar()->setCornerWidget(m_userNameControl, Qt::TopRightCorner);
     m_core.setHost(this);
 }
 
@@ -78,8 +70,16 @@ VUKWindowController::~VUKWindowController()
 void VUKWindowController::loadWindow()
 {
     if (!restoreGeometry(m_defaults.dataForKey(kFrameKey))) {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
+        // The first start: maximized within the work area (the desktop's
+        // panels stay visible), and a frame inside it to return to.
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            const QSize size = QSize(area.width() * 9 / 10, area.height() * 9 / 10).expandedTo(minimumSize());
+            setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size.boundedTo(area.size()), area));
+        }
+        // Maximized as it shows: a hidden window made maximized would be
+        // put on the screen at once, before the sign-in ends.
+        m_maximizeWhenShown = true;
     }
     m_core.loadWindow();
 }
@@ -183,6 +183,15 @@ bool VUKWindowController::runQuitQuestion(const QString &title, const QString &m
     return box.clickedButton() == ok;
 }
 
+void VUKWindowController::setVisible(bool visible)
+{
+    if (visible && m_maximizeWhenShown) {
+        m_maximizeWhenShown = false;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void VUKWindowController::closeEvent(QCloseEvent *event)
 {
     if (!m_closeConfirmed) {
@@ -195,22 +204,6 @@ void VUKWindowController::closeEvent(QCloseEvent *event)
     saveFrame();
     event->accept();
     Q_EMIT willClose();
-}
-
-void VUKWindowController::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    applySplitLimits();
-}
-
-void VUKWindowController::applySplitLimits()
-{
-    // The divider keeps at least H × 175 / M from either end of the split
-    // view: each pane gets that as its minimum height.
-    const auto limits = VUKSplitViewLimits::limits(height(), minimumHeight(), m_splitView->height());
-    const int margin = static_cast<int>(std::ceil(limits.minimum));
-    for (int i = 0; i < m_splitView->count(); ++i)
-        m_splitView->widget(i)->setMinimumHeight(margin);
 }
 
 void VUKWindowController::tabViewWillSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier)

@@ -9,12 +9,13 @@
 #include <QPointer>
 
 class QLabel;
-class QSplitter;
 class VUKTabView;
 class VUKUserDefaults;
 
-// The application's main window: the mode tabs above a lower pane with the
-// welcome text, split by a divider whose limits VUKWindowControllerCore sets.
+// The application's main window: the mode tabs over the whole window, the
+// welcome text at the end of the menu bar's line (the split view's
+// limits protect the panes of the modes that have two, such as the page and
+// the records of the enter-data mode: VUKSplitView).
 // It translates the tab view's, the window's and the menus' events for
 // VUKWindowControllerCore, which decides, and shows its questions as sheets.
 //
@@ -27,7 +28,7 @@ class VUKWindowController : public QMainWindow, public VUKMainWindowHost, privat
     Q_OBJECT
 
 public:
-    // The minimum size of the window; the split view's limits follow its height.
+    // The minimum size of the window; the modes' split views' limits follow its height.
     static constexpr int MinimumWidth = 800;
     static constexpr int MinimumHeight = 500;
 
@@ -39,11 +40,13 @@ public:
 
     VUKWindowControllerCore &core() { return m_core; }
     VUKTabView *tabView() const { return m_tabView; }
-    QSplitter *splitView() const { return m_splitView; }
     QLabel *userNameControl() const { return m_userNameControl; }
 
-    // The frame saved last time, else the screen's available area; then the first tabs.
+    // The frame the user left (position, size, maximized), else maximized
+    // within the screen's work area; then the first tabs.
     void loadWindow();
+    // Shown the first time, it is maximized then.
+    void setVisible(bool visible) override;
 
     // The program quits: the close that follows asks nothing and saves nothing more.
     void markCloseConfirmed() { m_closeConfirmed = true; }
@@ -74,22 +77,20 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // VUKTabViewDelegate
     void tabViewWillSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
     void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
 
-    void applySplitLimits();
     void saveFrame();
 
     VUKWindowControllerCore m_core;
     VUKUserDefaults &m_defaults;
     VUKTabView *m_tabView = nullptr;
-    QSplitter *m_splitView = nullptr;
     QLabel *m_userNameControl = nullptr;
     QString m_title;
     int m_badgeCount = 0;
+    bool m_maximizeWhenShown = false;
     bool m_closeConfirmed = false;
 };

@@ -156,8 +156,9 @@ QString VUKBatchProgressCounter::progress() const
     if (documentCount == m_totalDocuments && m_isAllComplete)
         return localized(QStringLiteral("Done"));
     const bool isReview = m_keyerType == VUKConfigBatch::KeyerTypeReviewer;
-    return fillCount(
-        localized(isReview ? QStringLiteral("RecordsReviewed") : QStringLiteral("RecordsKeyed")), m_totalRecords);
+    // The table holds the singular form apart ("1 record keyed").
+    const QString key = isReview ? QStringLiteral("RecordsReviewed") : QStringLiteral("RecordsKeyed");
+    return fillCount(localized(m_totalRecords == 1 ? key + QStringLiteral("One") : key), m_totalRecords);
 }
 
 QString VUKBatchProgressCounter::progressForBatchFile(

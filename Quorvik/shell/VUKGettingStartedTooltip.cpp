@@ -6,9 +6,7 @@
 #include "VUKBundle.h"
 #include "VUKMainThread.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QStyle>
 #include <QToolButton>
@@ -119,29 +117,10 @@ void VUKGettingStartedTooltip::setAttributedString(const QString &text)
 
 void VUKGettingStartedTooltip::closeButtonClick()
 {
-    if (!m_tips.isAlertSuppressed())
-        beginDismissNotice(window(), m_tips);
+    // Nothing more is asked: Help › Show Tips Again brings the tips back.
     hide();
     m_tips.switchOffTip(m_tooltipId);
     VUKNotificationCenter::defaultCenter().postNotificationName(VUKGettingStartedTips::DidCloseNotification, this);
-}
-
-QMessageBox *VUKGettingStartedTooltip::beginDismissNotice(QWidget *window, const VUKGettingStartedTips &tips)
-{
-    auto *notice = new QMessageBox(window);
-    notice->setAttribute(Qt::WA_DeleteOnClose);
-    notice->setIcon(QMessageBox::Information);
-    notice->setText(localized("HelpGettingStarted"));
-    notice->setInformativeText(localized("GettingStarted_ConfirmClose"));
-    notice->setCheckBox(new QCheckBox(localized("DoNotShowThisMessageAgain"), notice));
-    notice->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    QObject::connect(notice, &QMessageBox::finished, notice, [notice, tips] {
-        VUKGettingStartedTips preferences = tips;
-        if (notice->checkBox()->isChecked())
-            preferences.suppressAlert();
-    });
-    notice->open();
-    return notice;
 }
 
 void VUKGettingStartedTooltip::resizeEvent(QResizeEvent *event)

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 class QLabel;
-class QMessageBox;
 class QToolButton;
 class VUKBoxCell;
 
@@ -23,9 +22,8 @@ class VUKBoxCell;
 // its owner currently accepts it (setAcceptable()); it re-evaluates when the
 // identifier or the acceptance changes and whenever the tips are turned back
 // on. The close button dismisses it for good: it hides at once, is recorded
-// in the preferences, posts VUKTooltipDidCLoseNotification with itself as
-// object and, unless the user suppressed it, shows a notice on its window
-// that tells how to get tips back.
+// in the preferences and posts VUKTooltipDidCLoseNotification with itself as
+// object; no notice follows (Help › Show Tips Again brings tips back).
 class VUKGettingStartedTooltip : public QWidget {
     Q_OBJECT
 
@@ -63,10 +61,6 @@ public:
 
     // The close button's action.
     void closeButtonClick();
-
-    // The notice that tells how to get dismissed tips back, as a sheet on
-    // `window`; ticking its box suppresses it from then on.
-    static QMessageBox *beginDismissNotice(QWidget *window, const VUKGettingStartedTips &tips);
 
     // (1, 1, 0.87), opaque.
     static QColor defaultFillColor();

@@ -1,6 +1,5 @@
 #include "VUKGettingStartedTooltipDelegate.h"
 
-#include "VUKGettingStartedTooltip.h"
 #include "VUKTooltip.h"
 
 VUKGettingStartedTooltipDelegate::VUKGettingStartedTooltipDelegate(const VUKGettingStartedTips &tips) : m_tips(tips)
@@ -25,19 +24,18 @@ void VUKGettingStartedTooltipDelegate::popoverWillShow(VUKTooltip *tooltip)
 void VUKGettingStartedTooltipDelegate::popoverDidShow(VUKTooltip *tooltip)
 {
     resetAnchorView(tooltip->anchorView(), tooltip);
+    if (!tooltip->tooltipId().isEmpty())
+        m_tips.switchOffTip(tooltip->tooltipId());
 }
 
 void VUKGettingStartedTooltipDelegate::popoverDidClose(VUKTooltip *tooltip)
 {
-    if (m_reasons.value(tooltip) == VUKGettingStartedTips::CloseReasonStandard) {
-        QWidget *anchor = m_anchors.value(tooltip);
-        if (!m_tips.isAlertSuppressed() && anchor && anchor->window()->isVisible())
-            VUKGettingStartedTooltip::beginDismissNotice(anchor->window(), m_tips);
-        if (!tooltip->tooltipId().isEmpty())
-            m_tips.switchOffTip(tooltip->tooltipId());
+    const bool byUser = m_reasons.value(tooltip) == VUKGettingStartedTips::CloseReasonStandard;
+    if (byUser)
         resetAnchorView(nullptr, tooltip);
-    }
     resetCloseReason(QString(), tooltip);
+    if (byUser && tipClosedByUser)
+        tipClosedByUser(tooltip);
 }
 
 void VUKGettingStartedTooltipDelegate::resetAnchorView(QWidget *view, const VUKTooltip *tooltip)

@@ -8,12 +8,16 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 // Applies the getting-started rules to tip popovers: a popover shows unless
 // its (non-empty) identifier was dismissed; it is painted in the tips' light
-// yellow; and only the user's own close (reason "VUKTooltipCloseReasonStandard")
-// dismisses it for good, first showing, unless suppressed, the notice that
-// tells how to get tips back on the anchor's window. A close by the program,
-// or one that went round performClose(), leaves the preferences alone.
+// yellow; a tip shown once counts as read, so it is dismissed for good as it
+// shows (a tip that came back on every page until closed by hand would stand
+// in the keyer's way all day). The user's own close (reason
+// "VUKTooltipCloseReasonStandard") asks nothing more: Help › Show Tips Again
+// brings the tips back. Owners that show their tips one at a time learn of
+// the user's close through tipClosedByUser and show the next.
 //
 // One delegate may serve several popovers: it remembers, per popover, the
 // anchor it was shown against and the reason of its latest close request.
@@ -34,6 +38,9 @@ public:
 
     QWidget *anchorViewForTooltip(const VUKTooltip *tooltip) const { return m_anchors.value(tooltip); }
     QString closeReasonForTooltip(const VUKTooltip *tooltip) const { return m_reasons.value(tooltip); }
+
+    // Called after the user closed a popover (Escape or its close button).
+    std::function<void(VUKTooltip *tooltip)> tipClosedByUser;
 
 private:
     VUKGettingStartedTips m_tips;

@@ -42,6 +42,12 @@ QList<QRectF> VUKTabViewSelector::segmentRects() const
         width(), height(), segmentWidths(), m_state.selectedSegment(), m_state.tabSlashWidth());
 }
 
+QRectF VUKTabViewSelector::segmentRect(std::int64_t segment) const
+{
+    const QList<QRectF> rects = segmentRects();
+    return segment >= 0 && segment < rects.size() ? rects.at(segment) : QRectF();
+}
+
 bool VUKTabViewSelector::isSegmentEnabled(std::int64_t segment) const
 {
     const VUKTabViewItem *item = m_state.tabItemAtSegmentIndex(segment);

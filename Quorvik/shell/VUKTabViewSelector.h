@@ -18,6 +18,8 @@ public:
     explicit VUKTabViewSelector(const VUKTabViewState &state, QWidget *parent = nullptr);
 
     double slashWidth() const;
+    // Where the segment is drawn in this strip; an empty rectangle for none.
+    QRectF segmentRect(std::int64_t segment) const;
     // The segment under `point`, -1 for none.
     std::int64_t segmentAt(const QPointF &point) const;
     // Draws the focus line on the selected segment.

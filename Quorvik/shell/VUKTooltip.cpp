@@ -3,9 +3,12 @@
 #include "VUKGettingStartedTips.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKTooltipDelegate.h"
+#include "VUKTooltipPlacement.h"
 
 #include "VUKNotificationCenter.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -136,6 +139,8 @@ void VUKTooltip::showRelativeToRect(const QRect &rect, QWidget *view, Qt::Edge p
     m_anchorRect = rect;
     m_preferredEdge = preferredEdge;
     window->installEventFilter(this);
+    // Escape closes the tip wherever the keyboard is in its window.
+    qApp->installEventFilter(this);
     if (m_delegate)
         m_delegate->popoverWillShow(this);
     m_frame->fill = m_backgroundColor;
@@ -156,30 +161,18 @@ void VUKTooltip::place()
     const QSize content = m_contentView ? m_contentView->sizeHint().expandedTo(QSize(120, 30)) : QSize(120, 30);
     const QSize size = Frame::frameSize(content);
     const QRect anchor(m_anchorView->mapTo(window, m_anchorRect.topLeft()), m_anchorRect.size());
+    // Every button the keyer may need stays uncovered where the window has room.
+    QList<QRect> buttons;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && !m_frame->isAncestorOf(button) && button->window() == window)
+            buttons.append(QRect(button->mapTo(window, QPoint()), button->size()));
+    }
     // The balloon's arrow tip touches the anchor's edge, centred on it.
     const int margin = int(VUKTooltipBalloon::Margin) - 3;
-    QPoint topLeft;
-    switch (m_preferredEdge) {
-    case Qt::TopEdge:
-        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - size.height() + margin);
-        m_frame->arrowType = VUKTooltipBalloon::BottomMiddle;
-        break;
-    case Qt::LeftEdge:
-        topLeft = QPoint(anchor.left() - size.width() + margin, anchor.center().y() - size.height() / 2);
-        m_frame->arrowType = VUKTooltipBalloon::RightMiddle;
-        break;
-    case Qt::RightEdge:
-        topLeft = QPoint(anchor.right() - margin, anchor.center().y() - size.height() / 2);
-        m_frame->arrowType = VUKTooltipBalloon::LeftMiddle;
-        break;
-    case Qt::BottomEdge:
-        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() - margin);
-        m_frame->arrowType = VUKTooltipBalloon::TopMiddle;
-        break;
-    }
-    // Kept inside the window.
-    topLeft.setX(std::clamp(topLeft.x(), 0, std::max(0, window->width() - size.width())));
-    topLeft.setY(std::clamp(topLeft.y(), 0, std::max(0, window->height() - size.height())));
+    const VUKTooltipPlacement::Placement placement
+        = VUKTooltipPlacement::place(anchor, size, window->rect(), buttons, m_preferredEdge, margin);
+    m_frame->arrowType = placement.arrowType;
+    const QPoint topLeft = placement.frame.topLeft();
     m_frame->setGeometry(QRect(topLeft, size));
     m_frame->layoutContent(m_contentView);
 }
@@ -188,6 +181,17 @@ bool VUKTooltip::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_frame && watched == m_frame->parentWidget() && event->type() == QEvent::Resize && isShown())
         place();
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && isShown()
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (target && target->window() == m_frame->parentWidget()) {
+            if (event->type() == QEvent::KeyPress)
+                performClose();
+            // Taken as a shortcut, so the key press comes here rather than to an editor.
+            event->accept();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -210,6 +214,7 @@ void VUKTooltip::performClose(const QString &reason)
         m_anchorView = nullptr;
         if (QWidget *window = m_frame->parentWidget())
             window->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         m_frame->hide();
         if (m_delegate)
             m_delegate->popoverDidClose(this);

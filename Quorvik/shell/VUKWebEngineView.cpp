@@ -3,6 +3,7 @@
 #include "VUKExternalURLOpener.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QNetworkCookie>
 #include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
@@ -68,6 +69,10 @@ VUKWebEngineView::VUKWebEngineView()
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // Pages that name no font of their own read in the windows' font.
+    const QString family = QApplication::font().family();
+    settings->setFontFamily(QWebEngineSettings::StandardFont, family);
+    settings->setFontFamily(QWebEngineSettings::SansSerifFont, family);
     QObject::connect(m_page, &QWebEnginePage::newWindowRequested, m_page, [this](QWebEngineNewWindowRequest &request) {
         // No window opens: the handler decides, and a page allowed in place replaces this one.
         const QUrl url = request.requestedUrl();
@@ -107,7 +112,10 @@ QWidget *VUKWebEngineView::widget()
 void VUKWebEngineView::setDefaultFont(const QString &family, int size)
 {
     QWebEngineSettings *settings = m_page->settings();
-    settings->setFontFamily(QWebEngineSettings::StandardFont, family);
+    // A family this desktop lacks (the programme's pages name a Mac font)
+    // would fall back to a serif: the windows' font stands in for it.
+    const bool known = !family.isEmpty() && QFontDatabase::hasFamily(family);
+    settings->setFontFamily(QWebEngineSettings::StandardFont, known ? family : QApplication::font().family());
     settings->setFontSize(QWebEngineSettings::DefaultFontSize, size);
     settings->setFontSize(QWebEngineSettings::DefaultFixedFontSize, size);
     settings->setFontSize(QWebEngineSettings::MinimumFontSize, size);

@@ -5,6 +5,7 @@
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
 #include "VUKDataSectionGridModel.h"
+#include "VUKElidingToolButton.h"
 #include "VUKFConstants.h"
 #include "VUKGridHeaderView.h"
 #include "VUKGridRowHeaderCell.h"
@@ -76,13 +77,15 @@ VUKDataSectionController::VUKDataSectionController(
     m_status->setObjectName(QStringLiteral("InvalidFieldsStatus"));
     bar->addWidget(m_previousInvalid);
     bar->addWidget(m_nextInvalid);
-    bar->addWidget(m_status, 1);
-    layout->addLayout(bar);
+    bar->addWidget(m_status);
+    // The invalid fields' line and the commands share one line: the records
+    // get the height of the other.
     auto *tools = new QHBoxLayout;
+    tools->addLayout(bar);
     for (const ToolButton &tool : kToolButtons) {
-        auto *button = new QToolButton(m_view);
-        button->setText(localized(tool.textKey).remove(u'&'));
-        button->setToolTip(button->text());
+        // Thirteen commands share one line: on a narrow screen each is cut
+        // at its end, its tooltip holding the whole text.
+        auto *button = new VUKElidingToolButton(localized(tool.textKey).remove(u'&'), m_view);
         button->setObjectName(QString::fromLatin1(tool.textKey));
         tools->addWidget(button);
         m_buttons.insert(tool.action, button);

@@ -31,6 +31,7 @@
 #include "VUKPanelFades.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKSplitView.h"
+#include "VUKSplitViewAutosave.h"
 #include "VUKStringExtensions.h"
 #include "VUKTabView.h"
 #include "VUKTooltip.h"
@@ -53,6 +54,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -259,6 +261,8 @@ QWidget *VUKEnterDataModeController::makeView()
     auto *view = new QWidget;
     auto *column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
+    // Every line of height goes to the page and the records.
+    column->setSpacing(0);
 
     auto *tools = new QHBoxLayout;
     m_previousPage = new QToolButton(view);
@@ -360,6 +364,9 @@ QWidget *VUKEnterDataModeController::makeView()
     m_splitView->setStretchFactor(0, 1);
     m_splitView->setStretchFactor(1, 1);
     m_splitView->setSizes({1, 1});
+    // Where the keyer left the divider, for every set; at first the page
+    // takes a little over half, so that the records below it show too.
+    new VUKSplitViewAutosave(m_splitView, m_defaults, QStringLiteral("EnterDataSplitView"), {51, 49});
     column->addWidget(m_splitView, 1);
 
     new FormTypeKeys(m_formTypes, [this](const QString &typed) {
@@ -840,17 +847,22 @@ void VUKEnterDataModeController::showFieldHelp(bool open, bool animated)
 
 void VUKEnterDataModeController::reloadFieldHelpPanel()
 {
+    if (!m_help)
+        return;
     const VUKDataSection *section = m_mode ? m_mode->currentSection() : nullptr;
-    if (!section || !m_help)
-        return;
-    const VUKDataSection::Cell cell = section->currentCell();
-    const auto &columns = section->columns(cell.grid);
-    if (cell.column < 1 || cell.column > columns.size())
-        return;
-    const QString html = columns.at(cell.column - 1).contextHelp;
+    QString html;
+    if (section) {
+        const VUKDataSection::Cell cell = section->currentCell();
+        const auto &columns = section->columns(cell.grid);
+        if (cell.column >= 1 && cell.column <= columns.size())
+            html = columns.at(cell.column - 1).contextHelp;
+    }
+    // An open panel says so when the field has no help, rather than stand empty.
     if (html.isEmpty())
-        return;
-    m_help->showHtml(html);
+        html = QStringLiteral("<p style=\"color: gray\">%1</p>")
+                   .arg(text(QStringLiteral("NoFieldHelp")).toHtmlEscaped());
+    if (m_help->page() != VUKHtmlTextView::pageForHtml(html))
+        m_help->showHtml(html);
 }
 
 // ---- Getting-started tips ------------------------------------------------------------
@@ -863,6 +875,13 @@ VUKEnterDataTips::Actions VUKEnterDataModeController::tipsActions()
 void VUKEnterDataModeController::loadTooltips()
 {
     m_tipDelegate = std::make_unique<VUKGettingStartedTooltipDelegate>(VUKGettingStartedTips(m_defaults));
+    // One tip at a time: the next comes once the keyer closed the one shown.
+    m_tipDelegate->tipClosedByUser = [this](VUKTooltip *) {
+        QTimer::singleShot(0, this, [this] {
+            if (isViewLoaded() && view()->isVisible())
+                displayTooltips();
+        });
+    };
     const auto make = [this](const QString &identifier, const QString &textKey) {
         auto *tip = new VUKTooltip(this);
         tip->setTooltipId(identifier);
@@ -894,9 +913,14 @@ void VUKEnterDataModeController::displayTooltips()
         {m_formTypeTip, m_formTypeButton, Qt::BottomEdge},
         {m_shortcutsTip, m_next, Qt::TopEdge},
     };
+    if (std::any_of(std::begin(tips), std::end(tips), [](const auto &t) { return t.tip && t.tip->isShown(); }))
+        return;
     for (const auto &t : tips) {
-        if (t.tip && t.anchor && t.anchor->window() == window && t.anchor->isVisible())
+        if (t.tip && t.anchor && t.anchor->window() == window && t.anchor->isVisible()) {
             t.tip->showRelativeToRect(t.anchor->rect(), t.anchor, t.edge);
+            if (t.tip->isShown())
+                break;
+        }
     }
     if (focus)
         focus->setFocus();

@@ -25,9 +25,13 @@ QWidget *VUKHtmlTextView::widget() const
     return m_view->widget();
 }
 
+QUrl VUKHtmlTextView::pageForHtml(const QString &html)
+{
+    return QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") + QString::fromLatin1(html.toUtf8().toBase64()));
+}
+
 void VUKHtmlTextView::showHtml(const QString &html)
 {
-    m_page
-        = QUrl(QStringLiteral("data:text/html;charset=utf-8;base64,") + QString::fromLatin1(html.toUtf8().toBase64()));
+    m_page = pageForHtml(html);
     m_view->load(m_page);
 }

@@ -23,6 +23,8 @@ public:
     VUKWebView &webView() const { return *m_view; }
     QWidget *widget() const;
     void showHtml(const QString &html);
+    // The address the text is shown from.
+    static QUrl pageForHtml(const QString &html);
     // The address of the text shown; empty before the first.
     QUrl page() const { return m_page; }
 

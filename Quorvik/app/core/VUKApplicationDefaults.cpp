@@ -19,7 +19,8 @@ QVariantMap registeredDefaults()
         {kVUKPreferencesFontSize, RegularFontSize},
         {kVUKTooltipDefaultsKey, true},
         {kVUKTooltipAlertDefaultsKey, false},
-        {kVUKreferencesShowFieldHelp, true},
+        // Closed until the keyer opens it: the records get the width.
+        {kVUKreferencesShowFieldHelp, false},
     };
 }
 

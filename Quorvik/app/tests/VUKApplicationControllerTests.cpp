@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSplitter>
 #include <QTest>
@@ -135,22 +136,35 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))->isEnabled());
 }
 
-TEST_F(ApplicationControllerTest, TheSplitViewKeepsItsPanesAtTheLimits)
+// The window opens maximized within the work area the first time, then as
+// the user left it; the welcome text takes one line under the tabs.
+TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcomeOnOneLine)
 {
+    {
+        RecordingModeFactory modes;
+        VUKApplicationController controller(services(modes), defaults);
+        controller.applicationDidFinishLaunching();
+        VUKWindowController *window = controller.windowController();
+        EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->normalGeometry())) << "un-maximized it would leave the work area";
+        window->setWelcomeText(QStringLiteral("Welcome, demo"));
+        QApplication::processEvents();
+        const QRect tabs(window->tabView()->mapTo(window, QPoint()), window->tabView()->size());
+        EXPECT_LE(window->height() - tabs.bottom(), window->fontMetrics().height() * 2)
+            << "below the tabs: " << window->height() - tabs.bottom();
+        EXPECT_TRUE(window->userNameControl()->isVisible());
+        window->showNormal();
+        window->setGeometry(QRect(QPoint(40, 50), QSize(900, 600)));
+        QApplication::processEvents();
+        window->close();
+    }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowController *window = controller.windowController();
-    window->showNormal();
-    window->resize(900, 700);
-    QApplication::processEvents();
-    ASSERT_EQ(window->height(), 700);
-    const int margin = 245;
-    for (int i = 0; i < window->splitView()->count(); ++i)
-        EXPECT_EQ(window->splitView()->widget(i)->minimumHeight(), margin) << i;
-    // Pushing the divider to the top stops it at the limit.
-    window->splitView()->setSizes({0, 10000});
-    EXPECT_GE(window->splitView()->sizes().at(0), margin);
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->geometry(), QRect(QPoint(40, 50), QSize(900, 600)));
 }
 
 TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCommands)

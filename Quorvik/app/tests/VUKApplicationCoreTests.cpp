@@ -241,7 +241,7 @@ TEST(VUKApplicationDefaultsTest, ClearingTheSettingsLeavesOnlyTheRegisteredDefau
         EXPECT_EQ(defaults.objectForKey(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(defaults.integerForKey(kVUKPreferencesFontSize), 13);
     EXPECT_EQ(defaults.stringForKey(kVUKPreferencesHilightColor), QStringLiteral("#ff0000"));
-    EXPECT_TRUE(defaults.boolForKey(kVUKreferencesShowFieldHelp));
+    EXPECT_FALSE(defaults.boolForKey(kVUKreferencesShowFieldHelp)) << "the field help opens by itself";
 
     // Nothing of the old values is left in the file either.
     VUKUserDefaults reread(VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf"));

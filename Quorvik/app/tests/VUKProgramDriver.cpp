@@ -89,7 +89,8 @@ bool clickSet(VUKImageSetModeController &imageSets, const QString &name)
 }
 
 QString download(VUKImageSetModeController &imageSets, VUKDownloadImageSetDialogModel::Tab tab, int count,
-    const std::function<void(VUKDownloadImageSetDialog &dialog)> &beforeDownload)
+    const std::function<void(VUKDownloadImageSetDialog &dialog)> &beforeDownload,
+    const std::function<void(QMessageBox &notice)> &atNotice)
 {
     if (!clickWhenEnabled(imageSets.downloadButton()))
         return QStringLiteral("the Download button stays off");
@@ -111,6 +112,8 @@ QString download(VUKImageSetModeController &imageSets, VUKDownloadImageSetDialog
         return QStringLiteral("the download ended without its notice");
     if (notice->text() != QLatin1String("Image sets downloaded"))
         return QStringLiteral("the download ended with \"%1\"").arg(notice->text());
+    if (atNotice)
+        atNotice(*notice);
     press(notice, QMessageBox::AcceptRole);
     if (!serveEventsUntil([&imageSets] { return imageSets.downloadDialog() == nullptr; }))
         return QStringLiteral("the download dialog stays");

@@ -73,9 +73,11 @@ bool clickWhenEnabled(QPushButton *button);
 bool clickSet(VUKImageSetModeController &imageSets, const QString &name);
 // Download › the dialog's `tab` › `count` sets › its notice answered, the
 // dialog gone: an empty text; else what went wrong. `beforeDownload` sees
-// the dialog ready, just before its download button is pressed.
+// the dialog ready, just before its download button is pressed; `atNotice`
+// the notice, before it is answered.
 QString download(VUKImageSetModeController &imageSets, VUKDownloadImageSetDialogModel::Tab tab, int count,
-    const std::function<void(VUKDownloadImageSetDialog &dialog)> &beforeDownload = {});
+    const std::function<void(VUKDownloadImageSetDialog &dialog)> &beforeDownload = {},
+    const std::function<void(QMessageBox &notice)> &atNotice = {});
 // The names of the sets the image-set list holds, sorted, joined by ", ".
 QString listedSets(const VUKImageSetModeController &imageSets);
 // Types `text` into the grid's cell (a click selects it, its first letter

@@ -49,7 +49,9 @@ QString textOf(const Expected &expected)
         return expected.name;
     if (expected.kind == QLatin1String("done"))
         return localized("Done");
-    const QString format = localized(expected.kind == QLatin1String("keyed") ? "RecordsKeyed" : "RecordsReviewed");
+    const bool keyed = expected.kind == QLatin1String("keyed");
+    const QString format = expected.count == 1 ? localized(keyed ? "RecordsKeyedOne" : "RecordsReviewedOne")
+                                               : localized(keyed ? "RecordsKeyed" : "RecordsReviewed");
     return QString(format).replace(QLatin1String("%ld"), QString::number(expected.count));
 }
 

@@ -538,5 +538,8 @@ VUKError VUKDownloadImageSetDialogModel::willPresentError(const VUKError &error)
 
 QString VUKDownloadImageSetDialogModel::successExplanation(int count) const
 {
-    return withNumber(text(QStringLiteral("DownloadSuccessExplanation")), count);
+    // One set is "1 image set is", not "1 image sets are": the table holds both forms.
+    return withNumber(text(count == 1 ? QStringLiteral("DownloadSuccessExplanationOne")
+                                      : QStringLiteral("DownloadSuccessExplanation")),
+        count);
 }

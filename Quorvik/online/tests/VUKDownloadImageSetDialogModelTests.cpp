@@ -394,3 +394,19 @@ TEST_F(DialogModelTest, TheTableModelShowsTheListAndPassesTheModelTester)
 }
 
 } // namespace
+
+// The notice at the end of a download counts in good English.
+TEST_F(DialogModelTest, TheSuccessNoticeSaysOneSetInTheSingular)
+{
+    const auto m = model(*m_preferences);
+    const struct {
+        int count;
+        const char *said;
+    } cases[] = {
+        {1, "1 image set is ready on this computer."},
+        {2, "2 image sets are ready on this computer."},
+        {12, "12 image sets are ready on this computer."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(m->successExplanation(c.count).toStdString(), c.said);
+}

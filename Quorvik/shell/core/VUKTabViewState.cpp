@@ -173,6 +173,8 @@ void VUKTabViewState::setTitleForTabWithIdentifier(const QString &title, const Q
     if (index < 0)
         return;
     m_items[index].setName(title);
+    // The segment grows or shrinks with its title, so that it is never cut.
+    m_items[index].setWidth(widthForName(title));
     m_host.stripDidChange();
 }
 

@@ -196,7 +196,12 @@ TEST(VUKTabViewState, EnablingAndRetitlingGoByTheTabsOwnSegment)
     EXPECT_FALSE(view.state.tabItemAtSegmentIndex(1)->isEnabled());
     EXPECT_EQ(view.state.tabItemAtSegmentIndex(1)->name(), QStringLiteral("Sea"));
     EXPECT_TRUE(view.state.tabItemAtSegmentIndex(0)->isEnabled());
-    // The width stays as it was made from the first title.
+    // The width follows the title, never below the minimal caption width,
+    // so that a longer title is not cut.
+    EXPECT_EQ(view.state.tabItemAtSegmentIndex(1)->width(), 75);
+    view.state.setTitleForTabWithIdentifier(QStringLiteral("Seaside (12)"), QStringLiteral("C"));
+    EXPECT_EQ(view.state.tabItemAtSegmentIndex(1)->width(), 10 * 12 + 18);
+    view.state.setTitleForTabWithIdentifier(QStringLiteral("Sea"), QStringLiteral("C"));
     EXPECT_EQ(view.state.tabItemAtSegmentIndex(1)->width(), 75);
     // A rebuilt strip keeps the tab disabled.
     view.state.showTabWithIdentifier(QStringLiteral("A"));

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -66,7 +68,7 @@ TEST_F(TipsTest, ATipViewShowsOnlyWhileAcceptedAndNotDismissed)
     EXPECT_EQ(tip->closeButton()->geometry(), QRect(180, 0, 20, 20));
 }
 
-TEST_F(TipsTest, TheCloseButtonDismissesForGoodAndOffersTheNoticeOnce)
+TEST_F(TipsTest, TheCloseButtonDismissesForGoodWithoutAFollowUpNotice)
 {
     auto *tip = new VUKGettingStartedTooltip(&window);
     tip->setTips(tips);
@@ -75,22 +77,8 @@ TEST_F(TipsTest, TheCloseButtonDismissesForGoodAndOffersTheNoticeOnce)
     EXPECT_FALSE(tip->isVisible());
     EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("arbitrate")));
     EXPECT_EQ(closes(tip), 1);
-    QMessageBox *shown = notice();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
-    // Ticking the box suppresses the notice from then on.
-    shown->checkBox()->setChecked(true);
-    shown->accept();
-    EXPECT_TRUE(tips.isAlertSuppressed());
-
-    auto *second = new VUKGettingStartedTooltip(&window);
-    second->setTips(tips);
-    second->setTooltipId(QStringLiteral("navigate"));
     QTest::qWait(0);
-    const int notices = int(window.findChildren<QMessageBox *>().size());
-    second->closeButtonClick();
-    EXPECT_EQ(int(window.findChildren<QMessageBox *>().size()), notices);
-    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("navigate")));
+    EXPECT_EQ(notice(), nullptr) << "a notice follows the close";
 }
 
 TEST_F(TipsTest, ResettingBringsDismissedTipsBackAtOnce)
@@ -110,18 +98,20 @@ TEST_F(TipsTest, ResettingBringsDismissedTipsBackAtOnce)
     EXPECT_FALSE(tip->isVisible());
 }
 
-TEST_F(TipsTest, APopoverShowsUnlessDismissedAndOnlyTheUsersCloseDismissesIt)
+TEST_F(TipsTest, APopoverShowsOnceAndEscapeOrItsCloseButtonCloseIt)
 {
     auto *anchor = new QWidget(&window);
     anchor->setGeometry(100, 100, 80, 30);
     anchor->show();
     VUKGettingStartedTooltipDelegate delegate(tips);
+    QList<VUKTooltip *> closedByUser;
+    delegate.tipClosedByUser = [&closedByUser](VUKTooltip *tip) { closedByUser.append(tip); };
     VUKTooltip tooltip;
     tooltip.setTooltipId(QStringLiteral("imageGuides"));
     tooltip.setDelegate(&delegate);
     tooltip.setContentView(new QLabel(QStringLiteral("Drag a guide from the ruler.")));
 
-    // The program's close: a notification, no preference.
+    // Shown once, it counts as read: it does not come back on the next page.
     tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
     ASSERT_TRUE(tooltip.isShown());
     EXPECT_EQ(tooltip.anchorView(), anchor);
@@ -129,24 +119,57 @@ TEST_F(TipsTest, APopoverShowsUnlessDismissedAndOnlyTheUsersCloseDismissesIt)
     EXPECT_EQ(tooltip.backgroundColor(), VUKTooltip::defaultBackgroundColor());
     EXPECT_EQ(tooltip.frameView()->parentWidget(), &window);
     EXPECT_GE(tooltip.frameView()->y(), anchor->geometry().bottom() - 20); // below the anchor
+    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("imageGuides")));
+    // The program's close (the mode hides): a notification, nothing asked.
     tooltip.close();
     EXPECT_FALSE(tooltip.isShown());
     EXPECT_EQ(closes(&tooltip), 1);
-    EXPECT_TRUE(tips.isCanShowTip(QStringLiteral("imageGuides")));
-    EXPECT_EQ(notice(), nullptr);
-
-    // The user's close: the notice on the anchor's window, and the tip is off.
+    EXPECT_TRUE(closedByUser.isEmpty());
     tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
-    QTest::mouseClick(tooltip.closeButton(), Qt::LeftButton);
-    EXPECT_EQ(closes(&tooltip), 2);
-    EXPECT_FALSE(tips.isCanShowTip(QStringLiteral("imageGuides")));
-    EXPECT_NE(notice(), nullptr);
+    EXPECT_FALSE(tooltip.isShown()) << "shown a second time";
+
+    // Brought back, it is closed by Escape wherever the keyboard is in its window.
+    tips.resetAll();
+    auto *field = new QLineEdit(&window);
+    field->show();
+    field->setFocus();
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(tooltip.isShown());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(tooltip.isShown()) << "Escape left the tip";
+    EXPECT_EQ(closedByUser, QList<VUKTooltip *>{&tooltip});
     EXPECT_EQ(delegate.anchorViewForTooltip(&tooltip), nullptr);
     EXPECT_TRUE(delegate.closeReasonForTooltip(&tooltip).isNull());
 
-    // Dismissed: it no longer shows.
+    // Its close button closes it too; no notice follows either close.
+    tips.resetAll();
     tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    QTest::mouseClick(tooltip.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(tooltip.isShown());
+    EXPECT_EQ(closedByUser.size(), 2);
+    QTest::qWait(0);
+    EXPECT_EQ(notice(), nullptr);
+}
+
+// The balloon goes beside its anchor on the side asked for unless it would
+// cover a button there; then on a side where it covers none.
+TEST_F(TipsTest, APopoverNeverCoversAButtonWhereTheWindowHasRoom)
+{
+    auto *anchor = new QPushButton(QStringLiteral("Form Type"), &window);
+    anchor->setGeometry(250, 150, 100, 30);
+    auto *below = new QPushButton(QStringLiteral("Cancel"), &window);
+    below->setGeometry(250, 200, 100, 30);
+    anchor->show();
+    below->show();
+    VUKTooltip tooltip;
+    tooltip.setContentView(new QLabel(QStringLiteral("Choose the form of the page.")));
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(tooltip.isShown());
+    const QRect balloon = tooltip.frameView()->geometry().adjusted(20, 20, -20, -20);
+    for (QPushButton *button : {anchor, below})
+        EXPECT_FALSE(balloon.intersects(button->geometry())) << button->text().toStdString();
+    EXPECT_TRUE(window.rect().contains(tooltip.frameView()->geometry()));
+    tooltip.close();
 }
 
 TEST_F(TipsTest, APopoverWithoutIdentifierAlwaysShowsAndIsNeverRecorded)

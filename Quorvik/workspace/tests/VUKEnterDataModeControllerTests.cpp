@@ -438,7 +438,9 @@ TEST_F(VUKEnterDataModeControllerTest, TheSplitViewsDividerKeepsItsDistanceFromB
     EXPECT_EQ(split->sizes().at(0), 245) << "700 × 175 / 500 from the top";
 }
 
-TEST_F(VUKEnterDataModeControllerTest, TheTipsShowASecondAfterThePageCloseForASheetAndComeBackAfterIt)
+// The tips show one at a time, a second after the page: the next when the
+// keyer closed the one shown, none over a sheet.
+TEST_F(VUKEnterDataModeControllerTest, TheTipsShowOneAtATimeASecondAfterThePageAndNoneOverASheet)
 {
     EXPECT_EQ(m_tipsDelay->started, QList<int>{1000});
     EXPECT_EQ(m_controller->toolsTooltip(), nullptr) << "made before they first show";
@@ -452,40 +454,58 @@ TEST_F(VUKEnterDataModeControllerTest, TheTipsShowASecondAfterThePageCloseForASh
     EXPECT_EQ(tools->tooltipId(), QStringLiteral("imageGuides"));
     EXPECT_EQ(formType->tooltipId(), QStringLiteral("keyingFormType"));
     EXPECT_EQ(shortcuts->tooltipId(), QStringLiteral("keyingShortcuts"));
+    const auto shown = [&] {
+        QList<VUKTooltip *> tips;
+        for (VUKTooltip *tip : {tools, formType, shortcuts}) {
+            if (tip->isShown())
+                tips.append(tip);
+        }
+        return tips;
+    };
+    EXPECT_EQ(shown(), QList<VUKTooltip *>{tools});
     EXPECT_EQ(tools->anchorView(), m_controller->mediaImageViewController()->view());
-    EXPECT_EQ(formType->anchorView(), m_controller->changeFormTypeButton());
-    EXPECT_EQ(shortcuts->anchorView(), m_controller->navigateNextButton());
     EXPECT_EQ(QApplication::focusWidget(), focus) << "a tip took the keyer's focus";
 
     QMessageBox sheet(m_controller->view()->window());
     sheet.setWindowModality(Qt::WindowModal);
     sheet.open();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(tools->isShown() || formType->isShown() || shortcuts->isShown()) << "a tip over a sheet";
+    EXPECT_TRUE(shown().isEmpty()) << "a tip over a sheet";
     sheet.done(0);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(tools->isShown() && formType->isShown() && shortcuts->isShown());
+    // The tip shown before the sheet was read; the next one follows.
+    EXPECT_EQ(shown(), QList<VUKTooltip *>{formType});
+    EXPECT_EQ(formType->anchorView(), m_controller->changeFormTypeButton());
+
+    formType->performClose();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QList<VUKTooltip *>{shortcuts}) << "the keyer's close brings the next";
+    EXPECT_EQ(shortcuts->anchorView(), m_controller->navigateNextButton());
 
     m_controller->hideContent();
-    EXPECT_FALSE(tools->isShown() || formType->isShown() || shortcuts->isShown());
+    EXPECT_TRUE(shown().isEmpty());
 }
 
-TEST_F(VUKEnterDataModeControllerTest, ADismissedTipStaysClosedUntilTheTipsAreTurnedBackOn)
+TEST_F(VUKEnterDataModeControllerTest, ATipShownOnceStaysClosedUntilTheTipsAreTurnedBackOn)
 {
     VUKGettingStartedTips tips(m_defaults);
-    tips.suppressAlert();
     m_tipsDelay->fire();
-    VUKTooltip *shortcuts = m_controller->shortcutsTooltip();
-    ASSERT_NE(shortcuts, nullptr);
-    shortcuts->performClose();
+    VUKTooltip *tools = m_controller->toolsTooltip();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->isShown());
+    // The next page (the mode shown again): the tip read is not shown again.
+    m_controller->hideContent();
     m_controller->displayContent();
     m_tipsDelay->fire();
-    EXPECT_FALSE(shortcuts->isShown());
-    EXPECT_TRUE(m_controller->toolsTooltip()->isShown());
+    EXPECT_FALSE(tools->isShown());
+    EXPECT_TRUE(m_controller->selectFormTypeTooltip()->isShown());
 
     tips.resetAll();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(shortcuts->isShown());
+    m_controller->hideContent();
+    m_controller->displayContent();
+    m_tipsDelay->fire();
+    EXPECT_TRUE(tools->isShown());
+    EXPECT_FALSE(m_controller->selectFormTypeTooltip()->isShown()) << "two tips at once";
 }
 
 TEST_F(VUKEnterDataModeControllerTest, TheHelpLinkOpensTheServicesOnlineHelpWhateverItsAddress)

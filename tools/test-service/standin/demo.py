@@ -85,7 +85,9 @@ def configuration():
             '    <ConfigTable configTableId="11" type="table" name="Records">\n      %s\n    </ConfigTable>\n'
             '  </DocumentType>\n'
             '  <DocumentType documentTypeId="2" name="None"/>\n'
-            '</ProjectConfiguration>\n' % ("\n      ".join(rows), "\n      ".join(columns)))
+            '  <ProjectInfo projectID=%s projectName=%s/>\n'
+            '</ProjectConfiguration>\n' % ("\n      ".join(rows), "\n      ".join(columns), quoteattr(PROJECT_ID),
+                                          quoteattr(PROJECT_NAME)))
 
 
 def dictionary(words):

@@ -1,0 +1,169 @@
+// Every window and sheet of the program on a laptop's screen (the test runs
+// once per screen size, see CMakeLists.txt), at the default grid font and at
+// "Extra Large": each lies within the screen's available area and shows its
+// buttons, tabs, column headers, labels and list cells whole. A picture of
+// each is kept under the build folder (window-fit/<screen>/<font>/).
+#include "VUKAssembledProgram.h"
+
+#include "VUKAboutPanel.h"
+#include "VUKApplicationPreferencesController.h"
+#include "VUKDownloadImageSetDialog.h"
+#include "VUKFConstants.h"
+#include "VUKGridView.h"
+#include "VUKHandwritingPalette.h"
+#include "VUKManagingPanelsAdditions.h"
+#include "VUKMediaImageViewController.h"
+#include "VUKRejectBatchDialogController.h"
+#include "VUKSubmissionSurveyController.h"
+#include "VUKTabView.h"
+#include "VUKWindowFit.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace VUKProgramDriver;
+
+class VUKEveryWindow : public VUKAssembledProgram {
+protected:
+    // Opens every window and sheet with the "fontSize" preference at `fontSize`; pictures under `fontName`.
+    void openEveryWindow(int fontSize, const char *fontName);
+
+    QString pictures() const
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return QStringLiteral(VUK_TEST_BINARY_DIR "/window-fit/%1x%2/%3")
+            .arg(screen.width())
+            .arg(screen.height())
+            .arg(m_fontName);
+    }
+
+    // The window fits and cuts nothing; its picture is kept as `name`.
+    void expectFits(QWidget *shownWindow, const QString &name)
+    {
+        ASSERT_NE(shownWindow, nullptr) << name.toStdString() << " is not shown; shown: " << shownWindows();
+        QApplication::processEvents();
+        EXPECT_TRUE(VUKWindowFit::keepPicture(shownWindow, pictures(), name)) << name.toStdString();
+        const QStringList faults = VUKWindowFit::faults(shownWindow);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    void trigger(const QString &action)
+    {
+        controller().validateMenuItems();
+        QAction *item = controller().action(action);
+        ASSERT_NE(item, nullptr) << action.toStdString();
+        ASSERT_TRUE(item->isEnabled()) << action.toStdString();
+        item->trigger();
+    }
+
+    QString m_fontName;
+};
+
+void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
+{
+    m_fontName = QString::fromLatin1(fontName);
+    m_preferences.setObject(kVUKPreferencesFontSize, fontSize);
+    ASSERT_NO_FATAL_FAILURE(start());
+    QMainWindow *main = shownMainWindow();
+    ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-image-sets")));
+
+    // The download dialog, each of its tabs, and the notice at its end.
+    ASSERT_TRUE(VUKProgramDriver::download(
+        imageSets(), Tab::Keying, 1,
+        [this](VUKDownloadImageSetDialog &dialog) {
+            for (Tab tab : {Tab::Arbitration, Tab::Keying}) {
+                dialog.tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(tab));
+                expectFits(&dialog, QStringLiteral("download-%1").arg(int(tab)));
+            }
+        },
+        [this](QMessageBox &notice) {
+            expectFits(&notice, QStringLiteral("download-notice"));
+        }).isEmpty());
+    ASSERT_TRUE(VUKProgramDriver::download(imageSets(), Tab::Arbitration, 1).isEmpty());
+    EXPECT_TRUE(serveEventsUntil([this] { return !imageSets().isRebuilding(); }));
+    ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-image-sets-listed")));
+
+    // The windows of the menus.
+    trigger(QStringLiteral("showPreferences:"));
+    ASSERT_NO_FATAL_FAILURE(expectFits(controller().appPreferences(), QStringLiteral("preferences")));
+    controller().appPreferences()->close();
+    trigger(QStringLiteral("orderFrontStandardAboutPanel:"));
+    ASSERT_NO_FATAL_FAILURE(expectFits(waitForShown<VUKAboutPanel>(), QStringLiteral("about")));
+    VUKManagingPanelsAdditions::customAboutPanel()->close();
+    trigger(QStringLiteral("showHandwritingSample:"));
+    ASSERT_NO_FATAL_FAILURE(expectFits(waitForShown<VUKHandwritingPalette>(), QStringLiteral("handwriting")));
+    VUKManagingPanelsAdditions::handwritingPalette()->close();
+    trigger(QStringLiteral("showShortcutKeys:"));
+    QMessageBox *shortcuts = waitForShown<QMessageBox>();
+    ASSERT_NO_FATAL_FAILURE(expectFits(shortcuts, QStringLiteral("keyboard-shortcuts")));
+    shortcuts->close();
+
+    // The enter-data mode: the page and the records share the window's height.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-enter-data")));
+    // The title names the set and its project.
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(Parish 4711 - Parish registers (demonstration))")))
+        << main->windowTitle().toStdString();
+    QWidget *page = enterData()->mediaImageViewController()->view();
+    EXPECT_GE(page->height(), main->height() * 45 / 100)
+        << "the page image has " << page->height() << " of " << main->height();
+    VUKGridView *records = section().detailsGrid();
+    const int rowHeight = records->verticalHeader()->defaultSectionSize();
+    // A laptop's commonest screen at the default font shows eight records
+    // beside the page; smaller screens and larger fonts at least five.
+    const bool commonest = QGuiApplication::primaryScreen()->geometry().height() >= 768 && m_fontName == "Default";
+    EXPECT_GE(records->viewport()->height() / rowHeight, commonest ? 8 : 5)
+        << "the records grid shows " << records->viewport()->height() / rowHeight << " records in "
+        << records->viewport()->height() << " px; the page has " << page->height();
+    // Below the mode's tabs there is one line of text at most.
+    const QRect tabs(window().tabView()->mapTo(main, QPoint()), window().tabView()->size());
+    EXPECT_LE(main->height() - tabs.bottom(), main->fontMetrics().height() * 2)
+        << "the window keeps " << main->height() - tabs.bottom() << " below the tabs";
+
+    // The questions of the enter-data mode.
+    trigger(QStringLiteral("closeImageSet:"));
+    QMessageBox *question = waitForShown<QMessageBox>();
+    ASSERT_NO_FATAL_FAILURE(expectFits(question, QStringLiteral("question-close-set")));
+    press(question, QMessageBox::RejectRole);
+    QTimer::singleShot(0, [this] {
+        QMessageBox *quitQuestion = waitForShown<QMessageBox>();
+        expectFits(quitQuestion, QStringLiteral("question-quit"));
+        if (quitQuestion)
+            press(quitQuestion, QMessageBox::RejectRole);
+    });
+    window().close();
+    ASSERT_TRUE(main->isVisible()) << "the refused quit closed the window";
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+
+    // The review set: its reject dialog, then the survey.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    trigger(QStringLiteral("rejectReviewBatch:"));
+    auto *reject = waitForShown<VUKRejectBatchDialogController>();
+    ASSERT_NO_FATAL_FAILURE(expectFits(reject, QStringLiteral("reject")));
+    ASSERT_TRUE(clickWhenEnabled(reject->okButton()));
+    auto *survey = waitForShown<VUKSubmissionSurveyController>();
+    ASSERT_NO_FATAL_FAILURE(expectFits(survey, QStringLiteral("survey")));
+}
+
+TEST_F(VUKEveryWindow, FitsAtTheDefaultFont)
+{
+    openEveryWindow(13, "Default");
+}
+
+TEST_F(VUKEveryWindow, FitsAtExtraLarge)
+{
+    openEveryWindow(15, "ExtraLarge");
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "VUKTooltipPlacement.h"
+
+#include "VUKTooltipBalloon.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace VUKTooltipPlacement {
+
+namespace {
+
+Placement onEdge(const QRect &anchor, const QSize &size, const QRect &window, Qt::Edge edge, int arrowInset)
+{
+    Placement placement;
+    QPoint topLeft;
+    switch (edge) {
+    case Qt::TopEdge:
+        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.top() - size.height() + arrowInset);
+        placement.arrowType = VUKTooltipBalloon::BottomMiddle;
+        break;
+    case Qt::LeftEdge:
+        topLeft = QPoint(anchor.left() - size.width() + arrowInset, anchor.center().y() - size.height() / 2);
+        placement.arrowType = VUKTooltipBalloon::RightMiddle;
+        break;
+    case Qt::RightEdge:
+        topLeft = QPoint(anchor.right() - arrowInset, anchor.center().y() - size.height() / 2);
+        placement.arrowType = VUKTooltipBalloon::LeftMiddle;
+        break;
+    case Qt::BottomEdge:
+        topLeft = QPoint(anchor.center().x() - size.width() / 2, anchor.bottom() - arrowInset);
+        placement.arrowType = VUKTooltipBalloon::TopMiddle;
+        break;
+    }
+    topLeft.setX(std::clamp(topLeft.x(), window.left(), std::max(window.left(), window.right() + 1 - size.width())));
+    topLeft.setY(std::clamp(topLeft.y(), window.top(), std::max(window.top(), window.bottom() + 1 - size.height())));
+    placement.frame = QRect(topLeft, size);
+    return placement;
+}
+
+} // namespace
+
+Placement place(const QRect &anchor, const QSize &size, const QRect &window, const QList<QRect> &buttons,
+    Qt::Edge preferredEdge, int arrowInset)
+{
+    // The balloon is drawn inside its frame; what it covers is that inner part.
+    const int room = int(VUKTooltipBalloon::ArrowRoom);
+    QList<Qt::Edge> edges{preferredEdge};
+    for (Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge})
+        if (edge != preferredEdge)
+            edges.append(edge);
+    // Pushed back into the window near its edge, a balloon may come to lie
+    // over its own anchor: the worst place of all, whatever else it covers.
+    // The arrow's tip touching the anchor's edge is no cover.
+    const QRect anchorInside = anchor.adjusted(2, 2, -2, -2);
+    const auto cost = [&anchorInside, room](const Placement &placement) {
+        const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
+        return std::pair(balloon.intersects(anchorInside), placement.coveredButtons);
+    };
+    Placement best;
+    bool found = false;
+    for (Qt::Edge edge : edges) {
+        Placement placement = onEdge(anchor, size, window, edge, arrowInset);
+        const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
+        placement.coveredButtons = int(std::count_if(
+            buttons.begin(), buttons.end(), [&balloon](const QRect &button) { return balloon.intersects(button); }));
+        if (!found || cost(placement) < cost(best)) {
+            best = placement;
+            found = true;
+        }
+        if (cost(best) == std::pair(false, 0))
+            break;
+    }
+    return best;
+}
+
+} // namespace VUKTooltipPlacement

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+// Where a getting-started balloon goes in its window: beside its anchor
+// with the arrow touching the anchor's edge, on the side asked for when the
+// balloon fits there without covering a button (the keyer must be able to
+// reach every button while a tip shows), else on the first other side that
+// does (bottom, top, right, left), and when every side covers one, on the
+// side that covers the fewest. A side where the balloon, kept inside the
+// window, would cover its own anchor comes last. The balloon always stays inside the window;
+// its arrow follows the side chosen. Coordinates of the window, y downward.
+namespace VUKTooltipPlacement {
+
+struct Placement {
+    QRect frame;
+    std::int32_t arrowType = 0; // VUKTooltipBalloon::ArrowType
+    int coveredButtons = 0;
+};
+
+// `size` is the balloon's frame with its arrow room; `arrowInset` how far
+// the arrow's tip lies inside the frame's edge.
+Placement place(const QRect &anchor, const QSize &size, const QRect &window, const QList<QRect> &buttons,
+    Qt::Edge preferredEdge, int arrowInset);
+
+} // namespace VUKTooltipPlacement

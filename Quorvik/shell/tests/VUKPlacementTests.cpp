@@ -1,0 +1,103 @@
+// Where dialogs and getting-started balloons go: dialogs wholly within the
+// work area, balloons beside their anchor without covering a button.
+#include "VUKTooltipBalloon.h"
+#include "VUKTooltipPlacement.h"
+#include "VUKWindowPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string text(const QRect &rect)
+{
+    return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x"
+        + std::to_string(rect.height());
+}
+
+struct WindowCase {
+    const char *fault;
+    QSize size;
+    QMargins frame;
+    QRect owner;
+    QRect available;
+    QRect expected;
+};
+
+// A laptop screen, with and without a panel along its top.
+const QRect Screen(0, 0, 1366, 768);
+const QRect BelowPanel(0, 24, 1366, 744);
+const QMargins TitleBar(4, 30, 4, 4);
+
+const WindowCase kWindowCases[] = {
+    {"a dialog not centred over its owner", {400, 300}, {}, {100, 100, 800, 600}, Screen, {300, 250, 400, 300}},
+    {"a dialog without owner not centred in the work area", {200, 100}, {}, {}, BelowPanel, {583, 346, 200, 100}},
+    {"a dialog taller than the screen running off it, its title bar above it", {760, 800}, TitleBar, {}, Screen,
+        {303, 30, 760, 734}},
+    {"an owner partly off the screen taking its dialog with it", {400, 300}, {}, {1000, 500, 600, 400}, BelowPanel,
+        {966, 468, 400, 300}},
+    {"a dialog's title bar under the desktop's panel", {400, 700}, TitleBar, {0, 0, 1366, 768}, BelowPanel,
+        {483, 54, 400, 700}},
+};
+
+TEST(VUKWindowPlacement, DialogsLieWithinTheWorkAreaFrameIncluded)
+{
+    for (const WindowCase &c : kWindowCases) {
+        const QRect placed = VUKWindowPlacement::place(c.size, c.frame, c.owner, c.available);
+        EXPECT_EQ(placed, c.expected) << c.fault << ": " << text(placed);
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(c.frame))) << c.fault << ": " << text(placed);
+    }
+}
+
+TEST(VUKWindowPlacement, AWindowThatGrowsIsMovedBackAndShrunkOnlyWhereItMust)
+{
+    // Grown past the bottom: moved up, its size kept.
+    EXPECT_EQ(VUKWindowPlacement::keptWithin({100, 600, 500, 300}, {}, Screen), QRect(100, 468, 500, 300));
+    // Already inside: left where it is.
+    EXPECT_EQ(VUKWindowPlacement::keptWithin({10, 40, 500, 300}, TitleBar, BelowPanel), QRect(10, 54, 500, 300));
+    EXPECT_EQ(VUKWindowPlacement::keptWithin({10, 60, 500, 300}, TitleBar, BelowPanel), QRect(10, 60, 500, 300));
+    // Wider than the screen: as wide as it allows.
+    EXPECT_EQ(VUKWindowPlacement::keptWithin({-50, 0, 2000, 300}, {}, Screen), QRect(0, 0, 1366, 300));
+}
+
+struct TipCase {
+    const char *fault;
+    QRect anchor;
+    QList<QRect> buttons;
+    Qt::Edge preferred;
+    std::int32_t arrow;
+    int covered;
+};
+
+const QRect Window(0, 0, 800, 600);
+const QRect Anchor(300, 100, 100, 30);
+const QRect ButtonBelow(300, 140, 100, 30);
+const QRect ButtonAbove(300, 40, 100, 30);
+
+const TipCase kTipCases[] = {
+    {"not on the side asked for", Anchor, {}, Qt::BottomEdge, VUKTooltipBalloon::TopMiddle, 0},
+    {"not on the side asked for (above)", Anchor, {}, Qt::TopEdge, VUKTooltipBalloon::BottomMiddle, 0},
+    {"over the button below its anchor", Anchor, {ButtonBelow}, Qt::BottomEdge, VUKTooltipBalloon::BottomMiddle, 0},
+    {"over a button above or below", Anchor, {ButtonBelow, ButtonAbove}, Qt::BottomEdge, VUKTooltipBalloon::LeftMiddle,
+        0},
+    {"outside the window or over its anchor by the window's corner", {750, 560, 40, 30}, {}, Qt::BottomEdge,
+        VUKTooltipBalloon::BottomMiddle, 0},
+    {"not on the side asked for where every side covers a button", Anchor, {Window}, Qt::TopEdge,
+        VUKTooltipBalloon::BottomMiddle, 1},
+};
+
+TEST(VUKTooltipPlacement, ABalloonGoesBesideItsAnchorInsideTheWindowAndOffTheButtons)
+{
+    const QSize size(200, 100);
+    const int room = int(VUKTooltipBalloon::ArrowRoom);
+    for (const TipCase &c : kTipCases) {
+        const auto placed = VUKTooltipPlacement::place(c.anchor, size, Window, c.buttons, c.preferred, 10);
+        EXPECT_EQ(placed.arrowType, c.arrow) << c.fault;
+        EXPECT_EQ(placed.coveredButtons, c.covered) << c.fault;
+        EXPECT_EQ(placed.frame.size(), size) << c.fault;
+        EXPECT_TRUE(Window.contains(placed.frame)) << c.fault << ": " << text(placed.frame);
+        const QRect balloon = placed.frame.adjusted(room, room, -room, -room);
+        EXPECT_FALSE(balloon.intersects(c.anchor)) << c.fault << ": covers its anchor at " << text(placed.frame);
+    }
+}
+
+} // namespace
