@@ -124,7 +124,7 @@ public:
     static std::string attributeValue(std::string_view value);
     // The same into `decoded`, whose room is used again (no allocation per
     // value for a reader that decodes many).
-    static void attributeValue(std::string_view value, std::string &decoded);
+    static void attributeValue(std::string_view value, std::string & decoded);
 
     // A whole document read into a libxml2 tree; null with `failure` (and
     // the parser's message) when it is refused. The caller frees it with
