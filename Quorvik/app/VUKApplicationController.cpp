@@ -13,6 +13,7 @@
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
+#include "VUKShortcutKeysDialog.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
@@ -507,8 +508,8 @@ QString VUKApplicationController::shortcutKeysText() const
 
 void VUKApplicationController::showShortcutKeys()
 {
-    auto *box = new QMessageBox(QMessageBox::Information, text(QStringLiteral("MenuShortcutKeys")).remove(u'&'),
-        shortcutKeysText(), QMessageBox::Ok, m_window.get());
+    auto *box = new VUKShortcutKeysDialog(
+        text(QStringLiteral("MenuShortcutKeys")).remove(u'&'), shortcutKeysText(), m_window.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

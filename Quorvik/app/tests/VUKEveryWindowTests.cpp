@@ -14,6 +14,7 @@
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKShortcutKeysDialog.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKWindowFit.h"
@@ -105,7 +106,7 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     ASSERT_NO_FATAL_FAILURE(expectFits(waitForShown<VUKHandwritingPalette>(), QStringLiteral("handwriting")));
     VUKManagingPanelsAdditions::handwritingPalette()->close();
     trigger(QStringLiteral("showShortcutKeys:"));
-    QMessageBox *shortcuts = waitForShown<QMessageBox>();
+    VUKShortcutKeysDialog *shortcuts = waitForShown<VUKShortcutKeysDialog>();
     ASSERT_NO_FATAL_FAILURE(expectFits(shortcuts, QStringLiteral("keyboard-shortcuts")));
     shortcuts->close();
 
