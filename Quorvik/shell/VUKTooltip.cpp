@@ -28,6 +28,17 @@ public:
         connect(m_close, &QToolButton::clicked, this, [this] { m_tooltip.performClose(); });
     }
 
+    // The children go after this body, and every event of their going passes
+    // the tooltip's application-wide filter: by then the filter must neither
+    // run for this frame nor see it as a frame.
+    ~Frame() override
+    {
+        qApp->removeEventFilter(&m_tooltip);
+        if (QWidget *window = parentWidget())
+            window->removeEventFilter(&m_tooltip);
+        m_tooltip.m_frame.clear();
+    }
+
     QToolButton *closeButton() const { return m_close; }
     std::int32_t arrowType = VUKTooltipBalloon::TopMiddle;
     QColor fill;
