@@ -643,11 +643,15 @@ TEST_F(VUKOnlineServiceTest, AnOfflineLinkRequestIsPresentedAndOnlineLinksOpen)
 }
 
 // The one test against the desktop's keyring (scripts/test-session gives it
-// a private one); skipped where no Secret Service answers.
+// a private one); skipped where no Secret Service answers. The keyring is
+// shared by every test of the session, and the program's own tests keep the
+// demonstration user's credential under the program's identifier: this test
+// keeps its own under an identifier of its own.
 TEST_F(VUKOnlineServiceTest, ASignInKeepsItsCredentialInTheRealKeyring)
 {
     VUKFKeychain &real = VUKFKeychain::defaultKeychain();
-    const QString serviceId = BundleId + ": 127.0.0.1";
+    const QString bundleId = BundleId + QStringLiteral(".keyring-test");
+    const QString serviceId = bundleId + ": 127.0.0.1";
     real.removeCredentialsForService(serviceId);
     if (!real.setCredential(VUKURLCredential("probe", "probe", Persistence::Permanent), serviceId))
         GTEST_SKIP() << "no Secret Service here; run through scripts/test-session";
@@ -661,7 +665,7 @@ TEST_F(VUKOnlineServiceTest, ASignInKeepsItsCredentialInTheRealKeyring)
     d.preferences = m_preferences.get();
     d.presenter = &m_presenter;
     d.urlOpener = &m_opener;
-    d.bundleIdentifier = BundleId;
+    d.bundleIdentifier = bundleId;
     VUKOnlineService online(std::move(d));
     ASSERT_TRUE(online.loginUserWithCredential(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
     const auto found = real.credentialsForService(serviceId, {});
