@@ -14,8 +14,6 @@ class VUKShortcutKeysDialog : public QDialog {
 public:
     VUKShortcutKeysDialog(const QString &title, const QString &list, QWidget *parent);
 
-    QPlainTextEdit *list() const { return m_list; }
-
 private:
     QPlainTextEdit *m_list;
 };
