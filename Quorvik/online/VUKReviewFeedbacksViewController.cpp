@@ -139,12 +139,18 @@ void VUKReviewFeedbacksViewController::deleteFeedback()
 void VUKReviewFeedbacksViewController::showPopover(int row)
 {
     m_browser->load(QUrl(QStringLiteral("about:blank")));
-    m_popover->resize(browserInitialBounds());
-    // Below the row, on its left edge.
-    const QRect rowRect = m_table->visualRect(m_controller.model().index(row, 0));
-    const QPoint below = m_table->viewport()->mapToGlobal(rowRect.bottomLeft());
-    m_popover->move(below);
+    m_popoverRow = row;
+    placePopover(browserInitialBounds());
     m_popover->show();
+}
+
+void VUKReviewFeedbacksViewController::placePopover(const QSize &size)
+{
+    const QRect rowRect = m_table->visualRect(m_controller.model().index(m_popoverRow, 0));
+    const QRect row(m_table->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
+    const QScreen *screen = m_table->screen() ? m_table->screen() : QApplication::primaryScreen();
+    m_popover->setGeometry(VUKReviewFeedbacksController::popoverFrame(
+        row, size, screen ? screen->availableGeometry() : QRect(QPoint(), size)));
 }
 
 void VUKReviewFeedbacksViewController::showPage(const QUrl &page)
@@ -160,5 +166,5 @@ void VUKReviewFeedbacksViewController::fitPopover(const QSizeF &documentSize)
     const int frame = m_popover->frameWidth() * 2;
     if (const std::optional<QSize> size
         = VUKReviewFeedbacksController::popoverContentSize(documentSize, available, scroller))
-        m_popover->resize(*size + QSize(frame, frame));
+        placePopover(*size + QSize(frame, frame));
 }

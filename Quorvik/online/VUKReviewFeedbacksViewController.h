@@ -54,6 +54,8 @@ private:
     void showPopover(int row);
     void showPage(const QUrl &page);
     void fitPopover(const QSizeF &documentSize);
+    // Gives the popover `size` beside the row it shows, within the screen.
+    void placePopover(const QSize &size);
 
     VUKReviewFeedbacksController &m_controller;
     VUKExternalURLOpener &m_opener;
@@ -63,4 +65,5 @@ private:
     QAction *m_displayDetails;
     QAction *m_deleteFeedback;
     int m_clickedRow = -1;
+    int m_popoverRow = -1; // the row whose feedback the popover shows
 };

@@ -3,10 +3,14 @@
 #include "VUKOnlineServiceLinks.h"
 
 #include "VUKBundle.h"
+#include "VUKHandwritingSamples.h"
 
 #include "ui_HandwritingPalette.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPixmap>
 
 VUKHandwritingPalette::VUKHandwritingPalette(QWidget *parent)
     : QWidget(parent, Qt::Tool), m_ui(std::make_unique<Ui::HandwritingPalette>())
@@ -15,6 +19,19 @@ VUKHandwritingPalette::VUKHandwritingPalette(QWidget *parent)
     const QString title = helpTitle();
     m_ui->samplesTitle->setText(title);
     m_ui->samplesTitle->setVisible(!title.isNull());
+    const QString folder = QDir(VUKBundle::mainBundle().resourcePath()).filePath(QStringLiteral("handwriting"));
+    for (const VUKHandwritingSamples::Sample &sample : VUKHandwritingSamples::samplesInFolder(folder)) {
+        const QPixmap picture(sample.picturePath);
+        if (picture.isNull())
+            continue;
+        auto *label = new QLabel(this);
+        label->setPixmap(picture);
+        label->setToolTip(sample.letters);
+        label->setAccessibleName(sample.letters);
+        m_ui->samplePictures->addWidget(label);
+        m_pictures.append(label);
+    }
+    m_ui->samplePictures->addStretch();
     connect(m_ui->helpLink, &QTextBrowser::anchorClicked, this,
         [this](const QUrl &link) { textViewClickedOnLink(m_ui->helpLink, link); });
 }

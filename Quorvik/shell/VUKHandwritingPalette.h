@@ -1,17 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
 
+class QLabel;
 class QTextBrowser;
 class VUKOnlineServiceLinks;
 namespace Ui {
 class HandwritingPalette;
 }
 
-// A floating panel of handwriting samples with a link to the online help on
-// reading handwriting (the help link "LinkHandwritingHelp", opened through
+// A floating panel of handwriting samples (pictures of letters in handwriting,
+// drawn by the build, beside a table of letter forms often misread) with a
+// link to the online help on reading handwriting (the help link "LinkHandwritingHelp", opened through
 // the online service the program gives it). Kept once for the process by
 // VUKManagingPanelsAdditions.
 class VUKHandwritingPalette : public QWidget {
@@ -31,6 +34,9 @@ public:
     // The text view holding the help link.
     QTextBrowser *helpLink() const;
 
+    // The labels showing the sample pictures of the resource folder, in order.
+    QList<QLabel *> samplePictures() const { return m_pictures; }
+
     // A click on a link of `textView`: in the help link it opens the online
     // help and answers true (handled); for any other text view it answers
     // false and does nothing.
@@ -39,4 +45,5 @@ public:
 private:
     std::unique_ptr<Ui::HandwritingPalette> m_ui;
     VUKOnlineServiceLinks *m_links = nullptr;
+    QList<QLabel *> m_pictures;
 };

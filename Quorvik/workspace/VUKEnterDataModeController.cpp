@@ -311,6 +311,10 @@ QWidget *VUKEnterDataModeController::makeView()
     m_guideSection = std::make_unique<CurrentSectionGuide>(m_mode);
     m_media->guidesView()->setDelegate(m_guideSection.get());
     m_media->setModeType(1);
+    connect(m_media, &VUKMediaImageViewController::zoomChosen, this, [this](std::int32_t mode, double scale) {
+        if (m_session.batchInfo)
+            m_zoomMemory.remember(m_session.batchInfo->projectId(), {mode, scale});
+    });
     m_splitView->addWidget(m_media->view());
     // The instructions button floats over the image pane's top-right corner; the pane's tool strip leaves
     // room for it.
@@ -445,6 +449,8 @@ void VUKEnterDataModeController::displayContent()
     m_mode->reloadData();
     m_window.setNextMode(VUKMainWindowControlling::EnterDataMode);
     m_media->setMediaURL(page);
+    if (const auto zoom = m_zoomMemory.zoomForProject(m_session.batchInfo->projectId()))
+        m_media->showZoom(VUKPageZoomMemory::modeToRestore(*zoom), zoom->scale);
     refreshControls();
     focusKeying();
     if (m_tipsWindow != view()->window()) {

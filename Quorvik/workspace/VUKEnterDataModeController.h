@@ -6,6 +6,7 @@
 #include "VUKModeCommands.h"
 #include "VUKModeController.h"
 #include "VUKNotificationCenter.h"
+#include "VUKPageZoomMemory.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKViewController.h"
 
@@ -197,6 +198,7 @@ private:
     VUKMainWindowControlling &m_window;
     Services m_services;
     VUKUserDefaults &m_defaults;
+    VUKPageZoomMemory m_zoomMemory{m_defaults}; // the page's zoom, kept per project
     WebViewFactory m_makeWebView;
     VUKExternalURLOpener *m_opener;
     std::unique_ptr<VUKValidator> m_validator;

@@ -353,6 +353,16 @@ void VUKMediaImageViewController::changeZoomTo(std::int32_t mode)
     mediaView()->setZoomMode(mode);
     updateCurrentZoom();
     replaceHighlight();
+    Q_EMIT zoomChosen(m_mediaView->zoomMode(), m_mediaView->scaleFactor());
+}
+
+void VUKMediaImageViewController::showZoom(std::int32_t mode, double scale)
+{
+    if (mode == VUKImageGeometry::TypedZoom)
+        mediaView()->setScaleFactor(scale);
+    mediaView()->setZoomMode(mode);
+    restoreZoomText();
+    replaceHighlight();
 }
 
 void VUKMediaImageViewController::replaceHighlight()
@@ -376,6 +386,7 @@ void VUKMediaImageViewController::zoomToFit()
     zoomComboBox()->setCurrentIndex(VUKImageGeometry::FitImage);
     mediaView()->setZoomMode(VUKImageGeometry::FitImage);
     replaceHighlight();
+    Q_EMIT zoomChosen(m_mediaView->zoomMode(), m_mediaView->scaleFactor());
 }
 
 void VUKMediaImageViewController::zoomFactorChanged()

@@ -92,6 +92,16 @@ public:
     void zoomFactorChanged();
     // From a menu item whose tag is a zoom list index.
     void zoomFactorChangedByTag(int tag);
+
+    // Shows the page at a zoom kept from earlier (a listed or fitting mode, or
+    // TypedZoom at `scale`), without announcing it as the keyer's choice.
+    void showZoom(std::int32_t mode, double scale);
+
+Q_SIGNALS:
+    // The keyer chose a zoom (box, buttons, menu): the mode and the scale it gave.
+    void zoomChosen(std::int32_t mode, double scale);
+
+public:
     void rotateCW();
     void rotateCCW();
     void nudgeCW();

@@ -1,7 +1,7 @@
 // The demonstration service's data as the application reads it: its sets
 // download by kind (three keying sets, one review set), its configuration
-// loads, its dictionaries check words, and the review set opens on keyer A's
-// values.
+// loads with a pick list and the fields' places on the page, its dictionaries
+// check words, and the review set opens on keyer A's values.
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
@@ -88,6 +88,28 @@ TEST(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
     EXPECT_EQ(headerValue(data, 1, 0), "Norrby");
     EXPECT_EQ(headerValue(data, 2, 1), "1861");
     EXPECT_FALSE(data.isDocumentComplete(1)) << "a review starts on pages not yet reviewed";
+
+    // The surname offers the surnames in a pick list, the parish in a
+    // drop-down list, and every field has its place on the page, within the
+    // form, so keying shows both.
+    const auto surnames
+        = configuration.propertyForDocType("Baptism", VUKCConfigTableTypeTable, 0, VUKCConfigRowTypeColumn, "picklist");
+    ASSERT_TRUE(surnames.has_value());
+    EXPECT_EQ(surnames->value("dictionary"), "Surnames");
+    const auto parishes
+        = configuration.propertyForDocType("Baptism", VUKCConfigTableTypeSingle, 0, VUKCConfigRowTypeLine, "picklist");
+    ASSERT_TRUE(parishes.has_value());
+    EXPECT_EQ(parishes->value("dropdownlist"), "true");
+    const QRectF form(QPointF(), configuration.imageSizeForDocType("Baptism"));
+    ASSERT_FALSE(form.isEmpty());
+    for (qint64 order : {0, 1}) {
+        const QRectF field = configuration.headerFocusRectangleForDocType("Baptism", order);
+        EXPECT_TRUE(!field.isEmpty() && form.contains(field)) << "header line " << order;
+    }
+    for (qint64 order : {0, 1, 2}) {
+        const QRectF field = configuration.recordFocusRectangleForDocType("Baptism", order);
+        EXPECT_TRUE(!field.isEmpty() && form.contains(field)) << "record column " << order;
+    }
 
     VUKValidator validator;
     validator.setDictionaryPath(info.dictionaryPath());

@@ -2,7 +2,8 @@
 // once per screen size, see CMakeLists.txt), at the default grid font and at
 // "Extra Large": each lies within the screen's available area and shows its
 // buttons, tabs, column headers, labels and list cells whole. A picture of
-// each is kept under the build folder (window-fit/<screen>/<font>/).
+// each is kept under the build folder (window-fit/<screen>/<font>/), the
+// enter-data mode's with its page shown.
 #include "VUKAssembledProgram.h"
 
 #include "VUKAboutPanel.h"
@@ -11,9 +12,13 @@
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
 #include "VUKHandwritingPalette.h"
+#include "VUKImageSetPanesController.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKProjectsProgress.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKReviewFeedbacksViewController.h"
 #include "VUKShortcutKeysDialog.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
@@ -21,10 +26,14 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +96,13 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
                 dialog.tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(tab));
                 expectFits(&dialog, QStringLiteral("download-%1").arg(int(tab)));
             }
+            // The first reservation is held, so the progress sheet surely
+            // shows; it is let go once the sheet has been looked at.
+            ASSERT_TRUE(m_service->script(QJsonObject{{"behaviour", "hold"}, {"operation", "GetBatch"}, {"times", 1}}));
+            QTimer::singleShot(0, [this] {
+                expectFits(waitForShown<VUKProjectsProgress>(), QStringLiteral("download-progress"));
+                EXPECT_TRUE(m_service->release(QStringLiteral("GetBatch")));
+            });
         },
         [this](QMessageBox &notice) {
             expectFits(&notice, QStringLiteral("download-notice"));
@@ -94,6 +110,21 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     ASSERT_TRUE(VUKProgramDriver::download(imageSets(), Tab::Arbitration, 1).isEmpty());
     EXPECT_TRUE(serveEventsUntil([this] { return !imageSets().isRebuilding(); }));
     ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-image-sets-listed")));
+
+    // A feedback's details, opened from the image-set mode's feedback list.
+    auto *panes = main->findChild<VUKImageSetPanesController *>();
+    ASSERT_NE(panes, nullptr);
+    for (int tab = 0; tab < panes->newsAndVote()->count() && !panes->feedbacksController(); ++tab)
+        panes->newsAndVote()->setCurrentIndex(tab);
+    VUKReviewFeedbacksViewController *feedbacks = panes->feedbacksController();
+    ASSERT_NE(feedbacks, nullptr) << "no feedback tab";
+    EXPECT_TRUE(serveEventsUntil([feedbacks] { return feedbacks->table()->model()->rowCount() > 0; }))
+        << "the demonstration's feedback is not listed";
+    feedbacks->table()->selectRow(0);
+    feedbacks->displayDetails();
+    ASSERT_TRUE(serveEventsUntil([feedbacks] { return feedbacks->detailsPopover()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(expectFits(feedbacks->detailsPopover(), QStringLiteral("feedback-details")));
+    feedbacks->detailsPopover()->close();
 
     // The windows of the menus.
     trigger(QStringLiteral("showPreferences:"));
@@ -112,6 +143,13 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
 
     // The enter-data mode: the page and the records share the window's height.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    // The picture is taken of the page as the keyer sees it, once it is decoded.
+    VUKMediaImageView *pageView = enterData()->mediaImageViewController()->mediaView();
+    if (pageView->isLoading()) {
+        QSignalSpy loaded(pageView, &VUKMediaImageView::pageLoaded);
+        ASSERT_TRUE(loaded.wait(30'000)) << "the page did not load";
+    }
+    EXPECT_TRUE(pageView->loadError().isNull()) << pageView->loadError().localizedDescription().toStdString();
     ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-enter-data")));
     // The title names the set and its project.
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(Parish 4711 - Parish registers (demonstration))")))

@@ -4,6 +4,7 @@
 #include "VUKReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
+#include "VUKWindowPlacement.h"
 
 #include <QDir>
 
@@ -104,6 +105,14 @@ void VUKReviewFeedbacksController::showPage(const VUKWReviewFeedback &feedback)
     }
     m_shown = feedback;
     Q_EMIT detailsPageReady(QUrl::fromLocalFile(path));
+}
+
+QRect VUKReviewFeedbacksController::popoverFrame(const QRect &row, const QSize &size, const QRect &available)
+{
+    QRect frame(row.bottomLeft() + QPoint(0, 1), size);
+    if (frame.bottom() > available.bottom() && row.top() - available.top() > available.bottom() - row.bottom())
+        frame.moveBottom(row.top() - 1);
+    return VUKWindowPlacement::keptWithin(frame, QMargins(), available);
 }
 
 std::optional<QSize> VUKReviewFeedbacksController::popoverContentSize(

@@ -4,6 +4,7 @@
 #include "VUKReviewFeedbackListModel.h"
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QSizeF>
 #include <QUrl>
@@ -66,6 +67,12 @@ public:
     // added across a side that had to be cut; none for an empty document.
     static std::optional<QSize> popoverContentSize(
         const QSizeF &documentSize, const QSize &available, int scrollerExtent);
+
+    // Where a popover of `size` for the feedback whose row is `row` goes
+    // (screen coordinates): below the row on its left edge; above it when
+    // there is no room below; and always wholly within the work area
+    // `available`, so neither its page nor its edge is ever off the screen.
+    static QRect popoverFrame(const QRect &row, const QSize &size, const QRect &available);
 
     // The file a feedback's page is written to, inside the pages folder.
     QString pagePathForFeedback(const VUKWReviewFeedback &feedback) const;

@@ -207,4 +207,30 @@ TEST(ReviewFeedbackPopoverSizeTest, FitsTheDocumentWithRoomForScrollersWhenCut)
             << row.fault;
 }
 
+TEST(ReviewFeedbackPopoverSizeTest, GoesBesideItsRowAndNeverOffTheScreen)
+{
+    const QRect available(0, 30, 1366, 738); // a laptop's screen less a top panel
+    const QSize size(480, 360);
+    struct Row {
+        const char *fault;
+        QRect row;
+        QRect expected;
+    } const table[] = {
+        {"a row with room below does not get the popover below it", QRect(15, 200, 300, 20), QRect(15, 220, 480, 360)},
+        {"a row near the bottom puts the popover off the screen", QRect(15, 740, 300, 20), QRect(15, 380, 480, 360)},
+        {"a row near the right edge puts the popover off the screen", QRect(1200, 200, 100, 20),
+            QRect(886, 220, 480, 360)},
+        {"a row in the middle of a short screen leaves the popover cut", QRect(15, 400, 300, 20),
+            QRect(15, 40, 480, 360)},
+    };
+    for (const Row &row : table) {
+        const QRect frame = VUKReviewFeedbacksController::popoverFrame(row.row, size, available);
+        EXPECT_EQ(frame, row.expected) << row.fault;
+        EXPECT_TRUE(available.contains(frame)) << row.fault;
+    }
+    // A page larger than the screen is shrunk to it.
+    EXPECT_EQ(
+        VUKReviewFeedbacksController::popoverFrame(QRect(15, 200, 300, 20), QSize(2000, 1000), available), available);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "VUKAboutPanel.h"
 #include "VUKHandwritingPalette.h"
+#include "VUKHandwritingSamples.h"
 #include "VUKManagingPanelsAdditions.h"
 
 #include "fakes/VUKFakeOnlineServiceLinks.h"
@@ -7,6 +8,9 @@
 #include "VUKBundle.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -80,6 +84,45 @@ TEST(VUKHandwritingPalette, HelpTitleFromItsStringsTableAndNoneWhenTheEntryIsMis
     const QString missing = VUKHandwritingPalette::helpTitle();
     VUKBundle::mainBundle().setResourcePath(QString());
     EXPECT_TRUE(missing.isNull());
+}
+
+// The build draws the handwriting samples into the resource folder: every
+// sample of its index has a picture with ink on it, and the palette shows
+// each one beside the letter-form table, named by its letters.
+TEST(VUKHandwritingPalette, ShowsEverySamplePictureTheBuildDrew)
+{
+    const QDir folder(QDir(VUKBundle::mainBundle().resourcePath()).filePath(QStringLiteral("handwriting")));
+    QFile index(folder.filePath(QStringLiteral("samples.txt")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly)) << index.fileName().toStdString();
+    const qsizetype indexed = QString::fromUtf8(index.readAll()).split(u'\n', Qt::SkipEmptyParts).size();
+    const QList<VUKHandwritingSamples::Sample> samples = VUKHandwritingSamples::samplesInFolder(folder.path());
+    ASSERT_FALSE(samples.isEmpty());
+    EXPECT_EQ(samples.size(), indexed) << "a sample of the index has no picture";
+    for (const VUKHandwritingSamples::Sample &sample : samples) {
+        const QImage picture(sample.picturePath);
+        ASSERT_FALSE(picture.isNull()) << sample.picturePath.toStdString();
+        qsizetype ink = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        }
+        // Letters cover a few hundredths of the picture; a blank or solid one is no sample.
+        EXPECT_GT(ink * 100, picture.width() * picture.height()) << sample.letters.toStdString() << ": blank";
+        EXPECT_LT(ink * 3, picture.width() * picture.height()) << sample.letters.toStdString() << ": solid";
+    }
+
+    VUKManagingPanelsAdditions::releasePanels();
+    VUKHandwritingPalette *palette = VUKManagingPanelsAdditions::handwritingPalette();
+    VUKManagingPanelsAdditions::orderFrontHandwritingPalette();
+    const QList<QLabel *> shown = palette->samplePictures();
+    ASSERT_EQ(shown.size(), samples.size());
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(shown.at(i)->isVisible());
+        EXPECT_EQ(shown.at(i)->pixmap().size(), QImage(samples.at(i).picturePath).size());
+        EXPECT_EQ(shown.at(i)->toolTip(), samples.at(i).letters);
+        EXPECT_EQ(shown.at(i)->accessibleName(), samples.at(i).letters);
+    }
+    palette->close();
 }
 
 } // namespace

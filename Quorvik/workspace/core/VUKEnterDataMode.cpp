@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 const QString VUKEnterDataMode::UndefinedType = QStringLiteral("undefined");
@@ -80,7 +81,14 @@ VUKEnterDataMode::FormTypeChoice VUKEnterDataMode::formTypeForDocument(
 QList<QPointF> VUKEnterDataMode::referencePoints(
     const QList<QPointF> &stored, bool noEntryFields, QSizeF formSize, QSizeF pageSize)
 {
-    if (!stored.isEmpty() && (noEntryFields || stored.first().x() != -1.0))
+    // A first x of -1 marks points never set; so do four zero points, which
+    // every document of a batch file made on this computer stores and which
+    // span no reference line to place a field by (every field would shrink
+    // to the page's corner).
+    const bool unset = !stored.isEmpty()
+        && (stored.first().x() == -1.0
+            || std::all_of(stored.begin(), stored.end(), [](const QPointF &point) { return point.isNull(); }));
+    if (!stored.isEmpty() && (noEntryFields || !unset))
         return stored;
     if (stored.isEmpty() && noEntryFields)
         return QList<QPointF>(4, QPointF());

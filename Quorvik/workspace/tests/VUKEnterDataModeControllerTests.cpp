@@ -22,6 +22,7 @@
 #include "VUKFormTypesView.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKImageFocusedViewController.h"
+#include "VUKImageGeometry.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKManualDelay.h"
 #include "VUKMediaImageViewController.h"
@@ -626,4 +627,37 @@ TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpPanelOpensAndClosesWithItsBut
     m_controller->fieldHelpButton()->click();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_FALSE(m_defaults.boolForKey(kVUKreferencesShowFieldHelp));
+}
+
+// The zoom the keyer chooses is the zoom of every page of the project: a page
+// shown again comes back at it, whatever zoom the view was left at (as a new
+// start shows the page at half size), be it listed, typed or fitting.
+TEST_F(VUKEnterDataModeControllerTest, EveryPageOfTheProjectOpensAtTheZoomTheKeyerLastChose)
+{
+    m_info.setProjectId(QStringLiteral("P1"));
+    VUKMediaImageViewController *media = m_controller->mediaImageViewController();
+    const auto showPage = [&](qint64 index) {
+        m_controller->hideContent();
+        m_info.setCurrentDocIndex(index);
+        m_info.setCurrentDocType(m_data->docTypeForDocIndex(index));
+        media->showZoom(VUKImageGeometry::Zoom50, 0.5);
+        m_controller->displayContent();
+    };
+
+    media->zoomFactorChangedByTag(VUKImageGeometry::Zoom150);
+    showPage(2);
+    EXPECT_DOUBLE_EQ(media->mediaView()->scaleFactor(), 1.5);
+    EXPECT_EQ(media->zoomComboBox()->currentIndex(), int(VUKImageGeometry::Zoom150));
+
+    media->zoomComboBox()->setEditText(QStringLiteral("175%"));
+    media->zoomFactorChanged();
+    showPage(3);
+    EXPECT_EQ(media->mediaView()->zoomMode(), int(VUKImageGeometry::TypedZoom));
+    EXPECT_DOUBLE_EQ(media->mediaView()->scaleFactor(), 1.75);
+    EXPECT_EQ(media->zoomComboBox()->currentText(), QStringLiteral("175%"));
+
+    media->zoomToFit();
+    showPage(2);
+    EXPECT_EQ(media->mediaView()->zoomMode(), int(VUKImageGeometry::FitImage));
+    EXPECT_EQ(media->zoomComboBox()->currentIndex(), int(VUKImageGeometry::FitImage));
 }

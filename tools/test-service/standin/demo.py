@@ -35,10 +35,17 @@ SURNAMES = ("Andersson", "Berg", "Dahl", "Ek", "Eriksson", "Holm", "Johansson", 
 GIVEN_NAMES = ("Anna", "Brita", "Carl", "Erik", "Johan", "Karin", "Lars", "Maria", "Nils", "Per", "Sara")
 
 # The form: the header's label and value columns and its lines, then the
-# record columns, each (oid, order, header text, data name, rules).
-HEADER_LINES = ((5, 0, "Parish", "Parish", ("dictionary",)), (6, 1, "Year", "Year", ("integer",)))
-RECORD_COLUMNS = ((10, 0, "Surname", "Surname", ("name",)), (11, 1, "Given names", "Given", ()),
-                  (12, 2, "Age", "Age", ("integer",)))
+# record columns, each (oid, order, header text, data name, rules, pick list,
+# rectangle on the page). A pick list is (dictionary, drop-down list); the
+# rectangles (x, y, width, height in page pixels) are where register_page
+# writes each field, the records' of the first record, each next record
+# RECORD_PITCH lower.
+HEADER_LINES = ((5, 0, "Parish", "Parish", ("dictionary",), ("Parishes", True), (16, 10, 170, 28)),
+                (6, 1, "Year", "Year", ("integer",), None, (196, 10, 100, 28)))
+RECORD_COLUMNS = ((10, 0, "Surname", "Surname", ("name",), ("Surnames", False), (20, 40, 120, 24)),
+                  (11, 1, "Given names", "Given", (), None, (140, 40, 120, 24)),
+                  (12, 2, "Age", "Age", ("integer",), None, (260, 40, 80, 24)))
+RECORD_PITCH = 24
 # Keyer A's values of the review set: per page the parish, the year and records of (surname, given, age).
 REVIEW_VALUES = (("Norrby", "1861", (("Holm", "Karin", "34"), ("Holm", "Nils", "0"))),
                  ("Norrby", "1861", (("Strand", "Per", "41"), ("Strand", "Maria", "2"), ("Lind", "Anna", "19"))))
@@ -55,8 +62,11 @@ FEEDBACKS = [
 ]
 
 
-def _rules(oid, rules):
+def _rules(oid, rules, picklist, rectangle):
     text = ""
+    if picklist:
+        text += ('<Property name="picklist"><Value name="dictionary" value="%s"/>'
+                 '<Value name="dropdownlist" value="%s"/></Property>' % (picklist[0], str(picklist[1]).lower()))
     if rules:
         text += '<Property name="validation">%s</Property>' % "".join(
             '<Value name="rule%d" value="%s"/>' % (number, rule) for number, rule in enumerate(rules, 1))
@@ -64,6 +74,7 @@ def _rules(oid, rules):
         text += '<Property name="dictionary"><Value name="dictionary" value="Parishes"/></Property>'
     if "name" in rules:
         text += '<Property name="name"><Value name="dictionary" value="Surnames"/></Property>'
+    text += '<RectangleSize x="%d" y="%d" width="%d" height="%d"/>' % rectangle
     return text
 
 
@@ -72,21 +83,24 @@ def configuration():
     rows = ['<ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>',
             '<ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>']
     rows += ['<ConfigRow oid="%d" configRowId="%d" order="%d" type="line" headerText="%s" dataPropertyName="%s">%s'
-             '</ConfigRow>' % (oid, 100 + oid, order, text, name, _rules(oid, rules))
-             for oid, order, text, name, rules in HEADER_LINES]
+             '</ConfigRow>' % (oid, 100 + oid, order, text, name, _rules(oid, *details))
+             for oid, order, text, name, *details in HEADER_LINES]
     columns = ['<ConfigRow oid="%d" configRowId="%d" order="%d" type="column" headerText="%s" dataPropertyName="%s">'
-               '%s</ConfigRow>' % (oid, 100 + oid, order, text, name, _rules(oid, rules))
-               for oid, order, text, name, rules in RECORD_COLUMNS]
+               '%s</ConfigRow>' % (oid, 100 + oid, order, text, name, _rules(oid, *details))
+               for oid, order, text, name, *details in RECORD_COLUMNS]
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             '<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">\n'
             '  <Batch defaultDocumentType="Baptism"/>\n'
             '  <DocumentType documentTypeId="1" name="Baptism">\n'
+            # The form is the page: the rectangles need no moving to fit it.
+            '    <ReferencePoints refImageWidth="%d" refImageHeight="%d"/>\n'
+            '    <SectionDefinition pages="1" columns="1" recordIncrement="%d"/>\n'
             '    <ConfigTable configTableId="10" type="single" name="Header">\n      %s\n    </ConfigTable>\n'
             '    <ConfigTable configTableId="11" type="table" name="Records">\n      %s\n    </ConfigTable>\n'
             '  </DocumentType>\n'
             '  <DocumentType documentTypeId="2" name="None"/>\n'
             '  <ProjectInfo projectID=%s projectName=%s/>\n'
-            '</ProjectConfiguration>\n' % ("\n      ".join(rows), "\n      ".join(columns), quoteattr(PROJECT_ID),
+            '</ProjectConfiguration>\n' % (PAGE_WIDTH, PAGE_HEIGHT, RECORD_PITCH, "\n      ".join(rows), "\n      ".join(columns), quoteattr(PROJECT_ID),
                                           quoteattr(PROJECT_NAME)))
 
 
@@ -123,14 +137,14 @@ def keyed_batch_file(batch_id, name, pages, values):
         label, label_xml = column(header_id, 0, 0, "Field Name", "FieldName")
         value, value_xml = column(header_id, 1, 1, "Value", "Value")
         lines = []
-        for (oid, order, text, data_name, _), keyed in zip(HEADER_LINES, (parish, year)):
+        for (oid, order, text, data_name, *_), keyed in zip(HEADER_LINES, (parish, year)):
             line_id = next_id("line")
             lines.append('<Line lineId="%d" tableId="%d" lineOrder="%d" inserted="false">%s%s</Line>' % (
                 line_id, header_id, order, field(line_id, label, data_name, data_name), field(line_id, value, keyed)))
         header = ('<Table tableId="%d" documentTypeId="%d" type="single" section="0">%s%s%s</Table>'
                   % (header_id, number, label_xml, value_xml, "".join(lines)))
         table_id = next_id("table")
-        columns = [column(table_id, oid, order, text, data_name) for oid, order, text, data_name, _ in RECORD_COLUMNS]
+        columns = [column(table_id, oid, order, text, data_name) for oid, order, text, data_name, *_ in RECORD_COLUMNS]
         rows = []
         for order, record in enumerate(records):
             line_id = next_id("line")
@@ -161,27 +175,38 @@ def png(width, height, rows):
 
 
 def register_page(seed):
-    """A ruled register page: paper, column rules, row lines and pen strokes."""
+    """A register page: paper, the header's parish and year written above a
+    ruled table, and in the table one record a row, with pen strokes where
+    the form's rectangles say the fields are."""
     rng = random.Random(seed)
     pixels = [bytearray([236 + rng.randrange(8) for _ in range(PAGE_WIDTH)]) for _ in range(PAGE_HEIGHT)]
-    columns = (20, 90, 200, 280, 340)
-    for y in range(40, PAGE_HEIGHT - 20, 24):
-        for x in range(20, 341):
+    top = RECORD_COLUMNS[0][-1][1]
+    left = RECORD_COLUMNS[0][-1][0]
+    right = RECORD_COLUMNS[-1][-1][0] + RECORD_COLUMNS[-1][-1][2]
+    bottom = PAGE_HEIGHT - 20
+    for y in range(top, bottom + 1, RECORD_PITCH):
+        for x in range(left, right + 1):
             pixels[y][x] = 150
-    for x in columns:
-        for y in range(40, PAGE_HEIGHT - 20):
+    for x in [column[-1][0] for column in RECORD_COLUMNS] + [right]:
+        for y in range(top, bottom):
             pixels[y][x] = 120
-    # Pen strokes: a wavy line of ink in most cells.
-    for row_top in range(40, PAGE_HEIGHT - 44, 24):
-        for left, right in zip(columns, columns[1:]):
+
+    def stroke(x, y, width, height):
+        # A wavy line of ink across most of the box, on its lower half.
+        end = rng.randrange(x + width // 2, x + width - 4)
+        phase, baseline = rng.random() * 6.3, y + height // 2 + 2
+        for px in range(x + 5, end):
+            py = int(baseline + 4 * math.sin(phase + px / 3.0))
+            for dy in (0, 1):
+                pixels[py + dy][px] = 40
+
+    for *_, rectangle in HEADER_LINES:
+        stroke(*rectangle)
+    for row_top in range(top, bottom - RECORD_PITCH, RECORD_PITCH):
+        for *_, (x, _, width, height) in RECORD_COLUMNS:
             if rng.random() < 0.2:
                 continue
-            end = rng.randrange(left + 15, right - 4)
-            phase, baseline = rng.random() * 6.3, row_top + 14
-            for x in range(left + 5, end):
-                y = int(baseline + 4 * math.sin(phase + x / 3.0))
-                for dy in (0, 1):
-                    pixels[y + dy][x] = 40
+            stroke(x, row_top, width, height)
     return png(PAGE_WIDTH, PAGE_HEIGHT, [bytes(row) for row in pixels])
 
 

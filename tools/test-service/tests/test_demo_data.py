@@ -1,16 +1,18 @@
 """The demonstration data: a configuration whose rules name the dictionaries
-it ships, keyer A's file of the review set with its values in the batch file
+it ships, whose pick lists offer served words and whose fields' rectangles lie
+on the ink of the generated pages, keyer A's file of the review set with its values in the batch file
 form, sets handed out by kind, and feedback on the project's sets that
 survives a reset."""
 import os
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-from standin.demo import DemoData, PROJECT_NAME, configuration  # noqa: E402
+from standin.demo import DemoData, PROJECT_NAME, configuration, register_page  # noqa: E402
 from standin.server import StandInServer  # noqa: E402
 from test_download_road import request  # noqa: E402
 
@@ -59,6 +61,50 @@ class DemoDataTests(unittest.TestCase):
         self.assertIn("<batchID>4713</batchID>", first)
         self.assertIn("<projectName>%s</projectName>" % PROJECT_NAME, first)
         self.assertEqual({feedback["projectName"] for feedback in server.json_api().feedbacks()}, {PROJECT_NAME})
+
+    def test_a_pick_list_offers_the_words_of_a_served_dictionary(self):
+        root = ElementTree.fromstring(configuration())
+        lists = [prop for prop in root.iter(CONFIG + "Property") if prop.get("name") == "picklist"]
+        self.assertTrue(lists)
+        for prop in lists:
+            values = {value.get("name"): value.get("value") for value in prop.iter(CONFIG + "Value")}
+            self.assertIn(values["dictionary"], self.road["dictionaries"])
+            self.assertIn(values.get("dropdownlist", "false"), ("true", "false"))
+
+    def test_every_field_has_a_rectangle_on_the_ink_of_the_page(self):
+        root = ElementTree.fromstring(configuration())
+        document = root.find(CONFIG + "DocumentType")
+        reference = document.find(CONFIG + "ReferencePoints")
+        width, height = int(reference.get("refImageWidth")), int(reference.get("refImageHeight"))
+        pitch = int(document.find(CONFIG + "SectionDefinition").get("recordIncrement"))
+        pages = [_grey_pixels(register_page(seed)) for seed in (1, 2, 3)]
+        self.assertEqual({(len(page[0]), len(page)) for page in pages}, {(width, height)})
+        fields = [row for row in document.iter(CONFIG + "ConfigRow") if row.get("dataPropertyName")]
+        self.assertEqual(len(fields), 5)
+        for row in fields:
+            name = row.get("dataPropertyName")
+            rectangles = row.findall(CONFIG + "RectangleSize")
+            self.assertEqual(len(rectangles), 1, name)
+            x, y, w, h = (int(rectangles[0].get(key)) for key in ("x", "y", "width", "height"))
+            self.assertTrue(0 <= x and 0 <= y and w > 0 and h > 0 and x + w <= width and y + h <= height, name)
+            # A header field is written once; a record column in every row, some cells left empty.
+            tops = [y] if row.get("type") == "line" else range(y, height - h, pitch)
+            inked = [top for top in tops if any(
+                page[py][px] < 100 for page in pages for py in range(top, top + h) for px in range(x, x + w))]
+            self.assertGreater(len(inked), len(tops) // 2, name)
+
+
+def _grey_pixels(png):
+    """The rows of an 8-bit grey PNG written with filter 0 (as the demo's are)."""
+    chunks, offset = {}, 8
+    while offset < len(png):
+        length = int.from_bytes(png[offset:offset + 4], "big")
+        kind = png[offset + 4:offset + 8]
+        chunks[kind] = chunks.get(kind, b"") + png[offset + 8:offset + 8 + length]
+        offset += 12 + length
+    width, height = int.from_bytes(chunks[b"IHDR"][0:4], "big"), int.from_bytes(chunks[b"IHDR"][4:8], "big")
+    raw = zlib.decompress(chunks[b"IDAT"])
+    return [raw[row * (width + 1) + 1:(row + 1) * (width + 1)] for row in range(height)]
 
 
 if __name__ == "__main__":
