@@ -100,6 +100,7 @@ TEST(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
         = configuration.propertyForDocType("Baptism", VUKCConfigTableTypeSingle, 0, VUKCConfigRowTypeLine, "picklist");
     ASSERT_TRUE(parishes.has_value());
     EXPECT_EQ(parishes->value("dropdownlist"), "true");
+    EXPECT_FALSE(configuration.documentTypeSimpleFormForDocType("Baptism")) << "a simple form shows no highlight";
     const QRectF form(QPointF(), configuration.imageSizeForDocType("Baptism"));
     ASSERT_FALSE(form.isEmpty());
     for (qint64 order : {0, 1}) {

@@ -12,6 +12,7 @@
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
 #include "VUKHandwritingPalette.h"
+#include "VUKImageFocusedViewController.h"
 #include "VUKImageSetPanesController.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMediaImageView.h"
@@ -150,6 +151,11 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
         ASSERT_TRUE(loaded.wait(30'000)) << "the page did not load";
     }
     EXPECT_TRUE(pageView->loadError().isNull()) << pageView->loadError().localizedDescription().toStdString();
+    // The demonstration's form places its fields: the first field is highlighted on the page.
+    const VUKImageFocusedViewController *highlight
+        = enterData()->mediaImageViewController()->imageFocusedViewController();
+    EXPECT_TRUE(highlight->isHighLightEnabled());
+    EXPECT_FALSE(highlight->highLightRect().isEmpty());
     ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-enter-data")));
     // The title names the set and its project.
     EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("(Parish 4711 - Parish registers (demonstration))")))

@@ -91,8 +91,10 @@ def configuration():
     return ('<?xml version="1.0" encoding="utf-8"?>\n'
             '<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">\n'
             '  <Batch defaultDocumentType="Baptism"/>\n'
-            '  <DocumentType documentTypeId="1" name="Baptism">\n'
-            # The form is the page: the rectangles need no moving to fit it.
+            # Not a simple form: its fields have places on the page, which the
+            # highlight shows. The form is the page: the rectangles need no
+            # moving to fit it.
+            '  <DocumentType documentTypeId="1" name="Baptism" isSimpleForm="false">\n'
             '    <ReferencePoints refImageWidth="%d" refImageHeight="%d"/>\n'
             '    <SectionDefinition pages="1" columns="1" recordIncrement="%d"/>\n'
             '    <ConfigTable configTableId="10" type="single" name="Header">\n      %s\n    </ConfigTable>\n'

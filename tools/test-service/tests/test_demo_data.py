@@ -74,6 +74,8 @@ class DemoDataTests(unittest.TestCase):
     def test_every_field_has_a_rectangle_on_the_ink_of_the_page(self):
         root = ElementTree.fromstring(configuration())
         document = root.find(CONFIG + "DocumentType")
+        # A simple form's fields are not shown on the page: the form must say it is none.
+        self.assertEqual(document.get("isSimpleForm"), "false")
         reference = document.find(CONFIG + "ReferencePoints")
         width, height = int(reference.get("refImageWidth")), int(reference.get("refImageHeight"))
         pitch = int(document.find(CONFIG + "SectionDefinition").get("recordIncrement"))
