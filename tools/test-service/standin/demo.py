@@ -173,7 +173,7 @@ def png(width, height, rows):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
     raw = b"".join(b"\x00" + row for row in rows)
     header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b"")
 
 
 def register_page(seed):
@@ -181,7 +181,10 @@ def register_page(seed):
     ruled table, and in the table one record a row, with pen strokes where
     the form's rectangles say the fields are."""
     rng = random.Random(seed)
-    pixels = [bytearray([236 + rng.randrange(8) for _ in range(PAGE_WIDTH)]) for _ in range(PAGE_HEIGHT)]
+    # Paper: grey levels 236 to 243, drawn a row at a time (a pixel at a time
+    # would make the service seconds slower to start).
+    paper = bytes(236 + (value & 7) for value in range(256))
+    pixels = [bytearray(rng.randbytes(PAGE_WIDTH).translate(paper)) for _ in range(PAGE_HEIGHT)]
     top = RECORD_COLUMNS[0][-1][1]
     left = RECORD_COLUMNS[0][-1][0]
     right = RECORD_COLUMNS[-1][-1][0] + RECORD_COLUMNS[-1][-1][2]

@@ -23,7 +23,8 @@ CONNECTION_TIMEOUT_SECONDS = 60
 
 
 class StandInServer:
-    def __init__(self, port=0, tls=False, certificate_host="127.0.0.1", policy_dir=".", verbose=False):
+    def __init__(self, port=0, tls=False, certificate_host="127.0.0.1", policy_dir=".", verbose=False,
+                 listening_socket=None):
         self.journal = Journal()
         self.scripts = ScriptBook()
         self.holds = Holds()
@@ -37,6 +38,9 @@ class StandInServer:
             SignInFormService(),
         ]
         self._port = port
+        # A socket already listening on 127.0.0.1 (handed over by whoever
+        # started the service), served at the first start instead of a new one.
+        self._listening_socket = listening_socket
         self._certificates = TestCertificates(certificate_host) if tls else None
         self._httpd = None
         self._thread = None
@@ -60,7 +64,14 @@ class StandInServer:
         self._listen()
 
     def _listen(self):
-        self._httpd = _HttpServer(("127.0.0.1", self._port), _RequestHandler, self)
+        if self._listening_socket is not None:
+            self._httpd = _HttpServer(("127.0.0.1", self._port), _RequestHandler, self, bind_and_activate=False)
+            self._httpd.socket.close()
+            self._httpd.socket = self._listening_socket
+            self._httpd.server_address = self._listening_socket.getsockname()
+            self._listening_socket = None
+        else:
+            self._httpd = _HttpServer(("127.0.0.1", self._port), _RequestHandler, self)
         # Once chosen, the port stays the service's: a service that stops
         # listening comes back at the same address.
         self._port = self._httpd.server_address[1]
@@ -143,9 +154,9 @@ class StandInServer:
 class _HttpServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, address, handler, stand_in):
+    def __init__(self, address, handler, stand_in, bind_and_activate=True):
         self.stand_in = stand_in
-        super().__init__(address, handler)
+        super().__init__(address, handler, bind_and_activate)
 
     def finish_request(self, request, client_address):
         self.stand_in.add_connection(request)
