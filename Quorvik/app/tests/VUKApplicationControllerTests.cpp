@@ -274,6 +274,30 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
     EXPECT_TRUE(list.contains(text("GridKeyNextField"))) << "the grids' own keys";
 }
 
+// File › Download Image Sets… is the image-set mode's command, reached by its
+// key from the list of sets with no menu open.
+TEST_F(ApplicationControllerTest, TheDownloadItemOfTheFileMenuReachesTheImageSetModeByItsKey)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    controller.applicationDidFinishLaunching();
+    RecordingMode *imageSets = modes.made.value(QStringLiteral("ImageSet"));
+    ASSERT_NE(imageSets, nullptr);
+    const QString download = QStringLiteral("downloadImageSets:");
+    imageSets->enabledCommands.insert(download, true);
+    controller.enableShortcuts();
+    VUKWindowController *window = controller.windowController();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QAction *item = controller.action(download);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(window->menuBar()->actions().constFirst()->menu()->actions().contains(item)) << "not in File";
+    modes.log.clear();
+    const QKeyCombination keys = item->shortcut()[0];
+    QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(modes.log, QStringList(QStringLiteral("ImageSet:perform ") + download));
+}
+
 // The record grids' context menu holds the menus' own cell and record
 // actions, enabled by the selected mode's answers as the menu bar's are when
 // it opens; an item chosen there runs the mode's command.
