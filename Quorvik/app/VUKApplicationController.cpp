@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -54,7 +55,7 @@ private:
 };
 
 // The menus the selected mode's commands (VUKModeCommands) sit in.
-enum class ModeMenu { Edit, Records, View, Go };
+enum class ModeMenu { File, Edit, Records, View, Go };
 
 // The menu commands a mode serves, in their menus' order, with their first
 // titles and their keys. A separator goes before an item that opens a group.
@@ -72,6 +73,8 @@ const QList<ModeCommand> &modeCommands()
 {
     using K = QKeySequence;
     static const QList<ModeCommand> commands{
+        {QStringLiteral("downloadImageSets:"), QStringLiteral("MenuDownloadImageSets"), ModeMenu::File,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
         {QStringLiteral("cut:"), QStringLiteral("MenuCut"), ModeMenu::Edit, K(K::Cut)},
         {QStringLiteral("copy:"), QStringLiteral("MenuCopy"), ModeMenu::Edit, K(K::Copy)},
         {QStringLiteral("paste:"), QStringLiteral("MenuPaste"), ModeMenu::Edit, K(K::Paste)},
@@ -122,6 +125,18 @@ const QList<ModeCommand> &modeCommands()
         {QStringLiteral("restore:"), QStringLiteral("ArbitrateRestore"), ModeMenu::Go, K()},
     };
     return commands;
+}
+
+// The cell and record commands the record grids' context menu offers.
+bool isContextMenuCommand(const QString &name)
+{
+    static const QSet<QString> names{QStringLiteral("cut:"), QStringLiteral("copy:"), QStringLiteral("paste:"),
+        QStringLiteral("clearField:"), QStringLiteral("clearRecord:"), QStringLiteral("revertToOriginalValue:"),
+        QStringLiteral("acceptField:"), QStringLiteral("markFieldBlank:"), QStringLiteral("markFieldIllegible:"),
+        QStringLiteral("markRecordBlank:"), QStringLiteral("markRecordIllegible:"),
+        QStringLiteral("duplicateFieldAbove:"), QStringLiteral("addRecord:"), QStringLiteral("deleteRecord:"),
+        QStringLiteral("moveRowUp:"), QStringLiteral("moveRowDown:")};
+    return names.contains(name);
 }
 
 bool isModeCommand(const QString &name)
@@ -289,6 +304,29 @@ void VUKApplicationController::buildMenus()
     VUKWindowControllerCore &window = m_window->core();
 
     QMenu *file = bar->addMenu(text(QStringLiteral("MenuFile")));
+    QMenu *edit = bar->addMenu(text(QStringLiteral("MenuEdit")));
+    QMenu *records = bar->addMenu(text(QStringLiteral("MenuRecords")));
+    QMenu *view = bar->addMenu(text(QStringLiteral("MenuView")));
+    QMenu *go = bar->addMenu(text(QStringLiteral("MenuGo")));
+    // The selected mode's own commands: enabled, retitled and run by the mode.
+    const auto addModeCommands = [&](ModeMenu which, QMenu *menu) {
+        for (const ModeCommand &command : modeCommands()) {
+            if (command.menu != which)
+                continue;
+            if (command.opensGroup)
+                menu->addSeparator();
+            addAction(
+                menu, command.name, command.titleKey,
+                [&window, name = command.name] {
+                    if (VUKModeCommands *commands = window.selectedModeCommands())
+                        commands->perform(name);
+                },
+                command.shortcut);
+        }
+    };
+
+    addModeCommands(ModeMenu::File, file);
+    file->addSeparator();
     addAction(
         file, QStringLiteral("closeImageSet:"), QStringLiteral("MenuCloseImageSet"),
         [&window] { window.closeImageSet(); }, QKeySequence::Close);
@@ -307,38 +345,21 @@ void VUKApplicationController::buildMenus()
     addAction(
         file, QStringLiteral("terminate:"), QStringLiteral("MenuQuit"), [this] { quit(); }, QKeySequence::Quit);
 
-    QMenu *edit = bar->addMenu(text(QStringLiteral("MenuEdit")));
-    QMenu *records = bar->addMenu(text(QStringLiteral("MenuRecords")));
-    QMenu *view = bar->addMenu(text(QStringLiteral("MenuView")));
-    QMenu *go = bar->addMenu(text(QStringLiteral("MenuGo")));
-    addAction(
-        go, QStringLiteral("selectNextDocument:"), QStringLiteral("MenuNextDocument"),
-        [&window] { window.selectNextDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-    addAction(
-        go, QStringLiteral("selectPrevDocument:"), QStringLiteral("MenuPreviousDocument"),
-        [&window] { window.selectPrevDocument(); }, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
-    go->addSeparator();
-    // The selected mode's own commands: enabled, retitled and run by the mode.
-    const auto menuOf = [&](ModeMenu menu) {
-        switch (menu) {
-        case ModeMenu::Edit: return edit;
-        case ModeMenu::Records: return records;
-        case ModeMenu::View: return view;
-        case ModeMenu::Go: break;
-        }
-        return go;
-    };
+    addModeCommands(ModeMenu::Edit, edit);
+    addModeCommands(ModeMenu::Records, records);
+    addModeCommands(ModeMenu::View, view);
+    addModeCommands(ModeMenu::Go, go);
+    // The record grids' context menu: the same actions, in the menus' order.
+    m_contextMenu = new QMenu(m_window.get());
+    m_contextMenu->setObjectName(QStringLiteral("RecordsContextMenu"));
+    std::optional<ModeMenu> previousMenu;
     for (const ModeCommand &command : modeCommands()) {
-        QMenu *menu = menuOf(command.menu);
-        if (command.opensGroup)
-            menu->addSeparator();
-        addAction(
-            menu, command.name, command.titleKey,
-            [&window, name = command.name] {
-                if (VUKModeCommands *commands = window.selectedModeCommands())
-                    commands->perform(name);
-            },
-            command.shortcut);
+        if (!isContextMenuCommand(command.name))
+            continue;
+        if (previousMenu && (command.opensGroup || command.menu != *previousMenu))
+            m_contextMenu->addSeparator();
+        previousMenu = command.menu;
+        m_contextMenu->addAction(m_actions.value(command.name));
     }
     edit->addSeparator();
     addAction(
@@ -377,7 +398,7 @@ void VUKApplicationController::buildMenus()
     addAction(help, QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("MenuAbout"),
         [] { VUKManagingPanelsAdditions::orderFrontCustomAboutPanel(); });
 
-    for (QMenu *menu : {file, edit, records, view, go, help}) {
+    for (QMenu *menu : {file, edit, records, view, go, help, m_contextMenu}) {
         connect(menu, &QMenu::aboutToShow, this, &VUKApplicationController::validateMenuItems);
         // A disabled action takes no key: once its menu is closed, every key
         // reaches its action, which asks its rule again when pressed.
@@ -385,7 +406,11 @@ void VUKApplicationController::buildMenus()
     }
     validateMenuItems();
     enableShortcuts();
-    connect(m_window.get(), &VUKWindowController::tabSelected, this, &VUKApplicationController::enableShortcuts);
+    connect(m_window.get(), &VUKWindowController::tabSelected, this, [this] {
+        enableShortcuts();
+        if (VUKModeCommands *commands = m_window->core().selectedModeCommands())
+            commands->setContextMenu([this](const QPoint &at) { m_contextMenu->popup(at); });
+    });
 }
 
 bool VUKApplicationController::validateAction(const QString &name) const

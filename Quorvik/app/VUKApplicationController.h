@@ -93,6 +93,8 @@ public:
     VUKApplicationPreferencesController *appPreferences();
     // A menu action by its name ("showPreferences:", "logout:", "closeImageSet:" …); null for none.
     QAction *action(const QString &name) const { return m_actions.value(name); }
+    // The cell and record commands of the menus, offered by the record grids.
+    QMenu *contextMenu() const { return m_contextMenu; }
     // Enables each menu item by its rule (none while a modal window runs).
     void validateMenuItems();
     // Enables every item, so that each key reaches its action while no menu
@@ -128,6 +130,8 @@ private:
     std::unique_ptr<VUKApplicationPreferencesController> m_preferences;
     std::unique_ptr<VUKProjectInstructionsDialog> m_instructions;
     QHash<QString, QAction *> m_actions;
+    // The record grids' context menu, a child of the main window.
+    QMenu *m_contextMenu = nullptr;
     bool m_terminated = false;
     // Tells the main window that the survey after a rejected review ended.
     std::unique_ptr<VUKSubmissionSurveyDelegate> m_surveyEnd;

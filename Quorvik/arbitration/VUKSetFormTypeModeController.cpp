@@ -5,6 +5,7 @@
 #include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationStrings.h"
 #include "VUKFConstants.h"
+#include "VUKInputControls.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
@@ -17,7 +18,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 const QString VUKSetFormTypeModeController::DontShowRejectionKey = QStringLiteral("Don'tShowBatchRejectionDialog");
@@ -30,11 +31,16 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
       m_formTypeLabel(new QLabel),
       m_example(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
       m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, this)),
-      m_table(new QTableWidget(0, 6)),
+      m_table(new VUKCellSelectableTableView),
+      m_rows(new QStandardItemModel(0, 6, this)),
       m_next(new QPushButton)
 {
-    m_table->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("Image"), QString(),
+    m_rows->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("Image"), QString(),
         VUKArbitrationLocalized("MatchKeyerA"), VUKArbitrationLocalized("MatchKeyerB"), QString()});
+    m_table->setModel(m_rows);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     for (const int marker : {SelectionColumn, MismatchColumn}) {
@@ -58,14 +64,16 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_split);
     connect(m_example, &QPushButton::clicked, this, &VUKSetFormTypeModeController::goToURL);
-    connect(m_table, &QTableWidget::cellClicked, this, &VUKSetFormTypeModeController::cellClicked);
-    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-        if (row == previousRow)
-            return;
-        if (previousRow >= 0)
-            rowLeft(previousRow);
-        rowEntered(row);
+    connect(m_table, &VUKCellSelectableTableView::selectionDidChange, this, [this] {
+        const VUKGridCellIndex clicked = m_table->selectedCellIndex();
+        cellClicked(int(clicked.row), int(clicked.column));
     });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current, const QModelIndex &previous) {
+            if (previous.isValid())
+                rowLeft(previous.row());
+            rowEntered(current.row());
+        });
     connect(m_next, &QPushButton::clicked, this, &VUKSetFormTypeModeController::navigateNext);
 }
 
@@ -86,10 +94,10 @@ void VUKSetFormTypeModeController::displayContent()
     m_model->reload(m_defaults.boolForKey(kVUKPreferencesIsReviewMatchingForms));
     m_image->setImages(m_model->imageUrls(), m_model->imageEntries());
     showRows();
-    if (m_table->rowCount() > 0 && m_table->currentRow() != 0)
-        m_table->setCurrentCell(0, ImageColumn);
+    if (m_rows->rowCount() > 0 && m_table->currentIndex().row() != 0)
+        m_table->setCurrentIndex(m_rows->index(0, ImageColumn));
     else
-        rowEntered(m_table->currentRow());
+        rowEntered(m_table->currentIndex().row());
 }
 
 void VUKSetFormTypeModeController::hideContent()
@@ -132,7 +140,7 @@ void VUKSetFormTypeModeController::navigateNext()
     if (!m_model)
         return;
     // Leaving the step leaves the selected image too.
-    rowLeft(m_table->currentRow());
+    rowLeft(m_table->currentIndex().row());
     Q_EMIT nextModeSelected(m_model->navigateNext());
 }
 
@@ -153,21 +161,21 @@ void VUKSetFormTypeModeController::updateFieldHelp(const QString &type)
 void VUKSetFormTypeModeController::showRows()
 {
     const qint64 count = m_model->documentCount();
-    m_table->setRowCount(int(count));
+    m_rows->setRowCount(int(count));
     const QStringList choices = m_model->sortedDisplayTexts();
     for (int r = 0; r < count; ++r) {
         const qint64 image = r + 1;
         const QColor colour = m_model->isMismatch(image) ? Qt::red : palette().color(QPalette::Text);
         const auto cell = [&](int column, const QString &text) {
-            auto *item = new QTableWidgetItem(text);
+            auto *item = new QStandardItem(text);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setForeground(colour);
-            m_table->setItem(r, column, item);
+            m_rows->setItem(r, column, item);
         };
         cell(SelectionColumn, QString());
         cell(ImageColumn, QStringLiteral("%1 %2").arg(VUKArbitrationLocalized("Image")).arg(image));
         cell(MismatchColumn, QString());
-        m_table->item(r, MismatchColumn)->setIcon(VUKArbitrationIcon(m_model->mismatchImageName(image)));
+        m_rows->item(r, MismatchColumn)->setIcon(VUKArbitrationIcon(m_model->mismatchImageName(image)));
         cell(KeyerAColumn, m_model->displayTextForType(m_model->keyerType(1, image)));
         cell(KeyerBColumn, m_model->displayTextForType(m_model->keyerType(2, image)));
         auto *choice = new QComboBox;
@@ -175,13 +183,13 @@ void VUKSetFormTypeModeController::showRows()
         choice->setCurrentText(m_model->displayTextForType(m_model->arbitratorType(image)));
         connect(choice, &QComboBox::textActivated, this, [this, r, image](const QString &text) {
             // A choice in a row selects it first, as a click on its cell would.
-            m_table->setCurrentCell(r, ArbitratorColumn);
+            m_table->setCurrentIndex(m_rows->index(r, ArbitratorColumn));
             m_model->setArbitratorDisplayType(image, text);
             showSelectionMarks();
             updateFieldHelp(m_model->arbitratorType(image));
             updateNextButton();
         });
-        m_table->setCellWidget(r, ArbitratorColumn, choice);
+        m_table->setIndexWidget(m_rows->index(r, ArbitratorColumn), choice);
     }
     showSelectionMarks();
     updateNextButton();
@@ -189,8 +197,8 @@ void VUKSetFormTypeModeController::showRows()
 
 void VUKSetFormTypeModeController::showSelectionMarks()
 {
-    for (int r = 0; r < m_table->rowCount(); ++r)
-        if (auto *marker = m_table->item(r, SelectionColumn))
+    for (int r = 0; r < m_rows->rowCount(); ++r)
+        if (auto *marker = m_rows->item(r, SelectionColumn))
             marker->setIcon(VUKArbitrationIcon(m_model->selectionImageName(r + 1)));
 }
 

@@ -11,7 +11,8 @@
 class QLabel;
 class QPushButton;
 class QSplitter;
-class QTableWidget;
+class QStandardItemModel;
+class VUKCellSelectableTableView;
 class VUKArbitrationHelpView;
 class VUKArbitrationImagePane;
 class VUKUserDefaults;
@@ -67,7 +68,9 @@ public:
     void perform(const QString &action) override;
 
     VUKSetFormTypeModel *model() const { return m_model.get(); }
-    QTableWidget *table() const { return m_table; }
+    // The images' rows: a click on a keyer's cell takes that keyer's form type.
+    VUKCellSelectableTableView *table() const { return m_table; }
+    QStandardItemModel *rows() const { return m_rows; }
     QPushButton *nextButton() const { return m_next; }
     VUKArbitrationImagePane *imagePane() const { return m_image; }
     QSplitter *splitView() const { return m_split; }
@@ -100,7 +103,8 @@ private:
     QUrl m_exampleUrl;
     VUKArbitrationImagePane *m_image;
     QSplitter *m_split = nullptr;
-    QTableWidget *m_table;
+    VUKCellSelectableTableView *m_table;
+    QStandardItemModel *m_rows; // a child of the controller
     QPushButton *m_next;
     QString m_lastRejection;
 };

@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -120,6 +121,13 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     m_tabView->setIsBordered(true);
     m_tabView->setIsWorspaceTabView(false);
     m_tabView->setDelegate(this);
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs wherever the keyboard is in the dialog.
+    for (const auto &[keys, direction] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+             std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+             std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, [this, direction] { m_tabView->selectNeighbour(direction); });
+    }
     layout->addWidget(m_waitLabel);
     layout->addWidget(m_spinner);
     layout->addWidget(m_tabView, 1);

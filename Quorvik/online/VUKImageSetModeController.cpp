@@ -186,7 +186,7 @@ bool VUKImageSetModeController::handlesMenuCommand(const QString &action) const
 
 bool VUKImageSetModeController::isMenuItemEnabled(const QString &action) const
 {
-    return VUKImageSetModeCore::isMenuItemEnabled(action);
+    return VUKImageSetModeCore::isMenuItemEnabled(action, m_downloadButton && m_downloadButton->isEnabled());
 }
 
 QString VUKImageSetModeController::menuItemTitleKey(const QString &action) const
@@ -196,8 +196,9 @@ QString VUKImageSetModeController::menuItemTitleKey(const QString &action) const
 
 void VUKImageSetModeController::perform(const QString &action)
 {
-    // Nothing the mode serves acts: there is no next document here.
-    Q_UNUSED(action)
+    // There is no next document here: only the download acts.
+    if (action == QLatin1String("downloadImageSets:") && isMenuItemEnabled(action))
+        downloadImageSets();
 }
 
 // ---- The view ------------------------------------------------------------------

@@ -92,7 +92,8 @@ public:
     void reloadData() override;
 
     // VUKModeCommands: "navigateNext:", disabled (the mode has no next
-    // document) and titled "NextImageMenuItem".
+    // document) and titled "NextImageMenuItem"; "downloadImageSets:", the
+    // Download button's command, enabled as the button is.
     bool handlesMenuCommand(const QString &action) const override;
     bool isMenuItemEnabled(const QString &action) const override;
     QString menuItemTitleKey(const QString &action) const override;

@@ -101,6 +101,10 @@ VUKLoginDialog::VUKLoginDialog(
     auto *formLayout = new QVBoxLayout(m_authorizationDialog);
     formLayout->setContentsMargins(0, 0, 0, 0);
     formLayout->addWidget(m_formView->widget());
+    // The form's window opens with the keyboard in the page, whose own first
+    // field (the name) then takes the typing.
+    m_formView->widget()->setFocusPolicy(Qt::StrongFocus);
+    m_authorizationDialog->setFocusProxy(m_formView->widget());
     // The identity provider's form needs its scripts; no other view runs any.
     m_formView->setJavaScriptEnabled(true);
     m_formView->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
@@ -202,6 +206,7 @@ void VUKLoginDialog::paintButton(QPushButton *button)
 void VUKLoginDialog::presentAuthorizationForm(const QUrl &url)
 {
     m_formView->load(url);
+    m_formView->widget()->setFocus(Qt::ActiveWindowFocusReason);
     const int code = m_authorizationDialog->exec();
     m_model.authorizationFormEnded(static_cast<std::uint32_t>(code));
 }

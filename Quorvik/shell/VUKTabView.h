@@ -54,6 +54,9 @@ public:
     bool selectSubviewAtSegmentIndex(std::int64_t segment);
     // The strip's action: selects the segment clicked and takes the keyboard focus.
     void selectTab(std::int64_t segment);
+    // Selects the nearest enabled tab after (1) or before (-1) the selected
+    // one, as the arrow keys on the strip do; at the end nothing changes.
+    void selectNeighbour(int direction);
 
     // 0 regular (26 high), 1 small (22 high, no background).
     void setControlSize(std::uint64_t controlSize);
@@ -106,7 +109,6 @@ private:
     static QWidget *viewOf(const VUKTabViewItem &item);
     QFont titleFont() const;
     void layoutStrip();
-    void selectNeighbour(int direction);
 
     VUKTabViewState m_state{*this};
     VUKTabScrollView *m_scroller = nullptr;

@@ -15,6 +15,7 @@
 #include "VUKStringFormat.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,6 +95,11 @@ VUKDataSectionController::VUKDataSectionController(
     tools->addStretch(1);
     layout->addLayout(tools);
     m_status->installEventFilter(this);
+    // A click asks for the context menu on a grid's cells, the menu key on the grid itself.
+    for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+        shown->installEventFilter(this);
+        shown->viewport()->installEventFilter(this);
+    }
     m_ownPrompts = std::make_unique<VUKMessageBoxPrompts>(m_view);
     m_ownDesktop = std::make_unique<VUKApplicationDesktop>();
     m_prompts = m_ownPrompts.get();
@@ -139,6 +145,8 @@ VUKDataSectionController::~VUKDataSectionController()
             shown->setFontSizeDelegate(nullptr);
             shown->subscribeOnFontSizeValidation(false);
             shown->horizontalHeader()->disconnect(this);
+            shown->removeEventFilter(this);
+            shown->viewport()->removeEventFilter(this);
         }
         m_status->removeEventFilter(this);
     }
@@ -236,14 +244,9 @@ void VUKDataSectionController::focusSelectedGrid()
         shown->setFocus(Qt::OtherFocusReason);
 }
 
-void VUKDataSectionController::setContextMenuActions(const QList<QAction *> &actions)
+void VUKDataSectionController::setContextMenu(VUKModeCommands::ContextMenu popUp)
 {
-    for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
-        for (QAction *old : shown->actions())
-            shown->removeAction(old);
-        shown->addActions(actions);
-        shown->setContextMenuPolicy(actions.isEmpty() ? Qt::DefaultContextMenu : Qt::ActionsContextMenu);
-    }
+    m_contextMenu = std::move(popUp);
 }
 
 void VUKDataSectionController::setPrompts(VUKEnterDataPrompts *prompts)
@@ -262,6 +265,22 @@ bool VUKDataSectionController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_status && event->type() == QEvent::MouseButtonRelease)
         m_commands->invalidFieldStatusClicked();
+    if (event->type() == QEvent::ContextMenu && m_contextMenu) {
+        for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+            if (watched != shown && watched != shown->viewport())
+                continue;
+            const auto *request = static_cast<QContextMenuEvent *>(event);
+            QPoint at = request->globalPos();
+            if (request->reason() == QContextMenuEvent::Keyboard) {
+                // Under the selected cell, where the keyer's eyes are.
+                const QRect cell = shown->visualRect(shown->modelIndexForCell(shown->selectedCellIndex()));
+                at = shown->viewport()->mapToGlobal(
+                    cell.isValid() ? cell.bottomLeft() : shown->viewport()->rect().topLeft());
+            }
+            m_contextMenu(at);
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

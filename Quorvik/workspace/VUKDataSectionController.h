@@ -3,6 +3,7 @@
 #include "VUKDataSection.h"
 #include "VUKDataSectionCommands.h"
 #include "VUKGridViewDelegate.h"
+#include "VUKModeCommands.h"
 #include "VUKNotificationCenter.h"
 #include "VUKTableView.h"
 
@@ -13,7 +14,6 @@
 
 #include <memory>
 
-class QAction;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -71,9 +71,9 @@ public:
     // progress ends first; then the keyer's focus is back in the grid, on the
     // cell the action left selected. False when its rule refuses it now.
     bool perform(VUKDataSectionCommands::Action action);
-    // The commands both grids offer in their context menu (the window's menu
-    // actions, lent; separators among them); none: no context menu.
-    void setContextMenuActions(const QList<QAction *> &actions);
+    // The context menu both grids offer, from a click or the keyboard's menu
+    // key (then at the selected cell); none: no context menu.
+    void setContextMenu(VUKModeCommands::ContextMenu popUp);
     // The grid of the section's current cell takes the keyboard focus.
     void focusSelectedGrid();
     // The tool button of an action; null for an action without one.
@@ -151,6 +151,7 @@ private:
     std::unique_ptr<VUKDataSectionCommands> m_commands;
     VUKColumnsInfo *m_columnsInfo = nullptr;
     VUKOnlineServiceLinks *m_links = nullptr;
+    VUKModeCommands::ContextMenu m_contextMenu;
     bool m_autosaveGrids = true;
     VUKObserverToken m_columnsInfoObservation;
 };

@@ -544,6 +544,13 @@ void VUKEnterDataModeController::perform(const QString &action)
     }
 }
 
+void VUKEnterDataModeController::setContextMenu(ContextMenu popUp)
+{
+    m_contextMenu = std::move(popUp);
+    for (const auto &controller : m_sectionControllers)
+        controller->setContextMenu(m_contextMenu);
+}
+
 VUKDataSectionController *VUKEnterDataModeController::currentSectionController() const
 {
     const qint64 index = m_mode ? m_mode->currentSectionIndex() : -1;
@@ -597,6 +604,7 @@ void VUKEnterDataModeController::insertTab(qint64 index)
     controller->setPrompts(this);
     controller->setColumnsInfo(m_services.columnsInfo);
     controller->setOnlineServiceLinks(m_services.links);
+    controller->setContextMenu(m_contextMenu);
     connect(controller.get(), &VUKDataSectionController::selectionDidChangeToFocusRect, this,
         [this](const QRectF &rect, const QPointF &coordinate) {
             reloadFieldHelpPanel();

@@ -113,6 +113,8 @@ public:
     bool isMenuItemEnabled(const QString &action) const override;
     QString menuItemTitleKey(const QString &action) const override;
     void perform(const QString &action) override;
+    // Every section's grids offer it.
+    void setContextMenu(ContextMenu popUp) override;
 
     VUKEnterDataMode *mode() const { return m_mode.get(); }
     VUKDataSectionController *currentSectionController() const;
@@ -234,6 +236,7 @@ private:
     QPushButton *m_formTypesCancel = nullptr;
     QWidget *m_sectionsArea = nullptr;
     bool m_selectingTab = false;
+    ContextMenu m_contextMenu;
 
     std::unique_ptr<VUKGettingStartedTooltipDelegate> m_tipDelegate;
     // Children of the controller.

@@ -301,8 +301,12 @@ void VUKGridView::editCell(VUKGridCellIndex cell, bool selectCell)
         return;
     if (m_editedIndex.isValid() && m_editedIndex != index)
         finishEditing();
-    m_editedIndex = index;
-    edit(index);
+    // A cell whose editor is open already goes on being edited there: asking
+    // the view again would fail while it is editing.
+    if (m_editedIndex != index || !indexWidget(index)) {
+        m_editedIndex = index;
+        edit(index);
+    }
     if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index))) {
         // Editing begins with the text kept, not selected.
         line->deselect();

@@ -58,11 +58,13 @@ public:
     bool isMenuItemEnabled(const QString &action) const override { return enabledCommands.value(action); }
     QString menuItemTitleKey(const QString &action) const override { return commandTitleKeys.value(action); }
     void perform(const QString &action) override { m_log.append(m_name + QStringLiteral(":perform ") + action); }
+    void setContextMenu(ContextMenu popUp) override { contextMenu = std::move(popUp); }
 
     bool allowForward = true;
     bool allowBackward = true;
     QHash<QString, bool> enabledCommands;
     QHash<QString, QString> commandTitleKeys;
+    ContextMenu contextMenu; // the window's, once the mode is selected
 
 private:
     QString m_name;

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +39,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -87,6 +90,13 @@ protected:
         core.openBatchForKeyingWithRole(1);
         ASSERT_EQ(controller.windowController()->selectedTabIdentifier(), QStringLiteral("EnterData"));
         modes.log.clear();
+    }
+
+    // Opens a set for keying and gives its mode; null when none was made.
+    static RecordingMode *startEnterData(VUKApplicationController &controller, RecordingModeFactory &modes)
+    {
+        startKeying(controller, modes);
+        return modes.made.value(QStringLiteral("EnterData"));
     }
 
     // The controller's parts: the recording modes and their open set, and
@@ -210,8 +220,7 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
 {
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
-    startKeying(controller, modes);
-    RecordingMode *enterData = modes.made.value(QStringLiteral("EnterData"));
+    RecordingMode *enterData = startEnterData(controller, modes);
     ASSERT_NE(enterData, nullptr);
     VUKWindowController *window = controller.windowController();
     window->show();
@@ -263,6 +272,85 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
         }
     }
     EXPECT_TRUE(list.contains(text("GridKeyNextField"))) << "the grids' own keys";
+}
+
+// File › Download Image Sets… is the image-set mode's command, reached by its
+// key from the list of sets with no menu open.
+TEST_F(ApplicationControllerTest, TheDownloadItemOfTheFileMenuReachesTheImageSetModeByItsKey)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    controller.applicationDidFinishLaunching();
+    RecordingMode *imageSets = modes.made.value(QStringLiteral("ImageSet"));
+    ASSERT_NE(imageSets, nullptr);
+    const QString download = QStringLiteral("downloadImageSets:");
+    imageSets->enabledCommands.insert(download, true);
+    controller.enableShortcuts();
+    VUKWindowController *window = controller.windowController();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QAction *item = controller.action(download);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(window->menuBar()->actions().constFirst()->menu()->actions().contains(item)) << "not in File";
+    modes.log.clear();
+    const QKeyCombination keys = item->shortcut()[0];
+    QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(modes.log, QStringList(QStringLiteral("ImageSet:perform ") + download));
+}
+
+// The record grids' context menu holds the menus' own cell and record
+// actions, enabled by the selected mode's answers as the menu bar's are when
+// it opens; an item chosen there runs the mode's command.
+TEST_F(ApplicationControllerTest, TheGridsContextMenuOffersTheCellAndRecordCommandsEnabledAsTheMenus)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    RecordingMode *enterData = startEnterData(controller, modes);
+    ASSERT_NE(enterData, nullptr);
+    ASSERT_TRUE(enterData->contextMenu) << "the selected mode was given no context menu";
+
+    struct Case {
+        const char *action;
+        std::optional<bool> served; // none: the mode does not serve it
+        bool offered;
+    };
+    const Case cases[] = {
+        {"cut:", true, true},
+        {"copy:", false, true},
+        {"paste:", std::nullopt, true},
+        {"revertToOriginalValue:", false, true},
+        {"markFieldIllegible:", true, true},
+        {"duplicateFieldAbove:", true, true},
+        {"addRecord:", true, true},
+        {"moveRowDown:", false, true},
+        {"addSection:", true, false},
+        {"goToNextInvalidField:", true, false},
+        {"zoomIn:", true, false},
+        {"navigateNext:", true, false},
+    };
+    for (const Case &c : cases) {
+        if (c.served)
+            enterData->enabledCommands.insert(QString::fromLatin1(c.action), *c.served);
+    }
+    controller.enableShortcuts();
+    QMenu *menu = controller.contextMenu();
+    ASSERT_NE(menu, nullptr);
+    enterData->contextMenu(QPoint(100, 100));
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    for (const Case &c : cases) {
+        QAction *item = controller.action(QString::fromLatin1(c.action));
+        ASSERT_NE(item, nullptr) << c.action;
+        EXPECT_EQ(menu->actions().contains(item), c.offered) << c.action;
+        if (c.offered) {
+            EXPECT_EQ(item->isEnabled(), c.served.value_or(false)) << c.action;
+        }
+    }
+    modes.log.clear();
+    controller.action(QStringLiteral("cut:"))->trigger();
+    menu->hide();
+    EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform cut:")));
+    EXPECT_TRUE(controller.action(QStringLiteral("markFieldIllegible:"))->isEnabled())
+        << "with the menu closed its keys reach their commands again";
 }
 
 TEST_F(ApplicationControllerTest, TheRejectItemOfTheOpenSetsKindRejectsItAndReturnsToTheImageSets)

@@ -7,6 +7,7 @@
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
+#include "VUKInputControls.h"
 #include "VUKLine.h"
 #include "VUKProgramWindow.h"
 #include "VUKSetFormTypeModeController.h"
@@ -18,8 +19,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,10 +110,10 @@ TEST(VUKArbitrationWindow, AnArbitrationSetGoesFromItsFormTypesThroughItsRecords
     ASSERT_EQ(window.selectedTabIdentifier(), QStringLiteral("SetFormTypes"));
     VUKSetFormTypeModeController *formTypes = f.formTypes();
     ASSERT_TRUE(formTypes);
-    ASSERT_EQ(formTypes->table()->rowCount(), 2);
+    ASSERT_EQ(formTypes->rows()->rowCount(), 2);
     for (int row : {0, 1}) {
-        auto *choice = qobject_cast<QComboBox *>(
-            formTypes->table()->cellWidget(row, VUKSetFormTypeModeController::ArbitratorColumn));
+        auto *choice = qobject_cast<QComboBox *>(formTypes->table()->indexWidget(
+            formTypes->rows()->index(row, VUKSetFormTypeModeController::ArbitratorColumn)));
         ASSERT_TRUE(choice) << row;
         EXPECT_EQ(choice->currentText(), QStringLiteral("Census")) << row;
     }

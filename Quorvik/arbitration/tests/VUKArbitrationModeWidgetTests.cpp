@@ -11,6 +11,7 @@
 #include "VUKHelpPages.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageViewer.h"
+#include "VUKInputControls.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKRecordingURLOpener.h"
@@ -26,14 +27,23 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A click on a cell of the set-form-type table, as the arbitrator clicks it.
+void clickCell(VUKSetFormTypeModeController &view, int row, int column)
+{
+    VUKCellSelectableTableView *table = view.table();
+    const QRect cell = table->visualRect(view.rows()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
 
 // What the modes reach outside themselves, recorded: the help views are
 // fakes, opened addresses are written down, the preferences live in a
@@ -86,17 +96,17 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     VUKSetFormTypeModeController view(services.services);
     view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
     view.displayContent();
-    ASSERT_EQ(view.table()->rowCount(), 2);
+    ASSERT_EQ(view.rows()->rowCount(), 2);
     EXPECT_FALSE(view.nextButton()->isEnabled()) << "image 2 has no form type yet";
-    EXPECT_EQ(view.table()->item(1, VUKSetFormTypeModeController::KeyerAColumn)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(view.rows()->item(1, VUKSetFormTypeModeController::KeyerAColumn)->foreground().color(), QColor(Qt::red));
 
-    Q_EMIT view.table()->cellClicked(1, VUKSetFormTypeModeController::KeyerBColumn);
+    clickCell(view, 1, VUKSetFormTypeModeController::KeyerBColumn);
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), VUKKeyerBatches::DocType);
     EXPECT_TRUE(view.nextButton()->isEnabled());
     EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextArbitrate"));
 
-    auto *choice
-        = qobject_cast<QComboBox *>(view.table()->cellWidget(1, VUKSetFormTypeModeController::ArbitratorColumn));
+    auto *choice = qobject_cast<QComboBox *>(
+        view.table()->indexWidget(view.rows()->index(1, VUKSetFormTypeModeController::ArbitratorColumn)));
     ASSERT_TRUE(choice);
     Q_EMIT choice->textActivated(VUKArbitrationLocalized("FormTypeOther"));
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
@@ -105,18 +115,18 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     // The row markers are the bundle's images: the chosen row is selected
     // and shows the pencil; only the disagreeing row shows the conflict.
     const auto shows = [&](int row, int column, const char *image) {
-        const QIcon icon = view.table()->item(row, column)->icon();
+        const QIcon icon = view.rows()->item(row, column)->icon();
         return !icon.isNull() && icon.cacheKey() == VUKArbitrationIcon(QString::fromLatin1(image)).cacheKey();
     };
-    EXPECT_EQ(view.table()->currentRow(), 1);
+    EXPECT_EQ(view.table()->currentIndex().row(), 1);
     EXPECT_TRUE(shows(1, VUKSetFormTypeModeController::SelectionColumn, "Icon_Pencil"));
-    EXPECT_TRUE(view.table()->item(0, VUKSetFormTypeModeController::SelectionColumn)->icon().isNull());
+    EXPECT_TRUE(view.rows()->item(0, VUKSetFormTypeModeController::SelectionColumn)->icon().isNull());
     EXPECT_TRUE(shows(1, VUKSetFormTypeModeController::MismatchColumn, "Icon_Arbitration_Conflict"));
-    EXPECT_TRUE(view.table()->item(0, VUKSetFormTypeModeController::MismatchColumn)->icon().isNull());
+    EXPECT_TRUE(view.rows()->item(0, VUKSetFormTypeModeController::MismatchColumn)->icon().isNull());
 
     // Leaving image 2, where keyer B's form type was not kept.
-    view.table()->setCurrentCell(1, 0);
-    view.table()->setCurrentCell(0, 0);
+    view.table()->setCurrentIndex(view.rows()->index(1, 0));
+    view.table()->setCurrentIndex(view.rows()->index(0, 0));
     EXPECT_EQ(view.lastRejection(),
         VUKArbitrationLocalized("RejectionKeyer").replace(QStringLiteral("%@"), VUKArbitrationLocalized("KeyerB")));
 }
@@ -212,7 +222,7 @@ TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)
     VUKArbitrationImagePane *pane = view.imagePane();
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::SetFormTypeMode);
     EXPECT_TRUE(pane->media()->mediaURL().toLocalFile().endsWith(QStringLiteral("/p1.jpg")));
-    view.table()->setCurrentCell(1, VUKSetFormTypeModeController::ImageColumn);
+    view.table()->setCurrentIndex(view.rows()->index(1, VUKSetFormTypeModeController::ImageColumn));
     EXPECT_TRUE(pane->media()->mediaURL().toLocalFile().endsWith(QStringLiteral("/p2.jpg")));
     EXPECT_EQ(desk.batchInfo().currentDocIndex(), 2);
     EXPECT_EQ(pane->imagePopUp()->count(), 3);
@@ -280,7 +290,7 @@ TEST(VUKSetFormTypeModeView, FormTypePanelAndExample)
     view.exampleButton()->click();
     EXPECT_EQ(services.opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://wiki.test/Census"))}));
 
-    view.table()->setCurrentCell(1, VUKSetFormTypeModeController::ImageColumn);
+    view.table()->setCurrentIndex(view.rows()->index(1, VUKSetFormTypeModeController::ImageColumn));
     EXPECT_EQ(view.formTypeLabel()->text(), VUKArbitrationLocalized("FormTypeNone"));
     EXPECT_EQ(helpPageHtml(web->url()), VUKArbitrationLocalized("DescNone"));
     EXPECT_TRUE(view.exampleButton()->isHidden()) << "no example for an image without records";
@@ -296,7 +306,7 @@ TEST(VUKSetFormTypeModeView, RejectionNoticeCanBeSilenced)
     view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
     view.displayContent();
 
-    view.table()->setCurrentCell(1, 0);
+    view.table()->setCurrentIndex(view.rows()->index(1, 0));
     auto *box = view.findChild<QMessageBox *>();
     ASSERT_TRUE(box) << "keyer A's form type was not kept";
     EXPECT_EQ(box->informativeText(), view.lastRejection());
@@ -307,9 +317,9 @@ TEST(VUKSetFormTypeModeView, RejectionNoticeCanBeSilenced)
     EXPECT_TRUE(services.defaults.boolForKey(VUKSetFormTypeModeController::DontShowRejectionKey));
 
     delete view.findChild<QMessageBox *>();
-    view.table()->setCurrentCell(0, 0);
-    view.table()->setCurrentCell(1, 0);
-    view.table()->setCurrentCell(0, 0);
+    view.table()->setCurrentIndex(view.rows()->index(0, 0));
+    view.table()->setCurrentIndex(view.rows()->index(1, 0));
+    view.table()->setCurrentIndex(view.rows()->index(0, 0));
     EXPECT_FALSE(view.findChild<QMessageBox *>()) << "silenced";
 }
 
@@ -356,7 +366,7 @@ TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
     view.perform(next);
     EXPECT_TRUE(modes.isEmpty()) << "a disabled command does nothing";
 
-    Q_EMIT view.table()->cellClicked(1, VUKSetFormTypeModeController::KeyerAColumn);
+    clickCell(view, 1, VUKSetFormTypeModeController::KeyerAColumn);
     EXPECT_TRUE(view.isMenuItemEnabled(next));
     view.perform(next);
     EXPECT_EQ(modes, QList<int>{VUKSetFormTypeModel::Arbitrate});
@@ -396,7 +406,7 @@ TEST(VUKArbitrationModes, SetFormTypeModeDrivesTheWindow)
     EXPECT_FALSE(window.arbitrateEnabled) << "image 2 has no form type yet";
     EXPECT_FALSE(mode.isMenuItemEnabled(QStringLiteral("navigateNext:")));
 
-    Q_EMIT mode.controller()->table()->cellClicked(1, VUKSetFormTypeModeController::KeyerBColumn);
+    clickCell(*mode.controller(), 1, VUKSetFormTypeModeController::KeyerBColumn);
     EXPECT_TRUE(window.arbitrateEnabled) << "every image has a form type and image 1 has records to arbitrate";
     mode.perform(QStringLiteral("navigateNext:"));
     EXPECT_EQ(window.shown, QList<std::int32_t>{VUKMainWindowControlling::ArbitrateMode});

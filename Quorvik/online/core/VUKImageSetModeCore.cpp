@@ -15,6 +15,7 @@ QString text(const char *key)
 }
 
 const QString NavigateNextAction = QStringLiteral("navigateNext:");
+const QString DownloadImageSetsAction = QStringLiteral("downloadImageSets:");
 
 } // namespace
 
@@ -159,11 +160,13 @@ VUKReturnQueue::Step VUKReturnQueue::moveOn()
 
 bool VUKImageSetModeCore::handlesMenuCommand(const QString &action)
 {
-    return action == NavigateNextAction;
+    return action == NavigateNextAction || action == DownloadImageSetsAction;
 }
 
-bool VUKImageSetModeCore::isMenuItemEnabled(const QString &action)
+bool VUKImageSetModeCore::isMenuItemEnabled(const QString &action, bool downloadButtonEnabled)
 {
+    if (action == DownloadImageSetsAction)
+        return downloadButtonEnabled;
     return action != NavigateNextAction;
 }
 

@@ -75,13 +75,14 @@ public:
 
     // ---- The window's menu commands --------------------------------------------
 
-    // The mode serves one of the window's mode commands, "navigateNext:": it
+    // The mode serves two of the window's mode commands. "navigateNext:": it
     // has no next document, so the item is disabled and titled
-    // "NextImageMenuItem" (another mode may have retitled it). The other
-    // commands ("navigatePrevious:", "showChooseBatchType:") are not the
-    // mode's, so the window disables them.
+    // "NextImageMenuItem" (another mode may have retitled it).
+    // "downloadImageSets:" is the Download button's command, enabled as the
+    // button is. The other commands ("navigatePrevious:",
+    // "showChooseBatchType:") are not the mode's, so the window disables them.
     static bool handlesMenuCommand(const QString &action);
-    static bool isMenuItemEnabled(const QString &action);
+    static bool isMenuItemEnabled(const QString &action, bool downloadButtonEnabled);
     static QString menuItemTitleKey(const QString &action);
 
     // ---- The reject dialog ---------------------------------------------------

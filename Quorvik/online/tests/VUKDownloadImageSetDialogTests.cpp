@@ -174,6 +174,46 @@ TEST_F(DownloadDialogTest, AReviewerGetsTheReviewTabAndTheSavedTab)
     EXPECT_EQ(m_dialog->model().operationKey(), 1u);
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from wherever the keyboard is
+// in the dialog (stopping at the ends, as the strip's arrows do); Tab leaves
+// the table for the dialog's other controls.
+TEST_F(DownloadDialogTest, ControlTabSwitchesTheTabsAndTabLeavesTheTable)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+        {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+    ASSERT_TRUE(openLists());
+    ASSERT_EQ(m_dialog->tabView()->tabCount(), 2);
+    m_dialog->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog->window()));
+    m_dialog->tableView(Tab::Keying)->setFocus();
+
+    struct Step {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Tab selected;
+    };
+    const Step steps[] = {
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, Tab::Arbitration},
+        {"Ctrl+Tab on the last tab", Qt::Key_Tab, Qt::ControlModifier, Tab::Arbitration},
+        {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Tab::Keying},
+        {"Ctrl+Shift+Tab on the first tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Tab::Keying},
+    };
+    for (const Step &step : steps) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << step.name;
+        QTest::keyClick(focus, step.key, step.modifiers);
+        EXPECT_EQ(m_dialog->model().selectedTab(), step.selected) << step.name;
+    }
+
+    QTableView *table = m_dialog->tableView(Tab::Keying);
+    table->setFocus();
+    ASSERT_TRUE(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_FALSE(table->hasFocus()) << "Tab stayed in the table";
+    EXPECT_EQ(m_dialog->model().selectedTab(), Tab::Keying);
+}
+
 TEST_F(DownloadDialogTest, TheFilterHeaderMenuSelectsAValueAndTheListFollows)
 {
     ASSERT_TRUE(openLists());

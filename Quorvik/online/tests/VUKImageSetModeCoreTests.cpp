@@ -194,21 +194,24 @@ TEST(ImageSetModeCore, MenuCommands)
     struct Case {
         const char *fault;
         const char *action;
+        bool downloadButton;
         bool handles;
         bool enabled;
         const char *titleKey;
     };
     const Case cases[] = {
-        {"the next command is left to whichever mode was shown before", "navigateNext:", true, false,
+        {"the next command is left to whichever mode was shown before", "navigateNext:", true, true, false,
             "NextImageMenuItem"},
-        {"the mode claims a previous document it does not have", "navigatePrevious:", false, true, ""},
-        {"the mode claims the form-type picker", "showChooseBatchType:", false, true, ""},
-        {"a command of the window is taken over", "selectNextDocument:", false, true, ""},
+        {"the mode claims a previous document it does not have", "navigatePrevious:", true, false, true, ""},
+        {"the mode claims the form-type picker", "showChooseBatchType:", true, false, true, ""},
+        {"a command of the window is taken over", "selectNextDocument:", true, false, true, ""},
+        {"the download is out of the menus", "downloadImageSets:", true, true, true, ""},
+        {"the download runs from the menu while its button refuses", "downloadImageSets:", false, true, false, ""},
     };
     for (const Case &c : cases) {
         const QString action = QString::fromLatin1(c.action);
         EXPECT_EQ(VUKImageSetModeCore::handlesMenuCommand(action), c.handles) << c.fault;
-        EXPECT_EQ(VUKImageSetModeCore::isMenuItemEnabled(action), c.enabled) << c.fault;
+        EXPECT_EQ(VUKImageSetModeCore::isMenuItemEnabled(action, c.downloadButton), c.enabled) << c.fault;
         EXPECT_EQ(VUKImageSetModeCore::menuItemTitleKey(action), QString::fromLatin1(c.titleKey)) << c.fault;
     }
 }

@@ -64,6 +64,7 @@ TEST_F(VUKLoginDialogTest, TheFormShowsInItsOwnWindowAndItsCodeEndsTheDialog)
     whenReady([&] { return dialog->authorizationDialog()->isVisible(); },
         [&] {
             formWasModal = QApplication::activeModalWidget() == dialog->authorizationDialog();
+            EXPECT_EQ(dialog->authorizationDialog()->focusWidget(), m_view->widget()) << "the form has no keyboard";
             EXPECT_EQ(m_view->loads.size(), 1);
             EXPECT_EQ(m_view->loads.last().path(), "/oauth/authorize");
             EXPECT_FALSE(m_view->navigate(redirect(*dialog, "code=test-code"), VUKWebLinkPolicy::Navigation::Other));

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+
+#include <functional>
 
 // The menu commands a mode serves, by the action names the window's menus
 // give them ("navigateNext:", "showChooseBatchType:" …). A mode offering them
@@ -22,4 +25,11 @@ public:
     }
     // Runs the command (the menu has checked it is enabled).
     virtual void perform(const QString &action) = 0;
+
+    // Pops up the window's menu of the cell and record commands at a point
+    // on the screen, its items enabled as the menu bar's are.
+    using ContextMenu = std::function<void(const QPoint &globalPosition)>;
+    // The mode's record grids offer that menu as their context menu; none:
+    // they offer no context menu.
+    virtual void setContextMenu(ContextMenu popUp) { Q_UNUSED(popUp) }
 };

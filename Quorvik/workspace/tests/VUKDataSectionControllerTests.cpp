@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -267,3 +268,43 @@ TEST_F(VUKDataSectionControllerTest, PasteFromTheClipboardIntoTheNewRowIsStored)
 }
 
 } // namespace
+
+// A right click on a cell and the menu key on a grid ask for the window's
+// context menu: at the click, or under the selected cell for the key; with
+// none given the grids keep the request to themselves.
+TEST_F(VUKDataSectionControllerTest, AClickOrTheMenuKeyAsksForTheContextMenuWhereItBelongs)
+{
+    QList<QPoint> asked;
+    m_controller->setContextMenu([&asked](const QPoint &at) { asked.append(at); });
+    clickCell(details(), 0, 2);
+    const QRect selected = details()->visualRect(details()->model()->index(0, 2));
+
+    struct Case {
+        const char *name;
+        bool records; // else the header fields
+        QContextMenuEvent::Reason reason;
+        QPoint expected; // in the grid viewport's coordinates
+    };
+    const QPoint clicked(12, 7);
+    const Case cases[] = {
+        {"a click on the records", true, QContextMenuEvent::Mouse, clicked},
+        {"a click on the header fields", false, QContextMenuEvent::Mouse, clicked},
+        {"the menu key on the records", true, QContextMenuEvent::Keyboard, selected.bottomLeft()},
+    };
+    for (const Case &c : cases) {
+        asked.clear();
+        VUKGridView *grid = c.records ? details() : header();
+        QWidget *target = c.reason == QContextMenuEvent::Mouse ? grid->viewport() : static_cast<QWidget *>(grid);
+        const QPoint local = c.reason == QContextMenuEvent::Mouse ? clicked : QPoint(1, 1);
+        QContextMenuEvent request(c.reason, local, target->mapToGlobal(local));
+        QApplication::sendEvent(target, &request);
+        ASSERT_EQ(asked.size(), 1) << c.name;
+        EXPECT_EQ(asked.first(), grid->viewport()->mapToGlobal(c.expected)) << c.name;
+    }
+
+    asked.clear();
+    m_controller->setContextMenu({});
+    QContextMenuEvent request(QContextMenuEvent::Mouse, clicked, details()->viewport()->mapToGlobal(clicked));
+    QApplication::sendEvent(details()->viewport(), &request);
+    EXPECT_TRUE(asked.isEmpty());
+}

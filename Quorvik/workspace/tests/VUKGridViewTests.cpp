@@ -123,6 +123,49 @@ TEST_F(VUKGridViewTest, TypingALetterEditsAMinusSignOrACommandKeyDoesNot)
     EXPECT_EQ(cellText(1, 1), "a");
 }
 
+// The view's warnings while one lives ("edit: editing failed" when a cell is
+// asked to edit while an editor is open).
+class ViewWarnings {
+public:
+    ViewWarnings() { s_previous = qInstallMessageHandler(&ViewWarnings::record); }
+    ~ViewWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList &said()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            said().append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A key that reaches the grid while its cell's editor is open does not ask
+// the cell to edit again: the same editor goes on, with no failed attempt.
+TEST_F(VUKGridViewTest, AnOpenEditorIsKeptNotOpenedAgain)
+{
+    ViewWarnings warnings;
+    ViewWarnings::said().clear();
+    click(1, 1);
+    click(1, 1);
+    QWidget *editor = grid->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(grid, "b");
+    EXPECT_EQ(grid->currentEditor(), editor) << "a second editor";
+    ASSERT_NE(grid->currentFieldEditor(), nullptr);
+    EXPECT_EQ(grid->currentFieldEditor()->text(), "b") << "the typed letter replaces the value";
+    EXPECT_TRUE(grid->finishEditing());
+    EXPECT_EQ(cellText(1, 1), "b");
+    EXPECT_FALSE(ViewWarnings::said().join(u'\n').contains(QStringLiteral("editing failed")))
+        << ViewWarnings::said().join(u'\n').toStdString();
+}
+
 TEST_F(VUKGridViewTest, ComposedTextReachesTheFieldLikeTypedText)
 {
     click(3, 2);

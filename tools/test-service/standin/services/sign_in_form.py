@@ -59,7 +59,7 @@ class SignInFormService:
     def _send_form(exchange, state, redirect, message=""):
         page = ("<!DOCTYPE html><html><head><title>Sign in</title></head><body>"
                 "<p>%s</p><form method=\"post\" action=\"%s\">"
-                "<input name=\"user\" id=\"user\"><input type=\"hidden\" name=\"state\" value=\"%s\">"
+                "<input name=\"user\" id=\"user\" autofocus><input type=\"hidden\" name=\"state\" value=\"%s\">"
                 "<input type=\"hidden\" name=\"redirect_uri\" value=\"%s\">"
                 "<button type=\"submit\" id=\"signin\">Sign in</button></form></body></html>"
                 % (html.escape(message), AUTHORIZE_PATH, html.escape(state), html.escape(redirect)))
