@@ -71,8 +71,9 @@ TEST(VUKArbitrationPrefill, ChoosesBetweenAgreeingValues)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(VUKArbitrateRecordsModel::keyersAgree(c.a, c.b), c.agree);
-        if (c.agree)
+        if (c.agree) {
             EXPECT_EQ(VUKArbitrateRecordsModel::chooseAgreedValue(c.a, c.b), c.chosen);
+        }
     }
 }
 
@@ -263,8 +264,9 @@ TEST(VUKArbitrationDecisions, StoresKeyerValuesAndArbitrationType)
         const VUKFieldPtr b = keyerField(*saved, lineId, QStringLiteral("Surname_KeyerB"));
         EXPECT_EQ(a && !a->value().isEmpty(), c.keepsA);
         EXPECT_EQ(b && !b->value().isEmpty(), c.keepsB);
-        if (c.keepsB)
+        if (c.keepsB) {
             EXPECT_EQ(b->value(), QStringLiteral("John Smith"));
+        }
         const qint64 table = saved->tableForLineId(lineId)->tableId();
         EXPECT_EQ(saved->fieldWithFieldId(saved->fieldIdForLineId(lineId, table, 0))->arbType(), c.arbType);
     }

@@ -24,8 +24,9 @@ TEST_P(VUKHandwritingSamplesIndex, ListsTheSamplesWhosePictureIsThere)
     const IndexCase &row = GetParam();
     QTemporaryDir folder;
     const QDir dir(folder.path());
-    if (!row.index.isNull())
+    if (!row.index.isNull()) {
         ASSERT_TRUE(VUKTestFiles::writeFile(dir.filePath(QStringLiteral("samples.txt")), row.index));
+    }
     for (const QString &picture : row.pictures)
         ASSERT_TRUE(VUKTestFiles::writeFile(dir.filePath(picture), "png"));
     QStringList found;
