@@ -225,6 +225,10 @@ TEST_F(VUKEnterDataModeControllerTest, KeysAnUndefinedPageThroughTheForcedPicker
     ASSERT_EQ(m_info.currentDocIndex(), 2);
     EXPECT_TRUE(m_controller->previousPageButton()->isEnabled());
     EXPECT_EQ(m_controller->pagePopUp()->count(), 4) << "the kept first item and one per page";
+    // The pop-up shows its title, not an empty box.
+    EXPECT_EQ(m_controller->pagePopUp()->currentIndex(), 0);
+    EXPECT_FALSE(m_controller->pagePopUp()->currentText().isEmpty());
+    EXPECT_NE(m_controller->pagePopUp()->currentText(), QStringLiteral("ImagePopUpTitle")) << "a key without its text";
     EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
     mode().addSectionAfterCurrent();
     ASSERT_EQ(m_controller->sectionsTabView()->tabCount(), 2);
