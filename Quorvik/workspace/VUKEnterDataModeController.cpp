@@ -333,6 +333,7 @@ QWidget *VUKEnterDataModeController::makeView()
     row->addWidget(m_tabs, 1);
 
     m_formTypesView = new VUKFormTypesView(m_sectionsArea);
+    m_formTypesView->setPointerTarget(m_formTypeButton);
     auto *picker = new QVBoxLayout(m_formTypesView);
     auto *lists = new QHBoxLayout;
     m_formTypes = new QListWidget(m_formTypesView);
