@@ -71,7 +71,8 @@ void VUKSubmissionSurveyController::rebuild()
         }
         auto *box = new QCheckBox(answer.title, m_answers);
         box->setEnabled(answer.code != 0);
-        m_answersLayout->addWidget(box);
+        // As wide as its text: a click beside it is no choice.
+        m_answersLayout->addWidget(box, 0, Qt::AlignLeft);
         const qint64 code = answer.code;
         if (code != 0)
             m_boxes.insert(code, box);
