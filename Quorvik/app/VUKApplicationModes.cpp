@@ -53,6 +53,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
             = VUKImageSetPanesController::dependenciesForOnlineService(*m_environment.service, *m_environment.feedback);
         panesDependencies.opener = m_environment.urlOpener;
         panesDependencies.webViews = m_environment.makeWebView;
+        panesDependencies.defaults = m_environment.defaults;
         auto *panes = new VUKImageSetPanesController(std::move(panesDependencies));
         mode->panesHost()->layout()->addWidget(panes);
         QObject::connect(

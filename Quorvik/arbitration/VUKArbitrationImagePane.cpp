@@ -1,5 +1,7 @@
 #include "VUKArbitrationImagePane.h"
 
+#include "VUKArbitrationStrings.h"
+
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
@@ -18,7 +20,8 @@ VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, VUKImage
     m_media->setImageFocusedViewController(m_highlight);
     m_media->setModeType(modeType);
     m_highlight->setMediaImageView(m_media->mediaView());
-    m_popUp->addItem(QString());
+    // The first item is the pop-up's title; the pages follow it.
+    m_popUp->addItem(VUKArbitrationLocalized("ImagePopUpTitle"));
     connect(m_popUp, &QComboBox::activated, this, &VUKArbitrationImagePane::openMediaFile);
     connect(m_media->recordHighlightsButton(), &VUKTitledSegmentedControl::activated, this,
         &VUKArbitrationImagePane::placeHighlight);

@@ -106,6 +106,10 @@ public:
     void setRollId(qint64 rollId) { m_rollId = rollId; }
     QString projectId() const { return m_projectId; }
     void setProjectId(const QString &projectId) { m_projectId = projectId; }
+    // The project's name as the catalogue of sets lists it; the window
+    // names the project by it when the configuration gives no name.
+    QString projectName() const { return m_projectName; }
+    void setProjectName(const QString &projectName) { m_projectName = projectName; }
     QString rollName() const { return m_rollName; }
     void setRollName(const QString &rollName) { m_rollName = rollName; }
     // Also names the set's statistics file.
@@ -220,6 +224,7 @@ private:
     qint64 m_batchId = 0;
     qint64 m_rollId = 0;
     QString m_projectId = QStringLiteral("");
+    QString m_projectName;
     QString m_rollName = QStringLiteral("");
     QString m_batchName = QStringLiteral("");
     QString m_dictionaryPath = QStringLiteral("");

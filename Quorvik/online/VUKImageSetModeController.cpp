@@ -15,6 +15,7 @@
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKSplitViewAutosave.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWaitSheetDialog.h"
@@ -24,6 +25,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -209,6 +211,7 @@ QWidget *VUKImageSetModeController::makeView()
     m_view->setObjectName(QStringLiteral("ImageSetView"));
     auto *layout = new QVBoxLayout(m_view);
     m_splitView = new QSplitter(Qt::Vertical, m_view);
+    m_splitView->setObjectName(QStringLiteral("imageSetSplitView"));
     m_splitView->setChildrenCollapsible(false);
     layout->addWidget(m_splitView);
 
@@ -291,8 +294,10 @@ QWidget *VUKImageSetModeController::makeView()
     m_panesHost->setObjectName(QStringLiteral("imageSetPanesHost"));
     auto *panesLayout = new QVBoxLayout(m_panesHost);
     panesLayout->setContentsMargins(0, 0, 0, 0);
-    m_splitView->setStretchFactor(0, 3);
-    m_splitView->setStretchFactor(1, 2);
+    m_panesHost->setMinimumHeight(m_panesHost->fontMetrics().height() * 10);
+    listArea->setMinimumHeight(listArea->fontMetrics().height() * 8);
+    // The list and the panes share the height as the user left it, half and half the first time.
+    new VUKSplitViewAutosave(m_splitView, defaults(), QStringLiteral("ImageSetSplitView"), {1, 1});
 
     updateControlsStates();
     return m_view;
@@ -401,6 +406,7 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
     }
     displayItems() = groups;
     updateStorage();
+    fitColumns();
     if (selected) {
         for (int row = 0; row < m_outline->rowCount(); ++row) {
             if (m_outline->itemAtRow(row) == selected)
@@ -413,6 +419,26 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
         performAutosubmit();
     updateControlsStates();
     Q_EMIT listInstalled();
+}
+
+void VUKImageSetModeController::fitColumns()
+{
+    if (!m_outline || m_list.loadedBatches.isEmpty())
+        return;
+    QHeaderView *header = m_outline->header();
+    // The status column holds the clock of a set that expires soon, beside
+    // the tree's indentation.
+    const int row = m_outline->fontMetrics().height();
+    header->resizeSection(0, m_outline->indentation() + 2 * row);
+    // The first list gets each column as wide as its title and cells; later
+    // lists only widen a column that would cut them, keeping what the user
+    // set. What is left goes to the last column.
+    const QAbstractItemView *view = m_outline.data();
+    for (int column = 1; column < header->count() - 1; ++column) {
+        const int needed = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+        header->resizeSection(column, m_columnsFitted ? std::max(header->sectionSize(column), needed) : needed);
+    }
+    m_columnsFitted = true;
 }
 
 QList<VUKImageSetKey> VUKImageSetModeController::selectedSetKeys() const

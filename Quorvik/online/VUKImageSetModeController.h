@@ -138,6 +138,8 @@ public:
     QLabel *instructionsLabel() const { return m_label; }
     QWidget *expirationPane() const { return m_expirationPane; }
     QWidget *gettingStartedPage() const { return m_gettingStarted; }
+    // The list above, the panes' host below.
+    QSplitter *splitView() const { return m_splitView; }
     VUKDownloadImageSetDialog *downloadDialog() const { return m_downloadDialog; }
     // Selects these listed sets (alone, in list order).
     void selectSets(const QList<VUKImageSetKey> &keys);
@@ -174,6 +176,8 @@ private:
     // goes to the desktop, anything else is refused.
     void textLinkClicked(const QString &link);
     void installList(const VUKImageSetList::Result &result, bool loadedWhenStarted);
+    // Gives the list's columns the widths their titles and cells need.
+    void fitColumns();
     void configBatchesHaveExpired(const QList<VUKConfigBatchPtr> &rows);
     void displayExpirationDialogIfMain();
     void startLoop(const QList<VUKConfigBatchPtr> &rows, bool useConfirm);
@@ -220,4 +224,5 @@ private:
     QPushButton *m_returnButton = nullptr;
     QSplitter *m_splitView = nullptr;
     QWidget *m_panesHost = nullptr;
+    bool m_columnsFitted = false;
 };

@@ -13,6 +13,8 @@
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKReviewFeedbacksController.h"
 #include "VUKReviewFeedbacksViewController.h"
+#include "VUKSplitViewAutosave.h"
+#include "VUKUserDefaults.h"
 #include "VUKVotesViewController.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWebView.h"
@@ -20,9 +22,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -90,15 +95,39 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
     m_progressStats->setTextVisible(false);
     m_progressStats->hide();
 
-    m_tabs = new QTabWidget(this);
+    m_statsUnavailable = new QLabel(localized(QStringLiteral("StatisticsUnavailable")), this);
+    m_statsUnavailable->setObjectName(QStringLiteral("statsUnavailable"));
+    m_statsUnavailable->setWordWrap(true);
+    m_statsUnavailable->setAlignment(Qt::AlignCenter);
+    m_statsUnavailable->hide();
+
+    // The statistics above, the tabs below, sharing the height as the user
+    // left it; neither can be pushed out of sight.
+    m_splitView = new QSplitter(Qt::Vertical, this);
+    m_splitView->setObjectName(QStringLiteral("panesSplitView"));
+    m_splitView->setChildrenCollapsible(false);
+    auto *statsArea = new QWidget(m_splitView);
+    statsArea->setObjectName(QStringLiteral("statsArea"));
+    statsArea->setMinimumHeight(fontMetrics().height() * 4);
+    auto *statsLayout = new QVBoxLayout(statsArea);
+    statsLayout->setContentsMargins(0, 0, 0, 0);
+    statsLayout->addWidget(m_statistics->widget(), 1);
+    statsLayout->addWidget(m_progressStats);
+    statsLayout->addWidget(m_statsUnavailable, 1);
+    m_splitView->addWidget(statsArea);
+
+    m_tabs = new QTabWidget(m_splitView);
     m_tabs->setObjectName(QStringLiteral("newsAndVote"));
     m_tabs->setDocumentMode(true);
+    m_tabs->setMinimumHeight(fontMetrics().height() * 6);
+    m_splitView->addWidget(m_tabs);
+    VUKUserDefaults &defaults
+        = m_dependencies.defaults ? *m_dependencies.defaults : VUKUserDefaults::standardUserDefaults();
+    new VUKSplitViewAutosave(m_splitView, defaults, QStringLiteral("ImageSetPanesSplitView"), {2, 3});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_statistics->widget(), 1);
-    layout->addWidget(m_progressStats);
-    layout->addWidget(m_tabs, 1);
+    layout->addWidget(m_splitView);
 
     addTab(VUKImageSetPanes::NewsfeedTab, 0);
     if (m_dependencies.feedbackStore && m_dependencies.feedbackService) {
@@ -142,6 +171,7 @@ void VUKImageSetPanesController::reloadStats()
     }
     m_statsRunning = true;
     m_statistics->widget()->hide();
+    m_statsUnavailable->hide();
     m_progressStats->show();
     VUKProgressIndicator::startAnimation(m_progressStats);
     runStatsReload();
@@ -158,40 +188,56 @@ void VUKImageSetPanesController::runStatsReload()
     VUKAsyncWork::runThen(
         this,
         [d, arbiter, role, language, now, resources = &bundle()] {
-            std::optional<QString> page;
+            StatsOutcome outcome;
             const QString folder = d.statsFolder ? d.statsFolder() : QString();
-            if (!folder.isEmpty()) {
-                const QString userId = d.userId ? d.userId() : QString();
-                const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
-                if (!connected || userId.isEmpty() || !d.statsFigures) {
-                    // Offline: the page written last, when there is one.
-                    const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
-                    if (QFileInfo(last).isFile())
-                        page = last;
-                } else {
-                    VUKStats stats
-                        = VUKStatsPage::statsFromFigures(d.statsFigures(userId, arbiter), now, language, role);
-                    page = VUKStatsPage::writeStatsHTML(stats, *resources, folder);
-                }
+            if (folder.isEmpty()) {
+                outcome.unavailable = true;
+                return outcome;
             }
-            return page;
+            const QString userId = d.userId ? d.userId() : QString();
+            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+            if (!connected || userId.isEmpty() || !d.statsFigures) {
+                // Offline: the page written last, when there is one.
+                const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
+                if (QFileInfo(last).isFile())
+                    outcome.page = last;
+                else
+                    outcome.unavailable = true;
+                return outcome;
+            }
+            const VUKStatsPage::Figures figures = d.statsFigures(userId, arbiter);
+            // A service that did not answer has no figures to show: zeros would be wrong.
+            if (!figures.answered()) {
+                outcome.unavailable = true;
+                return outcome;
+            }
+            VUKStats stats = VUKStatsPage::statsFromFigures(figures, now, language, role);
+            outcome.page = VUKStatsPage::writeStatsHTML(stats, *resources, folder);
+            return outcome;
         },
-        [this](const std::optional<QString> &page) { finishWriteStats(page); });
+        [this](const StatsOutcome &outcome) { finishWriteStats(outcome); });
 }
 
-void VUKImageSetPanesController::finishWriteStats(const std::optional<QString> &page)
+void VUKImageSetPanesController::finishWriteStats(const StatsOutcome &outcome)
 {
     if (m_statsAgain) {
         runStatsReload();
         return;
     }
     m_statsRunning = false;
-    m_statistics->widget()->show();
     VUKProgressIndicator::stopAnimation(m_progressStats);
     m_progressStats->hide();
-    if (page)
-        m_statistics->load(QUrl::fromLocalFile(*page));
-    Q_EMIT statsReloaded(page.has_value());
+    // A page replaces the unavailable line; a page that could not be
+    // written leaves what was shown before.
+    if (outcome.page)
+        m_statsUnavailableShown = false;
+    else if (outcome.unavailable)
+        m_statsUnavailableShown = true;
+    m_statistics->widget()->setVisible(!m_statsUnavailableShown);
+    m_statsUnavailable->setVisible(m_statsUnavailableShown);
+    if (outcome.page)
+        m_statistics->load(QUrl::fromLocalFile(*outcome.page));
+    Q_EMIT statsReloaded(outcome.page.has_value());
 }
 
 void VUKImageSetPanesController::reloadNews()
@@ -241,11 +287,18 @@ void VUKImageSetPanesController::reloadVotingTab()
 
 void VUKImageSetPanesController::finishLoadVotes(bool connected, const std::optional<VUKWUserVoteInfo> &info)
 {
-    const VUKImageSetPanes::VotesTabDecision decision
-        = VUKImageSetPanes::decideVotesTab(connected ? info : std::nullopt, now());
+    const VUKImageSetPanes::VotesTabDecision decision = VUKImageSetPanes::decideVotesTabAfterReload(
+        connected, info, now(), tabIndex(VUKImageSetPanes::VotesTab) >= 0);
     if (!decision.votesTabExists) {
         m_voteInfo.reset();
         removeTab(VUKImageSetPanes::VotesTab);
+        return;
+    }
+    m_votesUnavailable = decision.unavailable;
+    if (decision.unavailable) {
+        m_voteInfo.reset();
+        if (VUKVotesViewController *votes = votesController())
+            votes->showUnavailable(localized(QStringLiteral("VotesUnavailable")));
         return;
     }
     // Kept for a votes pane made later, when its tab is first selected.
@@ -253,9 +306,8 @@ void VUKImageSetPanesController::finishLoadVotes(bool connected, const std::opti
     if (tabIndex(VUKImageSetPanes::VotesTab) < 0)
         addTab(VUKImageSetPanes::VotesTab, 1);
     const int selected = tabIndex(decision.selectTab);
-    if (selected < 0)
-        return;
-    m_tabs->setCurrentIndex(selected);
+    if (selected >= 0)
+        m_tabs->setCurrentIndex(selected);
     if (VUKVotesViewController *votes = votesController())
         votes->reloadWithInfo(*info);
 }
@@ -314,7 +366,19 @@ void VUKImageSetPanesController::addTab(const QString &identifier, int index)
     m_tabs->insertTab(index, tab, title);
     // A pane made earlier goes back into its tab.
     if (QWidget *pane = m_paneItems.value(identifier))
-        layout->addWidget(pane);
+        placePane(tab, pane);
+}
+
+void VUKImageSetPanesController::placePane(QWidget *tab, QWidget *pane)
+{
+    // A pane taller than its tab scrolls within it.
+    auto *scroller = new QScrollArea(tab);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(pane);
+    tab->layout()->addWidget(scroller);
+    scroller->show();
+    pane->show();
 }
 
 void VUKImageSetPanesController::removeTab(const QString &identifier)
@@ -324,10 +388,13 @@ void VUKImageSetPanesController::removeTab(const QString &identifier)
         return;
     QWidget *tab = m_tabs->widget(index);
     m_tabs->removeTab(index);
-    // The pane outlives its tab: it is kept for the life of the mode.
+    // The pane outlives its tab (and its scroll area): it is kept for the life of the mode.
     if (QWidget *pane = m_paneItems.value(identifier)) {
-        pane->setParent(this);
+        QWidget *viewport = pane->parentWidget();
+        if (auto *scroller = qobject_cast<QScrollArea *>(viewport ? viewport->parentWidget() : nullptr))
+            scroller->takeWidget();
         pane->hide();
+        pane->setParent(this);
     }
     delete tab;
 }
@@ -356,6 +423,8 @@ QWidget *VUKImageSetPanesController::newPaneItemWithIdentifier(const QString &id
         auto *pane = new VUKVotesViewController(std::move(votes));
         if (m_voteInfo)
             pane->reloadWithInfo(*m_voteInfo);
+        else if (m_votesUnavailable)
+            pane->showUnavailable(localized(QStringLiteral("VotesUnavailable")));
         return pane;
     }
     if (identifier == VUKImageSetPanes::SurveyTab && d.feedbackStore && d.feedbackService) {
@@ -376,8 +445,7 @@ void VUKImageSetPanesController::embedPaneWithIdentifier(const QString &identifi
             return;
         m_paneItems.insert(identifier, pane);
     }
-    tab->layout()->addWidget(pane);
-    pane->show();
+    placePane(tab, pane);
 }
 
 void VUKImageSetPanesController::tabWillBeSelected(int index)

@@ -13,7 +13,9 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QProgressBar;
+class QSplitter;
 class QTabWidget;
 class VUKBundle;
 class VUKExternalURLOpener;
@@ -23,18 +25,27 @@ class VUKReviewFeedbackService;
 class VUKReviewFeedbackStorage;
 class VUKReviewFeedbacksController;
 class VUKReviewFeedbacksViewController;
+class VUKUserDefaults;
 class VUKVotesViewController;
 class VUKWebView;
 
 // What the image-set mode shows beside its list of sets: the user's
 // statistics page above a tab view of the programme's news ("Newsfeed"), the
-// current survey's vote ("Votes", present only while the service reports
-// survey options) and the review feedback ("Survey", its label carrying the
+// current survey's vote ("Votes", present while the service reports survey
+// options; a tab shown stays, saying why, while the service cannot be
+// reached) and the review feedback ("Survey", its label carrying the
 // count of feedbacks not yet read).
+//
+// The statistics page and the tabs share the height through a split view
+// whose divider is remembered; each pane sits in a scroll area, so that a
+// pane that needs more room (the vote's options) scrolls instead of pushing
+// the statistics out of sight.
 //
 // The statistics page is built on a worker thread (service calls, the
 // stylesheet, the files) while a progress bar stands in for the page; it is
-// rebuilt only when online, else the page written last is shown again. Its
+// rebuilt only when online, else the page written last is shown again. When
+// the service does not answer, or offline without an earlier page, a line
+// says that the statistics are not available (never a page of zeros). Its
 // links never load in place: a file: link explains accuracy in an alert,
 // http, https and mailto leave for the desktop's browser, anything else is
 // refused with a beep. Page scripts never run.
@@ -79,6 +90,9 @@ public:
         const VUKBundle *bundle = nullptr; // lent; none: the main bundle
         QString temporaryFolder; // for the offline news page; empty: the application's
         QString language; // empty: the system's
+        // Where the divider between the statistics and the tabs is kept
+        // (lent); none: the standard preferences.
+        VUKUserDefaults *defaults = nullptr;
     };
 
     // The online pieces of `dependencies` from the application's online
@@ -103,6 +117,9 @@ public:
 
     VUKWebView *statistics() const { return m_statistics.get(); }
     QProgressBar *progressStats() const { return m_progressStats; }
+    // The line shown in place of the statistics page when there is none to show.
+    QLabel *statsUnavailable() const { return m_statsUnavailable; }
+    QSplitter *splitView() const { return m_splitView; }
     QTabWidget *newsAndVote() const { return m_tabs; }
     // The index of the tab with `identifier`; -1 when there is none.
     int tabIndex(const QString &identifier) const;
@@ -119,12 +136,19 @@ public:
 
 Q_SIGNALS:
     void surveyTabTitleChanged(const QString &title);
-    // A statistics reload has ended (with a page shown or not).
+    // A statistics reload has ended (with a page shown or not; none shown
+    // may still leave the page shown before).
     void statsReloaded(bool pageShown);
 
 private:
     void runStatsReload();
-    void finishWriteStats(const std::optional<QString> &page);
+    struct StatsOutcome {
+        std::optional<QString> page;
+        // The service did not answer, or offline there is no earlier page.
+        bool unavailable = false;
+    };
+    void finishWriteStats(const StatsOutcome &outcome);
+    void placePane(QWidget *tab, QWidget *pane);
     void finishLoadVotes(bool connected, const std::optional<VUKWUserVoteInfo> &info);
     bool statsNavigation(const QUrl &url, bool linkClicked);
     void alert(const QString &title, const QString &message);
@@ -141,12 +165,17 @@ private:
     Dependencies m_dependencies;
     std::unique_ptr<VUKWebView> m_statistics;
     QProgressBar *m_progressStats;
+    QLabel *m_statsUnavailable;
+    QSplitter *m_splitView;
     QTabWidget *m_tabs;
     QHash<QString, QPointer<QWidget>> m_paneItems;
     std::unique_ptr<VUKReviewFeedbacksController> m_feedbacks;
     std::optional<VUKWUserVoteInfo> m_voteInfo;
+    bool m_votesUnavailable = false;
     qint64 m_unreadFeedbacksCount = 0;
     bool m_statsRunning = false;
+    // The unavailable line, not a page, stands in the statistics' place.
+    bool m_statsUnavailableShown = false;
     bool m_statsAgain = false;
     VUKObserverToken m_feedbackObserver;
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTableView>
@@ -74,9 +75,12 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
         validateUserInterfaceItems();
     });
 
-    m_popover = new QFrame(this, Qt::Popup);
+    // A window of its own with a title bar (a pop-up would have none and
+    // vanish at the first click elsewhere); Escape closes it.
+    m_popover = new QFrame(this, Qt::Dialog);
     m_popover->setObjectName(QStringLiteral("ReviewFeedbackDetails"));
-    m_popover->setFrameShape(QFrame::StyledPanel);
+    m_popover->setWindowTitle(localized("FeedbackDetailsTitle"));
+    m_popover->installEventFilter(this);
     auto *popoverLayout = new QVBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
     m_browser = webViews ? webViews() : VUKWebView::create();
@@ -151,6 +155,17 @@ void VUKReviewFeedbacksViewController::placePopover(const QSize &size)
     const QScreen *screen = m_table->screen() ? m_table->screen() : QApplication::primaryScreen();
     m_popover->setGeometry(VUKReviewFeedbacksController::popoverFrame(
         row, size, screen ? screen->availableGeometry() : QRect(QPoint(), size)));
+}
+
+bool VUKReviewFeedbacksViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape closes the details window (a key its page leaves unused reaches it too).
+    if (watched == m_popover && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_popover->close();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VUKReviewFeedbacksViewController::showPage(const QUrl &page)

@@ -14,7 +14,7 @@ class VUKReviewFeedbacksController;
 class VUKWebView;
 
 // The review feedback pane: a table of the user's feedbacks and a popover
-// showing one feedback's page. Double-click, Return or "Show Details" opens
+// (a titled window of its own) showing one feedback's page. Double-click, Return or "Show Details" opens
 // the popover beside the row; Delete or "Dismiss" accepts the feedback. The
 // decisions are VUKReviewFeedbacksController's; this widget forwards the
 // user's actions, shows the pages it is given and fits the popover to the
@@ -49,6 +49,9 @@ public:
 
     void displayDetails();
     void deleteFeedback();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPopover(int row);

@@ -24,7 +24,13 @@ QString localized(const char *key)
 VUKSubmissionSurveyController::VUKSubmissionSurveyController(QWidget *parent) : QDialog(parent)
 {
     setWindowModality(Qt::WindowModal);
+    setWindowTitle(localized("SurveyTitle"));
     auto *layout = new QVBoxLayout(this);
+    // What the answers below answer: the keyer's work in the set just reviewed.
+    m_question = new QLabel(localized("SurveyQuestion"), this);
+    m_question->setObjectName(QStringLiteral("surveyQuestion"));
+    m_question->setWordWrap(true);
+    layout->addWidget(m_question);
     m_answers = new QWidget(this);
     m_answersLayout = new QVBoxLayout(m_answers);
     m_answersLayout->setSpacing(10);
@@ -65,7 +71,8 @@ void VUKSubmissionSurveyController::rebuild()
         }
         auto *box = new QCheckBox(answer.title, m_answers);
         box->setEnabled(answer.code != 0);
-        m_answersLayout->addWidget(box);
+        // As wide as its text: a click beside it is no choice.
+        m_answersLayout->addWidget(box, 0, Qt::AlignLeft);
         const qint64 code = answer.code;
         if (code != 0)
             m_boxes.insert(code, box);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -38,6 +39,8 @@ public:
     QCheckBox *checkBoxForCode(qint64 code) const { return m_boxes.value(code); }
     QLineEdit *explanationForCode(qint64 code) const { return m_fields.value(code); }
     QPushButton *submitButton() const { return m_submit; }
+    // The question the answers answer.
+    QLabel *question() const { return m_question; }
 
     // Only Submit ends the sheet.
     void reject() override { }
@@ -50,6 +53,7 @@ private:
     VUKSubmissionSurveyModel m_model;
     QString m_batchFolder;
     VUKSubmissionSurveyDelegate *m_delegate = nullptr;
+    QLabel *m_question = nullptr;
     QWidget *m_answers = nullptr;
     QVBoxLayout *m_answersLayout = nullptr;
     QHash<qint64, QCheckBox *> m_boxes;

@@ -106,6 +106,17 @@ void VUKVotesViewController::reloadWithInfo(const VUKWUserVoteInfo &info)
         loadVotingResults();
 }
 
+void VUKVotesViewController::showUnavailable(const QString &reason)
+{
+    m_voteInfo.reset();
+    m_caption->setText(reason);
+    m_votingTime->clear();
+    m_votingResult->clear();
+    m_results->hide();
+    m_votingMatrix->hide();
+    m_voteNow->hide();
+}
+
 void VUKVotesViewController::loadVotingOptions()
 {
     m_results->hide();

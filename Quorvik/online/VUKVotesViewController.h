@@ -44,6 +44,9 @@ public:
 
     // Shows the info: the options when the user may vote now, else the results.
     void reloadWithInfo(const VUKWUserVoteInfo &info);
+    // Says that the votes cannot be had now (`reason`), in place of the
+    // options and the results; the next info shows them again.
+    void showUnavailable(const QString &reason);
     const std::optional<VUKWUserVoteInfo> &voteInfo() const { return m_voteInfo; }
     void voteNow();
     void displayContent() { }

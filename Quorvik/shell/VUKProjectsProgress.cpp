@@ -10,11 +10,10 @@ VUKProjectsProgress::VUKProjectsProgress(QWidget *parent)
     : VUKSheetDialog(parent), m_ui(std::make_unique<Ui::ProjectsProgress>())
 {
     m_ui->setupUi(this);
-    for (QPushButton *button : {m_ui->cancelProject, m_ui->cancelImages, m_ui->cancelDictionaries}) {
-        // Queued: the delegate may delete the dialog, and with it the button, when the sheet ends.
-        connect(button, &QPushButton::clicked, this, &VUKProjectsProgress::cancelProgress, Qt::QueuedConnection);
-        button->setAutoDefault(false);
-    }
+    // Queued: the delegate may delete the dialog, and with it the button, when the sheet ends.
+    connect(
+        m_ui->cancelProject, &QPushButton::clicked, this, &VUKProjectsProgress::cancelProgress, Qt::QueuedConnection);
+    m_ui->cancelProject->setAutoDefault(false);
 }
 
 VUKProjectsProgress::~VUKProjectsProgress() = default;
@@ -76,14 +75,4 @@ QProgressBar *VUKProjectsProgress::projectDictionaries() const
 QPushButton *VUKProjectsProgress::cancelProject() const
 {
     return m_ui->cancelProject;
-}
-
-QPushButton *VUKProjectsProgress::cancelImages() const
-{
-    return m_ui->cancelImages;
-}
-
-QPushButton *VUKProjectsProgress::cancelDictionaries() const
-{
-    return m_ui->cancelDictionaries;
 }

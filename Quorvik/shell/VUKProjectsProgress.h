@@ -14,8 +14,8 @@ class ProjectsProgress;
 
 // The progress sheet of a download: one bar for each step (project files,
 // images, dictionaries; VUKProjectsProgressStates). The download reports each
-// step with setCurrentState(); step 3 ends the sheet with 1. Each row's
-// Cancel button (and Escape) cancels: the delegate hears cancel(), then the
+// step with setCurrentState(); step 3 ends the sheet with 1. The sheet's one
+// Cancel button (and Escape) cancels the whole download: the delegate hears cancel(), then the
 // sheet ends with 0. The sheet ends once; whatever arrives after that (a late
 // step, a second cancel) changes nothing.
 class VUKProjectsProgress : public VUKSheetDialog {
@@ -35,9 +35,8 @@ public:
     QProgressBar *projectFiles() const;
     QProgressBar *projectImages() const;
     QProgressBar *projectDictionaries() const;
+    // The sheet's Cancel button.
     QPushButton *cancelProject() const;
-    QPushButton *cancelImages() const;
-    QPushButton *cancelDictionaries() const;
 
 private:
     void dowloadImageSetSheetDidEnd(int returnCode);

@@ -69,10 +69,13 @@ VUKWebEngineView::VUKWebEngineView()
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    // Pages that name no font of their own read in the windows' font.
+    // Pages that name no font of their own, or only a generic family (the
+    // service's texts ask for a serif), read in the windows' font: one font
+    // family across the program.
     const QString family = QApplication::font().family();
-    settings->setFontFamily(QWebEngineSettings::StandardFont, family);
-    settings->setFontFamily(QWebEngineSettings::SansSerifFont, family);
+    for (auto generic :
+        {QWebEngineSettings::StandardFont, QWebEngineSettings::SansSerifFont, QWebEngineSettings::SerifFont})
+        settings->setFontFamily(generic, family);
     QObject::connect(m_page, &QWebEnginePage::newWindowRequested, m_page, [this](QWebEngineNewWindowRequest &request) {
         // No window opens: the handler decides, and a page allowed in place replaces this one.
         const QUrl url = request.requestedUrl();

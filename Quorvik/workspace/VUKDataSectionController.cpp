@@ -206,9 +206,12 @@ void VUKDataSectionController::prepareGrid(VUKDataSection::Grid which)
         shown->setItemDelegateForColumn(c + 1, cell);
     }
     shown->reloadData();
-    if (which == VUKDataSection::DetailsGrid && m_section.hasDetailsFields())
-        loadDetailsColumnsState();
+    const bool laidOut
+        = which == VUKDataSection::DetailsGrid && m_section.hasDetailsFields() && loadDetailsColumnsState();
     shown->validateFontSize();
+    // Columns the keyer has not sized show their titles whole.
+    if (!laidOut)
+        shown->widenColumnsToTheirTitles();
     if (which == VUKDataSection::HeaderGrid)
         fitHeaderGrid();
 }
@@ -320,18 +323,19 @@ void VUKDataSectionController::saveDetailsColumnsState()
         VUKSectionColumnLayout::layoutToStore(order, widths), info.projectId(), info.currentDocType());
 }
 
-void VUKDataSectionController::loadDetailsColumnsState()
+bool VUKDataSectionController::loadDetailsColumnsState()
 {
     if (!m_columnsInfo)
-        return;
+        return false;
     const VUKBatchInfo &info = m_section.batchInfo();
     const std::optional<QList<VUKColumnLayout>> stored
         = m_columnsInfo->enterDataColumnsInfoForProjectId(info.projectId(), info.currentDocType());
     if (!stored)
-        return;
+        return false;
     const VUKSectionColumnLayout::Placement placement = VUKSectionColumnLayout::placementForStoredLayout(
         *stored, detailsDisplayOrder(), VUKDataSectionGridModel::HeaderColumnIdentifier);
     applyDetailsPlacement(placement.order, placement.widths);
+    return true;
 }
 
 void VUKDataSectionController::columnsInfoDidClear()

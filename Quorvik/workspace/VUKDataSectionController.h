@@ -93,7 +93,8 @@ public:
     // are followed (not while the font size changes or a layout is applied);
     // applied from the store; back to the configuration's order.
     void saveDetailsColumnsState();
-    void loadDetailsColumnsState();
+    // Whether the keyer's stored layout was applied.
+    bool loadDetailsColumnsState();
     void columnsInfoDidClear();
 
     // VUKTableViewDelegate

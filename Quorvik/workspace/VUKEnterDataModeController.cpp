@@ -271,7 +271,8 @@ QWidget *VUKEnterDataModeController::makeView()
     m_nextPage->setArrowType(Qt::RightArrow);
     m_pageLabel = new QLabel(view);
     m_pagePopUp = new QComboBox(view);
-    m_pagePopUp->addItem(QString());
+    // The first item is the pop-up's title; the pages follow it.
+    m_pagePopUp->addItem(text(QStringLiteral("ImagePopUpTitle")));
     m_formTypeButton = new QPushButton(view);
     m_formTypeButton->setCheckable(true);
     m_fieldHelpButton = new QToolButton(view);
@@ -336,6 +337,7 @@ QWidget *VUKEnterDataModeController::makeView()
     row->addWidget(m_tabs, 1);
 
     m_formTypesView = new VUKFormTypesView(m_sectionsArea);
+    m_formTypesView->setPointerTarget(m_formTypeButton);
     auto *picker = new QVBoxLayout(m_formTypesView);
     auto *lists = new QHBoxLayout;
     m_formTypes = new QListWidget(m_formTypesView);
@@ -983,6 +985,11 @@ void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
     auto *box = new QMessageBox(dialogParent());
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // A question offers a choice; a notice only tells. The window is titled
+    // by the program, set before the box sizes itself so that the title is
+    // not cut.
+    box->setIcon(alert.alternateButtonKey.isEmpty() ? QMessageBox::Warning : QMessageBox::Question);
+    box->setWindowTitle(VUKBundle::mainBundle().bundleName());
     box->setText(text(alert.titleKey));
     const QString message = text(alert.messageKey);
     box->setInformativeText(alert.argument.isNull() ? message : formatted(message, {alert.argument}));

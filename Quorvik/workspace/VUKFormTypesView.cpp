@@ -1,19 +1,21 @@
 #include "VUKFormTypesView.h"
 
 #include <QMouseEvent>
+
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
 // The shape is laid out from the bottom edge up (the pointer sits 7 points
 // below the top edge, the box 18 points lower); these turn such heights into
 // Qt's downward y.
-QPolygonF triangle(const QSizeF &size, double baseAboveTop, double tipAboveTop)
+QPolygonF triangle(const QSizeF &size, double tipX, double baseAboveTop, double tipAboveTop)
 {
     const double h = size.height() - 7; // the pointer's reference height, from the bottom
     const auto y = [&](double fromBottom) { return size.height() - fromBottom; };
-    return QPolygonF{{150, y(h - baseAboveTop)}, {162, y(h + tipAboveTop)}, {174, y(h - baseAboveTop)}};
+    return QPolygonF{{tipX - 12, y(h - baseAboveTop)}, {tipX, y(h + tipAboveTop)}, {tipX + 12, y(h - baseAboveTop)}};
 }
 
 } // namespace
@@ -29,14 +31,25 @@ QRectF VUKFormTypesView::bodyRect(const QSizeF &size)
     return QRectF(0, 18, size.width(), size.height() - 18).adjusted(3.5, 3.5, -3.5, -3.5);
 }
 
-QPolygonF VUKFormTypesView::pointer(const QSizeF &size)
+QPolygonF VUKFormTypesView::pointer(const QSizeF &size, double tipX)
 {
-    return triangle(size, 17, 1);
+    return triangle(size, tipX, 17, 1);
 }
 
-QPolygonF VUKFormTypesView::pointerFill(const QSizeF &size)
+QPolygonF VUKFormTypesView::pointerFill(const QSizeF &size, double tipX)
 {
-    return triangle(size, 19, -1);
+    return triangle(size, tipX, 19, -1);
+}
+
+double VUKFormTypesView::pointerX() const
+{
+    if (!m_pointerTarget)
+        return DefaultPointerX;
+    const QWidget *top = window();
+    const double x = m_pointerTarget->mapTo(top, m_pointerTarget->rect().center()).x() - mapTo(top, QPoint()).x();
+    // The pointer's base stays over the box, clear of its rounded corners.
+    const QRectF body = bodyRect(size());
+    return std::clamp(x, body.left() + 24, std::max(body.left() + 24, body.right() - 24));
 }
 
 void VUKFormTypesView::paintEvent(QPaintEvent *)
@@ -47,7 +60,8 @@ void VUKFormTypesView::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(bodyRect(s), 10, 10);
     QPainterPath tip;
-    tip.addPolygon(pointer(s));
+    const double tipX = pointerX();
+    tip.addPolygon(pointer(s, tipX));
     tip.closeSubpath();
 
     // A soft shadow: the outline stroked wider and fainter a few times.
@@ -63,7 +77,7 @@ void VUKFormTypesView::paintEvent(QPaintEvent *)
     // The pointer's inside, over the box's rim: no seam between them.
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_backgroundColor);
-    painter.drawPolygon(pointerFill(s));
+    painter.drawPolygon(pointerFill(s, tipX));
 }
 
 void VUKFormTypesView::mousePressEvent(QMouseEvent *event)

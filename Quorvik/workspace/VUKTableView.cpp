@@ -37,6 +37,15 @@ void VUKTableView::validateFontSize()
         verticalHeader()->setDefaultSectionSize(QFontMetrics(cellFont).height() + 4);
 }
 
+void VUKTableView::widenColumnsToTheirTitles()
+{
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column) && header->sectionSize(column) < header->sectionSizeHint(column))
+            header->resizeSection(column, header->sectionSizeHint(column));
+    }
+}
+
 void VUKTableView::subscribeOnFontSizeValidation(bool subscribe)
 {
     m_fontSizeObservation.reset();

@@ -38,6 +38,8 @@ public:
     double effectiveFontSize() const;
     // Applies the font size to every column and the row height.
     void validateFontSize();
+    // Widens each column narrower than its title needs (none is narrowed).
+    void widenColumnsToTheirTitles();
     // Follows the font-size announcement (applying the size at once) or stops.
     void subscribeOnFontSizeValidation(bool subscribe);
     // The announcement arrived: editing is aborted, the delegate told.

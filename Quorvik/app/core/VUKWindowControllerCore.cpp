@@ -199,15 +199,23 @@ QString VUKWindowControllerCore::mainWindowTitleForCurrentMode()
     case VUKBatchInfo::KeyTypeArbitration: modeWord = text(QStringLiteral("ArbitrationTitle")); break;
     default: break;
     }
-    const QString project = configData().projectInfoNameWithProjectId(batchInfo().projectId());
+    const QString project = projectName();
+    if (project.isEmpty())
+        return QStringLiteral("%1 - %2 (%3)").arg(ProductTitle, modeWord, batchInfo().batchName());
     return QStringLiteral("%1 - %2 (%3 - %4)").arg(ProductTitle, modeWord, batchInfo().batchName(), project);
+}
+
+QString VUKWindowControllerCore::projectName() const
+{
+    const QString configured = configData().projectInfoNameWithProjectId(batchInfo().projectId());
+    return configured.isEmpty() ? batchInfo().projectName() : configured;
 }
 
 QUrl VUKWindowControllerCore::projectInformationAddress() const
 {
     if (!m_online)
         return {};
-    const QString project = configData().projectInfoNameWithProjectId(batchInfo().projectId());
+    const QString project = projectName();
     return QUrl(m_online->wikiURLForProjectName(project, QString(), configData().languageCode()));
 }
 
@@ -216,7 +224,7 @@ VUKWindowControllerCore::ProjectInstructions VUKWindowControllerCore::projectIns
     ProjectInstructions instructions;
     instructions.userName = m_online ? m_online->userName() : QString();
     instructions.projectId = batchInfo().projectId();
-    instructions.projectName = configData().projectInfoNameWithProjectId(instructions.projectId);
+    instructions.projectName = projectName();
     instructions.configFileName = configData().configFileName();
     instructions.languageCode = configData().languageCode();
     instructions.arbitration = batchInfo().keyType() == VUKBatchInfo::KeyTypeArbitration;

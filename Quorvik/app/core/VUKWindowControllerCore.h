@@ -98,6 +98,8 @@ public:
     // "Kesmora - Quorvik" in the image-set mode, else "Kesmora - Quorvik -
     // <mode word> (<set name> - <project name>)".
     QString mainWindowTitleForCurrentMode();
+    // The open set's project name: the configuration's, else the catalogue's.
+    QString projectName() const;
 
     // The open project's information page (viewMoreAboutThisProject:): the
     // online service's help page of the project's display name, no document,

@@ -116,18 +116,22 @@ TEST_F(WindowControllerCoreTest, OpeningASetTitlesItsTabByRoleAndTheWindowByMode
 {
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("EnterData"));
-    // No configuration is loaded: the project's name is empty.
-    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("KeyingTitle")));
+    // No configuration is loaded and the catalogue names no project: the set alone, no dangling dash.
+    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(text("KeyingTitle")));
     EXPECT_NE(text("EnterData"), text("ReviewStep"));
 
+    // The catalogue's project name stands in for the configuration's.
+    core.batchInfo().setProjectName(QStringLiteral("Parish registers"));
     core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeReview);
     core.openBatchForKeyingWithRole(0);
     EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("ReviewStep"));
     EXPECT_EQ(core.mainWindowTitleForCurrentMode(),
-        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("KeyingReviewTitle")));
+        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - Parish registers)").arg(text("KeyingReviewTitle")));
+    EXPECT_EQ(core.projectInstructions().projectName, QStringLiteral("Parish registers"));
 
     core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeNone);
-    EXPECT_EQ(core.mainWindowTitleForCurrentMode(), QStringLiteral("Kesmora - Quorvik -  (Parish 4711 - )"));
+    EXPECT_EQ(
+        core.mainWindowTitleForCurrentMode(), QStringLiteral("Kesmora - Quorvik -  (Parish 4711 - Parish registers)"));
 }
 
 TEST_F(WindowControllerCoreTest, ModesWithoutTabsAndUnknownModesChangeNothing)
@@ -160,8 +164,7 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("Arbitrate")));
     EXPECT_EQ(core.nextMode(), VUKWindowControllerCore::SetFormTypesMode);
     EXPECT_EQ(modes.log, QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
-    EXPECT_EQ(
-        host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - )").arg(text("ArbitrationTitle")));
+    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(text("ArbitrationTitle")));
 
     // The form types settled, the arbitration: the form types are saved first.
     modes.log.clear();

@@ -144,7 +144,10 @@ void checkHeader(QHeaderView *header, QStringList &faults)
         const QString tooltip = header->model()->headerData(logical, Qt::Horizontal, Qt::ToolTipRole).toString();
         if (text.isEmpty() || shownWholeInTooltip(tooltip, text))
             continue;
-        const int needed = textWidth(header->fontMetrics(), text) + margin;
+        const QVariant font = header->model()->headerData(logical, Qt::Horizontal, Qt::FontRole);
+        const QFontMetrics metrics
+            = font.canConvert<QFont>() ? QFontMetrics(font.value<QFont>()) : header->fontMetrics();
+        const int needed = textWidth(metrics, text) + margin;
         if (needed > header->sectionSize(logical))
             faults.append(QStringLiteral("header %1: needs %2, has %3")
                               .arg(describe(header, text))
@@ -182,6 +185,23 @@ void checkItemView(QAbstractItemView *view, QStringList &faults)
     }
 }
 
+// Whether some of `widget` shows in its window: its rectangle, clipped by
+// every parent's, is not empty. Its visible region will not do: that of an
+// item view or a header leaves out the viewport that covers it whole, so
+// their cut texts would never be looked at.
+bool isShown(const QWidget *widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    QPoint offset;
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset -= w->pos();
+        shown &= QRect(offset, w->parentWidget()->size());
+    }
+    return !shown.isEmpty();
+}
+
 } // namespace
 
 bool fitsWithin(const QRect &inner, const QRect &outer)
@@ -204,7 +224,7 @@ QStringList faults(QWidget *window)
                          .arg(available.height()));
     for (QWidget *widget : window->findChildren<QWidget *>()) {
         // Sheets and pop-ups are windows of their own, checked when they show.
-        if (widget->window() != window || !widget->isVisible() || widget->visibleRegion().isEmpty())
+        if (widget->window() != window || !isShown(widget))
             continue;
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             checkButton(button, found);

@@ -72,6 +72,7 @@ bool VUKImageSetOpening::openImageSet(const VUKConfigBatch &batch, const Options
     info.setCompleteBatch(false);
     info.setIsBatchLoaded(true);
     info.setProjectId(projectId);
+    info.setProjectName(batch.projectName());
     info.setRollId(-1);
     info.setCurrentDocIndex(1);
     info.setRollName(QStringLiteral(""));

@@ -34,6 +34,18 @@ VotesTabDecision decideVotesTab(const std::optional<VUKWUserVoteInfo> &info, con
     return decision;
 }
 
+VotesTabDecision decideVotesTabAfterReload(
+    bool connected, const std::optional<VUKWUserVoteInfo> &info, const QDateTime &now, bool shown)
+{
+    if (shown && (!connected || !info)) {
+        VotesTabDecision decision;
+        decision.votesTabExists = true;
+        decision.unavailable = true;
+        return decision;
+    }
+    return decideVotesTab(connected ? info : std::nullopt, now);
+}
+
 StatsLink decideStatsLink(const QUrl &url, bool linkClicked)
 {
     if (!linkClicked)

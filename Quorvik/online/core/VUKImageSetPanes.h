@@ -34,10 +34,19 @@ struct VotesTabDecision {
     bool votesTabExists = false;
     // The tab to select and whose pane gets the info; empty: none.
     QString selectTab;
+    // The votes could not be had: the tab stays and its pane says why.
+    bool unavailable = false;
 };
 // Without options (or without an info) the "Votes" tab goes; with options it
 // exists, and "Votes" is selected when the user may vote now, else "Newsfeed".
 VotesTabDecision decideVotesTab(const std::optional<VUKWUserVoteInfo> &info, const QDateTime &now);
+// The same after a reload that was `connected` and got `info` (none: the
+// service did not answer) while the "Votes" tab is `shown` or not. A tab the
+// user sees does not vanish because the service cannot be reached: it stays,
+// selects nothing and says that the votes are not available. Only a service
+// that answers without options takes it away.
+VotesTabDecision decideVotesTabAfterReload(
+    bool connected, const std::optional<VUKWUserVoteInfo> &info, const QDateTime &now, bool shown);
 
 // Where a clicked link of the statistics page goes.
 enum class StatsLink { LoadInPlace, ShowAccuracyAlert, OpenExternally, Refuse };

@@ -31,6 +31,10 @@ public:
         std::optional<VUKWUserInfo> arbitrationRecent; // arbitrators only
         bool qualifies = false;
         std::int64_t badgeThreshold = 0;
+
+        // The service answered with the user's figures of all time, the
+        // ones the page is about; without them it has nothing to show.
+        bool answered() const { return all.has_value(); }
     };
 
     // The first day counted: an earlier start date counts from 1 June 2008.

@@ -29,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -37,7 +38,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QThreadPool>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -255,6 +258,52 @@ TEST_F(ImageSetModeTest, TheButtonsFollowTheSelection)
         EXPECT_EQ(mode.returnButton()->isEnabled(), c.returns) << c.fault;
         EXPECT_EQ(mode.openButton()->text(), c.openTitle) << c.fault;
     }
+}
+
+// The list shows its cells whole (the status column no wider than its
+// clock), and the list and the panes share the height as the user left it,
+// also after a restart.
+TEST_F(ImageSetModeTest, TheListShowsItsTextsWholeAndItsDividerIsRemembered)
+{
+    Set named = set(1, false);
+    named.name = QStringLiteral("Parish registers of a long-named place, volume one");
+    addSet(named);
+    addSet(set(2, false));
+    VUKImageSetModeController &mode = start();
+    auto *outline = mode.view()->findChild<QTreeView *>(QStringLiteral("imageSetOutline"));
+    ASSERT_NE(outline, nullptr);
+    QHeaderView *header = outline->header();
+    EXPECT_LE(header->sectionSize(0), outline->indentation() + 2 * outline->fontMetrics().height())
+        << "an empty status column takes the room of the names";
+    const QAbstractItemModel *model = outline->model();
+    int cells = 0;
+    for (int group = 0; group < model->rowCount(); ++group) {
+        const QModelIndex parent = model->index(group, 0);
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 1; column < header->count() - 1; ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                if (index.data().toString().isEmpty())
+                    continue;
+                ++cells;
+                EXPECT_GE(outline->visualRect(index).width(), outline->sizeHintForIndex(index).width())
+                    << "cut: " << index.data().toString().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(cells, 8);
+
+    QSplitter *split = mode.splitView();
+    const QList<int> sizes = split->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    const int total = sizes.at(0) + sizes.at(1);
+    EXPECT_GT(sizes.at(1), total / 3) << "the panes start collapsed";
+    split->setSizes({total - 220, 220});
+    Q_EMIT split->splitterMoved(total - 220, 1);
+    const QList<int> left = split->sizes();
+    m_mode.reset();
+    m_window.reset();
+    start();
+    EXPECT_EQ(m_mode->splitView()->sizes(), left);
 }
 
 // Before every rebuild the mode prunes what no set claims: the pages of a

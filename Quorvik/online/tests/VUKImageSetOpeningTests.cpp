@@ -77,6 +77,8 @@ TEST_F(ImageSetOpeningTest, AKeyingSetGetsANewBatchFileWithOneDocumentPerImage)
     EXPECT_TRUE(m_info.isBatchLoaded());
     EXPECT_EQ(m_info.batchId(), 5);
     EXPECT_EQ(m_info.batchName(), "Set 5");
+    // The catalogue's name, for a configuration that names no project.
+    EXPECT_EQ(m_info.projectName(), "Project P1");
     EXPECT_EQ(m_info.docCount(), 8);
     EXPECT_EQ(m_info.keyType(), VUKBatchInfo::KeyTypeKeying);
     EXPECT_EQ(m_info.filePath(), batchFolder("P1", 5));

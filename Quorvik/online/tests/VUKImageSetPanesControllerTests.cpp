@@ -6,15 +6,19 @@
 #include "VUKNewsViewController.h"
 #include "VUKReviewFeedbackTestStore.h"
 #include "VUKTestFiles.h"
+#include "VUKUserDefaults.h"
 #include "VUKVotesViewController.h"
 #include "fakes/VUKFakeWebView.h"
 #include "fakes/VUKRecordingURLOpener.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSemaphore>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -62,7 +66,8 @@ protected:
                 gate.acquire();
             VUKStatsPage::Figures figures;
             figures.arbiter = arbiter;
-            figures.all = VUKWUserInfo(QString(), QDateTime(), 1234, 97);
+            if (answering)
+                figures.all = VUKWUserInfo(QString(), QDateTime(), 1234, 97);
             return figures;
         };
         d.userVoteInfo = [this](const QString &) { return votes; };
@@ -80,6 +85,7 @@ protected:
         d.bundle = bundle;
         d.temporaryFolder = temporary.path();
         d.language = QStringLiteral("en");
+        d.defaults = &defaults;
         auto panes = std::make_unique<VUKImageSetPanesController>(std::move(d));
         panes->show();
         return panes;
@@ -90,6 +96,14 @@ protected:
     {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::sendPostedEvents();
+    }
+
+    // The service answers the vote info with `info` (none: no answer) at the panes' next reload.
+    void reloadVotesAnswering(VUKImageSetPanesController &panes, const std::optional<VUKWUserVoteInfo> &info)
+    {
+        votes = info;
+        panes.reloadVotingTab();
+        settle();
     }
 
     static QStringList tabs(const VUKImageSetPanesController &panes)
@@ -117,7 +131,9 @@ protected:
     std::atomic<bool> figuresOnMainThread{false};
     std::atomic<int> figuresCalls{0};
     std::atomic<bool> gated{false};
+    std::atomic<bool> answering{true};
     QSemaphore gate;
+    VUKUserDefaults defaults{temporary.filePath("preferences.plist")};
 };
 
 TEST_F(PanesTest, TheVotesTabFollowsTheVoteInfo)
@@ -128,14 +144,17 @@ TEST_F(PanesTest, TheVotesTabFollowsTheVoteInfo)
         std::optional<VUKWUserVoteInfo> info;
         QStringList tabs;
         const char *selected;
+        // The votes pane says the votes cannot be had.
+        bool unavailable;
     };
     const QList<Case> cases = {
-        {"votes left: the options are chosen", true, voteInfo(4, 3), {"Newsfeed", "Votes", "Survey"}, "Votes"},
+        {"votes left: the options are chosen", true, voteInfo(4, 3), {"Newsfeed", "Votes", "Survey"}, "Votes", false},
         {"no votes left: the results wait behind the news", true, voteInfo(0, 3), {"Newsfeed", "Votes", "Survey"},
-            "Newsfeed"},
-        {"a survey without options", true, voteInfo(4, 0), {"Newsfeed", "Survey"}, "Survey"},
-        {"a failed call", true, std::nullopt, {"Newsfeed", "Survey"}, "Survey"},
-        {"offline", false, voteInfo(4, 3), {"Newsfeed", "Survey"}, "Survey"},
+            "Newsfeed", false},
+        {"a survey without options", true, voteInfo(4, 0), {"Newsfeed", "Survey"}, "Survey", false},
+        // A service that cannot be reached takes no tab away.
+        {"a failed call", true, std::nullopt, {"Newsfeed", "Votes", "Survey"}, "Survey", true},
+        {"offline", false, voteInfo(4, 3), {"Newsfeed", "Votes", "Survey"}, "Survey", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,8 +173,70 @@ TEST_F(PanesTest, TheVotesTabFollowsTheVoteInfo)
         EXPECT_EQ(tabs(*panes), c.tabs);
         // Without a "Votes" tab the user's tab stays chosen.
         EXPECT_EQ(panes->newsAndVote()->currentWidget()->objectName().toStdString(), c.selected);
+        if (c.tabs.contains("Votes")) {
+            panes->newsAndVote()->setCurrentIndex(panes->tabIndex("Votes"));
+            VUKVotesViewController *pane = panes->votesController();
+            ASSERT_NE(pane, nullptr);
+            EXPECT_EQ(pane->caption()->text() == localized("VotesUnavailable"), c.unavailable)
+                << pane->caption()->text().toStdString();
+            EXPECT_EQ(pane->voteNowButton()->isVisible() || pane->results()->isVisible(), !c.unavailable);
+        }
         connected = true;
     }
+}
+
+TEST_F(PanesTest, AnUnavailableVotesTabShowsItsVotesWhenTheServiceAnswersAgain)
+{
+    auto panes = makePanes();
+    reloadVotesAnswering(*panes, voteInfo(4, 2));
+    VUKVotesViewController *pane = panes->votesController();
+    ASSERT_NE(pane, nullptr);
+    reloadVotesAnswering(*panes, std::nullopt);
+    EXPECT_EQ(pane->caption()->text(), localized("VotesUnavailable"));
+    EXPECT_FALSE(pane->voteInfo());
+    reloadVotesAnswering(*panes, voteInfo(4, 2));
+    EXPECT_TRUE(pane->voteNowButton()->isVisible());
+    EXPECT_NE(pane->caption()->text(), localized("VotesUnavailable"));
+}
+
+TEST_F(PanesTest, ChoosingTheVoteKeepsTheStatisticsInSight)
+{
+    auto panes = makePanes();
+    panes->resize(500, 360);
+    settle();
+    QWidget *statsArea = panes->splitView()->widget(0);
+    const int before = statsArea->height();
+    ASSERT_GT(before, 0);
+    // Ten options and the results take more room than the tab has.
+    reloadVotesAnswering(*panes, voteInfo(4, 10));
+    ASSERT_EQ(panes->newsAndVote()->currentWidget()->objectName(), "Votes");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(statsArea->height(), before);
+    EXPECT_TRUE(panes->statistics()->widget()->isVisible());
+    EXPECT_LE(panes->newsAndVote()->geometry().bottom(), panes->height());
+}
+
+TEST_F(PanesTest, TheDividerBetweenStatisticsAndTabsIsRemembered)
+{
+    QList<int> left;
+    {
+        auto panes = makePanes();
+        panes->resize(500, 600);
+        settle();
+        QSplitter *split = panes->splitView();
+        const QList<int> sizes = split->sizes();
+        ASSERT_EQ(sizes.size(), 2);
+        const int total = sizes.at(0) + sizes.at(1);
+        // Neither pane starts collapsed: the statistics get two fifths.
+        EXPECT_NEAR(double(sizes.at(0)) / total, 0.4, 0.02);
+        split->setSizes({total - 150, 150});
+        Q_EMIT split->splitterMoved(total - 150, 1);
+        left = split->sizes();
+    }
+    auto panes = makePanes();
+    panes->resize(500, 600);
+    settle();
+    EXPECT_EQ(panes->splitView()->sizes(), left);
 }
 
 TEST_F(PanesTest, AVotesPaneMadeLaterShowsTheInfoAlreadyFetched)
@@ -235,11 +316,15 @@ TEST_F(PanesTest, AReloadThatBuildsNoPageShowsThePageItHad)
         const VUKBundle *bundle;
         bool earlierPage;
         bool loads;
+        // The line saying that statistics are not available stands in the page's place.
+        bool unavailable;
+        bool serviceAnswers = true;
     };
     const QList<Case> cases = {
-        {"the stylesheet is missing", true, &noStylesheet, true, false},
-        {"offline with an earlier page", false, nullptr, true, true},
-        {"offline without a page", false, nullptr, false, false},
+        {"the stylesheet is missing", true, &noStylesheet, true, false, false},
+        {"offline with an earlier page", false, nullptr, true, true, false},
+        {"offline without a page", false, nullptr, false, false, true},
+        {"a service that does not answer wrote a page of zeros", true, nullptr, true, false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,12 +334,15 @@ TEST_F(PanesTest, AReloadThatBuildsNoPageShowsThePageItHad)
             ASSERT_TRUE(VUKTestFiles::writeFile(page, "<p>earlier</p>"));
         }
         connected = c.connected;
+        answering = c.serviceAnswers;
         figuresCalls = 0;
         auto panes = makePanes(c.bundle);
         panes->reloadStats();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !panes->isReloadingStats(); }, 10000));
         EXPECT_FALSE(panes->progressStats()->isVisible());
-        EXPECT_TRUE(panes->statistics()->widget()->isVisible());
+        EXPECT_EQ(panes->statistics()->widget()->isVisible(), !c.unavailable);
+        EXPECT_EQ(panes->statsUnavailable()->isVisible(), c.unavailable);
+        EXPECT_EQ(panes->statsUnavailable()->text(), localized("StatisticsUnavailable"));
         EXPECT_EQ(stats(*panes)->loads.size(), c.loads ? 1 : 0);
         if (c.earlierPage) {
             EXPECT_EQ(VUKTestFiles::contentsOf(page), "<p>earlier</p>");

@@ -57,6 +57,10 @@ TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePag
     select(0);
     m_pane->displayDetailsAction()->trigger();
     ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    // A titled window with a frame of its own, not an undecorated pop-up.
+    EXPECT_EQ(m_pane->detailsPopover()->windowType(), Qt::Dialog);
+    EXPECT_FALSE(m_pane->detailsPopover()->windowTitle().isEmpty());
+    EXPECT_NE(m_pane->detailsPopover()->windowTitle(), QStringLiteral("FeedbackDetailsTitle"));
     ASSERT_FALSE(m_view->loads.isEmpty());
     EXPECT_EQ(m_view->url(), QUrl::fromLocalFile(m_controller.pagePathForFeedback(makeFeedback(1, 2))));
     EXPECT_EQ(m_pane->detailsPopover()->size(), VUKReviewFeedbacksViewController::browserInitialBounds());
@@ -67,6 +71,10 @@ TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePag
     m_view->load(m_view->url());
     ASSERT_TRUE(m_view->answerMeasurement(QSizeF(0, 0)));
     EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
+
+    // Escape closes it.
+    QTest::keyClick(m_pane->detailsPopover(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
 }
 
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)

@@ -261,6 +261,36 @@ TEST(VotesTest, TheTabComesAndGoesWithTheOptions)
     }
 }
 
+TEST(VotesTest, AShownTabOutlivesAServiceThatCannotBeReached)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(12, 0), Qt::UTC);
+    const QDateTime start = now.addDays(-1), end = now.addDays(1);
+    struct Row {
+        const char *fault;
+        bool connected;
+        std::optional<VUKWUserVoteInfo> info;
+        bool shown;
+        bool exists;
+        bool unavailable;
+        QString select;
+    } const rows[] = {
+        {"a failed call took the shown tab away", true, std::nullopt, true, true, true, QString()},
+        {"going offline took the shown tab away", false, voteInfo(3, start, end, 3), true, true, true, QString()},
+        {"a failed call added a tab that says nothing", true, std::nullopt, false, false, false, QString()},
+        {"offline added a tab", false, voteInfo(3, start, end, 3), false, false, false, QString()},
+        {"an answer without options kept the tab", true, voteInfo(3, start, end, 0), true, false, false, QString()},
+        {"an answer was taken for unavailable", true, voteInfo(3, start, end, 3), true, true, false, "Votes"},
+        {"a first answer was not shown", true, voteInfo(0, start, end, 3), false, true, false, "Newsfeed"},
+    };
+    for (const Row &row : rows) {
+        const VUKImageSetPanes::VotesTabDecision decision
+            = VUKImageSetPanes::decideVotesTabAfterReload(row.connected, row.info, now, row.shown);
+        EXPECT_EQ(decision.votesTabExists, row.exists) << row.fault;
+        EXPECT_EQ(decision.unavailable, row.unavailable) << row.fault;
+        EXPECT_EQ(decision.selectTab, row.select) << row.fault;
+    }
+}
+
 TEST(VotesTest, TenCellsAndThreeOptionsHideTheLastSeven)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();

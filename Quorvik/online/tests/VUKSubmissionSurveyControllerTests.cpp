@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +42,13 @@ TEST(SubmissionSurveyController, ClicksFollowTheRulesAndSubmitWritesTheAnswers)
     CountingDelegate delegate;
     ASSERT_TRUE(survey.beginSurveySheetForProjectPath(project.path(), batch.path(), &delegate));
     EXPECT_FALSE(survey.submitButton()->isEnabled());
+    // The sheet says what it asks, under a title of its own (not keys left untranslated).
+    const QStringList keys = {QStringLiteral("SurveyTitle"), QStringLiteral("SurveyQuestion")};
+    for (const QString &text : {survey.windowTitle(), survey.question()->text()}) {
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(keys.contains(text)) << text.toStdString();
+    }
+    EXPECT_TRUE(survey.question()->isVisible());
 
     survey.checkBoxForCode(1)->click();
     EXPECT_TRUE(survey.submitButton()->isEnabled());

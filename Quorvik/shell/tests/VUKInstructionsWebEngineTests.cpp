@@ -6,11 +6,13 @@
 
 #include "VUKTestFiles.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,17 @@ TEST_F(InstructionsPageTest, AClickedWebLinkOpensInTheBrowserAndThePageStays)
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(engine()->page()->url(), QUrl::fromLocalFile(folder.filePath(QStringLiteral("other.html"))));
     EXPECT_EQ(opener.opened.size(), 1);
+}
+
+// A page that asks for a generic family (the service's texts ask for a
+// serif) reads in the windows' font, like every other text of the program.
+TEST(WebEngineViewFonts, GenericFamiliesAreTheWindowsFont)
+{
+    VUKWebEngineView view;
+    const QWebEngineSettings *settings = view.engineView()->page()->settings();
+    for (auto generic :
+        {QWebEngineSettings::StandardFont, QWebEngineSettings::SansSerifFont, QWebEngineSettings::SerifFont})
+        EXPECT_EQ(settings->fontFamily(generic), QApplication::font().family()) << int(generic);
 }
 
 } // namespace

@@ -72,7 +72,9 @@ TEST_F(WorkflowTest, CancellingTellsTheDelegateFirstThenEndsWith0)
     RecordingProgressDelegate delegate;
     VUKProjectsProgress progress;
     progress.showProgressWithDelegate(&delegate, &window);
-    QTest::mouseClick(progress.cancelImages(), Qt::LeftButton);
+    // One Cancel for the whole download, not one per bar.
+    EXPECT_EQ(progress.findChildren<QPushButton *>().size(), 1);
+    QTest::mouseClick(progress.cancelProject(), Qt::LeftButton);
     QTRY_COMPARE(delegate.calls, QStringList({QStringLiteral("cancel"), QStringLiteral("ended 0")}));
     // Escape on a new sheet cancels too.
     RecordingProgressDelegate second;

@@ -226,6 +226,10 @@ TEST_F(VUKEnterDataModeControllerTest, KeysAnUndefinedPageThroughTheForcedPicker
     ASSERT_EQ(m_info.currentDocIndex(), 2);
     EXPECT_TRUE(m_controller->previousPageButton()->isEnabled());
     EXPECT_EQ(m_controller->pagePopUp()->count(), 4) << "the kept first item and one per page";
+    // The pop-up shows its title, not an empty box.
+    EXPECT_EQ(m_controller->pagePopUp()->currentIndex(), 0);
+    EXPECT_FALSE(m_controller->pagePopUp()->currentText().isEmpty());
+    EXPECT_NE(m_controller->pagePopUp()->currentText(), QStringLiteral("ImagePopUpTitle")) << "a key without its text";
     EXPECT_EQ(m_controller->sectionsTabView()->tabCount(), 1);
     mode().addSectionAfterCurrent();
     ASSERT_EQ(m_controller->sectionsTabView()->tabCount(), 2);
@@ -401,6 +405,36 @@ TEST(VUKFormTypesViewTest, TheBoxAndItsPointerAreFilledAndTheCornersLeftClear)
     EXPECT_EQ(image.pixel(200, 150), background) << "the box";
     EXPECT_EQ(qAlpha(image.pixel(60, 4)), 0) << "above the box, away from the pointer";
     EXPECT_NE(image.pixel(1, 299), background) << "the rounded corner";
+}
+
+// The pointer points at the form-type button, wherever the button stands;
+// a button beyond the box leaves the pointer over the box.
+TEST(VUKFormTypesViewTest, ThePointerPointsAtItsTarget)
+{
+    QWidget window;
+    window.resize(900, 420);
+    QPushButton button(QStringLiteral("Baptism"), &window);
+    button.setGeometry(600, 0, 100, 30);
+    VUKFormTypesView view(&window);
+    view.setGeometry(100, 60, 700, 300);
+    view.setPointerTarget(&button);
+    struct Row {
+        const char *fault;
+        int buttonX;
+        double tipX;
+    } const rows[] = {
+        {"the pointer stood at its fixed place", 600, 550},
+        {"the pointer left the box", 880, view.width() - 3.5 - 24},
+    };
+    for (const Row &row : rows) {
+        button.move(row.buttonX, 0);
+        EXPECT_NEAR(view.pointerX(), row.tipX, 1) << row.fault;
+        QImage image(view.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        view.render(&image, {}, {}, QWidget::DrawChildren);
+        EXPECT_EQ(image.pixel(int(row.tipX), 14), view.backgroundColor().rgba()) << row.fault;
+        EXPECT_EQ(qAlpha(image.pixel(int(VUKFormTypesView::DefaultPointerX), 14)), 0) << row.fault;
+    }
 }
 
 TEST_F(VUKEnterDataModeControllerTest, AMissingPageFileStillShowsTheFormToKey)
