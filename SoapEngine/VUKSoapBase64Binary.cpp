@@ -4,7 +4,9 @@
 #include "VUKSoapBase64Decoder.h"
 #include "VUKSoapBase64Encoder.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -66,13 +68,16 @@ bool VUKSoapBase64Binary::decode(std::string_view text, std::string &out)
     // Fast path for the usual shape: one unbroken run of quads.
     if (text.size() % 4 != 0)
         return decodeWithSpaces(text, out);
-    out.resize(text.size() / 4 * 3);
+    const std::size_t quads = text.size() / 4;
+    // Each quad is written as a word of four bytes, its fourth overwritten
+    // by the next quad: one byte of room past the end for the last one.
+    out.resize(quads * 3 + 1);
     char *write = out.data();
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t quads = text.size() / 4;
     for (std::size_t q = 0; q < quads; ++q, in += 4) {
-        const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
-        if ((a | b | c | d) >= 64) {
+        const std::uint32_t word = kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
+        if (word & kNotSextet) {
+            const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
             if (q + 1 == quads && a < 64 && b < 64 && d == kPad && (c < 64 || c == kPad)) {
                 appendQuad(write, a, b, c == kPad ? 0 : c, 0);
                 write -= c == kPad ? 2 : 1;
@@ -80,7 +85,9 @@ bool VUKSoapBase64Binary::decode(std::string_view text, std::string &out)
             }
             return decodeWithSpaces(text, out);
         }
-        appendQuad(write, a, b, c, d);
+        const std::uint32_t bytes = std::endian::native == std::endian::little ? word : __builtin_bswap32(word);
+        std::memcpy(write, &bytes, sizeof bytes);
+        write += 3;
     }
     out.resize(static_cast<std::size_t>(write - out.data()));
     return true;

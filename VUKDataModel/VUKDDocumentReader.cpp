@@ -4,6 +4,7 @@
 #include "VUKDDataContext.h"
 #include "VUKDDataManager.h"
 #include "VUKSafeXmlParser.h"
+#include "internal/VUKDRecordArena.h"
 #include "internal/VUKDStoreAccess.h"
 #include "internal/VUKDValueKey.h"
 
@@ -501,6 +502,8 @@ VUKDDocumentReader::VUKDDocumentReader(VUKDDataContext &context, const QString &
 
 bool VUKDDocumentReader::read(QIODevice &device)
 {
+    // The file's records, made one after the other, share slabs.
+    const VUKDRecordArena arena;
     ReadSession session(m_context, m_requiredRootName);
     if (!session.parse(device)) {
         session.rollback();

@@ -204,8 +204,53 @@ TEST(VUKSoapBase64Binary, AcceptsWhiteSpaceAndRefusesBadText)
             const bool accepted
                 = decoder.append(text.substr(0, cut)) && decoder.append(text.substr(cut)) && decoder.finish();
             EXPECT_EQ(accepted, c.plain != nullptr) << c.text << " cut at " << cut;
-            if (accepted && c.plain)
+            if (accepted && c.plain) {
                 EXPECT_EQ(plain, c.plain) << c.text << " cut at " << cut;
+            }
+        }
+    }
+}
+
+// Every one of the 64 sextets at each of a quad's four places, and every
+// character that is none at each place of a quad that is not the last: the
+// whole-value decoder answers as the piecewise one does.
+TEST(VUKSoapBase64Binary, DecodesEverySextetInEveryPlaceAsThePiecewiseDecoder)
+{
+    const auto piecewise = [](std::string_view text) -> std::optional<std::string> {
+        std::string plain;
+        VUKSoapBase64Decoder decoder([&plain](std::string_view bytes) {
+            plain.append(bytes);
+            return true;
+        });
+        if (!(decoder.append(text) && decoder.finish()))
+            return std::nullopt;
+        return plain;
+    };
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string sextets;
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        for (std::size_t i = 0; i < alphabet.size(); ++i) {
+            for (std::size_t place = 0; place < 4; ++place)
+                sextets.push_back(alphabet[(i + place * 17 + shift) % alphabet.size()]);
+        }
+    }
+    const std::optional<VUKSoapBase64Binary> decoded = VUKSoapBase64Binary::fromEncoded(sextets);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->plain(), piecewise(sextets));
+    EXPECT_EQ(VUKSoapBase64Binary::fromPlain(decoded->plain()).encoded(), sextets);
+
+    for (int character = 0; character < 256; ++character) {
+        if (alphabet.find(char(character)) != std::string_view::npos)
+            continue;
+        for (std::size_t place = 0; place < 4; ++place) {
+            std::string text = "Zm9vYmFy";
+            text[place] = char(character);
+            const std::optional<VUKSoapBase64Binary> value = VUKSoapBase64Binary::fromEncoded(text);
+            const std::optional<std::string> expected = piecewise(text);
+            ASSERT_EQ(value.has_value(), expected.has_value()) << character << " at " << place;
+            if (value) {
+                EXPECT_EQ(value->plain(), *expected) << character << " at " << place;
+            }
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "internal/VUKDRecordArena.h"
+
 #include <cstddef>
-#include <new>
 
 // The allocator behind VUKDDataObject::make: std::allocate_shared places the
 // control block and the record in one block, and this allocator makes that
@@ -9,8 +10,10 @@
 // storage size). The size asked for and the room made are handed over
 // through `pending()` (set right before construction, on the same thread),
 // so a record and its values cost one allocation, and emptying a large table
-// frees as many blocks as it had records. The allocator itself is empty: the
-// control block of every record stays as small as it can be.
+// frees as many blocks as it had records. The blocks come from
+// VUKDRecordArena: carved out of its slabs while a document is being read,
+// from the heap otherwise. The allocator itself is empty: the control block
+// of every record stays as small as it can be.
 struct VUKDTrailingStorage {
     std::byte *room = nullptr;
     std::size_t capacity = 0;
@@ -33,7 +36,7 @@ public:
     using value_type = Type;
 
     // The room's alignment: that of every value a record keeps.
-    static constexpr std::size_t Alignment = 8;
+    static constexpr std::size_t Alignment = VUKDRecordArena::Alignment;
 
     VUKDTrailingAllocator() = default;
     template<class Other> VUKDTrailingAllocator(const VUKDTrailingAllocator<Other> &) { } // rebinding
@@ -42,18 +45,18 @@ public:
     {
         VUKDTrailingStorage &pending = VUKDTrailingStorage::pending();
         const std::size_t head = roomOffset(count);
-        auto *block = static_cast<std::byte *>(::operator new(head + pending.capacity));
+        auto *block = static_cast<std::byte *>(VUKDRecordArena::allocate(head + pending.capacity));
         pending.room = pending.capacity > 0 ? block + head : nullptr;
         return reinterpret_cast<Type *>(block);
     }
-    void deallocate(Type *pointer, std::size_t) { ::operator delete(pointer); }
+    void deallocate(Type *pointer, std::size_t) { VUKDRecordArena::deallocate(pointer); }
 
     template<class Other> bool operator==(const VUKDTrailingAllocator<Other> &) const { return true; }
 
 private:
     static std::size_t roomOffset(std::size_t count)
     {
-        static_assert(alignof(Type) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        static_assert(alignof(Type) <= Alignment);
         return (count * sizeof(Type) + Alignment - 1) / Alignment * Alignment;
     }
 };
