@@ -1,5 +1,6 @@
 #include "VUKImageSetModeController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
@@ -660,8 +661,7 @@ void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &o
     case VUKImageSetModeCore::LoopEnd::Kind::Done:
         Q_EMIT statisticsReloadRequested();
         // The loop has ended: the rebuild may run.
-        QMetaObject::invokeMethod(
-            this, [this] { refreshBatchListWithDownloadedImageSet(); }, Qt::QueuedConnection);
+        VUKAsyncWork::later(this, [this] { refreshBatchListWithDownloadedImageSet(); });
         if (!end.noticeTitle.isEmpty()) {
             auto *box = new QMessageBox(window());
             box->setObjectName(QStringLiteral("submittedNotice"));

@@ -1,5 +1,6 @@
 #include "VUKEnterDataModeController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKAutoGuideViewDelegate.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -196,8 +197,7 @@ VUKEnterDataModeController::VUKEnterDataModeController(
     // Tips turned back on show again (after the reset has finished).
     m_tipResetObserver
         = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
-              QMetaObject::invokeMethod(
-                  this, [this] { m_tips->tooltipDidReset(); }, Qt::QueuedConnection);
+              VUKAsyncWork::later(this, [this] { m_tips->tooltipDidReset(); });
           });
     if (!session.batchInfo || !session.batchData || !session.configData)
         return;
