@@ -14,6 +14,7 @@ class QSplitter;
 class QTableWidget;
 class VUKArbitrationHelpView;
 class VUKArbitrationImagePane;
+class VUKPrompts;
 class VUKUserDefaults;
 
 // The set-form-type mode: the page image of the selected image beside one
@@ -93,6 +94,7 @@ private:
 
     VUKArbitrationModeServices m_services;
     VUKUserDefaults &m_defaults;
+    VUKPrompts &m_prompts;
     std::unique_ptr<VUKSetFormTypeModel> m_model;
     std::unique_ptr<VUKArbitrationHelpView> m_help;
     QLabel *m_formTypeLabel;

@@ -27,6 +27,7 @@
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineServiceLinks.h"
 #include "VUKPageImageReader.h"
 #include "VUKPanelFades.h"
@@ -192,13 +193,12 @@ VUKEnterDataModeController::VUKEnterDataModeController(
       m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
       m_makeWebView(services.makeWebView ? services.makeWebView : WebViewFactory([] { return VUKWebView::create(); })),
       m_opener(services.opener ? services.opener : &VUKExternalURLOpener::desktopOpener()),
+      m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
       m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
     // Tips turned back on show again (after the reset has finished).
-    m_tipResetObserver
-        = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
-              VUKAsyncWork::later(this, [this] { m_tips->tooltipDidReset(); });
-          });
+    m_tipResetObserver = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr,
+        [this](const VUKNotification &) { VUKAsyncWork::later(this, [this] { m_tips->tooltipDidReset(); }); });
     if (!session.batchInfo || !session.batchData || !session.configData)
         return;
     m_validator = std::make_unique<VUKValidator>();
@@ -304,6 +304,7 @@ QWidget *VUKEnterDataModeController::makeView()
     // The divider keeps its distance from both ends, as the main window's does.
     m_splitView = new VUKSplitView(view);
     m_media = new VUKMediaImageViewController(QUrl(), this);
+    m_media->setPrompts(m_prompts);
     m_highlight = new VUKImageFocusedViewController(this);
     m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
     m_highlight->setSectionController(m_highlightSection.get());
@@ -966,25 +967,15 @@ QWidget *VUKEnterDataModeController::dialogParent() const
 
 void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
 {
-    auto *box = new QMessageBox(dialogParent());
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setText(text(alert.titleKey));
+    VUKPrompts::Alert prompt;
+    prompt.text = text(alert.titleKey);
     const QString message = text(alert.messageKey);
-    box->setInformativeText(alert.argument.isNull() ? message : formatted(message, {alert.argument}));
-    QAbstractButton *defaultButton = box->addButton(text(alert.defaultButtonKey), QMessageBox::AcceptRole);
-    box->setDefaultButton(static_cast<QPushButton *>(defaultButton));
+    prompt.informativeText = alert.argument.isNull() ? message : formatted(message, {alert.argument});
+    prompt.defaultButton = text(alert.defaultButtonKey);
     if (!alert.alternateButtonKey.isEmpty())
-        box->setEscapeButton(box->addButton(text(alert.alternateButtonKey), QMessageBox::RejectRole));
-    if (alert.suppressionBox)
-        box->setCheckBox(new QCheckBox(text(QStringLiteral("DoNotShowMessageAgain")), box));
-    connect(box, &QMessageBox::finished, this, [box, defaultButton, end = std::move(end)] {
-        const int code = box->clickedButton() == defaultButton ? 1 : 0;
-        const bool suppressed = box->checkBox() && box->checkBox()->isChecked();
-        if (end)
-            end(code, suppressed);
-    });
-    box->open();
+        prompt.alternateButton = text(alert.alternateButtonKey);
+    prompt.suppressionBox = alert.suppressionBox;
+    m_prompts->beginAlert(dialogParent(), prompt, this, std::move(end));
 }
 
 void VUKEnterDataModeController::beginValidationRequest(std::function<void()> end)

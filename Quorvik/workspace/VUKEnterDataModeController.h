@@ -199,6 +199,7 @@ private:
     VUKUserDefaults &m_defaults;
     WebViewFactory m_makeWebView;
     VUKExternalURLOpener *m_opener;
+    VUKPrompts *m_prompts;
     std::unique_ptr<VUKValidator> m_validator;
     std::unique_ptr<VUKEnterDataMode> m_mode;
     std::vector<std::unique_ptr<VUKViewController>> m_sectionTabs;
