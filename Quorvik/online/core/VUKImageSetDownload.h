@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKBatchConstants.h"
 #include "VUKDownloadProgress.h"
 #include "VUKError.h"
 #include "VUKWBatchRecord.h"
@@ -96,7 +97,7 @@ public:
     // under in a review set's batch folder (the one spelling that the
     // opening of a review set looks for).
     static QString keyerAServiceFileName() { return QStringLiteral("batchA.xml"); }
-    static QString keyerAFileName() { return QStringLiteral("BatchA.xml"); }
+    static QString keyerAFileName() { return kVUKBatchAFileName; }
     static QString reviewAnswersFileName() { return QStringLiteral("reviewanswers.xml"); }
 
     explicit VUKImageSetDownload(Services services);

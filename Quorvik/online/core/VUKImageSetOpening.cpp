@@ -95,7 +95,7 @@ bool VUKImageSetOpening::openImageSet(const VUKConfigBatch &batch, const Options
     bool reKey = false;
     if (keyerType == VUKConfigBatch::KeyerTypeReviewer) {
         info.setKeyType(VUKBatchInfo::KeyTypeReview);
-        const QString keyerA = joined(batchFolder, QStringLiteral("BatchA.xml"));
+        const QString keyerA = joined(batchFolder, kVUKBatchAFileName);
         const QString batchFile = VUKBatchFile::batchFilePath(batchFolder);
         if (QFileInfo::exists(keyerA) && !QFileInfo::exists(batchFile)) {
             // Failures of either step are not fatal: the batch file is then
