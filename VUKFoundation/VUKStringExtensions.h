@@ -49,11 +49,6 @@ QString stringByEscapingXMLEntities(const QString &string);
 // valid character, is left as it is.
 QString stringByUnescapingXMLEntities(const QString &string);
 
-// Qt rich text (HTML) for an HTML text whose XML entities are unescaped first:
-// every run in the system font at its size, bold where the HTML made it bold.
-// A null string when there is no GUI application object to lay out fonts with.
-QString attributedStringFromHTMLString(const QString &html);
-
 // Strict parsing, skipping leading white space and line breaks. The answer is
 // true only when nothing but white space and line breaks follows the number.
 // The integer forms write the number whenever one was read, even when other

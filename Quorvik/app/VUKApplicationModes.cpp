@@ -22,6 +22,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
     environment.presentError = m_environment.presentError;
     environment.makeWebView = m_environment.makeWebView;
     environment.urlOpener = m_environment.urlOpener;
+    environment.prompts = m_environment.prompts;
     if (VUKOnlineService *service = m_environment.service) {
         environment.userName = [service] { return service->userName(); };
         environment.userId = [service] { return service->userId(); };
@@ -92,6 +93,7 @@ VUKKeyingModeServices VUKApplicationModes::keyingServices() const
     services.links = m_environment.online;
     services.keyProvider = m_environment.keyProvider;
     services.imageViewer = m_environment.imageViewer;
+    services.prompts = m_environment.prompts;
     return services;
 }
 

@@ -15,6 +15,7 @@ class VUKImageViewer;
 class VUKOnlineService;
 class VUKOnlineSession;
 class VUKOnlineWorkflow;
+class VUKPrompts;
 class VUKReviewFeedbackStorage;
 class VUKUserDefaults;
 class VUKWebView;
@@ -46,6 +47,8 @@ public:
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         // Where clicked links leave the program.
         VUKExternalURLOpener *urlOpener = nullptr;
+        // The questions and notices of every mode.
+        VUKPrompts *prompts = nullptr;
         // The review survey at the end of a review set.
         VUKOnlineWorkflow *survey = nullptr;
         // The key of the shipped dictionaries, for every validator.

@@ -1,10 +1,10 @@
 #include "VUKApplicationPreferencesController.h"
 
 #include "PreferencesColorWell.h"
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKError.h"
 #include "VUKGettingStartedTips.h"
-#include "VUKMainThread.h"
 #include "VUKOnlineSession.h"
 
 #include <QCheckBox>
@@ -80,10 +80,7 @@ VUKApplicationPreferencesController::VUKApplicationPreferencesController(
     // A tip closed anywhere means some tip is off again.
     m_tooltipCloseObserver
         = VUKObserverToken(VUKGettingStartedTips::DidCloseNotification, nullptr, [this](const VUKNotification &) {
-              VUKMainThread::async([guard = QPointer<VUKApplicationPreferencesController>(this)] {
-                  if (guard)
-                      guard->m_showGettingStartedTipsButton->setEnabled(true);
-              });
+              VUKAsyncWork::later(this, [this] { m_showGettingStartedTipsButton->setEnabled(true); });
           });
     initFromSettings();
 }

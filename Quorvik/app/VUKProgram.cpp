@@ -11,6 +11,7 @@
 #include "VUKHandwritingPalette.h"
 #include "VUKImageViewer.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineDictionaryKey.h"
 #include "VUKOnlineService.h"
 #include "VUKOpenSet.h"
@@ -101,6 +102,7 @@ VUKProgram::VUKProgram(Seams seams)
     modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
     modes.makeWebView = makeWebView;
     modes.urlOpener = &urlOpener;
+    modes.prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
     modes.survey = m_survey;
     modes.keyProvider = m_dictionaryKey.get();
     modes.columnsInfo = m_columnsInfo.get();

@@ -17,6 +17,7 @@ class VUKOnlineDictionaryKey;
 class VUKOnlineService;
 class VUKOpenSet;
 class VUKOstrelReviewFeedbackService;
+class VUKPrompts;
 class VUKReachability;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
@@ -61,6 +62,7 @@ public:
         VUKFKeychain *keychain = nullptr; // none: the desktop's keyring
         VUKReachability *reachability = nullptr; // none: the host's network
         VUKExternalURLOpener *urlOpener = nullptr; // none: the desktop's browser
+        VUKPrompts *prompts = nullptr; // none: message boxes
         WebViewFactory makeWebView; // none: Qt WebEngine
         // Opens the program's own documents (the acknowledgements page); none: the desktop's handler.
         std::function<bool(const QUrl &document)> openDocument;

@@ -7,12 +7,12 @@
 #include "VUKArbitrationStrings.h"
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKUserDefaults.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,6 +80,7 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
       m_defaults(services.defaults ? services.defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
       m_keyProvider(services.keyProvider),
       m_ownDesktop(std::make_unique<VUKApplicationDesktop>()),
       m_desktop(m_ownDesktop.get()),
@@ -387,6 +388,11 @@ bool VUKArbitrateRecordsViewController::navigateOnDidEndEditWithEvent(VUKGridVie
 
 // ---- Questions and notices ------------------------------------------------------------------------
 
+void VUKArbitrateRecordsViewController::openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::AlertEnd end)
+{
+    m_question = qobject_cast<QMessageBox *>(m_prompts->beginAlert(this, alert, this, std::move(end)));
+}
+
 QMessageBox *VUKArbitrateRecordsViewController::openBox(QMessageBox *box)
 {
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -422,41 +428,41 @@ void VUKArbitrateRecordsViewController::askToKeepInvalid(int row)
 
 void VUKArbitrateRecordsViewController::askToSubmit()
 {
-    auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("SubmitArbitrateTitle"),
-        VUKArbitrationLocalized("SubmitArbitrateTitle"), QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setInformativeText(VUKArbitrationLocalized("SubmitArbitrateMessage"));
-    box->button(QMessageBox::Ok)->setText(VUKArbitrationLocalized("ContinueButton"));
-    box->setDefaultButton(QMessageBox::Ok);
-    box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain")));
-    connect(box, &QMessageBox::finished, this, [this, box](int result) {
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Question;
+    alert.windowTitle = VUKArbitrationLocalized("SubmitArbitrateTitle");
+    alert.text = VUKArbitrationLocalized("SubmitArbitrateTitle");
+    alert.informativeText = VUKArbitrationLocalized("SubmitArbitrateMessage");
+    alert.defaultButton = VUKArbitrationLocalized("ContinueButton");
+    alert.alternateButton = QString();
+    alert.suppressionBox = true;
+    openPrompt(alert, [this](int answer, bool suppress) {
         // The box counts whatever the answer: the next finished set is
         // submitted without asking.
-        if (box->checkBox()->isChecked()) {
+        if (suppress) {
             m_defaults->setObject(SubmitCloseKey, true);
             m_defaults->synchronize();
         }
-        if (result == QMessageBox::Ok && m_model) {
+        if (answer == 1 && m_model) {
             m_model->autosubmit();
             Q_EMIT documentFinished(VUKArbitrateRecordsModel::NextStep::Submitted);
         }
     });
-    openBox(box);
 }
 
 void VUKArbitrateRecordsViewController::showNotice(const QString &key, const QString &suppressionKey)
 {
     m_lastNoticeKey = key;
-    auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("Information"),
-        VUKArbitrationLocalized("Information"), QMessageBox::Ok, this);
-    box->setInformativeText(VUKArbitrationLocalized(key.toLatin1()));
-    if (!suppressionKey.isEmpty()) {
-        box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain")));
-        connect(box, &QMessageBox::finished, this, [this, box, suppressionKey] {
-            if (box->checkBox()->isChecked())
-                m_defaults->setObject(suppressionKey, true);
-        });
-    }
-    openBox(box);
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = VUKArbitrationLocalized("Information");
+    alert.text = VUKArbitrationLocalized("Information");
+    alert.informativeText = VUKArbitrationLocalized(key.toLatin1());
+    alert.suppressionBox = !suppressionKey.isEmpty();
+    openPrompt(alert, [this, suppressionKey](int, bool suppress) {
+        if (suppress)
+            m_defaults->setObject(suppressionKey, true);
+    });
 }
 
 void VUKArbitrateRecordsViewController::showNavigation(const VUKArbitrateRecordsModel::NavigationResult &result)

@@ -3,6 +3,7 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationModeServices.h"
 #include "VUKGridViewDelegate.h"
+#include "VUKPrompts.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -150,11 +151,14 @@ private:
     void afterDecision();
     void showNotice(const QString &key, const QString &suppressionKey = QString());
     QMessageBox *openBox(QMessageBox *box);
+    // Puts `alert` through the prompts; the box shown is the open question.
+    void openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::AlertEnd end);
     void selectModelCell();
     QAction *addCommand(const QString &title, const QKeySequence &keys,
         void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled);
 
     VUKUserDefaults *m_defaults;
+    VUKPrompts *m_prompts;
     const VUKDictionaryKeyProvider *m_keyProvider;
     std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
     VUKDataSectionDesktop *m_desktop;

@@ -7,10 +7,10 @@
 #include "VUKFConstants.h"
 #include "VUKInputControls.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +27,7 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
     : QWidget(parent),
       m_services(services),
       m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
+      m_prompts(services.prompts ? *services.prompts : VUKMessageBoxPrompter::shared()),
       m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
       m_formTypeLabel(new QLabel),
       m_example(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
@@ -226,17 +227,17 @@ void VUKSetFormTypeModeController::rowLeft(int previousRow)
     m_lastRejection = m_model->rejectionMessage(previousRow + 1);
     if (m_lastRejection.isEmpty())
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("RejectTitle"),
-        VUKArbitrationLocalized("RejectTitle"), QMessageBox::Ok, this);
-    box->setInformativeText(m_lastRejection);
-    box->setCheckBox(new QCheckBox(VUKArbitrationLocalized("DoNotShowMessageAgain"), box));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::ApplicationModal);
-    connect(box, &QMessageBox::finished, this, [this, box](int result) {
-        if (result == QMessageBox::Ok && box->checkBox()->isChecked()) {
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = VUKArbitrationLocalized("RejectTitle");
+    alert.text = VUKArbitrationLocalized("RejectTitle");
+    alert.informativeText = m_lastRejection;
+    alert.suppressionBox = true;
+    alert.modality = VUKPrompts::Modality::Application;
+    m_prompts.beginAlert(this, alert, this, [this](int answer, bool suppress) {
+        if (answer == 1 && suppress) {
             m_defaults.setObject(DontShowRejectionKey, true);
             m_defaults.synchronize();
         }
     });
-    box->open();
 }

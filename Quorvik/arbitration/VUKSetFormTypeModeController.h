@@ -15,6 +15,7 @@ class QStandardItemModel;
 class VUKCellSelectableTableView;
 class VUKArbitrationHelpView;
 class VUKArbitrationImagePane;
+class VUKPrompts;
 class VUKUserDefaults;
 
 // The set-form-type mode: the page image of the selected image beside one
@@ -96,6 +97,7 @@ private:
 
     VUKArbitrationModeServices m_services;
     VUKUserDefaults &m_defaults;
+    VUKPrompts &m_prompts;
     std::unique_ptr<VUKSetFormTypeModel> m_model;
     std::unique_ptr<VUKArbitrationHelpView> m_help;
     QLabel *m_formTypeLabel;

@@ -1,9 +1,11 @@
 #include "VUKExternalBatchUtils.h"
 
+#include "VUKBatchConstants.h"
 #include "VUKClaims.h"
 #include "VUKConfigContext.h"
 #include "VUKDDataManager.h"
 #include "VUKFPathProvider.h"
+#include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
 #include "VUKSafeSave.h"
 
@@ -36,12 +38,6 @@ bool removeInsideProjectsFolder(const QString &path)
     if (path.isEmpty() || (!entry.exists() && !entry.isSymLink()) || !isInsideProjectsFolder(path))
         return false;
     return VUKFPathProvider::removeItemInsideApplicationPath(path);
-}
-
-// "<folder>/<batch id>", or empty when the folder could not be named.
-QString batchEntry(const QString &folder, qint64 batchId)
-{
-    return folder.isEmpty() ? QString() : folder + u'/' + QString::number(batchId);
 }
 
 // The sets downloads are bringing in now.
@@ -78,7 +74,7 @@ QList<std::pair<qint64, QString>> setFoldersIn(const QString &folder)
 bool holdsKeyedWork(const QString &batchFolder)
 {
     const QDir folder(batchFolder);
-    return !folder.entryList({QStringLiteral("Batch.xml"), QStringLiteral("Batch.xml.*")}, QDir::Files | QDir::Hidden)
+    return !folder.entryList({kVUKBatchFileName, kVUKBatchFileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden)
                 .isEmpty();
 }
 
@@ -104,11 +100,12 @@ bool keepSetAside(const QString &userName, const QString &projectId, qint64 batc
 // the folders that stay.
 void pruneSetFolders(const QString &userName, const QString &projectId, const QSet<qint64> &listed)
 {
-    const QString projectFolder = VUKFPathProvider::projectPathWithUserName(userName, projectId);
+    const VUKImageSetFolder project(userName, projectId);
+    const QString projectFolder = project.projectFolder();
     // A file where the set folders belong (a configuration file of that name,
     // from an earlier download) would fail every set of the project; the
     // program never writes such a file.
-    for (const QLatin1String name : {QLatin1String("Batches"), QLatin1String("Images")}) {
+    for (const QString &name : {VUKImageSetFolder::batchesFolderName(), VUKImageSetFolder::imagesFolderName()}) {
         const QFileInfo entry(projectFolder + u'/' + name);
         if (entry.isFile() && !entry.isSymLink())
             QFile::remove(entry.filePath());
@@ -116,13 +113,13 @@ void pruneSetFolders(const QString &userName, const QString &projectId, const QS
     const auto claimed = [&](qint64 id) {
         return listed.contains(id) || VUKExternalBatchUtils::DownloadClaim::isClaimed(userName, projectId, id);
     };
-    for (const auto &[id, folder] : setFoldersIn(VUKFPathProvider::imagePathWithUserName(userName, projectId))) {
+    for (const auto &[id, folder] : setFoldersIn(project.imagesFolder())) {
         if (!claimed(id))
             removeInsideProjectsFolder(folder);
         else
             VUKSafeSave::removeLeftovers(folder);
     }
-    for (const auto &[id, folder] : setFoldersIn(VUKFPathProvider::batchPathForProjectId(projectId, userName))) {
+    for (const auto &[id, folder] : setFoldersIn(project.batchesFolder())) {
         if (claimed(id)) {
             VUKSafeSave::removeLeftovers(folder);
         } else if (!holdsKeyedWork(folder)) {
@@ -165,12 +162,11 @@ bool VUKExternalBatchUtils::deleteSpecificBatchFromCatalogForUser(
 
 bool VUKExternalBatchUtils::deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId)
 {
-    if (!VUKFPathProvider::isValidPathComponent(userName) || !VUKFPathProvider::isValidPathComponent(projectId))
+    const VUKImageSetFolder set(userName, projectId, batchId);
+    if (!set.isValid())
         return false;
-    const bool removedBatch
-        = removeInsideProjectsFolder(batchEntry(VUKFPathProvider::batchPathForProjectId(projectId, userName), batchId));
-    const bool removedImages
-        = removeInsideProjectsFolder(batchEntry(VUKFPathProvider::imagePathWithUserName(userName, projectId), batchId));
+    const bool removedBatch = removeInsideProjectsFolder(set.batchFolder());
+    const bool removedImages = removeInsideProjectsFolder(set.imageFolder());
     return removedBatch && removedImages;
 }
 
@@ -185,13 +181,12 @@ bool VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName, co
             // folder: keep them all.
             if (catalog.hasKeptAsideCopy())
                 return false;
-            const QString batchFolder = VUKFPathProvider::batchPathForProjectId(projectId, userName);
-            if (batchFolder.isEmpty())
+            if (VUKImageSetFolder(userName, projectId).batchesFolder().isEmpty())
                 return false;
             const QList<VUKConfigBatchPtr> batches = rows.batches();
             QSet<qint64> listed;
             for (const VUKConfigBatchPtr &row : batches) {
-                if (QFileInfo(batchEntry(batchFolder, row->batchId())).exists())
+                if (QFileInfo(VUKImageSetFolder(userName, projectId, row->batchId()).batchFolder()).exists())
                     listed.insert(row->batchId());
                 else
                     rows.batchManager()->deleteObject(row);

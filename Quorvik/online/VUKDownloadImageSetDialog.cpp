@@ -8,7 +8,6 @@
 #include "VUKFPathProvider.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltipDelegate.h"
-#include "VUKMainThread.h"
 #include "VUKOnlineServiceLinks.h"
 #include "VUKProgressIndicator.h"
 #include "VUKProjectsProgress.h"
@@ -82,16 +81,16 @@ public:
     void setCurrentState(State state) override
     {
         QPointer<VUKDownloadImageSetDialog> dialog = m_dialog;
-        VUKMainThread::async([dialog, state] {
-            if (dialog && dialog->m_progress)
+        VUKAsyncWork::later(dialog, [dialog, state] {
+            if (dialog->m_progress)
                 dialog->m_progress->setCurrentState(state);
         });
     }
     void setCurrentFile(const QString &fileName, int done, int total) override
     {
         QPointer<VUKDownloadImageSetDialog> dialog = m_dialog;
-        VUKMainThread::async([dialog, fileName, done, total] {
-            if (!dialog || !dialog->m_progress)
+        VUKAsyncWork::later(dialog, [dialog, fileName, done, total] {
+            if (!dialog->m_progress)
                 return;
             QProgressBar *bar = dialog->m_progress->projectImages();
             if (total > 0) {
@@ -167,11 +166,8 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     tipText->setWordWrap(true);
     tipText->setFixedWidth(260);
     m_tip->setContentView(tipText);
-    m_tipResetObserver
-        = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
-              QMetaObject::invokeMethod(
-                  this, [this] { showGettingStartedTip(); }, Qt::QueuedConnection);
-          });
+    m_tipResetObserver = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr,
+        [this](const VUKNotification &) { VUKAsyncWork::later(this, [this] { showGettingStartedTip(); }); });
 
     // Waiting for the service.
     m_tabView->hide();

@@ -1,5 +1,6 @@
 #include "VUKImageSetModeController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
@@ -11,6 +12,7 @@
 #include "VUKExternalURLOpener.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOutlineViewCellDelegate.h"
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
@@ -21,7 +23,6 @@
 #include "VUKWaitSheetDialog.h"
 #include "VUKWebView.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -306,6 +307,11 @@ QWidget *VUKImageSetModeController::makeView()
 VUKExternalURLOpener &VUKImageSetModeController::urlOpener() const
 {
     return m_environment.urlOpener ? *m_environment.urlOpener : VUKExternalURLOpener::desktopOpener();
+}
+
+VUKPrompts &VUKImageSetModeController::prompts() const
+{
+    return m_environment.prompts ? *m_environment.prompts : VUKMessageBoxPrompter::shared();
 }
 
 void VUKImageSetModeController::textLinkClicked(const QString &link)
@@ -653,20 +659,15 @@ void VUKImageSetModeController::startLoop(const QList<VUKConfigBatchPtr> &rows, 
 
 void VUKImageSetModeController::confirmSubmit(const VUKConfigBatch &batch, Answer answer)
 {
-    auto *box = new QMessageBox(window());
-    box->setObjectName(QStringLiteral("confirmSubmitAlert"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Question);
-    box->setText(text("Proceed"));
-    box->setInformativeText(text("ConfirmBatchClose") + QLatin1Char('\n') + batch.projectName());
-    QPushButton *ok = box->addButton(text("OKButton"), QMessageBox::AcceptRole);
-    box->addButton(text("CancelButton"), QMessageBox::RejectRole);
-    box->setDefaultButton(ok);
-    box->setCheckBox(new QCheckBox(text("DoNotShowMessageAgain"), box));
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this,
-        [box, ok, answer](int) { answer(box->clickedButton() == ok, box->checkBox()->isChecked()); });
-    box->open();
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("confirmSubmitAlert");
+    alert.icon = VUKPrompts::Icon::Question;
+    alert.text = text("Proceed");
+    alert.informativeText = text("ConfirmBatchClose") + QLatin1Char('\n') + batch.projectName();
+    alert.defaultButton = text("OKButton");
+    alert.alternateButton = text("CancelButton");
+    alert.suppressionBox = true;
+    prompts().beginAlert(window(), alert, this, [answer](int code, bool suppress) { answer(code == 1, suppress); });
 }
 
 void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &outcome)
@@ -687,24 +688,20 @@ void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &o
     case VUKImageSetModeCore::LoopEnd::Kind::Done:
         Q_EMIT statisticsReloadRequested();
         // The loop has ended: the rebuild may run.
-        QMetaObject::invokeMethod(
-            this, [this] { refreshBatchListWithDownloadedImageSet(); }, Qt::QueuedConnection);
+        VUKAsyncWork::later(this, [this] { refreshBatchListWithDownloadedImageSet(); });
         if (!end.noticeTitle.isEmpty()) {
-            auto *box = new QMessageBox(window());
-            box->setObjectName(QStringLiteral("submittedNotice"));
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->setText(end.noticeTitle);
-            box->setInformativeText(end.noticeText);
-            box->addButton(text("OK"), QMessageBox::AcceptRole);
-            box->setCheckBox(new QCheckBox(text("DoNotShowMessageAgain"), box));
-            box->setWindowModality(Qt::WindowModal);
-            connect(box, &QMessageBox::finished, this, [this, box](int) {
-                if (box->checkBox()->isChecked()) {
+            VUKPrompts::Alert notice;
+            notice.objectName = QStringLiteral("submittedNotice");
+            notice.text = end.noticeTitle;
+            notice.informativeText = end.noticeText;
+            notice.defaultButton = text("OK");
+            notice.suppressionBox = true;
+            prompts().beginAlert(window(), notice, this, [this](int, bool suppress) {
+                if (suppress) {
                     defaults().setObject(NoAutosubmitAlertKey, true);
                     defaults().synchronize();
                 }
             });
-            box->open();
         }
         break;
     }

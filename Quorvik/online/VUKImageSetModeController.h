@@ -22,6 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class VUKExpiredBatchesDialog;
 class VUKExternalURLOpener;
+class VUKPrompts;
 class VUKMainWindowControlling;
 class VUKProjectInstructionsDialog;
 class VUKUserDefaults;
@@ -77,6 +78,8 @@ public:
         std::function<QDateTime()> now;
         // Where clicked links go (lent); null: the desktop's browser.
         VUKExternalURLOpener *urlOpener = nullptr;
+        // The questions and notices (lent); null: message boxes.
+        VUKPrompts *prompts = nullptr;
     };
 
     // `session`: the open set's objects (lent), which opening a set fills.
@@ -172,6 +175,7 @@ private:
 
     void updateControlsStates();
     VUKExternalURLOpener &urlOpener() const;
+    VUKPrompts &prompts() const;
     // A link clicked in the mode's texts: an http, https or mailto address
     // goes to the desktop, anything else is refused.
     void textLinkClicked(const QString &link);

@@ -1,5 +1,6 @@
 #include "VUKGettingStartedTooltip.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKBoxCell.h"
 #include "VUKTooltipBalloon.h"
 
@@ -44,8 +45,7 @@ VUKGettingStartedTooltip::VUKGettingStartedTooltip(QWidget *parent)
               if (VUKMainThread::isMainThread())
                   gettingStartedTooltipDidReset();
               else
-                  QMetaObject::invokeMethod(
-                      this, [this] { gettingStartedTooltipDidReset(); }, Qt::QueuedConnection);
+                  VUKAsyncWork::later(this, [this] { gettingStartedTooltipDidReset(); });
           });
     layoutContent();
 }

@@ -1,6 +1,6 @@
 #include "VUKSharedWindows.h"
 
-#include "VUKMainThread.h"
+#include "VUKAsyncWork.h"
 
 #include <QCoreApplication>
 
@@ -10,27 +10,23 @@ QWidget *obtain(QPointer<QWidget> &slot, const std::function<QWidget *()> &make)
 {
     QWidget *window = nullptr;
     // The slots are touched on the main thread only.
-    VUKMainThread::perform(
-        [&] {
-            if (!slot)
-                slot = make();
-            window = slot;
-        },
-        true);
+    VUKAsyncWork::onMainThreadAndWait([&] {
+        if (!slot)
+            slot = make();
+        window = slot;
+    });
     return window;
 }
 
 void release(QPointer<QWidget> &slot)
 {
-    VUKMainThread::perform(
-        [&] {
-            if (QWidget *window = slot) {
-                slot = nullptr;
-                window->close();
-                delete window;
-            }
-        },
-        true);
+    VUKAsyncWork::onMainThreadAndWait([&] {
+        if (QWidget *window = slot) {
+            slot = nullptr;
+            window->close();
+            delete window;
+        }
+    });
 }
 
 void releaseOnQuit(QObject *context, const std::function<void()> &release)

@@ -54,7 +54,6 @@ void VUKWaitLoginDialog::showWaitLoginDialog(
                 finish();
         });
     if (g_shownHook)
-        QMetaObject::invokeMethod(
-            &dialog, [&dialog] { g_shownHook(&dialog); }, Qt::QueuedConnection);
+        VUKAsyncWork::later(&dialog, [&dialog] { g_shownHook(&dialog); });
     dialog.runModal();
 }

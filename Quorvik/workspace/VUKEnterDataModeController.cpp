@@ -1,5 +1,6 @@
 #include "VUKEnterDataModeController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKAutoGuideViewDelegate.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -26,6 +27,7 @@
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineServiceLinks.h"
 #include "VUKPageImageReader.h"
 #include "VUKPanelFades.h"
@@ -191,14 +193,12 @@ VUKEnterDataModeController::VUKEnterDataModeController(
       m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
       m_makeWebView(services.makeWebView ? services.makeWebView : WebViewFactory([] { return VUKWebView::create(); })),
       m_opener(services.opener ? services.opener : &VUKExternalURLOpener::desktopOpener()),
+      m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
       m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
     // Tips turned back on show again (after the reset has finished).
-    m_tipResetObserver
-        = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr, [this](const VUKNotification &) {
-              QMetaObject::invokeMethod(
-                  this, [this] { m_tips->tooltipDidReset(); }, Qt::QueuedConnection);
-          });
+    m_tipResetObserver = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr,
+        [this](const VUKNotification &) { VUKAsyncWork::later(this, [this] { m_tips->tooltipDidReset(); }); });
     if (!session.batchInfo || !session.batchData || !session.configData)
         return;
     m_validator = std::make_unique<VUKValidator>();
@@ -305,6 +305,7 @@ QWidget *VUKEnterDataModeController::makeView()
     // The divider keeps its distance from both ends, as the main window's does.
     m_splitView = new VUKSplitView(view);
     m_media = new VUKMediaImageViewController(QUrl(), this);
+    m_media->setPrompts(m_prompts);
     m_highlight = new VUKImageFocusedViewController(this);
     m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
     m_highlight->setSectionController(m_highlightSection.get());
@@ -982,30 +983,19 @@ QWidget *VUKEnterDataModeController::dialogParent() const
 
 void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
 {
-    auto *box = new QMessageBox(dialogParent());
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
     // A question offers a choice; a notice only tells. The window is titled
-    // by the program, set before the box sizes itself so that the title is
-    // not cut.
-    box->setIcon(alert.alternateButtonKey.isEmpty() ? QMessageBox::Warning : QMessageBox::Question);
-    box->setWindowTitle(VUKBundle::mainBundle().bundleName());
-    box->setText(text(alert.titleKey));
+    // by the program, so that the title is not cut.
+    VUKPrompts::Alert prompt;
+    prompt.icon = alert.alternateButtonKey.isEmpty() ? VUKPrompts::Icon::Warning : VUKPrompts::Icon::Question;
+    prompt.windowTitle = VUKBundle::mainBundle().bundleName();
+    prompt.text = text(alert.titleKey);
     const QString message = text(alert.messageKey);
-    box->setInformativeText(alert.argument.isNull() ? message : formatted(message, {alert.argument}));
-    QAbstractButton *defaultButton = box->addButton(text(alert.defaultButtonKey), QMessageBox::AcceptRole);
-    box->setDefaultButton(static_cast<QPushButton *>(defaultButton));
+    prompt.informativeText = alert.argument.isNull() ? message : formatted(message, {alert.argument});
+    prompt.defaultButton = text(alert.defaultButtonKey);
     if (!alert.alternateButtonKey.isEmpty())
-        box->setEscapeButton(box->addButton(text(alert.alternateButtonKey), QMessageBox::RejectRole));
-    if (alert.suppressionBox)
-        box->setCheckBox(new QCheckBox(text(QStringLiteral("DoNotShowMessageAgain")), box));
-    connect(box, &QMessageBox::finished, this, [box, defaultButton, end = std::move(end)] {
-        const int code = box->clickedButton() == defaultButton ? 1 : 0;
-        const bool suppressed = box->checkBox() && box->checkBox()->isChecked();
-        if (end)
-            end(code, suppressed);
-    });
-    box->open();
+        prompt.alternateButton = text(alert.alternateButtonKey);
+    prompt.suppressionBox = alert.suppressionBox;
+    m_prompts->beginAlert(dialogParent(), prompt, this, std::move(end));
 }
 
 void VUKEnterDataModeController::beginValidationRequest(std::function<void()> end)

@@ -203,6 +203,7 @@ private:
     VUKPageZoomMemory m_zoomMemory{m_defaults}; // the page's zoom, kept per project
     WebViewFactory m_makeWebView;
     VUKExternalURLOpener *m_opener;
+    VUKPrompts *m_prompts;
     std::unique_ptr<VUKValidator> m_validator;
     std::unique_ptr<VUKEnterDataMode> m_mode;
     std::vector<std::unique_ptr<VUKViewController>> m_sectionTabs;

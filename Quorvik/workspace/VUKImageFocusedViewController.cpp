@@ -1,5 +1,6 @@
 #include "VUKImageFocusedViewController.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKImageFocusedSection.h"
 #include "VUKImageFocusedView.h"
 #include "VUKImageGeometry.h"
@@ -89,7 +90,7 @@ void VUKImageFocusedViewController::setHighLightEnabled(bool enabled)
                   const QString key = note.userInfo.value(VUKUserDefaults::KeyKey).toString();
                   if (!view || (!key.isEmpty() && key != kVUKPreferencesHilightColor))
                       return;
-                  QMetaObject::invokeMethod(view, "refreshColor", Qt::QueuedConnection);
+                  VUKAsyncWork::later(view, [view] { view->refreshColor(); });
               });
     } else {
         m_preferenceObservation.reset();

@@ -7,6 +7,7 @@ class VUKDictionaryKeyProvider;
 class VUKExternalURLOpener;
 class VUKImageViewer;
 class VUKOnlineServiceLinks;
+class VUKPrompts;
 class VUKUserDefaults;
 class VUKWebView;
 
@@ -26,4 +27,6 @@ struct VUKKeyingModeServices {
     const VUKDictionaryKeyProvider *keyProvider = nullptr;
     // The separate window of the set's pages; none: the page pop-up opens nothing.
     VUKImageViewer *imageViewer = nullptr;
+    // The questions and notices; none: message boxes.
+    VUKPrompts *prompts = nullptr;
 };

@@ -17,14 +17,12 @@
 #include "VUKUserDefaults.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QToolButton>
 
 #include <cmath>
@@ -542,27 +540,23 @@ void VUKMediaImageViewController::guidesChanged()
 
 void VUKMediaImageViewController::showGuidesInfo()
 {
-    auto *alert = new QMessageBox(QMessageBox::Information, localized(QStringLiteral("Information")),
-        localized(QStringLiteral("Information")), QMessageBox::NoButton, view()->window());
-    alert->setObjectName(QStringLiteral("GuidesInfo"));
-    alert->setInformativeText(localized(QStringLiteral("GuidesInfo")));
-    QPushButton *ok = alert->addButton(QMessageBox::Ok);
-    alert->setDefaultButton(ok);
-    alert->setCheckBox(new QCheckBox(localized(QStringLiteral("DoNotShowMessageAgain"))));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    connect(alert, &QMessageBox::finished, this, [this, alert, ok] {
-        if (alert->checkBox()->isChecked()) {
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("GuidesInfo");
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = localized(QStringLiteral("Information"));
+    alert.text = localized(QStringLiteral("Information"));
+    alert.informativeText = localized(QStringLiteral("GuidesInfo"));
+    alert.suppressionBox = true;
+    m_prompts->beginAlert(view()->window(), alert, this, [this](int code, bool suppress) {
+        if (suppress) {
             VUKUserDefaults::standardUserDefaults().setObject(RulersKey, true);
             VUKUserDefaults::standardUserDefaults().synchronize();
         }
-        const int code = alert->clickedButton() == ok ? 1 : 0;
         if (code == 1) {
             turnGuidesOn();
             updateButtons();
         }
     });
-    alert->open();
 }
 
 void VUKMediaImageViewController::highlightsChanged()

@@ -8,6 +8,7 @@
 #include "VUKViewController.h"
 
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKTitledSegmentedControl.h"
 
 #include <QAction>
@@ -45,6 +46,8 @@ public:
 
     // Given before the view is first loaded (not owned).
     VUKImageFocusedViewController *imageFocusedViewController() const { return m_imageFocusedViewController; }
+    // Where the guides' notice is shown; message boxes unless set.
+    void setPrompts(VUKPrompts *prompts) { m_prompts = prompts ? prompts : &VUKMessageBoxPrompter::shared(); }
     void setImageFocusedViewController(VUKImageFocusedViewController *controller);
 
     std::int32_t modeType() const { return m_modeType; }
@@ -150,6 +153,7 @@ private:
     QUrl m_mediaURL;
     std::int32_t m_modeType = NoMode;
     QPointer<VUKImageFocusedViewController> m_imageFocusedViewController;
+    VUKPrompts *m_prompts = &VUKMessageBoxPrompter::shared();
     double m_toolViewLeadingOffset = 0;
     double m_toolViewTrailingOffset = 0;
 

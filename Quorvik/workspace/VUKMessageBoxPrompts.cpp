@@ -4,9 +4,8 @@
 #include "VUKStringFormat.h"
 #include "VUKValidationInfoController.h"
 
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QWidget>
 
 namespace {
 
@@ -17,7 +16,7 @@ QString localized(const QString &key)
 
 } // namespace
 
-VUKMessageBoxPrompts::VUKMessageBoxPrompts(QWidget *window) : m_window(window)
+VUKMessageBoxPrompts::VUKMessageBoxPrompts(QWidget *window, VUKPrompts &prompts) : m_window(window), m_prompts(prompts)
 {
 }
 
@@ -31,25 +30,17 @@ void VUKMessageBoxPrompts::beginAlert(const Alert &alert, AlertEnd end)
     QString message = localized(alert.messageKey);
     if (!alert.argument.isNull())
         message = VUKStringFormat::format(message, {alert.argument});
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, localized(alert.titleKey), localized(alert.titleKey), QMessageBox::NoButton, m_window);
-    box->setInformativeText(message);
-    box->setObjectName(alert.messageKey);
-    QPushButton *defaultButton = box->addButton(localized(alert.defaultButtonKey), QMessageBox::AcceptRole);
+    VUKPrompts::Alert prompt;
+    prompt.objectName = alert.messageKey;
+    prompt.icon = VUKPrompts::Icon::Warning;
+    prompt.windowTitle = localized(alert.titleKey);
+    prompt.text = localized(alert.titleKey);
+    prompt.informativeText = message;
+    prompt.defaultButton = localized(alert.defaultButtonKey);
     if (!alert.alternateButtonKey.isEmpty())
-        box->addButton(localized(alert.alternateButtonKey), QMessageBox::RejectRole);
-    box->setDefaultButton(defaultButton);
-    if (alert.suppressionBox)
-        box->setCheckBox(new QCheckBox(localized(QStringLiteral("DoNotShowMessageAgain")), box));
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(box, &QMessageBox::finished, box, [box, defaultButton, end = std::move(end)](int) {
-        if (!end)
-            return;
-        const bool suppress = box->checkBox() && box->checkBox()->isChecked();
-        end(box->clickedButton() == defaultButton ? 1 : 0, suppress);
-    });
-    box->open();
+        prompt.alternateButton = localized(alert.alternateButtonKey);
+    prompt.suppressionBox = alert.suppressionBox;
+    m_prompts.beginAlert(m_window, prompt, nullptr, std::move(end));
 }
 
 void VUKMessageBoxPrompts::beginValidationRequest(std::function<void()> end)

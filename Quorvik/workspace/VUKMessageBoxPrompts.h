@@ -1,23 +1,26 @@
 #pragma once
 
 #include "VUKEnterDataPrompts.h"
+#include "VUKMessageBoxPrompter.h"
 
 #include <QPointer>
 
 class QWidget;
 
-// The enter-data prompts as window-modal message boxes on a widget's window:
-// the alert's keys are looked up in the main bundle's strings table; the
+// The enter-data prompts as window-modal warnings on a widget's window, put
+// through the program's prompts: the alert's keys are looked up in the main
+// bundle's strings table; the
 // validation notice is the shared VUKValidationInfoController begun as a
 // sheet. Each box deletes itself once answered; an answer arriving after
 // the widget has gone reaches nobody.
 class VUKMessageBoxPrompts : public VUKEnterDataPrompts {
 public:
-    explicit VUKMessageBoxPrompts(QWidget *window);
+    explicit VUKMessageBoxPrompts(QWidget *window, VUKPrompts &prompts = VUKMessageBoxPrompter::shared());
 
     void beginAlert(const Alert &alert, AlertEnd end) override;
     void beginValidationRequest(std::function<void()> end) override;
 
 private:
     QPointer<QWidget> m_window;
+    VUKPrompts &m_prompts;
 };

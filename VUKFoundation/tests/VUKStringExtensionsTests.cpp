@@ -220,11 +220,6 @@ TEST(VUKStringExtensionsTest, RomanNumerals)
         EXPECT_EQ(romanNumeralIntegerValue(QString::fromLatin1(text)), value) << text;
 }
 
-TEST(VUKStringExtensionsTest, StyledTextNeedsTheGuiApplication)
-{
-    EXPECT_TRUE(attributedStringFromHTMLString(QStringLiteral("<b>x</b>")).isNull());
-}
-
 class VUKStringExtensionsOrderingTest : public testing::Test {
 protected:
     void SetUp() override

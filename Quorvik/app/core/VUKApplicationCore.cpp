@@ -2,6 +2,7 @@
 
 #include "VUKApplicationDefaults.h"
 #include "VUKApplicationHost.h"
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKFPathProvider.h"
 #include "VUKGettingStartedTips.h"
@@ -98,7 +99,7 @@ void VUKApplicationCore::presentError(const VUKError &error)
         m_host.showError(verdict.presented);
     // On a later pass of the event loop, after the presentation has returned.
     if (verdict.signOut)
-        QMetaObject::invokeMethod(this, &VUKApplicationCore::logout, Qt::QueuedConnection);
+        VUKAsyncWork::later(this, [this] { logout(); });
 }
 
 bool VUKApplicationCore::applicationShouldTerminate()

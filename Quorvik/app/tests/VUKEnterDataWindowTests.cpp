@@ -1,6 +1,7 @@
 // The program's enter-data mode in the main window, offscreen: a three-page
 // set opened as the image-set mode opens one, keyed forwards and backwards
 // through the mode's own buttons, and finished.
+#include "VUKAnsweringPrompts.h"
 #include "VUKAppTestDoubles.h"
 
 #include "VUKBatchFile.h"
@@ -46,6 +47,8 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 )";
 
 struct EnterDataWindow {
+    explicit EnterDataWindow(VUKPrompts *prompts = nullptr) : window{session, defaults, prompts} { }
+
     // Three "Census" pages, nothing keyed, opened for keying.
     void openSet()
     {
@@ -109,7 +112,7 @@ struct EnterDataWindow {
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QStringList sessionLog;
     ScriptedOnlineSession session{sessionLog};
-    VUKProgramWindow window{session, defaults};
+    VUKProgramWindow window;
 };
 
 TEST(VUKEnterDataWindow, ASetIsKeyedForwardsAndBackInTheWindowAndFinished)
@@ -162,6 +165,32 @@ TEST(VUKEnterDataWindow, ASetIsKeyedForwardsAndBackInTheWindowAndFinished)
     EXPECT_TRUE(saved.isDocumentComplete(3));
     // One record and one header per page: pages visited twice keep theirs once.
     EXPECT_EQ(saved.totalRecordsCount(), 6);
+}
+
+// The program hands its prompts to the modes: the question at the end of the
+// set reaches them, not a message box of the mode's own.
+TEST(VUKEnterDataWindow, TheQuestionAtTheEndOfASetGoesThroughTheProgramsPrompts)
+{
+    VUKAnsweringPrompts prompts;
+    EnterDataWindow f(&prompts);
+    ASSERT_NO_FATAL_FAILURE(f.openSet());
+    VUKWindowController &window = *f.window;
+    window.resize(1200, 800);
+    window.show();
+    VUKEnterDataModeController *mode = f.mode();
+    ASSERT_TRUE(mode);
+    for (const char *surname : {"Smith", "Jones", "Brown"}) {
+        ASSERT_TRUE(prompts.asked.isEmpty()) << surname;
+        f.keySurname(QString::fromLatin1(surname));
+        mode->navigateNextButton()->click();
+    }
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_FALSE(prompts.asked.first().text.isEmpty());
+    for (QMessageBox *box : window.findChildren<QMessageBox *>())
+        EXPECT_FALSE(box->isVisible()) << box->text().toStdString();
+    // The answer (the default button) finished the set.
+    EXPECT_EQ(window.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+    EXPECT_TRUE(window.core().batchInfo().isMarkedToSubmit());
 }
 
 } // namespace

@@ -9,17 +9,19 @@
 
 // The program's modes in the main window over an open set of its own, with
 // fake web views and without the keying services (the online session stands
-// in for the online service); the session and the preferences are lent and
-// must outlive it. Used like a pointer to the window.
+// in for the online service); the session, the preferences and the prompts
+// (none: message boxes) are lent and must outlive it. Used like a pointer to
+// the window.
 class VUKProgramWindow {
 public:
-    VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults)
+    VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
     {
         VUKApplicationModes::Environment environment;
         environment.session = m_openSet.session();
         environment.online = &session;
         environment.defaults = &defaults;
         environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        environment.prompts = prompts;
         m_modes = std::make_unique<VUKApplicationModes>(std::move(environment));
         m_window = std::make_unique<VUKWindowController>(
             *m_modes, m_openSet.session(), [this] { m_openSet.save(); }, &session, defaults);

@@ -1,3 +1,4 @@
+#include "VUKAnsweringPrompts.h"
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
@@ -321,6 +322,44 @@ TEST(VUKSetFormTypeModeView, RejectionNoticeCanBeSilenced)
     view.table()->setCurrentIndex(view.rows()->index(1, 0));
     view.table()->setCurrentIndex(view.rows()->index(0, 0));
     EXPECT_FALSE(view.findChild<QMessageBox *>()) << "silenced";
+}
+
+TEST(VUKSetFormTypeModeView, TheRejectionNoticeIsSilencedOnlyByItsTickedBox)
+{
+    struct Case {
+        const char *fault;
+        bool ticked;
+        bool silenced;
+    };
+    const Case cases[] = {
+        {"a ticked box is not kept", true, true},
+        {"an unticked box silences the notice", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        VUKArbitrationDesk desk;
+        desk.arbitrator().setDocType(QStringLiteral("Other"), 1);
+        desk.keyerB()->setDocType(QStringLiteral("Other"), 1);
+        Services services;
+        VUKAnsweringPrompts prompts;
+        prompts.suppress = c.ticked;
+        services.services.prompts = &prompts;
+        VUKSetFormTypeModeController view(services.services);
+        view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+        view.displayContent();
+
+        view.table()->setCurrentCell(1, 0);
+        ASSERT_EQ(prompts.asked.size(), 1) << "keyer A's form type was not kept";
+        EXPECT_EQ(prompts.asked.first().informativeText, view.lastRejection());
+        EXPECT_TRUE(prompts.asked.first().suppressionBox);
+        EXPECT_FALSE(view.findChild<QMessageBox *>()) << "the notice went past the prompts";
+        EXPECT_EQ(services.defaults.boolForKey(VUKSetFormTypeModeController::DontShowRejectionKey), c.silenced);
+        // Leaving the first row again asks again unless silenced.
+        view.table()->setCurrentCell(0, 0);
+        const qsizetype before = prompts.asked.size();
+        view.table()->setCurrentCell(1, 0);
+        EXPECT_EQ(prompts.asked.size(), before + (c.silenced ? 0 : 1));
+    }
 }
 
 TEST(VUKArbitrateModeView, MenuCommandsAndTipsFollowTheStep)

@@ -6,6 +6,7 @@
 #include "VUKDDataManager.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
+#include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
 #include "VUKSafeSave.h"
 #include "VUKSafeXmlParser.h"
@@ -145,8 +146,7 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     }
     Result result;
     const QString projectId = project.projectId();
-    if (!VUKFPathProvider::isValidPathComponent(projectId)
-        || !VUKFPathProvider::isValidPathComponent(m_services.userName)) {
+    if (!VUKImageSetFolder(m_services.userName, projectId).isValid()) {
         result.error = cannotDownload(QStringLiteral("The project or user name cannot name a folder."));
         return result;
     }
@@ -250,7 +250,7 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
             return SetOutcome::Failed;
         }
     }
-    if (!QDir().mkpath(batchFolder(projectId, batchId)))
+    if (!QDir().mkpath(setFolder(projectId, batchId).batchFolder()))
         return SetOutcome::Failed;
     VUKError error;
     if (!localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
@@ -293,21 +293,9 @@ void VUKImageSetDownload::removeSet(const QString &projectId, std::int64_t batch
         qCWarning(lcDownload) << "image set" << batchId << "not removed cleanly:" << error.localizedDescription();
 }
 
-QString VUKImageSetDownload::projectFolder(const QString &projectId) const
+VUKImageSetFolder VUKImageSetDownload::setFolder(const QString &projectId, std::optional<std::int64_t> batchId) const
 {
-    return VUKFPathProvider::projectPathWithUserName(m_services.userName, projectId);
-}
-
-QString VUKImageSetDownload::imageFolder(const QString &projectId, std::int64_t batchId) const
-{
-    return VUKFPathProvider::imagePathWithUserName(m_services.userName, projectId) + QLatin1Char('/')
-        + QString::number(batchId);
-}
-
-QString VUKImageSetDownload::batchFolder(const QString &projectId, std::int64_t batchId) const
-{
-    return VUKFPathProvider::batchPathForProjectId(projectId, m_services.userName) + QLatin1Char('/')
-        + QString::number(batchId);
+    return VUKImageSetFolder(m_services.userName, projectId, batchId);
 }
 
 void VUKImageSetDownload::report(VUKDownloadProgress::State state)
@@ -326,8 +314,9 @@ void VUKImageSetDownload::reportFile(const QString &fileName, int done, int tota
 
 void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId)
 {
-    const QString folder = projectFolder(projectId);
-    const QString localFile = folder + QLatin1Char('/') + projectId + QStringLiteral("_config.xml");
+    const VUKImageSetFolder project = setFolder(projectId);
+    const QString folder = project.projectFolder();
+    const QString localFile = project.configurationFile();
     bool current = false;
     if (QFileInfo::exists(localFile)) {
         const QString localVersion = configVersionForFile(localFile);
@@ -357,8 +346,8 @@ void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId
 bool VUKImageSetDownload::isProgramFileName(const QString &projectId, const QString &name)
 {
     const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
-    return name == QLatin1String("Batches") || name == QLatin1String("Images") || name == reviewAnswersFileName()
-        || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'));
+    return name == VUKImageSetFolder::batchesFolderName() || name == VUKImageSetFolder::imagesFolderName()
+        || name == reviewAnswersFileName() || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'));
 }
 
 QString VUKImageSetDownload::configVersionForFile(const QString &path)
@@ -376,7 +365,7 @@ void VUKImageSetDownload::projectAnswersForProject(const QString &projectId)
         return;
     const QList<VUKWReviewOption> options
         = m_services.statsServer->reviewOptionsForProject(projectId).value_or(QList<VUKWReviewOption>());
-    const QString path = projectFolder(projectId) + QLatin1Char('/') + reviewAnswersFileName();
+    const QString path = setFolder(projectId).reviewAnswersFile();
     VUKError error;
     if (!VUKSafeSave::write(path, reviewAnswersDocument(options), &error))
         qCWarning(lcDownload) << "review answers not written:" << error.localizedDescription();
@@ -426,7 +415,7 @@ QByteArray VUKImageSetDownload::reviewAnswersDocument(const QList<VUKWReviewOpti
 
 VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int64_t batchId, const QString &projectId)
 {
-    const QString folder = imageFolder(projectId, batchId);
+    const QString folder = setFolder(projectId, batchId).imageFolder();
     QDir().mkpath(folder);
     const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
     if (listed.isEmpty())
@@ -465,9 +454,9 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
 
 bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId)
 {
-    const QString folder = batchFolder(projectId, batchId);
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + keyerAFileName();
+    const VUKImageSetFolder set = setFolder(projectId, batchId);
+    QDir().mkpath(set.batchFolder());
+    const QString path = set.keyerAFile();
     if (QFileInfo::exists(path))
         return true;
     reportFile(keyerAFileName(), 0, 1);
@@ -528,7 +517,7 @@ bool VUKImageSetDownload::localBatchCatalogCreateForProject(
 
 void VUKImageSetDownload::downloadDictionariesForProject(const QString &projectId)
 {
-    QFile file(projectFolder(projectId) + QLatin1Char('/') + projectId + QStringLiteral("_config.xml"));
+    QFile file(setFolder(projectId).configurationFile());
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QStringList names = dictionaryNamesInConfiguration(file.readAll());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "VUKBatchConstants.h"
 #include "VUKDownloadProgress.h"
 #include "VUKError.h"
+#include "VUKImageSetFolder.h"
 #include "VUKWBatchRecord.h"
 #include "VUKWProjectRecord.h"
 #include "VUKWReviewOption.h"
@@ -96,8 +98,8 @@ public:
     // under in a review set's batch folder (the one spelling that the
     // opening of a review set looks for).
     static QString keyerAServiceFileName() { return QStringLiteral("batchA.xml"); }
-    static QString keyerAFileName() { return QStringLiteral("BatchA.xml"); }
-    static QString reviewAnswersFileName() { return QStringLiteral("reviewanswers.xml"); }
+    static QString keyerAFileName() { return kVUKBatchAFileName; }
+    static QString reviewAnswersFileName() { return VUKImageSetFolder::reviewAnswersFileName(); }
 
     explicit VUKImageSetDownload(Services services);
     VUKImageSetDownload(Services services, Pacing pacing);
@@ -168,9 +170,8 @@ private:
     // Waits, or less when cancelled; false when cancelled.
     bool pause(std::chrono::milliseconds duration);
     void removeSet(const QString &projectId, std::int64_t batchId);
-    QString projectFolder(const QString &projectId) const;
-    QString imageFolder(const QString &projectId, std::int64_t batchId) const;
-    QString batchFolder(const QString &projectId, std::int64_t batchId) const;
+    // The user's folders and files of the project, and of one set when given.
+    VUKImageSetFolder setFolder(const QString &projectId, std::optional<std::int64_t> batchId = std::nullopt) const;
     void report(VUKDownloadProgress::State state);
     void reportFile(const QString &fileName, int done, int total);
 

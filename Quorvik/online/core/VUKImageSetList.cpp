@@ -5,6 +5,7 @@
 #include "VUKConfigProject.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
+#include "VUKImageSetFolder.h"
 #include "VUKImageSetPanes.h"
 #include "VUKLocalBatchCatalog.h"
 
@@ -103,12 +104,10 @@ QString VUKImageSetList::groupKey(bool isDone, qint32 keyerType)
 
 QString VUKImageSetList::progressForConfigBatch(const QString &userName, const VUKConfigBatchPtr &batch)
 {
-    if (!VUKFPathProvider::isValidPathComponent(userName)
-        || !VUKFPathProvider::isValidPathComponent(batch->projectId()))
+    const VUKImageSetFolder set(userName, batch->projectId(), batch->batchId());
+    if (!set.isValid())
         return localized(QStringLiteral("NotStarted"));
-    const QString path = VUKFPathProvider::batchPathForProjectId(batch->projectId(), userName) + QLatin1Char('/')
-        + QString::number(batch->batchId()) + QStringLiteral("/Batch.xml");
-    return VUKBatchProgressCounter::progressForBatchFile(path, batch);
+    return VUKBatchProgressCounter::progressForBatchFile(set.batchFile(), batch);
 }
 
 VUKImageSetList::Result VUKImageSetList::loadAloneBatches(

@@ -7,6 +7,7 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKFPathProvider.h"
+#include "VUKImageSetFolder.h"
 #include "VUKSStatisticsManager.h"
 
 #include <QDir>
@@ -14,15 +15,6 @@
 #include <QFileInfo>
 
 #include <cmath>
-
-namespace {
-
-QString joined(const QString &folder, const QString &name)
-{
-    return folder + QLatin1Char('/') + name;
-}
-
-} // namespace
 
 QString VUKImageSetOpening::stepTypeForKeyType(qint32 keyType)
 {
@@ -50,23 +42,22 @@ bool VUKImageSetOpening::openImageSet(const VUKConfigBatch &batch, const Options
     VUKBatchInfo &info = *m_session.batchInfo;
     const QString &user = options.userName;
     const QString projectId = batch.projectId();
-    if (!VUKFPathProvider::isValidPathComponent(user) || !VUKFPathProvider::isValidPathComponent(projectId)) {
+    const VUKImageSetFolder set(user, projectId, batch.batchId());
+    if (!set.isValid()) {
         if (error)
             *error = VUKApplicationError::make(VUKApplicationError::FileNotWritten);
         return false;
     }
-    const QString id = QString::number(batch.batchId());
-    const QString batchFolder = joined(VUKFPathProvider::batchPathForProjectId(projectId, user), id);
+    const QString batchFolder = set.batchFolder();
 
     info.clearValuesOfPreviousSet();
     info.setBatchId(batch.batchId());
     info.setBatchName(batch.batchName());
     info.setDocCount(batch.documentCount());
     info.setFilePath(batchFolder);
-    info.setConfigFileName(
-        joined(VUKFPathProvider::projectPathWithUserName(user, projectId), projectId + QStringLiteral("_config.xml")));
+    info.setConfigFileName(set.configurationFile());
     info.setStatsPath(batchFolder);
-    info.setImagePath(joined(VUKFPathProvider::imagePathWithUserName(user, projectId), id));
+    info.setImagePath(set.imageFolder());
     info.setDictionaryPath(VUKFPathProvider::dictionaryPath());
     info.setTarvexBatch(false);
     info.setCompleteBatch(false);
@@ -96,13 +87,13 @@ bool VUKImageSetOpening::openImageSet(const VUKConfigBatch &batch, const Options
     bool reKey = false;
     if (keyerType == VUKConfigBatch::KeyerTypeReviewer) {
         info.setKeyType(VUKBatchInfo::KeyTypeReview);
-        const QString keyerA = joined(batchFolder, QStringLiteral("BatchA.xml"));
-        const QString batchFile = VUKBatchFile::batchFilePath(batchFolder);
+        const QString keyerA = set.keyerAFile();
+        const QString batchFile = set.batchFile();
         if (QFileInfo::exists(keyerA) && !QFileInfo::exists(batchFile)) {
             // Failures of either step are not fatal: the batch file is then
             // whatever exists, or a new one.
             QFile::copy(keyerA, batchFile);
-            QFile::rename(keyerA, joined(batchFolder, originalKeyerAFileName()));
+            QFile::rename(keyerA, set.originalKeyerAFile());
             reKey = true;
         }
         if (m_session.batchDataB)
@@ -115,7 +106,7 @@ bool VUKImageSetOpening::openImageSet(const VUKConfigBatch &batch, const Options
         if (m_session.batchDataB)
             m_session.batchDataB->setBatchFileName(QString());
     }
-    if (!loadBatchFromFile(VUKBatchFile::batchFilePath(batchFolder), reKey, options, error)) {
+    if (!loadBatchFromFile(set.batchFile(), reKey, options, error)) {
         performSuspend();
         return false;
     }

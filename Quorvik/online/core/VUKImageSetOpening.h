@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKBatchConstants.h"
 #include "VUKConfigBatch.h"
 #include "VUKError.h"
 
@@ -40,7 +41,7 @@ public:
         QDateTime now = QDateTime::currentDateTimeUtc();
     };
 
-    static QString originalKeyerAFileName() { return QStringLiteral("OriginalBatchA.xml"); }
+    static QString originalKeyerAFileName() { return kVUKOriginalBatchAFileName; }
 
     explicit VUKImageSetOpening(Session session) : m_session(session) { }
 

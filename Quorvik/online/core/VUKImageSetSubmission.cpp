@@ -5,7 +5,7 @@
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKExternalBatchUtils.h"
-#include "VUKFPathProvider.h"
+#include "VUKImageSetFolder.h"
 #include "VUKSafeXmlParser.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
@@ -76,13 +76,9 @@ VUKImageSetSubmission::VUKImageSetSubmission(Services services) : m_services(std
 {
 }
 
-QString VUKImageSetSubmission::batchFolder(const VUKConfigBatch &batch) const
+VUKImageSetFolder VUKImageSetSubmission::setFolder(const VUKConfigBatch &batch) const
 {
-    if (!VUKFPathProvider::isValidPathComponent(m_services.userName)
-        || !VUKFPathProvider::isValidPathComponent(batch.projectId()))
-        return QString();
-    return VUKFPathProvider::batchPathForProjectId(batch.projectId(), m_services.userName) + QLatin1Char('/')
-        + QString::number(batch.batchId());
+    return VUKImageSetFolder(m_services.userName, batch.projectId(), batch.batchId());
 }
 
 std::optional<QString> VUKImageSetSubmission::actualStatusOfBatchFile(const QString &path)
@@ -102,10 +98,10 @@ VUKImageSetSubmission::Decision VUKImageSetSubmission::decide(const VUKConfigBat
         return Decision{Action::UploadAndComplete, 0};
     if (keyerType != VUKConfigBatch::KeyerTypeReviewer)
         return Decision{Action::Refuse, 0};
-    const QString folder = batchFolder(batch);
-    if (folder.isEmpty())
+    const VUKImageSetFolder set = setFolder(batch);
+    if (!set.isValid())
         return Decision{Action::Refuse, 0};
-    const std::optional<QString> status = actualStatusOfBatchFile(folder + QLatin1Char('/') + batchFileName());
+    const std::optional<QString> status = actualStatusOfBatchFile(set.batchFile());
     if (!status)
         return Decision{Action::Refuse, 0};
     if (status->isEmpty())
@@ -128,13 +124,13 @@ VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfi
 {
     Outcome outcome;
     const Decision decision = decide(*batch);
-    const QString folder = batchFolder(*batch);
+    const VUKImageSetFolder set = setFolder(*batch);
     // A review's survey answers go with the signed-in user's id; without one
     // (a session that is still offline) they would be lost while the set
     // goes. Nothing is sent and the set stays until the user is online.
     if (decision.action != Action::Refuse && m_services.userId.isEmpty()
         && VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer) {
-        const auto responses = reviewResponsesFromFile(folder + QLatin1Char('/') + surveyAnswersFileName());
+        const auto responses = reviewResponsesFromFile(set.surveyAnswersFile());
         if (responses && !responses->isEmpty()) {
             outcome.error = VUKApplicationError::make(VUKApplicationError::SurveyNeedsSignIn);
             return outcome;
@@ -146,20 +142,20 @@ VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfi
         outcome.ok = rejectBatch(*batch, decision.rejectionType, &outcome.error);
         outcome.rejected = outcome.ok;
         break;
-    case Action::UploadAndComplete: outcome.ok = uploadBatch(*batch, folder, &outcome.error); break;
+    case Action::UploadAndComplete: outcome.ok = uploadBatch(*batch, set, &outcome.error); break;
     }
     if (!outcome.ok)
         return outcome;
     if (VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer)
-        uploadReviewFeedbackForBatch(*batch, folder);
+        uploadReviewFeedbackForBatch(*batch, set);
     removeFromComputer(*batch);
     return outcome;
 }
 
-bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const QString &folder, VUKError *error)
+bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const VUKImageSetFolder &set, VUKError *error)
 {
-    QFile data(folder + QLatin1Char('/') + batchFileName());
-    if (folder.isEmpty() || !data.open(QIODevice::ReadOnly)) {
+    QFile data(set.batchFile());
+    if (!set.isValid() || !data.open(QIODevice::ReadOnly)) {
         setError(error, cannotUploadBatchData());
         return false;
     }
@@ -171,8 +167,8 @@ bool VUKImageSetSubmission::uploadBatch(const VUKConfigBatch &batch, const QStri
         return false;
     // The statistics file is named after the set; a name that cannot be a
     // file name has none.
-    if (VUKFPathProvider::isValidPathComponent(batch.batchName())) {
-        QFile stats(folder + QLatin1Char('/') + batch.batchName() + QStringLiteral("-stats.xml"));
+    if (const QString statsFile = set.statisticsFile(batch.batchName()); !statsFile.isNull()) {
+        QFile stats(statsFile);
         if (stats.open(QIODevice::ReadOnly)) {
             const QByteArray statsBytes = stats.readAll();
             stats.close();
@@ -234,11 +230,11 @@ std::optional<QList<VUKWReviewResponse>> VUKImageSetSubmission::reviewResponsesF
     return responses;
 }
 
-void VUKImageSetSubmission::uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const QString &folder)
+void VUKImageSetSubmission::uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const VUKImageSetFolder &set)
 {
-    if (folder.isEmpty() || !m_services.statsServer)
+    if (!set.isValid() || !m_services.statsServer)
         return;
-    const auto responses = reviewResponsesFromFile(folder + QLatin1Char('/') + surveyAnswersFileName());
+    const auto responses = reviewResponsesFromFile(set.surveyAnswersFile());
     if (!responses)
         return;
     m_services.statsServer->submitReviewForUserId(m_services.userId, batch.batchId(), *responses);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "VUKBatchConstants.h"
 #include "VUKConfigBatch.h"
 #include "VUKError.h"
+#include "VUKImageSetFolder.h"
 #include "VUKWReviewResponse.h"
 
 #include <QList>
@@ -48,14 +50,14 @@ public:
         bool rejected = false; // a rejection went through: the open set must be unloaded
     };
 
-    static QString batchFileName() { return QStringLiteral("Batch.xml"); }
-    static QString surveyAnswersFileName() { return QStringLiteral("reviewfeedback.xml"); }
+    static QString batchFileName() { return kVUKBatchFileName; }
+    static QString surveyAnswersFileName() { return VUKImageSetFolder::surveyAnswersFileName(); }
 
     explicit VUKImageSetSubmission(Services services);
 
-    // The set's batch folder ("Batches/<id>" in the user's project folder);
-    // empty when the user name or project id cannot name a folder.
-    QString batchFolder(const VUKConfigBatch &batch) const;
+    // The set's folders and files; not valid when the user name or project id
+    // cannot name a folder.
+    VUKImageSetFolder setFolder(const VUKConfigBatch &batch) const;
 
     // One set (worker thread): decides, sends, sends a review's survey
     // answers, removes the set. A review with survey answers and no user id
@@ -74,11 +76,12 @@ public:
     // "Batch.xml" to UploadBatchData, then "<set name>-stats.xml" (skipped
     // when missing) to UploadBatchStats, then CompleteBatch. A completion
     // the service answers with an error code other than 0 fails with 'bc!u'.
-    bool uploadBatch(const VUKConfigBatch &batch, const QString &folder, VUKError *error);
+    bool uploadBatch(const VUKConfigBatch &batch, const VUKImageSetFolder &set, VUKError *error);
     bool rejectBatch(const VUKConfigBatch &batch, qint32 rejectionType, VUKError *error);
-    // Sends the survey answers of "reviewfeedback.xml" in `folder`; nothing
-    // when the file is missing or unreadable. The answer is not checked.
-    void uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const QString &folder);
+    // Sends the survey answers of "reviewfeedback.xml" in the set's batch
+    // folder; nothing when the file is missing or unreadable. The answer is
+    // not checked.
+    void uploadReviewFeedbackForBatch(const VUKConfigBatch &batch, const VUKImageSetFolder &set);
     // The answers of a survey answers file: every "ActualAnswer" of the first
     // "ActualAnswerCodes" with a non-empty "AnswerCode", in order; none when
     // the file cannot be read or lacks "ActualAnswerCodes". A code that is no

@@ -1,9 +1,9 @@
 #include "VUKLoginDialogModel.h"
 
 #include "VUKApplicationError.h"
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKExternalURLOpener.h"
-#include "VUKMainThread.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWTransportFailure.h"
 
@@ -72,10 +72,7 @@ void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)
 {
     // The model lives and dies on the main thread, so the weak reference is
     // tested where it cannot change under the work.
-    VUKMainThread::async([alive = alive, model = model, work = std::move(work)] {
-        if (alive.lock())
-            work(*model);
-    });
+    VUKAsyncWork::later(alive, [model = model, work = std::move(work)] { work(*model); });
 }
 
 void VUKLoginDialogModel::okButtonPressed()
@@ -163,17 +160,28 @@ void VUKLoginDialogModel::loginWithAuthorizationCode(const QString &code)
             const VUKURLCredential permanent(
                 credential->user(), credential->password(), VUKURLCredential::Persistence::Permanent);
             // The sign-in may wait for the terms window, which the main thread runs meanwhile.
-            VUKMainThread::performInBackground([self, progress, login, permanent] {
-                if (progress && progress->cancelled)
-                    return;
+            struct Outcome {
+                bool tried = false;
+                bool success = false;
                 VUKError failure;
-                const bool success = login && login(permanent, &failure);
-                self.post([progress, success, failure](VUKLoginDialogModel &model) {
+            };
+            VUKAsyncWork::runThen(
+                self.alive,
+                [progress, login, permanent] {
+                    Outcome outcome;
+                    if (progress && progress->cancelled)
+                        return outcome;
+                    outcome.tried = true;
+                    outcome.success = login && login(permanent, &outcome.failure);
+                    return outcome;
+                },
+                [progress, model = self.model](const Outcome &outcome) {
+                    if (!outcome.tried)
+                        return;
                     if (!progress || !progress->cancelled)
-                        model.m_loginSuccess = success;
-                    model.completeLogin(progress, failure);
+                        model->m_loginSuccess = outcome.success;
+                    model->completeLogin(progress, outcome.failure);
                 });
-            });
         });
 }
 

@@ -1,13 +1,13 @@
 #include "VUKOnlineService.h"
 
 #include "VUKApplicationError.h"
+#include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKFDefaultKeychain.h"
 #include "VUKFKeychain.h"
 #include "VUKFPreferences.h"
 #include "VUKLoginSignature.h"
-#include "VUKMainThread.h"
 #include "VUKOnlineServiceDelegate.h"
 #include "VUKPropertyList.h"
 #include "VUKReachability.h"
@@ -51,7 +51,7 @@ QString localized(const QString &key)
 void fetchWithoutCredentials(const QUrl &address)
 {
     const QByteArray url = address.toEncoded();
-    VUKMainThread::performInBackground([url] {
+    VUKAsyncWork::detach([url] {
         CURL *curl = curl_easy_init();
         if (!curl)
             return;
@@ -321,8 +321,8 @@ void VUKOnlineService::storeSignature(const QByteArray &signature)
 void VUKOnlineService::notifyDelegate()
 {
     // Queued: this object may be gone when the main thread comes to it.
-    VUKMainThread::async([this, alive = std::weak_ptr<int>(m_lifetime)] {
-        if (alive.lock() && m_delegate)
+    VUKAsyncWork::later(std::weak_ptr<int>(m_lifetime), [this] {
+        if (m_delegate)
             m_delegate->credentialsChanged();
     });
 }
@@ -407,12 +407,10 @@ bool VUKOnlineService::acceptsTermsAndConditionsWithError(VUKError *error)
                   QStringLiteral("en"), QStringLiteral("Korzel Quorvik"), QStringLiteral("Signup Source"))
               .value_or(QList<VUKWLocalizedStrings>());
     VUKSignInPresenter::TermsOutcome outcome;
-    VUKMainThread::perform(
-        [&] {
-            if (m_presenter)
-                outcome = m_presenter->runTermsWindow(link.isEmpty() ? QUrl() : QUrl(link), answers);
-        },
-        true);
+    VUKAsyncWork::onMainThreadAndWait([&] {
+        if (m_presenter)
+            outcome = m_presenter->runTermsWindow(link.isEmpty() ? QUrl() : QUrl(link), answers);
+    });
     if (!outcome.accepted) {
         VUKSetError(error, VUKApplicationError::make(VUKApplicationError::TermsNotAccepted));
         return false;

@@ -1,7 +1,7 @@
 #include "VUKReviewFeedbackStorage.h"
 
+#include "VUKAsyncWork.h"
 #include "VUKFPathProvider.h"
-#include "VUKMainThread.h"
 #include "VUKMainThreadSyncTimer.h"
 #include "VUKNotificationCenter.h"
 #include "VUKRegularFile.h"
@@ -117,9 +117,7 @@ QList<VUKWReviewFeedback> VUKReviewFeedbackStorage::allFeedbacks()
                     list = loaded;
                     updateFeedbacks(generation, list);
                 }
-                VUKMainThread::async([this, generation, lifetime = std::weak_ptr<int>(m_lifetime)] {
-                    if (lifetime.expired())
-                        return;
+                VUKAsyncWork::later(std::weak_ptr<int>(m_lifetime), [this, generation] {
                     {
                         QMutexLocker locker(&m_mutex);
                         if (generation != m_generation)
@@ -158,9 +156,7 @@ void VUKReviewFeedbackStorage::enqueue(std::uint64_t generation, Work work)
 
 void VUKReviewFeedbackStorage::updateFeedbacks(std::uint64_t generation, const List &list)
 {
-    VUKMainThread::async([this, generation, list, lifetime = std::weak_ptr<int>(m_lifetime)] {
-        if (lifetime.expired())
-            return;
+    VUKAsyncWork::later(std::weak_ptr<int>(m_lifetime), [this, generation, list] {
         {
             QMutexLocker locker(&m_mutex);
             if (generation != m_generation)
@@ -242,9 +238,7 @@ void VUKReviewFeedbackStorage::performStorageSync()
             const std::optional<QList<VUKWReviewFeedback>> &feedbacks, const VUKError &error) {
             const bool arrived = feedbacks && error.isNull();
             const QList<VUKWReviewFeedback> server = arrived ? *feedbacks : QList<VUKWReviewFeedback>();
-            VUKMainThread::async([this, generation, lifetime, arrived, server] {
-                if (lifetime.expired())
-                    return;
+            VUKAsyncWork::later(lifetime, [this, generation, arrived, server] {
                 {
                     QMutexLocker locker(&m_mutex);
                     // An answer to a request of an ended session: dropped.

@@ -1,6 +1,6 @@
 #include "VUKReviewFeedbacksController.h"
 
-#include "VUKMainThread.h"
+#include "VUKAsyncWork.h"
 #include "VUKReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
@@ -55,9 +55,7 @@ void VUKReviewFeedbacksController::displayDetails(int clickedRow, int selectedRo
             const std::optional<VUKWReviewFeedback> &details, const VUKError &error) {
             const std::optional<VUKWReviewFeedback> answer
                 = error.isNull() ? details : std::optional<VUKWReviewFeedback>();
-            VUKMainThread::async([this, request, generation, lifetime, answer] {
-                if (lifetime.expired())
-                    return;
+            VUKAsyncWork::later(lifetime, [this, request, generation, answer] {
                 if (answer)
                     m_store.addFeedback(*answer, generation);
                 if (request != m_detailsRequest)
@@ -81,10 +79,8 @@ void VUKReviewFeedbacksController::deleteFeedback(int clickedRow, int selectedRo
         feedback, [this, feedback, generation, lifetime = std::weak_ptr<int>(m_lifetime)](const VUKError &error) {
             if (!error.isNull())
                 return;
-            VUKMainThread::async([this, feedback, generation, lifetime] {
-                if (!lifetime.expired())
-                    m_store.removeFeedback(feedback, generation);
-            });
+            VUKAsyncWork::later(
+                lifetime, [this, feedback, generation] { m_store.removeFeedback(feedback, generation); });
         });
 }
 

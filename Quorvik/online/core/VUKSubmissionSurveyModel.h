@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKError.h"
+#include "VUKImageSetFolder.h"
 
 #include <QList>
 #include <QSet>
@@ -33,7 +34,7 @@ public:
     };
 
     static QString answersFileName() { return QStringLiteral("reviewanswers.xml"); }
-    static QString feedbackFileName() { return QStringLiteral("reviewfeedback.xml"); }
+    static QString feedbackFileName() { return VUKImageSetFolder::surveyAnswersFileName(); }
 
     // Reads "reviewanswers.xml" in `projectFolder`; `language` picks each
     // answer's title (that language's text, else English, else the first

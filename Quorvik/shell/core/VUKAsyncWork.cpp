@@ -46,3 +46,13 @@ bool VUKAsyncWork::isFinishPending() const
 {
     return m_shared->pendingFinish != 0;
 }
+
+void VUKAsyncWork::detach(std::function<void()> work)
+{
+    VUKMainThread::performInBackground(std::move(work));
+}
+
+void VUKAsyncWork::onMainThreadAndWait(std::function<void()> step)
+{
+    VUKMainThread::perform(std::move(step), true);
+}

@@ -176,4 +176,54 @@ TEST(VUKAsyncWork, AResultIsDeliveredOnTheMainThreadOnlyWhileItsReceiverLives)
     }
 }
 
+TEST(VUKAsyncWork, AStepQueuedFromAWorkerRunsOnTheMainThreadOnlyWhileItsReceiverLives)
+{
+    struct Run {
+        const char *why;
+        bool weakReference; // the receiver marks its lifetime with a weak reference, not as a QObject
+        bool receiverGoes;
+    };
+    for (const Run &run : {Run{"an object that stays", false, false}, Run{"an object that goes first", false, true},
+             Run{"a lifetime that stays", true, false}, Run{"a lifetime that goes first", true, true}}) {
+        SCOPED_TRACE(run.why);
+        auto object = std::make_unique<QObject>();
+        auto lifetime = std::make_shared<int>(0);
+        QThread *stepThread = nullptr;
+        std::binary_semaphore queued{0};
+        VUKAsyncWork::detach([&] {
+            const auto step = [&] { stepThread = QThread::currentThread(); };
+            if (run.weakReference)
+                VUKAsyncWork::later(std::weak_ptr<int>(lifetime), step);
+            else
+                VUKAsyncWork::later(object.get(), step);
+            queued.release();
+        });
+        queued.acquire();
+        if (run.receiverGoes) {
+            object.reset();
+            lifetime.reset();
+        }
+        QCoreApplication::processEvents();
+        if (run.receiverGoes)
+            EXPECT_EQ(stepThread, nullptr);
+        else
+            EXPECT_EQ(stepThread, QCoreApplication::instance()->thread());
+    }
+}
+
+TEST(VUKAsyncWork, AWorkerWaitsForItsStepOnTheMainThread)
+{
+    std::atomic<QThread *> stepThread{nullptr};
+    std::atomic<bool> workerSawStep{false};
+    std::atomic<bool> workerDone{false};
+    VUKAsyncWork::detach([&] {
+        VUKAsyncWork::onMainThreadAndWait([&] { stepThread = QThread::currentThread(); });
+        workerSawStep = stepThread.load() != nullptr;
+        workerDone = true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return workerDone.load(); }));
+    EXPECT_TRUE(workerSawStep.load());
+    EXPECT_EQ(stepThread.load(), QCoreApplication::instance()->thread());
+}
+
 } // namespace

@@ -1,10 +1,19 @@
 #include "VUKPageImageLoader.h"
 
-#include "VUKMainThread.h"
+#include "VUKAsyncWork.h"
 #include "VUKPageImageReader.h"
 
 // Touched on the main thread only, but for the reader, which the decode
 // copies before it leaves for the pool.
+namespace {
+
+struct Decoded {
+    std::optional<VUKPageImage> page;
+    VUKError error;
+};
+
+} // namespace
+
 struct VUKPageImageLoader::Shared {
     Delivery delivery;
     Reader reader;
@@ -54,19 +63,23 @@ void VUKPageImageLoader::startNext(const std::shared_ptr<Shared> &shared)
     const QString path = request.first;
     const std::uint64_t number = request.second;
     shared->decoding = true;
-    VUKMainThread::performInBackground([shared, reader = shared->reader, path, number] {
-        VUKError error;
-        std::optional<VUKPageImage> page = reader(path, &error);
-        VUKMainThread::async([shared, path, number, page = std::move(page), error]() mutable {
+    VUKAsyncWork::runThen(
+        std::weak_ptr<Shared>(shared),
+        [reader = shared->reader, path] {
+            Decoded decoded;
+            decoded.page = reader(path, &decoded.error);
+            return decoded;
+        },
+        [weak = std::weak_ptr<Shared>(shared), path, number](Decoded decoded) {
+            const std::shared_ptr<Shared> shared = weak.lock();
             shared->decoding = false;
             if (number == shared->requested && shared->settled != number) {
                 shared->settled = number;
                 if (shared->delivery)
-                    shared->delivery(path, std::move(page), error);
+                    shared->delivery(path, std::move(decoded.page), decoded.error);
             }
             // The picture just decoded is freed before the next decode starts.
-            page.reset();
+            decoded.page.reset();
             startNext(shared);
         });
-    });
 }

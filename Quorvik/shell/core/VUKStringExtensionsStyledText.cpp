@@ -1,4 +1,6 @@
 // Styled text: HTML laid out in the system font.
+#include "VUKStringExtensionsStyledText.h"
+
 #include "VUKStringExtensions.h"
 
 #include <QFontDatabase>

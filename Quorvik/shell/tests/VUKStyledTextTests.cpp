@@ -1,4 +1,4 @@
-#include "VUKStringExtensions.h"
+#include "VUKStringExtensionsStyledText.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>

@@ -1,0 +1,66 @@
+#include "VUKMessageBoxPrompter.h"
+
+#include "VUKBundle.h"
+
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(VUKPrompts::Icon icon)
+{
+    switch (icon) {
+    case VUKPrompts::Icon::Information: return QMessageBox::Information;
+    case VUKPrompts::Icon::Warning: return QMessageBox::Warning;
+    case VUKPrompts::Icon::Question: return QMessageBox::Question;
+    case VUKPrompts::Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+VUKMessageBoxPrompter &VUKMessageBoxPrompter::shared()
+{
+    static VUKMessageBoxPrompter prompter;
+    return prompter;
+}
+
+QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end)
+{
+    auto *box = new QMessageBox(boxIcon(alert.icon), alert.windowTitle, alert.text, QMessageBox::NoButton, window);
+    if (!alert.objectName.isEmpty())
+        box->setObjectName(alert.objectName);
+    box->setInformativeText(alert.informativeText);
+    QPushButton *defaultButton = box->addButton(QMessageBox::Ok);
+    if (!alert.defaultButton.isEmpty())
+        defaultButton->setText(alert.defaultButton);
+    if (alert.alternateButton) {
+        QPushButton *alternate = box->addButton(QMessageBox::Cancel);
+        if (!alert.alternateButton->isEmpty())
+            alternate->setText(*alert.alternateButton);
+    }
+    box->setDefaultButton(defaultButton);
+    if (alert.suppressionBox) {
+        box->setCheckBox(new QCheckBox(VUKBundle::mainBundle().localizedString(QStringLiteral("DoNotShowMessageAgain"),
+                                           QString(), VUKBundle::MissingKey::Key),
+            box));
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        box, &QMessageBox::finished, receiver ? receiver : box, [box, defaultButton, end = std::move(end)](int) {
+            if (!end)
+                return;
+            const bool suppress = box->checkBox() && box->checkBox()->isChecked();
+            end(box->clickedButton() == defaultButton ? 1 : 0, suppress);
+        });
+    // open() makes any box window-modal; an application-modal one is shown as it is.
+    if (alert.modality == Modality::Application) {
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    } else {
+        box->open();
+    }
+    return box;
+}

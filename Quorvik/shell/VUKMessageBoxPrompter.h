@@ -1,0 +1,15 @@
+#pragma once
+
+#include "VUKPrompts.h"
+
+// The program's prompts: a message box on the window, window- or
+// application-modal, deleted once answered. The default button is the
+// standard OK button and the other one the standard Cancel button, each with
+// the alert's text, so Return and Escape answer as usual.
+class VUKMessageBoxPrompter : public VUKPrompts {
+public:
+    // The one instance the program hands to its windows.
+    static VUKMessageBoxPrompter &shared();
+
+    QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) override;
+};

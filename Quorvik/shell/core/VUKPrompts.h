@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+// The questions and notices every window puts to the user, with the
+// "DoNotShowMessageAgain" box where asked for. Windows hand over plain texts
+// already looked up; the program shows them as message boxes
+// (VUKMessageBoxPrompter), tests answer them with a fake.
+class VUKPrompts {
+public:
+    enum class Icon { None, Information, Warning, Question };
+    enum class Modality { Window, Application };
+
+    struct Alert {
+        QString objectName; // names the shown window, for finding it
+        Icon icon = Icon::None;
+        QString windowTitle;
+        QString text; // the bold message
+        QString informativeText;
+        QString defaultButton; // answer 1; empty: the standard "OK"
+        // answer 0; none: no second button; an empty text: the standard "Cancel"
+        std::optional<QString> alternateButton;
+        bool suppressionBox = false;
+        Modality modality = Modality::Window;
+    };
+    // The answer (1: the default button; 0: the other or Escape) and whether
+    // the suppression box was ticked.
+    using AlertEnd = std::function<void(int answer, bool suppress)>;
+
+    virtual ~VUKPrompts() = default;
+
+    // Shows `alert` on `window` (none: a window of its own) and returns what
+    // shows it, or null. `end` (may be empty) runs once after the alert has
+    // gone, and only while `receiver` (when given) still exists.
+    virtual QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) = 0;
+};

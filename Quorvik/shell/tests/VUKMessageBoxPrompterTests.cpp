@@ -1,0 +1,109 @@
+#include "VUKMessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct Answer {
+    int code = -1;
+    bool suppress = false;
+};
+
+TEST(VUKMessageBoxPrompter, TheBoxShowsTheAlertAndAnswersWithTheButtonAndTheBox)
+{
+    enum class Click { Default, Alternate, Escape };
+    struct Case {
+        const char *fault;
+        Click click;
+        std::optional<QString> alternate;
+        bool suppressionBox;
+        bool tick;
+        int code;
+    };
+    const Case cases[] = {
+        {"the default button answers 1", Click::Default, QStringLiteral("Later"), false, false, 1},
+        {"the other button answers 0", Click::Alternate, QStringLiteral("Later"), false, false, 0},
+        {"Escape takes the other button", Click::Escape, QStringLiteral("Later"), true, true, 0},
+        {"the standard Cancel text when none is given", Click::Alternate, QString(), false, false, 0},
+        {"a single button takes Escape", Click::Escape, std::nullopt, true, false, 1},
+        {"the ticked box is reported", Click::Default, std::nullopt, true, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        QWidget window;
+        VUKPrompts::Alert alert;
+        alert.objectName = QStringLiteral("question");
+        alert.icon = VUKPrompts::Icon::Question;
+        alert.text = QStringLiteral("Go on?");
+        alert.informativeText = QStringLiteral("The set is sent.");
+        alert.defaultButton = QStringLiteral("Send");
+        alert.alternateButton = c.alternate;
+        alert.suppressionBox = c.suppressionBox;
+        Answer answer;
+        int ends = 0;
+        QObject *shown
+            = VUKMessageBoxPrompter::shared().beginAlert(&window, alert, nullptr, [&](int code, bool suppress) {
+                  ++ends;
+                  answer = {code, suppress};
+              });
+        auto *box = window.findChild<QMessageBox *>(QStringLiteral("question"));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(shown, box);
+        EXPECT_EQ(box->text(), alert.text);
+        EXPECT_EQ(box->informativeText(), alert.informativeText);
+        EXPECT_EQ(box->icon(), QMessageBox::Question);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        ASSERT_TRUE(box->button(QMessageBox::Ok));
+        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("Send"));
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+        EXPECT_EQ(box->button(QMessageBox::Cancel) != nullptr, c.alternate.has_value());
+        if (c.alternate && !c.alternate->isEmpty())
+            EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), *c.alternate);
+        if (c.alternate && c.alternate->isEmpty())
+            EXPECT_FALSE(box->button(QMessageBox::Cancel)->text().isEmpty());
+        ASSERT_EQ(box->checkBox() != nullptr, c.suppressionBox);
+        if (c.tick)
+            box->checkBox()->setChecked(true);
+        QPointer<QMessageBox> guard(box);
+        switch (c.click) {
+        case Click::Default: box->button(QMessageBox::Ok)->click(); break;
+        case Click::Alternate: box->button(QMessageBox::Cancel)->click(); break;
+        case Click::Escape: QTest::keyClick(box, Qt::Key_Escape); break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.suppress, c.tick);
+        EXPECT_TRUE(guard.isNull()) << "the box stays after its answer";
+    }
+}
+
+TEST(VUKMessageBoxPrompter, AnAnswerReachesNoReceiverThatHasGone)
+{
+    QWidget window;
+    VUKPrompts::Alert alert;
+    alert.text = QStringLiteral("Notice");
+    alert.modality = VUKPrompts::Modality::Application;
+    auto receiver = std::make_unique<QObject>();
+    int ends = 0;
+    VUKMessageBoxPrompter::shared().beginAlert(&window, alert, receiver.get(), [&](int, bool) { ++ends; });
+    auto *box = window.findChild<QMessageBox *>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    receiver.reset();
+    box->button(QMessageBox::Ok)->click();
+    EXPECT_EQ(ends, 0);
+}
+
+} // namespace

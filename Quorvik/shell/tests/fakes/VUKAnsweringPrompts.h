@@ -1,0 +1,26 @@
+#pragma once
+
+#include "VUKPrompts.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+// Answers every alert at once with the answer set beforehand, instead of
+// showing it, and keeps the alerts asked. An answer for a receiver already
+// gone is dropped, as the program's prompts do.
+class VUKAnsweringPrompts : public VUKPrompts {
+public:
+    int answer = 1;
+    bool suppress = false;
+    QList<Alert> asked;
+
+    QObject *beginAlert(QWidget *, const Alert &alert, QObject *receiver, AlertEnd end) override
+    {
+        asked.append(alert);
+        const QPointer<QObject> alive(receiver);
+        if (end && (!receiver || alive))
+            end(answer, suppress);
+        return nullptr;
+    }
+};
