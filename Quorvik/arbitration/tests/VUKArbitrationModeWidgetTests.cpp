@@ -348,16 +348,16 @@ TEST(VUKSetFormTypeModeView, TheRejectionNoticeIsSilencedOnlyByItsTickedBox)
         view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
         view.displayContent();
 
-        view.table()->setCurrentCell(1, 0);
+        view.table()->setCurrentIndex(view.rows()->index(1, 0));
         ASSERT_EQ(prompts.asked.size(), 1) << "keyer A's form type was not kept";
         EXPECT_EQ(prompts.asked.first().informativeText, view.lastRejection());
         EXPECT_TRUE(prompts.asked.first().suppressionBox);
         EXPECT_FALSE(view.findChild<QMessageBox *>()) << "the notice went past the prompts";
         EXPECT_EQ(services.defaults.boolForKey(VUKSetFormTypeModeController::DontShowRejectionKey), c.silenced);
         // Leaving the first row again asks again unless silenced.
-        view.table()->setCurrentCell(0, 0);
+        view.table()->setCurrentIndex(view.rows()->index(0, 0));
         const qsizetype before = prompts.asked.size();
-        view.table()->setCurrentCell(1, 0);
+        view.table()->setCurrentIndex(view.rows()->index(1, 0));
         EXPECT_EQ(prompts.asked.size(), before + (c.silenced ? 0 : 1));
     }
 }

@@ -68,10 +68,12 @@ TEST(VUKMessageBoxPrompter, TheBoxShowsTheAlertAndAnswersWithTheButtonAndTheBox)
         EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("Send"));
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
         EXPECT_EQ(box->button(QMessageBox::Cancel) != nullptr, c.alternate.has_value());
-        if (c.alternate && !c.alternate->isEmpty())
+        if (c.alternate && !c.alternate->isEmpty()) {
             EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), *c.alternate);
-        if (c.alternate && c.alternate->isEmpty())
+        }
+        if (c.alternate && c.alternate->isEmpty()) {
             EXPECT_FALSE(box->button(QMessageBox::Cancel)->text().isEmpty());
+        }
         ASSERT_EQ(box->checkBox() != nullptr, c.suppressionBox);
         if (c.tick)
             box->checkBox()->setChecked(true);
