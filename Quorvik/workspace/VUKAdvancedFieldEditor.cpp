@@ -187,7 +187,9 @@ void VUKAdvancedFieldEditor::listItemIndexDidChange(int row)
 {
     if (row < 0 || !m_list || row >= m_list->items().size())
         return;
-    if (m_settings.showMore && row == m_list->items().size() - 1)
+    // Only a list that ends in "More" has a last row that is no word; a
+    // drop-down list's last row is a word like the others.
+    if (m_settings.hasMoreItem() && row == m_list->items().size() - 1)
         return;
     repalceCurrentWordByString(m_list->items().at(row));
 }

@@ -5,6 +5,7 @@
 // set is downloaded and opened, its pages keyed with the grids' keys and the
 // menus' keys, finished and submitted; the uploaded batch file holds what was
 // keyed. A step the keyboard cannot reach fails with where the focus was.
+#include "VUKAdvancedFieldEditor.h"
 #include "VUKApplicationController.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -30,12 +31,14 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,61 @@ std::string focusPath()
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
         parts.prepend(QStringLiteral("%1(%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName()));
     return parts.isEmpty() ? std::string("nowhere") : parts.join(QStringLiteral(" > ")).toStdString();
+}
+
+// One page of an uploaded batch file, read from the file's own elements: its
+// form type and the keyed lines of that type in file order (a page keeps the
+// data of a type it had before), a header line as
+// "Name=value", a record as its fields' values in column order joined by
+// "|"; a marked field reads as its mark in brackets.
+struct UploadedPage {
+    QString type;
+    QStringList lines;
+    bool operator==(const UploadedPage &) const = default;
+};
+
+void PrintTo(const UploadedPage &page, std::ostream *out)
+{
+    *out << page.type.toStdString() << " {" << page.lines.join(QStringLiteral(", ")).toStdString() << "}";
+}
+
+QList<UploadedPage> uploadedPages(const QByteArray &file, QString *problem)
+{
+    QList<UploadedPage> pages;
+    QXmlStreamReader xml(file);
+    bool header = false;
+    bool current = false; // in the document type the page has now
+    QHash<QString, int> columnOrder; // a table's columns' ids, to their order
+    QMap<int, QString> line; // the current line's fields by column order
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const auto at = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toString(); };
+        if (xml.isStartElement()) {
+            const auto name = xml.name();
+            if (name == QLatin1String("Document")) {
+                pages.append({at("currentType"), {}});
+            } else if (name == QLatin1String("DocumentType")) {
+                current = !pages.isEmpty() && at("name") == pages.last().type;
+            } else if (name == QLatin1String("Table")) {
+                header = at("type") == QLatin1String("single");
+                columnOrder.clear();
+            } else if (name == QLatin1String("ExpectedColumn")) {
+                columnOrder.insert(at("oid"), at("columnOrder").toInt());
+            } else if (name == QLatin1String("Line")) {
+                line.clear();
+            } else if (name == QLatin1String("Field")) {
+                const QString mark = at("markedState");
+                line.insert(columnOrder.value(at("refExpectedColumnId"), -1),
+                    mark.isEmpty() || mark == QLatin1String("NONE") ? at("value") : QLatin1Char('[') + mark + ']');
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("Line") && current) {
+            pages.last().lines.append(
+                header ? line.value(0) + QLatin1Char('=') + line.value(1) : line.values().join(QLatin1Char('|')));
+        }
+    }
+    if (xml.hasError())
+        *problem = xml.errorString();
+    return pages;
 }
 
 class VUKRoadKeyboard : public testing::Test {
@@ -201,9 +259,25 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
         << focusPath();
     EXPECT_EQ(openSet().docCount(), 3);
 
-    // Page 1: the header's fields, then two records with Tab.
+    // Page 1: the header's fields, then two records with Tab. The parish
+    // comes from its pick list: a letter opens the list, the arrows go
+    // through its words, Return takes one and Tab ends the field.
     expectAt(H, 0, 1, "the page waits in its first field");
-    keyField(QStringLiteral("Lindholm"));
+    typeText(QStringLiteral("S"));
+    auto *editor = qobject_cast<VUKAdvancedFieldEditor *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the letter opened no field editor; the focus is at " << focusPath();
+    ASSERT_TRUE(serveEventsUntil([editor] { return editor->isListVisible(); })) << "the parish's list did not show";
+    const QStringList offered = editor->list()->items();
+    for (qsizetype n = 0; n < offered.size() && editor->list()->selectedItem() != QLatin1String("Sunne"); ++n)
+        key(Qt::Key_Down);
+    ASSERT_EQ(editor->list()->selectedItem(), "Sunne")
+        << "the arrows did not reach it in " << offered.join(", ").toStdString();
+    key(Qt::Key_Return);
+    EXPECT_FALSE(editor->isListVisible()) << "Return left the list open";
+    EXPECT_EQ(editor->text(), "Sunne") << "the chosen word";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(valueAt(H, 0, 1), "Sunne") << "the parish picked from the list";
+    expectAt(H, 0, 2, "the year");
     keyField(QStringLiteral("1852"));
     expectAt(D, 0, 1, "after the header, the first record");
     keyField(QStringLiteral("Berg"));
@@ -254,14 +328,26 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
     keyField(QStringLiteral("Karin"));
     keyField(QStringLiteral("40"));
 
-    // Page 3 is left without records: the keyer is asked and goes on; the
-    // last page finishes the set after the question.
+    // Page 3 holds nothing to key: its form type changes to "None" from the
+    // menu's key, the arrows reaching the type in the picker and Return
+    // taking it. The last page then finishes the set after the question.
     key(Qt::Key_PageDown, Qt::ControlModifier);
     ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 3; }))
         << "page 3 did not come; shown: " << shownWindows();
+    key(Qt::Key_T, Qt::ControlModifier);
+    QListWidget *types = enterData()->formTypesList();
+    ASSERT_TRUE(serveEventsUntil([types] { return QApplication::focusWidget() == types; }))
+        << "the form types did not take the keyboard; the focus is at " << focusPath();
+    const auto isNone
+        = [types] { return types->currentItem() && types->currentItem()->text().endsWith(QLatin1String("   None")); };
+    for (int n = 0; n < types->count() && !isNone(); ++n)
+        key(Qt::Key_Down);
+    ASSERT_TRUE(isNone()) << "the arrows did not reach the form type \"None\"";
+    key(Qt::Key_Return);
+    EXPECT_EQ(openSet().currentDocType(), "None") << "the page's form type";
+    EXPECT_FALSE(types->isVisible()) << "the picker stayed open";
     const qsizetype markedCalls = m_service->requests().size();
     key(Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(answerWithReturn(), "No records were keyed on this image.");
     EXPECT_FALSE(answerWithReturn().isEmpty()) << "finishing the set asked nothing";
     ASSERT_TRUE(serveEventsUntil([this] {
         return !imageSets().isSubmitting() && !openSet().isMarkedToSubmit() && !openSet().isBatchLoaded();
@@ -276,9 +362,20 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
         recent.append(all.at(at));
     const QList<VUKRoadCall> uploads = vukRoadSoapCalls(recent, QStringLiteral("UploadBatchData"));
     ASSERT_EQ(uploads.size(), 1);
-    const QByteArray uploaded = QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1());
-    for (const char *value : {"Lindholm", "1852", "Berg", "Anna", "Erik", "Vallby", "1853", "Dahl", "Karin", "40"})
-        EXPECT_TRUE(uploaded.contains(value)) << value << " is not in the uploaded file";
+    // The uploaded file holds what was keyed, page by page, and nothing else.
+    QString problem;
+    const QList<UploadedPage> pages
+        = uploadedPages(QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1()), &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QList<UploadedPage> keyed{
+        {QStringLiteral("Baptism"),
+            {QStringLiteral("Parish=Sunne"), QStringLiteral("Year=1852"), QStringLiteral("Berg|Anna|3"),
+                QStringLiteral("Berg|Erik|[ILLEGIBLE]")}},
+        {QStringLiteral("Baptism"),
+            {QStringLiteral("Parish=Vallby"), QStringLiteral("Year=1853"), QStringLiteral("Dahl|Karin|40")}},
+        {QStringLiteral("None"), {}},
+    };
+    EXPECT_EQ(pages, keyed);
 }
 
 } // namespace

@@ -196,6 +196,16 @@ TEST_F(VUKFieldEditorTest, DropDownListsShowEveryValueAtOnce)
     EXPECT_EQ(editor->list()->items(), QStringList({"John", "Johnson", "Joan"})) << "no More in a drop-down list";
     QTest::keyClick(editor, Qt::Key_Down);
     EXPECT_EQ(editor->text(), "John") << "a drop-down value replaces the whole text";
+    // No row of a drop-down list is "More": the arrows put each word, the
+    // last one too, into the text, and Return takes it.
+    const QStringList words = editor->list()->items();
+    for (const QString &word : words.mid(1)) {
+        QTest::keyClick(editor, Qt::Key_Down);
+        EXPECT_EQ(editor->text(), word);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(editor->text(), words.last()) << "Return took another word";
+    EXPECT_FALSE(editor->isListVisible());
 }
 
 // ---- Bad input ---------------------------------------------------------------------
