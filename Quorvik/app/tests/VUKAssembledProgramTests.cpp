@@ -207,6 +207,60 @@ TEST_F(VUKAssembledProgram, AnEncryptedDictionaryValidatesWithTheServicesKey)
         << "the downloaded dictionary was read instead of the shipped one";
 }
 
+// In a review set, a field the reviewer changed goes back to keyer A's value
+// (the value it showed when the set opened) with the Edit menu's key, pressed
+// on the grid with the field selected; the batch file keeps the reverted value.
+TEST_F(VUKAssembledProgram, TheRevertKeyRestoresKeyerAsValueInAReviewSet)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+
+    struct Case {
+        const char *field;
+        VUKDataSection::Grid grid;
+        int row, column;
+        const char *reviewed; // what the reviewer types over keyer A's value
+    };
+    const Case cases[] = {
+        {"the header's parish", Header, 0, 1, "Vallby"},
+        {"a record's given name", Details, 1, 2, "Brita"},
+    };
+    QList<std::pair<qint64, QString>> reverted; // field ids and keyer A's values
+    for (const Case &c : cases) {
+        const auto entry = [this, &c] { return section().section().entry(c.grid, c.row, c.column); };
+        ASSERT_NE(entry(), nullptr) << c.field;
+        const QString keyerA = entry()->value();
+        ASSERT_FALSE(keyerA.isEmpty()) << c.field << " opened without keyer A's value";
+        ASSERT_EQ(type(section(), c.grid, c.row, c.column, QString::fromLatin1(c.reviewed)).first, c.reviewed)
+            << c.field;
+
+        VUKGridView *grid = section().grid(c.grid);
+        const QModelIndex cell = grid->model()->index(c.row, c.column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        ASSERT_EQ(section().section().currentCell(), (VUKDataSection::Cell{c.grid, c.row, c.column})) << c.field;
+        controller().validateMenuItems();
+        EXPECT_TRUE(controller().action(QStringLiteral("revertToOriginalValue:"))->isEnabled()) << c.field;
+        QTest::keyClick(grid, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(entry()->value(), keyerA) << c.field << " was not reverted";
+        EXPECT_EQ(grid->model()->index(c.row, c.column).data().toString(), keyerA) << c.field << " shows another value";
+        reverted.append({entry()->fieldId(), keyerA});
+    }
+
+    const QString batchFile = window().core().batchData().batchFileName();
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+    VUKDataManager saved(batchFile);
+    for (const auto &[fieldId, keyerA] : reverted) {
+        const VUKFieldPtr field = saved.fieldWithFieldId(fieldId);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->value(), keyerA) << "the batch file kept the reviewer's value";
+    }
+}
+
 // A session that started without network signs in before the finished
 // review goes, so that its survey answers reach the service with the user.
 TEST_F(VUKAssembledProgram, AReviewFinishedAfterAnOfflineStartSignsInFirstAndSendsTheSurveyAnswers)
