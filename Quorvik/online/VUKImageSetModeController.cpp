@@ -500,6 +500,9 @@ void VUKImageSetModeController::updateControlsStates()
     m_expirationPane->setVisible(controls.showExpirationPane);
     m_listStack->setCurrentWidget(controls.showList ? static_cast<QWidget *>(m_outline) : m_gettingStarted);
     m_label->setText(controls.label);
+    m_label->setTextInteractionFlags(controls.labelTakesKeyboard
+            ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
+            : Qt::LinksAccessibleByMouse);
 }
 
 // ---- Expiry ------------------------------------------------------------------------------

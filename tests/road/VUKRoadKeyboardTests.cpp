@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -376,6 +377,27 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
         {QStringLiteral("None"), {}},
     };
     EXPECT_EQ(pages, keyed);
+}
+
+// The first screen of a user without sets: Tab goes round the window's
+// controls, reaching Download, and never stops on a label that holds no
+// link (nothing there would show where the keyboard is).
+TEST_F(VUKRoadKeyboard, TabOnTheEmptyFirstScreenStopsOnlyWhereTheFocusShows)
+{
+    ASSERT_TRUE(imageSets().loadedBatches().isEmpty());
+    bool download = false;
+    for (int n = 0; n < 12; ++n) {
+        key(Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "Tab " << n + 1 << " left the keyboard nowhere";
+        EXPECT_TRUE(focus->isVisible()) << focusPath();
+        EXPECT_EQ(focus->window(), m_window) << focusPath();
+        const auto *label = qobject_cast<QLabel *>(focus);
+        EXPECT_FALSE(label && !label->text().contains(QLatin1String("<a ")))
+            << "a label without a link: " << focusPath();
+        download = download || focus == imageSets().downloadButton();
+    }
+    EXPECT_TRUE(download) << "Tab never reached the Download button";
 }
 
 } // namespace
