@@ -124,3 +124,8 @@ QString VUKBundle::localizedString(const QString &key, const QString &table, Mis
         return (*it)->value(key);
     return fallback == MissingKey::Key ? key : QString(QLatin1String(""));
 }
+
+QString VUKBundle::text(const QString &key, MissingKey fallback, const QString &table)
+{
+    return mainBundle().localizedString(key, table, fallback);
+}

@@ -48,6 +48,11 @@ public:
     // The text for `key` in strings table `table` ("Localizable" when empty).
     QString localizedString(const QString &key, const QString &table, MissingKey fallback) const;
 
+    // The main bundle's text for `key`: the one lookup every window, model and
+    // message uses, so each caller says only what it shows for a missing key
+    // and which table it reads.
+    static QString text(const QString &key, MissingKey fallback = MissingKey::Key, const QString &table = QString());
+
 private:
     // Drops cached files when the resource folder has moved since they were read.
     void syncCacheLocked(const QString &folder) const;

@@ -5,8 +5,7 @@
 
 QString VUKFPreferences::systemLanguage()
 {
-    return VUKBundle::mainBundle().localizedString(
-        kVUKApplicationLanguage, QStringLiteral("VUKFoundation"), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(kVUKApplicationLanguage, VUKBundle::MissingKey::Key, QStringLiteral("VUKFoundation"));
 }
 
 QStringList VUKFPreferences::locationCodes()

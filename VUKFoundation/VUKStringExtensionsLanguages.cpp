@@ -16,11 +16,6 @@ namespace VUKStringExtensions {
 
 namespace {
 
-QString applicationText(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 std::weak_ordering compareIgnoringCase(const QString &a, const QString &b)
 {
     const int result = QString::compare(a, b, Qt::CaseInsensitive);
@@ -49,8 +44,8 @@ QString locationDisplayName(const QString &codes, const QMap<QString, QString> &
 {
     const QStringList parts = codes.split(u';');
     if (parts.size() == 1)
-        return locations.value(codes, applicationText(QStringLiteral("UnknownLocation")));
-    QString name = applicationText(QStringLiteral("Location_Multiple")) + QStringLiteral(" - ");
+        return locations.value(codes, VUKBundle::text(QStringLiteral("UnknownLocation")));
+    QString name = VUKBundle::text(QStringLiteral("Location_Multiple")) + QStringLiteral(" - ");
     for (const QString &code : parts)
         name += locations.value(code);
     return name;
@@ -61,10 +56,10 @@ QString locationDisplayName(const QString &codes, const QMap<QString, QString> &
 QString languageDisplayName(const QString &code)
 {
     if (code.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0)
-        return applicationText(QStringLiteral("OtherLanguage"));
+        return VUKBundle::text(QStringLiteral("OtherLanguage"));
     if (VUKFPreferences::langList().contains(code))
         return localeDisplayName(code);
-    return applicationText(QStringLiteral("UnknownLanguage"));
+    return VUKBundle::text(QStringLiteral("UnknownLanguage"));
 }
 
 std::weak_ordering languageLocalizedCompare(const QString &code, const QString &other)

@@ -130,6 +130,31 @@ TEST_F(VUKBundleTest, MainBundleFollowsEnvironmentUnlessOverridden)
     qputenv("VUK_RESOURCE_DIR", saved);
 }
 
+// The one lookup the program's windows and models use reads the main bundle;
+// left out, the fallback is the key itself and the table "Localizable".
+TEST_F(VUKBundleTest, MainBundleTextKeepsEachCallersFallbackAndTable)
+{
+    using M = VUKBundle::MissingKey;
+    VUKBundle::mainBundle().setResourcePath(m_folder.path());
+    struct Case {
+        QString text, expected;
+    };
+    const Case cases[] = {
+        {VUKBundle::text("OK"), "Okay"},
+        {VUKBundle::text("missing"), "missing"},
+        {VUKBundle::text("missing", M::EmptyText), ""},
+        {VUKBundle::text("title", M::Key, "Alerts"), QString::fromUtf8("Caf\xC3\xA9 \"quoted\"\n")},
+        {VUKBundle::text("OK", M::Key, "Alerts"), "OK"},
+        {VUKBundle::text("OK", M::EmptyText, "Alerts"), ""},
+        {VUKBundle::text("empty", M::Key, "Alerts"), ""},
+    };
+    VUKBundle::mainBundle().setResourcePath(QString());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].text, cases[i].expected) << "case " << i;
+        EXPECT_FALSE(cases[i].text.isNull()) << "case " << i;
+    }
+}
+
 // With nothing set, the folder is "../share/quorvik" beside the program: here
 // the build tree's own resource folder, which the build fills like an
 // installed one.

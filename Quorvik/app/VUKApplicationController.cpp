@@ -39,11 +39,6 @@ const QString RejectKeyingAction = QStringLiteral("rejectBatch:");
 const QString RejectReviewAction = QStringLiteral("rejectReviewBatch:");
 const QString RejectArbitrationAction = QStringLiteral("rejectArbitrationBatch:");
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 // The end of the survey after a rejected review returns the window to the image sets.
 class SurveyEnd : public VUKSubmissionSurveyDelegate {
 public:
@@ -286,7 +281,7 @@ void VUKApplicationController::quitWithoutAsking()
 QAction *VUKApplicationController::addAction(QMenu *menu, const QString &name, const QString &titleKey,
     std::function<void()> perform, const QKeySequence &shortcut)
 {
-    QAction *action = menu->addAction(text(titleKey));
+    QAction *action = menu->addAction(VUKBundle::text(titleKey));
     action->setObjectName(name);
     action->setShortcut(shortcut);
     // A shortcut reaches an action without its menu opening: check the rule again.
@@ -303,11 +298,11 @@ void VUKApplicationController::buildMenus()
     QMenuBar *bar = m_window->menuBar();
     VUKWindowControllerCore &window = m_window->core();
 
-    QMenu *file = bar->addMenu(text(QStringLiteral("MenuFile")));
-    QMenu *edit = bar->addMenu(text(QStringLiteral("MenuEdit")));
-    QMenu *records = bar->addMenu(text(QStringLiteral("MenuRecords")));
-    QMenu *view = bar->addMenu(text(QStringLiteral("MenuView")));
-    QMenu *go = bar->addMenu(text(QStringLiteral("MenuGo")));
+    QMenu *file = bar->addMenu(VUKBundle::text(QStringLiteral("MenuFile")));
+    QMenu *edit = bar->addMenu(VUKBundle::text(QStringLiteral("MenuEdit")));
+    QMenu *records = bar->addMenu(VUKBundle::text(QStringLiteral("MenuRecords")));
+    QMenu *view = bar->addMenu(VUKBundle::text(QStringLiteral("MenuView")));
+    QMenu *go = bar->addMenu(VUKBundle::text(QStringLiteral("MenuGo")));
     // The selected mode's own commands: enabled, retitled and run by the mode.
     const auto addModeCommands = [&](ModeMenu which, QMenu *menu) {
         for (const ModeCommand &command : modeCommands()) {
@@ -366,7 +361,7 @@ void VUKApplicationController::buildMenus()
         edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
         [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
 
-    QMenu *help = bar->addMenu(text(QStringLiteral("MenuHelp")));
+    QMenu *help = bar->addMenu(VUKBundle::text(QStringLiteral("MenuHelp")));
     addAction(
         help, QStringLiteral("viewOnlineHelp:"), QStringLiteral("MenuOnlineHelp"),
         [this] { launchLink("LinkOnlineHelp"); }, QKeySequence::HelpContents);
@@ -446,7 +441,7 @@ void VUKApplicationController::validateMenuItems()
             const QString &name = command.name;
             const QString key = commands->handlesMenuCommand(name) ? commands->menuItemTitleKey(name) : QString();
             if (!key.isEmpty())
-                m_actions.value(name)->setText(text(key));
+                m_actions.value(name)->setText(VUKBundle::text(key));
         }
     }
 }
@@ -517,10 +512,10 @@ QString VUKApplicationController::shortcutKeysText() const
         if (lines.size() > heading)
             lines.insert(heading, menu->title().remove(u'&'));
     }
-    lines.append(text(QStringLiteral("ShortcutKeysGrids")));
+    lines.append(VUKBundle::text(QStringLiteral("ShortcutKeysGrids")));
     for (const VUKGridKeyBinding &binding : VUKGridKeyBindings())
         lines.append(QStringLiteral("%1\t%2").arg(
-            binding.keys.toString(QKeySequence::NativeText), text(binding.descriptionKey)));
+            binding.keys.toString(QKeySequence::NativeText), VUKBundle::text(binding.descriptionKey)));
     // The views' own commands (the arbitration grid's) while their mode is made.
     for (QWidget *holder : m_window->findChildren<QWidget *>()) {
         for (QAction *item : holder->actions()) {
@@ -534,7 +529,7 @@ QString VUKApplicationController::shortcutKeysText() const
 void VUKApplicationController::showShortcutKeys()
 {
     auto *box = new VUKShortcutKeysDialog(
-        text(QStringLiteral("MenuShortcutKeys")).remove(u'&'), shortcutKeysText(), m_window.get());
+        VUKBundle::text(QStringLiteral("MenuShortcutKeys")).remove(u'&'), shortcutKeysText(), m_window.get());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -16,41 +16,32 @@
 
 #include <memory>
 
-namespace {
-
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKApplicationPreferencesController::VUKApplicationPreferencesController(
     VUKUserDefaults &defaults, VUKOnlineSession *online, QWidget *parent)
     : QDialog(parent), m_defaults(defaults), m_online(online), m_preferences(defaults)
 {
     setObjectName(QStringLiteral("ApplicationPreferences"));
-    setWindowTitle(text("PreferencesTitle"));
+    setWindowTitle(VUKBundle::text("PreferencesTitle"));
 
     m_fontSizeComboBox = new QComboBox(this);
     m_fontSizeComboBox->addItems(VUKApplicationPreferences::fontSizeTitles());
     m_colorWell = new PreferencesColorWell(this);
     m_helpLanguageComboBox = new QComboBox(this);
     m_helpLanguageComboBox->addItems(VUKApplicationPreferences::projectLanguageTitles());
-    m_autoCompleteButton = new QCheckBox(text("PreferencesAutoComplete"), this);
-    m_reviewingFormsButton = new QCheckBox(text("PreferencesReviewMatchingForms"), this);
-    m_reviewingFieldsButton = new QCheckBox(text("PreferencesReviewMatchingFields"), this);
-    m_showGettingStartedTipsButton = new QPushButton(text("PreferencesShowTips"), this);
-    m_restoreToDefaultsButton = new QPushButton(text("PreferencesRestoreColumns"), this);
+    m_autoCompleteButton = new QCheckBox(VUKBundle::text("PreferencesAutoComplete"), this);
+    m_reviewingFormsButton = new QCheckBox(VUKBundle::text("PreferencesReviewMatchingForms"), this);
+    m_reviewingFieldsButton = new QCheckBox(VUKBundle::text("PreferencesReviewMatchingFields"), this);
+    m_showGettingStartedTipsButton = new QPushButton(VUKBundle::text("PreferencesShowTips"), this);
+    m_restoreToDefaultsButton = new QPushButton(VUKBundle::text("PreferencesRestoreColumns"), this);
     m_restoreToDefaultsButton->setEnabled(false);
     // Offered once the keying service has named the user a reviewer.
     m_reviewingFormsButton->setEnabled(false);
     m_reviewingFieldsButton->setEnabled(false);
 
     auto *form = new QFormLayout;
-    form->addRow(text("PreferencesFontSize"), m_fontSizeComboBox);
-    form->addRow(text("PreferencesHighlightColor"), m_colorWell);
-    form->addRow(text("PreferencesHelpLanguage"), m_helpLanguageComboBox);
+    form->addRow(VUKBundle::text("PreferencesFontSize"), m_fontSizeComboBox);
+    form->addRow(VUKBundle::text("PreferencesHighlightColor"), m_colorWell);
+    form->addRow(VUKBundle::text("PreferencesHelpLanguage"), m_helpLanguageComboBox);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_autoCompleteButton);

@@ -19,20 +19,15 @@ namespace {
 
 const QString kFrameKey = QStringLiteral("MainWindowFrame");
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 QMessageBox *makeQuestion(QWidget *parent, const QString &title, const QString &message, bool withCancel)
 {
     auto *box = new QMessageBox(parent);
     box->setIcon(QMessageBox::Warning);
     box->setText(title);
     box->setInformativeText(message);
-    QPushButton *ok = box->addButton(text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
+    QPushButton *ok = box->addButton(VUKBundle::text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
     if (withCancel)
-        box->addButton(text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
+        box->addButton(VUKBundle::text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     return box;
 }
@@ -175,8 +170,8 @@ bool VUKWindowController::runQuitQuestion(const QString &title, const QString &m
 {
     QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box.setInformativeText(message);
-    QPushButton *ok = box.addButton(text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
-    box.addButton(text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
+    QPushButton *ok = box.addButton(VUKBundle::text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
+    box.addButton(VUKBundle::text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
     box.setDefaultButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

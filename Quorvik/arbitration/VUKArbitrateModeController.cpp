@@ -3,7 +3,7 @@
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationHelpView.h"
 #include "VUKArbitrationImagePane.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltip.h"
 #include "VUKMatchRecordsViewController.h"
@@ -26,7 +26,7 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
       m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
       m_helpPanel(new QWidget),
       m_helpTitle(new QLabel),
-      m_seeExample(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
+      m_seeExample(new QPushButton(VUKBundle::text("SeeExample"))),
       m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
@@ -34,11 +34,11 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
       m_caption(new QLabel),
       m_previous(new QToolButton),
       m_nextImage(new QToolButton),
-      m_restore(new QPushButton(VUKArbitrationLocalized("ArbitrateRestore"))),
+      m_restore(new QPushButton(VUKBundle::text("ArbitrateRestore"))),
       m_next(new QPushButton)
 {
-    m_tabs->addTab(m_match, VUKArbitrationLocalized("MatchRecordsTabName"));
-    m_tabs->addTab(m_records, VUKArbitrationLocalized("ArbitrateRecordsTabName"));
+    m_tabs->addTab(m_match, VUKBundle::text("MatchRecordsTabName"));
+    m_tabs->addTab(m_records, VUKBundle::text("ArbitrateRecordsTabName"));
     m_previous->setArrowType(Qt::LeftArrow);
     m_nextImage->setArrowType(Qt::RightArrow);
     auto *navigation = new QHBoxLayout;
@@ -65,7 +65,7 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
         m_tips[i] = new VUKGettingStartedTooltip;
         m_tips[i]->setTips(tips);
         m_tips[i]->setTooltipId(QString::fromLatin1(tipTexts[i][0]));
-        m_tips[i]->setAttributedString(VUKArbitrationLocalized(tipTexts[i][1]));
+        m_tips[i]->setAttributedString(VUKBundle::text(tipTexts[i][1]));
         m_tips[i]->setFixedHeight(110);
     }
     auto *page = new QWidget;
@@ -131,8 +131,8 @@ void VUKArbitrateModeController::displayContent()
     m_lastNoDataKey = m_model->markDocumentWithoutData();
     if (!m_lastNoDataKey.isEmpty()) {
         m_tabs->setEnabled(false);
-        auto *box = new QMessageBox(QMessageBox::Information, VUKArbitrationLocalized("Information"),
-            VUKArbitrationLocalized(m_lastNoDataKey.toLatin1()), QMessageBox::Ok | QMessageBox::Cancel, this);
+        auto *box = new QMessageBox(QMessageBox::Information, VUKBundle::text("Information"),
+            VUKBundle::text(m_lastNoDataKey.toLatin1()), QMessageBox::Ok | QMessageBox::Cancel, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
         const bool lastDocument = m_lastNoDataKey == QLatin1String("NoDataSubmit");
@@ -243,7 +243,7 @@ void VUKArbitrateModeController::updateFieldHelp()
     const auto panel = m_model->helpPanel(step(), m_match->shouldShowMismatchWarning(),
         step() == VUKArbitrateModeModel::MatchRecords ? QString() : m_records->contextHelpForSelectedCell(),
         m_services.wiki);
-    m_helpTitle->setText(VUKArbitrationLocalized(panel.titleKey.toLatin1()));
+    m_helpTitle->setText(VUKBundle::text(panel.titleKey.toLatin1()));
     m_help->show(panel.html);
     m_restore->setVisible(panel.showsRestore);
     m_seeExample->setVisible(!panel.showsRestore);
@@ -266,8 +266,7 @@ void VUKArbitrateModeController::updateNavigation()
 {
     if (!m_model)
         return;
-    m_next->setText(
-        VUKArbitrationLocalized(m_model->nextButtonTitleKey(step(), m_records->isLastSelectedRecord()).toLatin1()));
+    m_next->setText(VUKBundle::text(m_model->nextButtonTitleKey(step(), m_records->isLastSelectedRecord()).toLatin1()));
     m_previous->setEnabled(m_model->previousEnabled());
     m_nextImage->setEnabled(m_model->nextEnabled());
     m_caption->setText(m_model->caption());

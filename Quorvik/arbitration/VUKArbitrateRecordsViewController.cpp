@@ -4,7 +4,7 @@
 #include "VUKApplicationDesktop.h"
 #include "VUKArbitrationGridModel.h"
 #include "VUKArbitrationRecordListModel.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
 #include "VUKMessageBoxPrompter.h"
@@ -130,26 +130,25 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     const auto inArbitrator = [this, hasRow] { return hasRow() && m_model->selectedColumn() == Row::Arbitrator; };
     const auto hasText = [this, hasRow] { return hasRow() && !m_model->copySelected().isEmpty(); };
     const auto always = [] { return true; };
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptField"), Qt::CTRL | Qt::Key_Return, &Self::acceptField, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptA"), Qt::CTRL | Qt::Key_1, &Self::acceptFieldA, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateAcceptB"), Qt::CTRL | Qt::Key_2, &Self::acceptFieldB, hasRow);
-    addCommand(VUKArbitrationLocalized("Blank"), Qt::CTRL | Qt::Key_B, &Self::markFieldBlank, hasRow);
-    addCommand(VUKArbitrationLocalized("Illegible"), Qt::CTRL | Qt::Key_I, &Self::markFieldIllegible, hasRow);
-    addCommand(VUKArbitrationLocalized("ArbitrateNextInvalid"), Qt::Key_F8, &Self::goToNextInvalidField, always);
-    addCommand(
-        VUKArbitrationLocalized("ArbitratePrevInvalid"), Qt::SHIFT | Qt::Key_F8, &Self::goToPrevInvalidField, always);
-    addCommand(VUKArbitrationLocalized("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
+    addCommand(VUKBundle::text("ArbitrateAcceptField"), Qt::CTRL | Qt::Key_Return, &Self::acceptField, hasRow);
+    addCommand(VUKBundle::text("ArbitrateAcceptA"), Qt::CTRL | Qt::Key_1, &Self::acceptFieldA, hasRow);
+    addCommand(VUKBundle::text("ArbitrateAcceptB"), Qt::CTRL | Qt::Key_2, &Self::acceptFieldB, hasRow);
+    addCommand(VUKBundle::text("Blank"), Qt::CTRL | Qt::Key_B, &Self::markFieldBlank, hasRow);
+    addCommand(VUKBundle::text("Illegible"), Qt::CTRL | Qt::Key_I, &Self::markFieldIllegible, hasRow);
+    addCommand(VUKBundle::text("ArbitrateNextInvalid"), Qt::Key_F8, &Self::goToNextInvalidField, always);
+    addCommand(VUKBundle::text("ArbitratePrevInvalid"), Qt::SHIFT | Qt::Key_F8, &Self::goToPrevInvalidField, always);
+    addCommand(VUKBundle::text("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
         [inArbitrator, hasText] { return inArbitrator() && hasText(); });
-    addCommand(VUKArbitrationLocalized("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
-    addCommand(VUKArbitrationLocalized("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
+    addCommand(VUKBundle::text("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
+    addCommand(VUKBundle::text("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
         [this, inArbitrator] { return inArbitrator() && m_desktop->clipboardHasText(); });
     // Its key is the grid's Delete (clearFieldWithEvent).
-    m_clearField = addCommand(VUKArbitrationLocalized("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
-    addCommand(VUKArbitrationLocalized("ArbitrateClearRecord"), Qt::CTRL | Qt::SHIFT | Qt::Key_Delete,
-        &Self::clearRecord, inArbitrator);
-    addCommand(VUKArbitrationLocalized("ArbitrateRevert"), {}, &Self::revertToOriginalValue,
+    m_clearField = addCommand(VUKBundle::text("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
+    addCommand(VUKBundle::text("ArbitrateClearRecord"), Qt::CTRL | Qt::SHIFT | Qt::Key_Delete, &Self::clearRecord,
+        inArbitrator);
+    addCommand(VUKBundle::text("ArbitrateRevert"), {}, &Self::revertToOriginalValue,
         [this] { return m_model && m_model->canRevertToOriginalValue(); });
-    addCommand(VUKArbitrationLocalized("MenuHandwritingSample").remove(u'&'), {}, &Self::showHandwritingSample, always);
+    addCommand(VUKBundle::text("MenuHandwritingSample").remove(u'&'), {}, &Self::showHandwritingSample, always);
 
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Self::listSelectionChanged);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, &Self::listReset);
@@ -407,9 +406,8 @@ void VUKArbitrateRecordsViewController::askToKeepInvalid(int row)
     if (!m_model || row < 0 || row >= m_model->rows().size())
         return;
     m_askingToKeep = true;
-    auto *box = new QMessageBox(QMessageBox::Question, VUKArbitrationLocalized("Question"),
-        VUKArbitrationLocalized("AskAccept")
-            .replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip()),
+    auto *box = new QMessageBox(QMessageBox::Question, VUKBundle::text("Question"),
+        VUKBundle::text("AskAccept").replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip()),
         QMessageBox::Ok | QMessageBox::Cancel, this);
     box->setDefaultButton(QMessageBox::Ok);
     const bool moveOn = m_navigateAfterEdit;
@@ -430,10 +428,10 @@ void VUKArbitrateRecordsViewController::askToSubmit()
 {
     VUKPrompts::Alert alert;
     alert.icon = VUKPrompts::Icon::Question;
-    alert.windowTitle = VUKArbitrationLocalized("SubmitArbitrateTitle");
-    alert.text = VUKArbitrationLocalized("SubmitArbitrateTitle");
-    alert.informativeText = VUKArbitrationLocalized("SubmitArbitrateMessage");
-    alert.defaultButton = VUKArbitrationLocalized("ContinueButton");
+    alert.windowTitle = VUKBundle::text("SubmitArbitrateTitle");
+    alert.text = VUKBundle::text("SubmitArbitrateTitle");
+    alert.informativeText = VUKBundle::text("SubmitArbitrateMessage");
+    alert.defaultButton = VUKBundle::text("ContinueButton");
     alert.alternateButton = QString();
     alert.suppressionBox = true;
     openPrompt(alert, [this](int answer, bool suppress) {
@@ -455,9 +453,9 @@ void VUKArbitrateRecordsViewController::showNotice(const QString &key, const QSt
     m_lastNoticeKey = key;
     VUKPrompts::Alert alert;
     alert.icon = VUKPrompts::Icon::Information;
-    alert.windowTitle = VUKArbitrationLocalized("Information");
-    alert.text = VUKArbitrationLocalized("Information");
-    alert.informativeText = VUKArbitrationLocalized(key.toLatin1());
+    alert.windowTitle = VUKBundle::text("Information");
+    alert.text = VUKBundle::text("Information");
+    alert.informativeText = VUKBundle::text(key.toLatin1());
     alert.suppressionBox = !suppressionKey.isEmpty();
     openPrompt(alert, [this, suppressionKey](int, bool suppress) {
         if (suppress)

@@ -1,6 +1,6 @@
 #include "VUKArbitrationImagePane.h"
 
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGuidesView.h"
@@ -21,7 +21,7 @@ VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, VUKImage
     m_media->setModeType(modeType);
     m_highlight->setMediaImageView(m_media->mediaView());
     // The first item is the pop-up's title; the pages follow it.
-    m_popUp->addItem(VUKArbitrationLocalized("ImagePopUpTitle"));
+    m_popUp->addItem(VUKBundle::text("ImagePopUpTitle"));
     connect(m_popUp, &QComboBox::activated, this, &VUKArbitrationImagePane::openMediaFile);
     connect(m_media->recordHighlightsButton(), &VUKTitledSegmentedControl::activated, this,
         &VUKArbitrationImagePane::placeHighlight);

@@ -1,6 +1,6 @@
 #include "VUKMatchRecordsViewController.h"
 
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKKeyerViewController.h"
 #include "VUKSynchronizedScrollView.h"
 
@@ -16,7 +16,7 @@ namespace {
 QToolButton *toolButton(QWidget *parent, const char *key)
 {
     auto *button = new QToolButton(parent);
-    button->setText(VUKArbitrationLocalized(key));
+    button->setText(VUKBundle::text(key));
     return button;
 }
 
@@ -37,8 +37,7 @@ QWidget *VUKMatchRecordsViewController::makeKeyerPane(VUKKeyerSide keyer)
     auto *pane = new QWidget(this);
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new QLabel(VUKArbitrationLocalized(keyer == VUKKeyerSide::A ? "MatchKeyerA" : "MatchKeyerB"), pane));
+    layout->addWidget(new QLabel(VUKBundle::text(keyer == VUKKeyerSide::A ? "MatchKeyerA" : "MatchKeyerB"), pane));
     Keyer &k = m_keyers[index(keyer)];
     k.view = new VUKKeyerViewController(pane);
     layout->addWidget(k.view, 1);
@@ -47,9 +46,9 @@ QWidget *VUKMatchRecordsViewController::makeKeyerPane(VUKKeyerSide keyer)
     k.add = toolButton(pane, "MatchAdd");
     k.add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(k.add);
-    connect(menu->addAction(VUKArbitrationLocalized("MatchAddSection")), &QAction::triggered, this,
+    connect(menu->addAction(VUKBundle::text("MatchAddSection")), &QAction::triggered, this,
         [this, keyer] { addSection(keyer); });
-    connect(menu->addAction(VUKArbitrationLocalized("MatchAddRecord")), &QAction::triggered, this,
+    connect(menu->addAction(VUKBundle::text("MatchAddRecord")), &QAction::triggered, this,
         [this, keyer] { addRecord(keyer); });
     k.add->setMenu(menu);
     k.remove = toolButton(pane, "MatchRemove");

@@ -3,7 +3,7 @@
 #include "VUKArbitrationHelpView.h"
 #include "VUKArbitrationIcons.h"
 #include "VUKArbitrationImagePane.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKFConstants.h"
 #include "VUKInputControls.h"
 #include "VUKMediaImageViewController.h"
@@ -30,14 +30,14 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
       m_prompts(services.prompts ? *services.prompts : VUKMessageBoxPrompter::shared()),
       m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
       m_formTypeLabel(new QLabel),
-      m_example(new QPushButton(VUKArbitrationLocalized("SeeExample"))),
+      m_example(new QPushButton(VUKBundle::text("SeeExample"))),
       m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, this)),
       m_table(new VUKCellSelectableTableView),
       m_rows(new QStandardItemModel(0, 6, this)),
       m_next(new QPushButton)
 {
-    m_rows->setHorizontalHeaderLabels({QString(), VUKArbitrationLocalized("Image"), QString(),
-        VUKArbitrationLocalized("MatchKeyerA"), VUKArbitrationLocalized("MatchKeyerB"), QString()});
+    m_rows->setHorizontalHeaderLabels({QString(), VUKBundle::text("Image"), QString(), VUKBundle::text("MatchKeyerA"),
+        VUKBundle::text("MatchKeyerB"), QString()});
     m_table->setModel(m_rows);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -174,7 +174,7 @@ void VUKSetFormTypeModeController::showRows()
             m_rows->setItem(r, column, item);
         };
         cell(SelectionColumn, QString());
-        cell(ImageColumn, QStringLiteral("%1 %2").arg(VUKArbitrationLocalized("Image")).arg(image));
+        cell(ImageColumn, QStringLiteral("%1 %2").arg(VUKBundle::text("Image")).arg(image));
         cell(MismatchColumn, QString());
         m_rows->item(r, MismatchColumn)->setIcon(VUKArbitrationIcon(m_model->mismatchImageName(image)));
         cell(KeyerAColumn, m_model->displayTextForType(m_model->keyerType(1, image)));
@@ -215,7 +215,7 @@ void VUKSetFormTypeModeController::cellClicked(int row, int column)
 
 void VUKSetFormTypeModeController::updateNextButton()
 {
-    m_next->setText(VUKArbitrationLocalized(m_model->nextButtonTitleKey().toLatin1()));
+    m_next->setText(VUKBundle::text(m_model->nextButtonTitleKey().toLatin1()));
     m_next->setEnabled(m_model->hasNoUndefinedData());
     Q_EMIT arbitrateModeEnabled(!m_model->canSubmit() && m_model->hasNoUndefinedData());
 }
@@ -229,8 +229,8 @@ void VUKSetFormTypeModeController::rowLeft(int previousRow)
         return;
     VUKPrompts::Alert alert;
     alert.icon = VUKPrompts::Icon::Information;
-    alert.windowTitle = VUKArbitrationLocalized("RejectTitle");
-    alert.text = VUKArbitrationLocalized("RejectTitle");
+    alert.windowTitle = VUKBundle::text("RejectTitle");
+    alert.text = VUKBundle::text("RejectTitle");
     alert.informativeText = m_lastRejection;
     alert.suppressionBox = true;
     alert.modality = VUKPrompts::Modality::Application;

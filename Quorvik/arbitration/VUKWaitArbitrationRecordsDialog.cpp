@@ -1,6 +1,6 @@
 #include "VUKWaitArbitrationRecordsDialog.h"
 
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -32,7 +32,7 @@ VUKWaitArbitrationRecordsDialog::VUKWaitArbitrationRecordsDialog(QWidget *parent
 
 void VUKWaitArbitrationRecordsDialog::showSheetForWindow(QWidget *window)
 {
-    m_label->setText(VUKArbitrationLocalized("LoadProgress"));
+    m_label->setText(VUKBundle::text("LoadProgress"));
     beginSheetModalForWindow(window);
 }
 

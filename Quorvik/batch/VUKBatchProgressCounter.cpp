@@ -16,11 +16,6 @@
 
 namespace {
 
-QString localized(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 // Fills the one whole-number place of a strings-table format ("%d", "%i",
 // "%u" with the length modifiers "l", "ll" or "q", or "%@") with `count`;
 // "%%" gives "%". Other text, and any further place, is kept as it is.
@@ -154,18 +149,20 @@ QString VUKBatchProgressCounter::progress() const
     }
     const qint64 documentCount = m_configBatch ? m_configBatch->documentCount() : 0;
     if (documentCount == m_totalDocuments && m_isAllComplete)
-        return localized(QStringLiteral("Done"));
+        return VUKBundle::text(QStringLiteral("Done"), VUKBundle::MissingKey::EmptyText);
     const bool isReview = m_keyerType == VUKConfigBatch::KeyerTypeReviewer;
     // The table holds the singular form apart ("1 record keyed").
     const QString key = isReview ? QStringLiteral("RecordsReviewed") : QStringLiteral("RecordsKeyed");
-    return fillCount(localized(m_totalRecords == 1 ? key + QStringLiteral("One") : key), m_totalRecords);
+    return fillCount(
+        VUKBundle::text(m_totalRecords == 1 ? key + QStringLiteral("One") : key, VUKBundle::MissingKey::EmptyText),
+        m_totalRecords);
 }
 
 QString VUKBatchProgressCounter::progressForBatchFile(
     const QString &batchFilePath, const VUKConfigBatchPtr &configBatch)
 {
     if (!QFileInfo::exists(batchFilePath))
-        return localized(QStringLiteral("NotStarted"));
+        return VUKBundle::text(QStringLiteral("NotStarted"), VUKBundle::MissingKey::EmptyText);
     const QString copyPath = batchFilePath + QStringLiteral(".tmp");
     // Counts of the same file share the copy's name: they take turns, and the
     // copy is gone before the next one starts.

@@ -44,11 +44,6 @@ namespace {
 
 using Tab = VUKDownloadImageSetDialogModel::Tab;
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 // The size the dialog is made with: the lists' size until the user chooses one.
 constexpr QSize kStartSize(760, 480);
 
@@ -112,7 +107,7 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
 {
     setObjectName(QStringLiteral("DownloadImageSet"));
     auto *layout = new QVBoxLayout(this);
-    m_waitLabel = new QLabel(text(QStringLiteral("GettingAvailableBatches")), this);
+    m_waitLabel = new QLabel(VUKBundle::text(QStringLiteral("GettingAvailableBatches")), this);
     m_spinner = new QProgressBar(this);
     VUKProgressIndicator::startAnimation(m_spinner);
     m_tabView = new VUKTabView(this);
@@ -132,16 +127,16 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     layout->addWidget(m_tabView, 1);
 
     auto *buttons = new QHBoxLayout;
-    m_clearFiltersButton = new QPushButton(text(QStringLiteral("ClearAllFilters")), this);
+    m_clearFiltersButton = new QPushButton(VUKBundle::text(QStringLiteral("ClearAllFilters")), this);
     m_countArea = new QWidget(this);
     auto *countLayout = new QHBoxLayout(m_countArea);
     countLayout->setContentsMargins(0, 0, 0, 0);
-    countLayout->addWidget(new QLabel(text(QStringLiteral("NumberOfImageSets")), m_countArea));
+    countLayout->addWidget(new QLabel(VUKBundle::text(QStringLiteral("NumberOfImageSets")), m_countArea));
     m_countField = new QSpinBox(m_countArea);
     m_countField->setRange(1, 1);
     countLayout->addWidget(m_countField);
-    m_cancelButton = new QPushButton(text(QStringLiteral("CancelButton")), this);
-    m_downloadButton = new QPushButton(text(QStringLiteral("DownloadButton")), this);
+    m_cancelButton = new QPushButton(VUKBundle::text(QStringLiteral("CancelButton")), this);
+    m_downloadButton = new QPushButton(VUKBundle::text(QStringLiteral("DownloadButton")), this);
     m_downloadButton->setDefault(true);
     buttons->addWidget(m_clearFiltersButton);
     buttons->addStretch(1);
@@ -162,7 +157,7 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     m_tip = new VUKTooltip(this);
     m_tip->setTooltipId(QStringLiteral("downloadImageSetDialog"));
     m_tip->setDelegate(m_tipDelegate.get());
-    auto *tipText = new QLabel(text(QStringLiteral("DownloadImageSetGettingStarted")));
+    auto *tipText = new QLabel(VUKBundle::text(QStringLiteral("DownloadImageSetGettingStarted")));
     tipText->setWordWrap(true);
     tipText->setFixedWidth(260);
     m_tip->setContentView(tipText);
@@ -380,9 +375,9 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
     connect(page->table, &QTableView::doubleClicked, this, [this] { btnDownloadClick(); });
     connect(page->table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this, tab] { handleSelectionChange(tab); });
-    page->zeroResult = new QLabel(text(QStringLiteral("NoProjectMatchesTheFilters")), splitter);
+    page->zeroResult = new QLabel(VUKBundle::text(QStringLiteral("NoProjectMatchesTheFilters")), splitter);
     page->zeroResult->hide();
-    page->learnWhy = new QLabel(text(QStringLiteral("DownloadImageSetLearnWhy")), view);
+    page->learnWhy = new QLabel(VUKBundle::text(QStringLiteral("DownloadImageSetLearnWhy")), view);
     page->learnWhy->setTextFormat(Qt::RichText);
     page->learnWhy->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // The link's own address is never followed: it always names the same help page.
@@ -528,7 +523,8 @@ void VUKDownloadImageSetDialog::btnDownloadClick()
     if (m_runActive || !m_model.canStartDownload())
         return;
     if (m_environment.services.isConnectedToInternet && !m_environment.services.isConnectedToInternet()) {
-        showNotice(text(QStringLiteral("UnableToDownload")), text(QStringLiteral("NoInternet")), {});
+        showNotice(
+            VUKBundle::text(QStringLiteral("UnableToDownload")), VUKBundle::text(QStringLiteral("NoInternet")), {});
         return;
     }
     startRun();
@@ -591,11 +587,12 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
     if (end.error && m_environment.presentError)
         m_environment.presentError(VUKDownloadImageSetDialogModel::willPresentError(end.error));
     if (end.noSetAvailable)
-        showNotice(text(QStringLiteral("UnableToDownload")), text(QStringLiteral("NoImageSetAvailable")), {});
+        showNotice(VUKBundle::text(QStringLiteral("UnableToDownload")),
+            VUKBundle::text(QStringLiteral("NoImageSetAvailable")), {});
     if (end.successCount > 0) {
         QPointer<VUKDownloadImageSetDialog> self(this);
-        showNotice(
-            text(QStringLiteral("DownloadSuccessMessage")), m_model.successExplanation(end.successCount), [self] {
+        showNotice(VUKBundle::text(QStringLiteral("DownloadSuccessMessage")),
+            m_model.successExplanation(end.successCount), [self] {
                 if (self)
                     self->endWithCode(1);
             });

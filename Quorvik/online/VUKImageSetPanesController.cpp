@@ -35,11 +35,6 @@
 
 namespace {
 
-QString localized(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 // The identifier of a tab is kept in its page's object name.
 QString identifierOf(const QWidget *tab)
 {
@@ -95,7 +90,7 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
     m_progressStats->setTextVisible(false);
     m_progressStats->hide();
 
-    m_statsUnavailable = new QLabel(localized(QStringLiteral("StatisticsUnavailable")), this);
+    m_statsUnavailable = new QLabel(VUKBundle::text(QStringLiteral("StatisticsUnavailable")), this);
     m_statsUnavailable->setObjectName(QStringLiteral("statsUnavailable"));
     m_statsUnavailable->setWordWrap(true);
     m_statsUnavailable->setAlignment(Qt::AlignCenter);
@@ -182,7 +177,7 @@ void VUKImageSetPanesController::runStatsReload()
     m_statsAgain = false;
     const Dependencies &d = m_dependencies;
     const bool arbiter = d.isArbiter && d.isArbiter();
-    const QString role = localized(arbiter ? QStringLiteral("Arbitrator") : QStringLiteral("Keyer"));
+    const QString role = VUKBundle::text(arbiter ? QStringLiteral("Arbitrator") : QStringLiteral("Keyer"));
     const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
     const QDateTime now = this->now();
     VUKAsyncWork::runThen(
@@ -243,7 +238,7 @@ void VUKImageSetPanesController::finishWriteStats(const StatsOutcome &outcome)
 void VUKImageSetPanesController::reloadNews()
 {
     const Dependencies &d = m_dependencies;
-    const QString address = localized(QStringLiteral("NewsUrl"));
+    const QString address = VUKBundle::text(QStringLiteral("NewsUrl"));
     const QString temporary = d.temporaryFolder.isEmpty() ? VUKFPathProvider::temporaryPath() : d.temporaryFolder;
     const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
     const QDate today = now().toLocalTime().date();
@@ -298,7 +293,7 @@ void VUKImageSetPanesController::finishLoadVotes(bool connected, const std::opti
     if (decision.unavailable) {
         m_voteInfo.reset();
         if (VUKVotesViewController *votes = votesController())
-            votes->showUnavailable(localized(QStringLiteral("VotesUnavailable")));
+            votes->showUnavailable(VUKBundle::text(QStringLiteral("VotesUnavailable")));
         return;
     }
     // Kept for a votes pane made later, when its tab is first selected.
@@ -319,7 +314,7 @@ bool VUKImageSetPanesController::statsNavigation(const QUrl &url, bool linkClick
     switch (VUKImageSetPanes::decideStatsLink(url, linkClicked)) {
     case VUKImageSetPanes::StatsLink::LoadInPlace: return true;
     case VUKImageSetPanes::StatsLink::ShowAccuracyAlert:
-        alert(localized(QStringLiteral("AccuracyText")), localized(QStringLiteral("AccuracyExplanation")));
+        alert(VUKBundle::text(QStringLiteral("AccuracyText")), VUKBundle::text(QStringLiteral("AccuracyExplanation")));
         return false;
     case VUKImageSetPanes::StatsLink::OpenExternally:
         if (!opener().openURL(url))
@@ -339,7 +334,7 @@ void VUKImageSetPanesController::alert(const QString &title, const QString &mess
     }
     auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::NoButton, window());
     box->setInformativeText(message);
-    box->addButton(localized(QStringLiteral("Close")), QMessageBox::AcceptRole);
+    box->addButton(VUKBundle::text(QStringLiteral("Close")), QMessageBox::AcceptRole);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
@@ -362,7 +357,7 @@ void VUKImageSetPanesController::addTab(const QString &identifier, int index)
     tab->setObjectName(identifier);
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QString title = identifier == VUKImageSetPanes::SurveyTab ? surveyTabTitle() : localized(identifier);
+    const QString title = identifier == VUKImageSetPanes::SurveyTab ? surveyTabTitle() : VUKBundle::text(identifier);
     m_tabs->insertTab(index, tab, title);
     // A pane made earlier goes back into its tab.
     if (QWidget *pane = m_paneItems.value(identifier))
@@ -424,7 +419,7 @@ QWidget *VUKImageSetPanesController::newPaneItemWithIdentifier(const QString &id
         if (m_voteInfo)
             pane->reloadWithInfo(*m_voteInfo);
         else if (m_votesUnavailable)
-            pane->showUnavailable(localized(QStringLiteral("VotesUnavailable")));
+            pane->showUnavailable(VUKBundle::text(QStringLiteral("VotesUnavailable")));
         return pane;
     }
     if (identifier == VUKImageSetPanes::SurveyTab && d.feedbackStore && d.feedbackService) {
@@ -477,7 +472,7 @@ VUKReviewFeedbacksViewController *VUKImageSetPanesController::feedbacksControlle
 
 QString VUKImageSetPanesController::surveyTabTitle() const
 {
-    return VUKImageSetPanes::surveyTabTitle(localized(VUKImageSetPanes::SurveyTab), int(m_unreadFeedbacksCount));
+    return VUKImageSetPanes::surveyTabTitle(VUKBundle::text(VUKImageSetPanes::SurveyTab), int(m_unreadFeedbacksCount));
 }
 
 void VUKImageSetPanesController::setUnreadFeedbacksCount(qint64 count)

@@ -14,16 +14,6 @@
 
 #include <functional>
 
-namespace {
-
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(
-        QString::fromLatin1(key), QStringLiteral("LoginDialog"), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 // The form's window: closing it (or Escape) cancels the form.
 class VUKLoginDialog::FormWindow : public QDialog {
 public:
@@ -37,7 +27,7 @@ private:
 VUKLoginDialogModel::Links VUKLoginDialog::linksFromBundle()
 {
     return VUKLoginDialogModel::linksFromStrings([](const QString &key) {
-        return VUKBundle::mainBundle().localizedString(key, QStringLiteral("LoginDialog"), VUKBundle::MissingKey::Key);
+        return VUKBundle::text(key, VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
     });
 }
 
@@ -47,23 +37,33 @@ VUKLoginDialog::VUKLoginDialog(
       m_model(std::move(dependencies)),
       m_formView(formView ? std::move(formView) : VUKWebView::create())
 {
-    setWindowTitle(text("LoginDialogTitle"));
+    setWindowTitle(VUKBundle::text("LoginDialogTitle", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
     setModal(true);
 
-    auto *heading = new QLabel(text("LoginDialogHeading"), this);
+    auto *heading = new QLabel(
+        VUKBundle::text("LoginDialogHeading", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     heading->setWordWrap(true);
     m_learnMoreView = new QLabel(
-        QStringLiteral("%1 <a href=\"learn-more\">%2</a>").arg(text("LearnMoreText"), text("LearnMoreLinkText")), this);
+        QStringLiteral("%1 <a href=\"learn-more\">%2</a>")
+            .arg(VUKBundle::text("LearnMoreText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")),
+                VUKBundle::text("LearnMoreLinkText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"))),
+        this);
     m_learnMoreView->setWordWrap(true);
     m_learnMoreView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    m_loginButton = new QPushButton(text("SignInButton"), this);
+    m_loginButton = new QPushButton(
+        VUKBundle::text("SignInButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_loginButton->setDefault(true);
-    m_createAccountButton = new QPushButton(text("CreateFreeAccountButton"), this);
-    m_startTrialButton = new QPushButton(text("StartFreeTrialButton"), this);
-    m_buyDNAButton = new QPushButton(text("BuyFerrowindKitButton"), this);
-    m_troubleshootingButton = new QPushButton(text("HavingTroubleButton"), this);
+    m_createAccountButton = new QPushButton(
+        VUKBundle::text("CreateFreeAccountButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
+    m_startTrialButton = new QPushButton(
+        VUKBundle::text("StartFreeTrialButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
+    m_buyDNAButton = new QPushButton(
+        VUKBundle::text("BuyFerrowindKitButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
+    m_troubleshootingButton = new QPushButton(
+        VUKBundle::text("HavingTroubleButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_troubleshootingButton->setFlat(true);
-    m_cancelButton = new QPushButton(text("CancelButton"), this);
+    m_cancelButton = new QPushButton(
+        VUKBundle::text("CancelButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_cancelButton->setAutoDefault(false);
     m_messageLabel = new QLabel(this);
     m_messageLabel->setObjectName(QStringLiteral("signInMessage"));
@@ -95,7 +95,8 @@ VUKLoginDialog::VUKLoginDialog(
     }
 
     m_authorizationDialog = new FormWindow(this, [this] { m_model.cancel(modalWindow()); });
-    m_authorizationDialog->setWindowTitle(text("AuthorizationFormTitle"));
+    m_authorizationDialog->setWindowTitle(
+        VUKBundle::text("AuthorizationFormTitle", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
     m_authorizationDialog->setModal(true);
     m_authorizationDialog->resize(520, 640);
     auto *formLayout = new QVBoxLayout(m_authorizationDialog);

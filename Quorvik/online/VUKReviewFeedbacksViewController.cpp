@@ -18,15 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     VUKReviewFeedbacksController &controller, VUKExternalURLOpener &opener, WebViewFactory webViews, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_opener(opener)
@@ -44,11 +35,11 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
 
-    m_displayDetails = new QAction(localized("FeedbackShowDetails"), this);
+    m_displayDetails = new QAction(VUKBundle::text("FeedbackShowDetails"), this);
     m_displayDetails->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     m_displayDetails->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_displayDetails, &QAction::triggered, this, &VUKReviewFeedbacksViewController::displayDetails);
-    m_deleteFeedback = new QAction(localized("FeedbackDismiss"), this);
+    m_deleteFeedback = new QAction(VUKBundle::text("FeedbackDismiss"), this);
     m_deleteFeedback->setShortcut(QKeySequence::Delete);
     m_deleteFeedback->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_deleteFeedback, &QAction::triggered, this, &VUKReviewFeedbacksViewController::deleteFeedback);
@@ -79,7 +70,7 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     // vanish at the first click elsewhere); Escape closes it.
     m_popover = new QFrame(this, Qt::Dialog);
     m_popover->setObjectName(QStringLiteral("ReviewFeedbackDetails"));
-    m_popover->setWindowTitle(localized("FeedbackDetailsTitle"));
+    m_popover->setWindowTitle(VUKBundle::text("FeedbackDetailsTitle"));
     m_popover->installEventFilter(this);
     auto *popoverLayout = new QVBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);

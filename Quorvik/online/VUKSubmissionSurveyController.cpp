@@ -12,22 +12,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QLatin1String(key), QString(), VUKBundle::MissingKey::EmptyText);
-}
-
-} // namespace
-
 VUKSubmissionSurveyController::VUKSubmissionSurveyController(QWidget *parent) : QDialog(parent)
 {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(localized("SurveyTitle"));
+    setWindowTitle(VUKBundle::text("SurveyTitle", VUKBundle::MissingKey::EmptyText));
     auto *layout = new QVBoxLayout(this);
     // What the answers below answer: the keyer's work in the set just reviewed.
-    m_question = new QLabel(localized("SurveyQuestion"), this);
+    m_question = new QLabel(VUKBundle::text("SurveyQuestion", VUKBundle::MissingKey::EmptyText), this);
     m_question->setObjectName(QStringLiteral("surveyQuestion"));
     m_question->setWordWrap(true);
     layout->addWidget(m_question);
@@ -35,7 +26,7 @@ VUKSubmissionSurveyController::VUKSubmissionSurveyController(QWidget *parent) : 
     m_answersLayout = new QVBoxLayout(m_answers);
     m_answersLayout->setSpacing(10);
     layout->addWidget(m_answers);
-    m_submit = new QPushButton(localized("OKButton"), this);
+    m_submit = new QPushButton(VUKBundle::text("OKButton", VUKBundle::MissingKey::EmptyText), this);
     m_submit->setDefault(true);
     layout->addWidget(m_submit, 0, Qt::AlignRight);
     connect(m_submit, &QPushButton::clicked, this, &VUKSubmissionSurveyController::submit);
@@ -81,7 +72,8 @@ void VUKSubmissionSurveyController::rebuild()
             refresh();
         });
         if (answer.asksForExplanation) {
-            m_answersLayout->addWidget(new QLabel(localized("SurveyLabelSpecify"), m_answers));
+            m_answersLayout->addWidget(
+                new QLabel(VUKBundle::text("SurveyLabelSpecify", VUKBundle::MissingKey::EmptyText), m_answers));
             auto *field = new QLineEdit(m_answers);
             m_answersLayout->addWidget(field);
             if (code != 0)

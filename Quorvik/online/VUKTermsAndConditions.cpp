@@ -13,45 +13,41 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(
-        QString::fromLatin1(key), QStringLiteral("TermsAndConditions"), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKTermsAndConditions::VUKTermsAndConditions(
     std::unique_ptr<VUKWebView> agreementsView, const QString &localeName, QWidget *parent)
     : QDialog(parent),
       m_agreementsView(agreementsView ? std::move(agreementsView) : VUKWebView::create()),
       m_urlOpener(&VUKExternalURLOpener::desktopOpener())
 {
-    setWindowTitle(text("TermsTitle"));
+    setWindowTitle(VUKBundle::text("TermsTitle", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")));
     setModal(true);
     resize(640, 640);
 
     m_countriesPopUp = new QComboBox(this);
     m_answersPopUp = new QComboBox(this);
-    m_answersPopUp->setPlaceholderText(text("AnswerPlaceholder"));
+    m_answersPopUp->setPlaceholderText(
+        VUKBundle::text("AnswerPlaceholder", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")));
     m_customAnswerUIHolder = new QWidget(this);
     auto *holderLayout = new QVBoxLayout(m_customAnswerUIHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_customAnswerField = new QLineEdit(m_customAnswerUIHolder);
-    m_customAnswerField->setPlaceholderText(text("CustomAnswerPlaceholder"));
+    m_customAnswerField->setPlaceholderText(
+        VUKBundle::text("CustomAnswerPlaceholder", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")));
     holderLayout->addWidget(m_customAnswerField);
     m_customAnswerUIHolder->setVisible(false);
-    m_acceptButton = new QPushButton(text("AcceptButton"), this);
-    m_declineButton = new QPushButton(text("DeclineButton"), this);
+    m_acceptButton = new QPushButton(
+        VUKBundle::text("AcceptButton", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")), this);
+    m_declineButton = new QPushButton(
+        VUKBundle::text("DeclineButton", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")), this);
     m_acceptButton->setEnabled(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_agreementsView->widget(), 1);
     auto *form = new QFormLayout;
-    form->addRow(text("CountryLabel"), m_countriesPopUp);
-    form->addRow(text("AnswerLabel"), m_answersPopUp);
+    form->addRow(VUKBundle::text("CountryLabel", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")),
+        m_countriesPopUp);
+    form->addRow(VUKBundle::text("AnswerLabel", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")),
+        m_answersPopUp);
     form->addRow(QString(), m_customAnswerUIHolder);
     layout->addLayout(form);
     auto *buttons = new QHBoxLayout;

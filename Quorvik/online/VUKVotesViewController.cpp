@@ -17,11 +17,6 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 QString mediumDate(const QDateTime &date)
 {
     return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
@@ -44,7 +39,7 @@ VUKVotesViewController::VUKVotesViewController(Dependencies dependencies, QWidge
 
     m_results = new QTableWidget(0, 3, this);
     m_results->setHorizontalHeaderLabels(
-        {QString(), localized("VotesColumnQuantity"), localized("VotesColumnCategory")});
+        {QString(), VUKBundle::text("VotesColumnQuantity"), VUKBundle::text("VotesColumnCategory")});
     m_results->setObjectName(QStringLiteral("results"));
     m_results->verticalHeader()->hide();
     m_results->horizontalHeader()->setStretchLastSection(true);
@@ -59,7 +54,7 @@ VUKVotesViewController::VUKVotesViewController(Dependencies dependencies, QWidge
         matrix->addWidget(cell, i % 5, i / 5);
         m_cells->addButton(cell, i);
     }
-    m_voteNow = new QPushButton(localized("VoteNow"), this);
+    m_voteNow = new QPushButton(VUKBundle::text("VoteNow"), this);
     connect(m_voteNow, &QPushButton::clicked, this, &VUKVotesViewController::voteNow);
 
     auto *help = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
@@ -97,9 +92,10 @@ QRadioButton *VUKVotesViewController::votingCell(int index) const
 void VUKVotesViewController::reloadWithInfo(const VUKWUserVoteInfo &info)
 {
     m_voteInfo = info;
-    m_caption->setText(VUKImageSetPanes::fillFormat(localized("VotesViewCaptionFormat"), {info.surveyDescription()}));
-    m_votingTime->setText(VUKImageSetPanes::fillFormat(
-        localized("VotesViewDatesFormat"), {mediumDate(info.surveyStartDate()), mediumDate(info.surveyEndDate())}));
+    m_caption->setText(
+        VUKImageSetPanes::fillFormat(VUKBundle::text("VotesViewCaptionFormat"), {info.surveyDescription()}));
+    m_votingTime->setText(VUKImageSetPanes::fillFormat(VUKBundle::text("VotesViewDatesFormat"),
+        {mediumDate(info.surveyStartDate()), mediumDate(info.surveyEndDate())}));
     if (VUKImageSetPanes::canVoteNow(info, now()))
         loadVotingOptions();
     else
@@ -133,7 +129,7 @@ void VUKVotesViewController::loadVotingOptions()
     if (QAbstractButton *first = m_cells->button(0); first && first->isVisible() && !m_cells->checkedButton())
         first->setChecked(true);
     m_totalVotes = VUKImageSetPanes::voteTotals(*m_voteInfo).second;
-    m_votingResult->setText(VUKImageSetPanes::fillFormat(localized("VotesViewResultsFormat"),
+    m_votingResult->setText(VUKImageSetPanes::fillFormat(VUKBundle::text("VotesViewResultsFormat"),
         {QString::number(m_totalVotes), QString::number(m_voteInfo->surveyRecordsPerVote())}));
 }
 
@@ -143,7 +139,7 @@ void VUKVotesViewController::loadVotingResults()
     m_votingMatrix->hide();
     m_voteNow->hide();
     std::tie(m_maxVotes, m_totalVotes) = VUKImageSetPanes::voteTotals(*m_voteInfo);
-    m_votingResult->setText(VUKImageSetPanes::fillFormat(localized("VotesViewResultsFormat"),
+    m_votingResult->setText(VUKImageSetPanes::fillFormat(VUKBundle::text("VotesViewResultsFormat"),
         {QString::number(m_totalVotes), QString::number(m_voteInfo->surveyRecordsPerVote())}));
     const QList<VUKWSurveyOptionInfo> &options = m_voteInfo->surveyOptions();
     m_results->setRowCount(int(options.size()));
@@ -162,7 +158,7 @@ void VUKVotesViewController::loadVotingResults()
 void VUKVotesViewController::voteNow()
 {
     QAbstractButton *selected = m_cells->checkedButton();
-    const QString title = localized("Vote_Title");
+    const QString title = VUKBundle::text("Vote_Title");
     if (!m_voteInfo || !selected || !selected->isVisible()) {
         QApplication::beep();
         return;
@@ -173,7 +169,7 @@ void VUKVotesViewController::voteNow()
     const bool connected = m_dependencies.isConnectedToInternet && m_dependencies.isConnectedToInternet();
     if (!connected || !m_dependencies.submitUserVote || !m_dependencies.submitUserVote(optionId, votes)) {
         if (m_dependencies.showAlert)
-            m_dependencies.showAlert(title, localized("Vote_SubmitFailure"));
+            m_dependencies.showAlert(title, VUKBundle::text("Vote_SubmitFailure"));
         return;
     }
     if (m_dependencies.userVoteInfo) {
@@ -181,6 +177,6 @@ void VUKVotesViewController::voteNow()
             reloadWithInfo(*info);
     }
     if (m_dependencies.showAlert)
-        m_dependencies.showAlert(
-            title, VUKImageSetPanes::fillFormat(localized("Vote_Submitted"), {QString::number(votes), optionTitle}));
+        m_dependencies.showAlert(title,
+            VUKImageSetPanes::fillFormat(VUKBundle::text("Vote_Submitted"), {QString::number(votes), optionTitle}));
 }

@@ -12,18 +12,11 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace {
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-} // namespace
-
 VUKGettingStartedTooltip::VUKGettingStartedTooltip(QWidget *parent)
     : QWidget(parent), m_fillColor(defaultFillColor()), m_borderColor(palette().color(QPalette::WindowText))
 {
     m_container = new QWidget(this);
-    m_title = new QLabel(localized("HelpGettingStarted"), m_container);
+    m_title = new QLabel(VUKBundle::text("HelpGettingStarted"), m_container);
     m_title->setTextFormat(Qt::PlainText);
     QFont bold = m_title->font();
     bold.setBold(true);
@@ -34,7 +27,7 @@ VUKGettingStartedTooltip::VUKGettingStartedTooltip(QWidget *parent)
     m_closeButton = new QToolButton(m_container);
     m_closeButton->setAutoRaise(true);
     m_closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    m_closeButton->setToolTip(localized("GettingStarted_Close"));
+    m_closeButton->setToolTip(VUKBundle::text("GettingStarted_Close"));
     connect(m_closeButton, &QToolButton::clicked, this, &VUKGettingStartedTooltip::closeButtonClick);
     m_text = new QLabel(m_container);
     m_text->setWordWrap(true);

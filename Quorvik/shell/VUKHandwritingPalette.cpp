@@ -41,8 +41,7 @@ VUKHandwritingPalette::~VUKHandwritingPalette() = default;
 QString VUKHandwritingPalette::helpTitle()
 {
     const QString key = QStringLiteral("HandwritingPaletteHelpTitle");
-    const QString title = VUKBundle::mainBundle().localizedString(
-        key, QStringLiteral("HandwritingPalette"), VUKBundle::MissingKey::Key);
+    const QString title = VUKBundle::text(key, VUKBundle::MissingKey::Key, QStringLiteral("HandwritingPalette"));
     return title == key ? QString() : title;
 }
 

@@ -43,9 +43,7 @@ QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, 
     }
     box->setDefaultButton(defaultButton);
     if (alert.suppressionBox) {
-        box->setCheckBox(new QCheckBox(VUKBundle::mainBundle().localizedString(QStringLiteral("DoNotShowMessageAgain"),
-                                           QString(), VUKBundle::MissingKey::Key),
-            box));
+        box->setCheckBox(new QCheckBox(VUKBundle::text(QStringLiteral("DoNotShowMessageAgain")), box));
     }
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(

@@ -13,13 +13,6 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-namespace {
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-} // namespace
-
 VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(std::unique_ptr<VUKWebView> webView, QWidget *parent)
     : VUKSheetDialog(parent),
       m_ui(std::make_unique<Ui::ProjectInstructions>()),
@@ -73,9 +66,9 @@ void VUKProjectInstructionsDialog::setInstrunctionWithProjectName(
     const QString &projectName, const QString &instFileName, bool arbitration, bool review)
 {
     m_ui->projectName->setText(projectName);
-    m_ui->instructionsType->setText(review ? localized("InstructionReviewTips")
-            : arbitration                  ? localized("InstructionArbitrationTips")
-                                           : localized("InstructionKeyingTips"));
+    m_ui->instructionsType->setText(review ? VUKBundle::text("InstructionReviewTips")
+            : arbitration                  ? VUKBundle::text("InstructionArbitrationTips")
+                                           : VUKBundle::text("InstructionKeyingTips"));
     const QFileInfo page(instFileName);
     m_policy = VUKWebLinkPolicy(page.absolutePath());
     m_webView->load(QUrl::fromLocalFile(page.absoluteFilePath()));

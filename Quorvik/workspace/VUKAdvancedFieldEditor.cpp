@@ -48,11 +48,6 @@ VUKFieldEditorKey editorKey(const QKeyEvent *event)
     return {K::Other};
 }
 
-QString moreText()
-{
-    return VUKBundle::mainBundle().localizedString(QStringLiteral("More"), QString(), VUKBundle::MissingKey::Key);
-}
-
 } // namespace
 
 VUKAdvancedFieldEditor::VUKAdvancedFieldEditor(QWidget *parent, VUKUserDefaults *defaults)
@@ -159,8 +154,9 @@ void VUKAdvancedFieldEditor::populatePicklist(const QString &typed)
 {
     VUKCustomListView *view = list();
     view->setDelegate(nullptr);
-    const QStringList items
-        = m_validator ? VUKPickListLogic::populate(*m_validator, m_settings, typed, moreText()) : QStringList();
+    const QStringList items = m_validator
+        ? VUKPickListLogic::populate(*m_validator, m_settings, typed, VUKBundle::text(QStringLiteral("More")))
+        : QStringList();
     view->setItems(items, m_settings);
     view->setOriginalWord(typed);
     view->setDelegate(this);

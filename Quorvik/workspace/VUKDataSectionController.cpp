@@ -26,11 +26,6 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 using Action = VUKDataSectionCommands::Action;
 
 // The tool buttons in their order, with the key of their text.
@@ -86,7 +81,7 @@ VUKDataSectionController::VUKDataSectionController(
     for (const ToolButton &tool : kToolButtons) {
         // Thirteen commands share one line: on a narrow screen each is cut
         // at its end, its tooltip holding the whole text.
-        auto *button = new VUKElidingToolButton(localized(tool.textKey).remove(u'&'), m_view);
+        auto *button = new VUKElidingToolButton(VUKBundle::text(tool.textKey).remove(u'&'), m_view);
         button->setObjectName(QString::fromLatin1(tool.textKey));
         tools->addWidget(button);
         m_buttons.insert(tool.action, button);
@@ -461,7 +456,7 @@ void VUKDataSectionController::showCell(VUKDataSection::Cell cell)
 
 void VUKDataSectionController::updateStatus(qint64 count)
 {
-    m_status->setText(VUKStringFormat::format(localized("NumInvalid"), {count}));
+    m_status->setText(VUKStringFormat::format(VUKBundle::text("NumInvalid"), {count}));
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, count < 1 ? QColor(Qt::black) : VUKDataSectionGridModel::darkInvalidColor());
     m_status->setPalette(palette);
@@ -469,10 +464,10 @@ void VUKDataSectionController::updateStatus(qint64 count)
 
 void VUKDataSectionController::offerAcceptSameValue(const QString &value, qint64 dataColumn)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, localized("AreYouSure"),
-        VUKStringFormat::format(localized("ConfirmValidateAll"), {value}), QMessageBox::NoButton, m_view);
-    QPushButton *ok = box->addButton(localized("OKButton"), QMessageBox::AcceptRole);
-    box->addButton(localized("CancelButton"), QMessageBox::RejectRole);
+    auto *box = new QMessageBox(QMessageBox::Question, VUKBundle::text("AreYouSure"),
+        VUKStringFormat::format(VUKBundle::text("ConfirmValidateAll"), {value}), QMessageBox::NoButton, m_view);
+    QPushButton *ok = box->addButton(VUKBundle::text("OKButton"), QMessageBox::AcceptRole);
+    box->addButton(VUKBundle::text("CancelButton"), QMessageBox::RejectRole);
     box->setDefaultButton(ok);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -487,7 +482,7 @@ void VUKDataSectionController::offerAcceptSameValue(const QString &value, qint64
 void VUKDataSectionController::tellStoreFailed()
 {
     auto *box = new QMessageBox(
-        QMessageBox::Warning, QString(), localized("CannotStoreSectionValue"), QMessageBox::Ok, m_view);
+        QMessageBox::Warning, QString(), VUKBundle::text("CannotStoreSectionValue"), QMessageBox::Ok, m_view);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("StoreFailedBox"));

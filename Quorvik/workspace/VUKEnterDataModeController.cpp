@@ -61,11 +61,6 @@
 
 namespace {
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 // Fills a "%d"/"%@" format's places in order.
 QString formatted(QString format, const QStringList &arguments)
 {
@@ -84,12 +79,14 @@ QString formatted(QString format, const QStringList &arguments)
 
 QString sectionTitle(qint64 index)
 {
-    return formatted(text(QStringLiteral("DataEntrySectionTitle")), {QString::number(index + 1)});
+    return formatted(VUKBundle::text(QStringLiteral("DataEntrySectionTitle"), VUKBundle::MissingKey::EmptyText),
+        {QString::number(index + 1)});
 }
 
 QString pageNumber(qint64 page, qint64 count)
 {
-    return formatted(text(QStringLiteral("DocumentNo")), {QString::number(page), QString::number(count)});
+    return formatted(VUKBundle::text(QStringLiteral("DocumentNo"), VUKBundle::MissingKey::EmptyText),
+        {QString::number(page), QString::number(count)});
 }
 
 // The shortcut keys of the form-type list select; they never choose.
@@ -272,7 +269,7 @@ QWidget *VUKEnterDataModeController::makeView()
     m_pageLabel = new QLabel(view);
     m_pagePopUp = new QComboBox(view);
     // The first item is the pop-up's title; the pages follow it.
-    m_pagePopUp->addItem(text(QStringLiteral("ImagePopUpTitle")));
+    m_pagePopUp->addItem(VUKBundle::text(QStringLiteral("ImagePopUpTitle"), VUKBundle::MissingKey::EmptyText));
     m_formTypeButton = new QPushButton(view);
     m_formTypeButton->setCheckable(true);
     m_fieldHelpButton = new QToolButton(view);
@@ -281,15 +278,18 @@ QWidget *VUKEnterDataModeController::makeView()
     m_fieldHelpButton->setIconSize(QSize(16, 16));
     m_fieldHelpButton->setAutoRaise(true);
     m_next = new QPushButton(view);
-    m_linkView = new QLabel(text(QStringLiteral("EnterDataOnlineHelpLink")), view);
+    m_linkView = new QLabel(
+        VUKBundle::text(QStringLiteral("EnterDataOnlineHelpLink"), VUKBundle::MissingKey::EmptyText), view);
     m_linkView->setTextFormat(Qt::RichText);
     m_linkView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_instructionsButton = new VUKMenuContainedButton(view);
     m_instructionsButton->setIcon(
         QIcon(VUKBundle::mainBundle().pathForResource(QStringLiteral("images/Instructions"), QStringLiteral("png"))),
         QSize(16, 16));
-    m_instructionsButton->setTitle(text(QStringLiteral("InstructionsButton")));
-    m_instructionsButton->setToolTip(text(QStringLiteral("InstructionsButtonToolTip")));
+    m_instructionsButton->setTitle(
+        VUKBundle::text(QStringLiteral("InstructionsButton"), VUKBundle::MissingKey::EmptyText));
+    m_instructionsButton->setToolTip(
+        VUKBundle::text(QStringLiteral("InstructionsButtonToolTip"), VUKBundle::MissingKey::EmptyText));
     m_instructionsButton->setFixedSize(
         static_cast<int>(std::ceil(m_instructionsButton->contentSize().width())), m_next->sizeHint().height());
     for (QWidget *w : {static_cast<QWidget *>(m_previousPage), static_cast<QWidget *>(m_nextPage),
@@ -357,8 +357,10 @@ QWidget *VUKEnterDataModeController::makeView()
     lists->addLayout(about, 1);
     picker->addLayout(lists, 1);
     auto *buttons = new QHBoxLayout;
-    m_formTypesCancel = new QPushButton(text(QStringLiteral("CancelButton")), m_formTypesView);
-    m_formTypesDone = new QPushButton(text(QStringLiteral("Done")), m_formTypesView);
+    m_formTypesCancel = new QPushButton(
+        VUKBundle::text(QStringLiteral("CancelButton"), VUKBundle::MissingKey::EmptyText), m_formTypesView);
+    m_formTypesDone
+        = new QPushButton(VUKBundle::text(QStringLiteral("Done"), VUKBundle::MissingKey::EmptyText), m_formTypesView);
     buttons->addStretch();
     buttons->addWidget(m_formTypesCancel);
     buttons->addWidget(m_formTypesDone);
@@ -566,7 +568,7 @@ void VUKEnterDataModeController::refreshControls()
     if (!m_mode || !m_next)
         return;
     const VUKBatchInfo &info = m_mode->batchInfo();
-    m_next->setText(text(m_mode->nextButtonTitleKey()));
+    m_next->setText(VUKBundle::text(m_mode->nextButtonTitleKey(), VUKBundle::MissingKey::EmptyText));
     const auto arrows = m_mode->pageArrows();
     m_previousPage->setEnabled(arrows.previous);
     m_nextPage->setEnabled(arrows.next);
@@ -578,7 +580,8 @@ void VUKEnterDataModeController::refreshControls()
         m_pagePopUp->addItem(pageNumber(n, names - 1));
     m_pagePopUp->setCurrentIndex(0);
     if (m_mode->forceSelection()) {
-        m_formTypeButton->setText(text(QStringLiteral("NoFormTypeSelected")));
+        m_formTypeButton->setText(
+            VUKBundle::text(QStringLiteral("NoFormTypeSelected"), VUKBundle::MissingKey::EmptyText));
         m_formTypeButton->setChecked(true);
     } else {
         m_formTypeButton->setText(m_mode->displayNameForDocType(info.currentDocType()));
@@ -759,9 +762,11 @@ void VUKEnterDataModeController::fillFormTypes()
         const auto &item = items.at(i);
         if (i == 0 || (!item.hasEntryFields && !groupWithout)) {
             groupWithout = !item.hasEntryFields;
-            auto *group = new QListWidgetItem(
-                text(item.hasEntryFields ? QStringLiteral("InformationToKey") : QStringLiteral("NoInformationToKey")),
-                m_formTypes);
+            auto *group
+                = new QListWidgetItem(VUKBundle::text(item.hasEntryFields ? QStringLiteral("InformationToKey")
+                                                                          : QStringLiteral("NoInformationToKey"),
+                                          VUKBundle::MissingKey::EmptyText),
+                    m_formTypes);
             group->setFlags(Qt::ItemIsEnabled);
             QFont bold = group->font();
             bold.setBold(true);
@@ -792,7 +797,8 @@ void VUKEnterDataModeController::loadDescription()
     m_formFields->setConfigData(m_session.configData);
     if (type.isEmpty()) {
         m_formFields->setDocType(QString());
-        m_description->showHtml(text(QStringLiteral("DescSelectFormType")));
+        m_description->showHtml(
+            VUKBundle::text(QStringLiteral("DescSelectFormType"), VUKBundle::MissingKey::EmptyText));
         return;
     }
     m_formFields->setDocType(type);
@@ -876,8 +882,10 @@ void VUKEnterDataModeController::reloadFieldHelpPanel()
     }
     // An open panel says so when the field has no help, rather than stand empty.
     if (html.isEmpty())
-        html = QStringLiteral("<p style=\"color: gray\">%1</p>")
-                   .arg(text(QStringLiteral("NoFieldHelp")).toHtmlEscaped());
+        html
+            = QStringLiteral("<p style=\"color: gray\">%1</p>")
+                  .arg(
+                      VUKBundle::text(QStringLiteral("NoFieldHelp"), VUKBundle::MissingKey::EmptyText).toHtmlEscaped());
     if (m_help->page() != VUKHtmlTextView::pageForHtml(html))
         m_help->showHtml(html);
 }
@@ -903,7 +911,7 @@ void VUKEnterDataModeController::loadTooltips()
         auto *tip = new VUKTooltip(this);
         tip->setTooltipId(identifier);
         tip->setDelegate(m_tipDelegate.get());
-        auto *label = new QLabel(text(textKey));
+        auto *label = new QLabel(VUKBundle::text(textKey, VUKBundle::MissingKey::EmptyText));
         label->setWordWrap(true);
         label->setFixedWidth(240);
         tip->setContentView(label);
@@ -988,12 +996,12 @@ void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
     VUKPrompts::Alert prompt;
     prompt.icon = alert.alternateButtonKey.isEmpty() ? VUKPrompts::Icon::Warning : VUKPrompts::Icon::Question;
     prompt.windowTitle = VUKBundle::mainBundle().bundleName();
-    prompt.text = text(alert.titleKey);
-    const QString message = text(alert.messageKey);
+    prompt.text = VUKBundle::text(alert.titleKey, VUKBundle::MissingKey::EmptyText);
+    const QString message = VUKBundle::text(alert.messageKey, VUKBundle::MissingKey::EmptyText);
     prompt.informativeText = alert.argument.isNull() ? message : formatted(message, {alert.argument});
-    prompt.defaultButton = text(alert.defaultButtonKey);
+    prompt.defaultButton = VUKBundle::text(alert.defaultButtonKey, VUKBundle::MissingKey::EmptyText);
     if (!alert.alternateButtonKey.isEmpty())
-        prompt.alternateButton = text(alert.alternateButtonKey);
+        prompt.alternateButton = VUKBundle::text(alert.alternateButtonKey, VUKBundle::MissingKey::EmptyText);
     prompt.suppressionBox = alert.suppressionBox;
     m_prompts->beginAlert(dialogParent(), prompt, this, std::move(end));
 }

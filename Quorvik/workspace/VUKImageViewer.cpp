@@ -37,8 +37,7 @@ QComboBox *VUKImageViewer::selectImagePopUpButton() const
 
 QString VUKImageViewer::documentNumberText(std::int64_t number, std::int64_t count)
 {
-    const QString format
-        = VUKBundle::mainBundle().localizedString(QStringLiteral("DocumentNo"), QString(), VUKBundle::MissingKey::Key);
+    const QString format = VUKBundle::text(QStringLiteral("DocumentNo"));
     return VUKStringFormat::format(format, {qlonglong(number), qlonglong(count)});
 }
 

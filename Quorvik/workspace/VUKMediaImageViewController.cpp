@@ -35,11 +35,6 @@ constexpr int StripHeight = 30;
 constexpr int SmallButtonSide = 26;
 constexpr int ZoomBoxWidth = 110;
 
-QString localized(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 QIcon bundleIcon(const QString &name)
 {
     const QString path
@@ -113,7 +108,7 @@ QWidget *VUKMediaImageViewController::makeView()
         = [this](const QString &text, const QString &toolTipKey, void (VUKMediaImageViewController::*action)(), int x) {
               auto *button = new QToolButton(m_toolsView);
               button->setText(text);
-              button->setToolTip(localized(toolTipKey));
+              button->setToolTip(VUKBundle::text(toolTipKey));
               button->setAutoRaise(true);
               button->setGeometry(x, 0, SmallButtonSide, SmallButtonSide);
               connect(button, &QToolButton::clicked, this, action);
@@ -136,10 +131,10 @@ QWidget *VUKMediaImageViewController::makeView()
         &VUKMediaImageViewController::rotateDialog, afterZoomBox + 2 * (SmallButtonSide + 4));
 
     m_guidesMenu = new QMenu(root);
-    m_autoGuideAction = m_guidesMenu->addAction(localized(QStringLiteral("AutoGuideMenuItem")));
+    m_autoGuideAction = m_guidesMenu->addAction(VUKBundle::text(QStringLiteral("AutoGuideMenuItem")));
     m_autoGuideAction->setCheckable(true);
     connect(m_autoGuideAction, &QAction::triggered, this, &VUKMediaImageViewController::autoGuide);
-    m_clearAllGuidesAction = m_guidesMenu->addAction(localized(QStringLiteral("ClearAllGuidesMenuItem")));
+    m_clearAllGuidesAction = m_guidesMenu->addAction(VUKBundle::text(QStringLiteral("ClearAllGuidesMenuItem")));
     connect(m_clearAllGuidesAction, &QAction::triggered, this, &VUKMediaImageViewController::clearAllGuides);
     connect(m_guidesMenu, &QMenu::aboutToShow, this, [this] {
         for (QAction *item : m_guidesMenu->actions())
@@ -167,7 +162,7 @@ void VUKMediaImageViewController::viewDidLoad()
         m_imageFocusedViewController->setMediaImageView(m_mediaView);
 
     for (const QString &key : zoomListKeys())
-        m_zoomList.append(localized(key));
+        m_zoomList.append(VUKBundle::text(key));
     m_zoomComboBox->addItems(m_zoomList);
     connect(m_zoomComboBox, &QComboBox::activated, this, [this] { zoomFactorChanged(); });
     connect(m_zoomComboBox->lineEdit(), &QLineEdit::returnPressed, this, [this] { zoomFactorChanged(); });
@@ -229,8 +224,8 @@ VUKMenuContainedButton *VUKMediaImageViewController::makeModeButton(
     view();
     auto *button = new VUKMenuContainedButton(m_toolsView);
     button->setIcon(bundleIcon(icon), QSize(16, 16));
-    button->setTitle(localized(titleKey));
-    button->setToolTip(localized(toolTipKey));
+    button->setTitle(VUKBundle::text(titleKey));
+    button->setToolTip(VUKBundle::text(toolTipKey));
     button->setGeometry(0, 0, 0, 0);
     button->hide();
     return button;
@@ -291,9 +286,9 @@ VUKTitledSegmentedControl *VUKMediaImageViewController::recordHighlightsButton()
             bundleIcon(QStringLiteral("Icon_Record_Highlights_A_Selected")));
         m_recordHighlightsButton->addSegmentWithIcon(bundleIcon(QStringLiteral("Icon_Record_Highlights_B_Normal")),
             bundleIcon(QStringLiteral("Icon_Record_Highlights_B_Selected")));
-        m_recordHighlightsButton->setTitle(localized(QStringLiteral("lblHighlights")));
-        m_recordHighlightsButton->setToolTipForSegment(localized(QStringLiteral("HighlightAToolTip")), 0);
-        m_recordHighlightsButton->setToolTipForSegment(localized(QStringLiteral("HighlightBToolTip")), 1);
+        m_recordHighlightsButton->setTitle(VUKBundle::text(QStringLiteral("lblHighlights")));
+        m_recordHighlightsButton->setToolTipForSegment(VUKBundle::text(QStringLiteral("HighlightAToolTip")), 0);
+        m_recordHighlightsButton->setToolTipForSegment(VUKBundle::text(QStringLiteral("HighlightBToolTip")), 1);
         m_recordHighlightsButton->hide();
     }
     return m_recordHighlightsButton;
@@ -440,8 +435,8 @@ void VUKMediaImageViewController::restoreZoomText()
 
 void VUKMediaImageViewController::showZoomRangeAlert()
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, localized(QStringLiteral("Warning")),
-        localized(QStringLiteral("ZoomPercentRangeAlert")), QMessageBox::Ok, view()->window());
+    auto *alert = new QMessageBox(QMessageBox::Warning, VUKBundle::text(QStringLiteral("Warning")),
+        VUKBundle::text(QStringLiteral("ZoomPercentRangeAlert")), QMessageBox::Ok, view()->window());
     alert->setObjectName(QStringLiteral("ZoomPercentRangeAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
@@ -543,9 +538,9 @@ void VUKMediaImageViewController::showGuidesInfo()
     VUKPrompts::Alert alert;
     alert.objectName = QStringLiteral("GuidesInfo");
     alert.icon = VUKPrompts::Icon::Information;
-    alert.windowTitle = localized(QStringLiteral("Information"));
-    alert.text = localized(QStringLiteral("Information"));
-    alert.informativeText = localized(QStringLiteral("GuidesInfo"));
+    alert.windowTitle = VUKBundle::text(QStringLiteral("Information"));
+    alert.text = VUKBundle::text(QStringLiteral("Information"));
+    alert.informativeText = VUKBundle::text(QStringLiteral("GuidesInfo"));
     alert.suppressionBox = true;
     m_prompts->beginAlert(view()->window(), alert, this, [this](int code, bool suppress) {
         if (suppress) {

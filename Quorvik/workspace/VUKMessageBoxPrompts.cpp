@@ -7,15 +7,6 @@
 #include <QAbstractButton>
 #include <QWidget>
 
-namespace {
-
-QString localized(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKMessageBoxPrompts::VUKMessageBoxPrompts(QWidget *window, VUKPrompts &prompts) : m_window(window), m_prompts(prompts)
 {
 }
@@ -27,18 +18,18 @@ void VUKMessageBoxPrompts::beginAlert(const Alert &alert, AlertEnd end)
             end(0, false);
         return;
     }
-    QString message = localized(alert.messageKey);
+    QString message = VUKBundle::text(alert.messageKey);
     if (!alert.argument.isNull())
         message = VUKStringFormat::format(message, {alert.argument});
     VUKPrompts::Alert prompt;
     prompt.objectName = alert.messageKey;
     prompt.icon = VUKPrompts::Icon::Warning;
-    prompt.windowTitle = localized(alert.titleKey);
-    prompt.text = localized(alert.titleKey);
+    prompt.windowTitle = VUKBundle::text(alert.titleKey);
+    prompt.text = VUKBundle::text(alert.titleKey);
     prompt.informativeText = message;
-    prompt.defaultButton = localized(alert.defaultButtonKey);
+    prompt.defaultButton = VUKBundle::text(alert.defaultButtonKey);
     if (!alert.alternateButtonKey.isEmpty())
-        prompt.alternateButton = localized(alert.alternateButtonKey);
+        prompt.alternateButton = VUKBundle::text(alert.alternateButtonKey);
     prompt.suppressionBox = alert.suppressionBox;
     m_prompts.beginAlert(m_window, prompt, nullptr, std::move(end));
 }

@@ -17,15 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKShowMoreDialog::VUKShowMoreDialog(const QString &text, const QString &dictionary, VUKValidator *validator,
     QWidget *parent, VUKUserDefaults *defaults, std::int64_t secondsSince1970)
     : QDialog(parent),
@@ -34,14 +25,14 @@ VUKShowMoreDialog::VUKShowMoreDialog(const QString &text, const QString &diction
       m_dictionary(dictionary),
       m_search(new QLineEdit(this)),
       m_list(new QListWidget(this)),
-      m_autoComplete(new QCheckBox(::text("ShowMoreAutoComplete"), this)),
+      m_autoComplete(new QCheckBox(VUKBundle::text("ShowMoreAutoComplete"), this)),
       m_ok(nullptr)
 {
-    setWindowTitle(::text("ShowMoreTitle"));
+    setWindowTitle(VUKBundle::text("ShowMoreTitle"));
     auto *layout = new QVBoxLayout(this);
     const char *hintKeys[] = {"ShowMoreHint0", "ShowMoreHint1", "ShowMoreHint2"};
     for (int i = 0; i < 3; ++i) {
-        m_hints[i] = new QLabel(::text(hintKeys[i]), this);
+        m_hints[i] = new QLabel(VUKBundle::text(hintKeys[i]), this);
         m_hints[i]->setWordWrap(true);
         layout->addWidget(m_hints[i]);
     }
@@ -49,9 +40,9 @@ VUKShowMoreDialog::VUKShowMoreDialog(const QString &text, const QString &diction
     layout->addWidget(m_list);
     layout->addWidget(m_autoComplete);
     auto *buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(::text("OKButton"), QDialogButtonBox::AcceptRole);
-    QPushButton *cancelButton = buttons->addButton(::text("CancelButton"), QDialogButtonBox::RejectRole);
-    m_help = buttons->addButton(::text("ShowMoreHelp"), QDialogButtonBox::HelpRole);
+    m_ok = buttons->addButton(VUKBundle::text("OKButton"), QDialogButtonBox::AcceptRole);
+    QPushButton *cancelButton = buttons->addButton(VUKBundle::text("CancelButton"), QDialogButtonBox::RejectRole);
+    m_help = buttons->addButton(VUKBundle::text("ShowMoreHelp"), QDialogButtonBox::HelpRole);
     m_help->setAutoDefault(false);
     connect(m_help, &QPushButton::clicked, this, &VUKShowMoreDialog::showSuggestionList);
     layout->addWidget(buttons);

@@ -66,15 +66,13 @@ void VUKApplicationCore::logout()
         signOut();
         return;
     }
-    const auto text = [](const char *key) {
-        return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-    };
-    m_host.beginConfirmationSheet(text("ProceedLogout"), text("ConfirmClose"), [this](int returnCode) {
-        if (returnCode == 1)
-            signOut();
-        else
-            m_errorFilter.signOutDidFinish();
-    });
+    m_host.beginConfirmationSheet(
+        VUKBundle::text("ProceedLogout"), VUKBundle::text("ConfirmClose"), [this](int returnCode) {
+            if (returnCode == 1)
+                signOut();
+            else
+                m_errorFilter.signOutDidFinish();
+        });
 }
 
 void VUKApplicationCore::signOut()

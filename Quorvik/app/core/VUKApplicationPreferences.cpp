@@ -9,28 +9,19 @@
 
 #include <cmath>
 
-namespace {
-
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 VUKApplicationPreferences::VUKApplicationPreferences(VUKUserDefaults &defaults) : m_defaults(defaults)
 {
 }
 
 QStringList VUKApplicationPreferences::fontSizeTitles()
 {
-    return {text(kVUKPreferencesSmall), text(kVUKPreferencesMedium), text(kVUKPreferencesLarge),
-        text(kVUKPreferencesExtraLarge)};
+    return {VUKBundle::text(kVUKPreferencesSmall), VUKBundle::text(kVUKPreferencesMedium),
+        VUKBundle::text(kVUKPreferencesLarge), VUKBundle::text(kVUKPreferencesExtraLarge)};
 }
 
 QStringList VUKApplicationPreferences::projectLanguageTitles()
 {
-    return {text(kVUKPreferencesEnglish), text(kVUKPreferencesSameAsProject)};
+    return {VUKBundle::text(kVUKPreferencesEnglish), VUKBundle::text(kVUKPreferencesSameAsProject)};
 }
 
 int VUKApplicationPreferences::positionForFontSize(double size)

@@ -358,5 +358,5 @@ bool VUKWindowControllerCore::validateRejectItem(std::int32_t tag) const
 
 QString VUKWindowControllerCore::text(const QString &key) const
 {
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(key);
 }

@@ -44,11 +44,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 // Clicks the button of the next message box that comes up with `role`.
 void answerNextMessageBox(QMessageBox::ButtonRole role)
 {
@@ -132,7 +127,7 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_EQ(tabs->selectedItemIdentifier().toString(), QStringLiteral("ImageSet"));
     EXPECT_EQ(tabs->tabCount(), 2);
     EXPECT_FALSE(window->isTabEnabled(QStringLiteral("EnterData")));
-    EXPECT_EQ(tabs->tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
+    EXPECT_EQ(tabs->tabTitleForIdentifier(QStringLiteral("ImageSet")), VUKBundle::text("SelectBatchText"));
     EXPECT_EQ(modes.log, QStringList({"ImageSet:made", "ImageSet:display"}));
     EXPECT_EQ(modes.windows.value(QStringLiteral("ImageSet")), &window->core()) << "a mode reaches another window";
 
@@ -195,14 +190,14 @@ TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCo
     enterData->commandTitleKeys = {{next, QStringLiteral("NextSectionMenuItem")}};
     controller.validateMenuItems();
     EXPECT_TRUE(controller.action(next)->isEnabled());
-    EXPECT_EQ(controller.action(next)->text(), text("NextSectionMenuItem"));
+    EXPECT_EQ(controller.action(next)->text(), VUKBundle::text("NextSectionMenuItem"));
     EXPECT_FALSE(controller.action(chooseType)->isEnabled()) << "the mode's answer holds";
     EXPECT_FALSE(controller.action(QStringLiteral("navigatePrevious:"))->isEnabled())
         << "a command the mode does not serve";
 
     ASSERT_NE(controller.action(restore), nullptr);
     EXPECT_TRUE(controller.action(restore)->isEnabled());
-    EXPECT_EQ(controller.action(restore)->text(), text("ArbitrateRestore"));
+    EXPECT_EQ(controller.action(restore)->text(), VUKBundle::text("ArbitrateRestore"));
 
     controller.action(next)->trigger();
     controller.action(chooseType)->trigger(); // a shortcut reaching a disabled command
@@ -271,7 +266,7 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
             mnemonics.insert(mnemonic);
         }
     }
-    EXPECT_TRUE(list.contains(text("GridKeyNextField"))) << "the grids' own keys";
+    EXPECT_TRUE(list.contains(VUKBundle::text("GridKeyNextField"))) << "the grids' own keys";
 }
 
 // File › Download Image Sets… is the image-set mode's command, reached by its
@@ -531,7 +526,7 @@ TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndCha
     VUKApplicationPreferencesController *preferences = controller.appPreferences();
     defaults.setObject(kVUKPreferencesFontSize, 12);
     preferences->initFromSettings();
-    EXPECT_EQ(preferences->fontSizeComboBox()->currentText(), text("Large"));
+    EXPECT_EQ(preferences->fontSizeComboBox()->currentText(), VUKBundle::text("Large"));
 
     int notifications = 0;
     const VUKObserverToken watcher(kVUKDefaultFontSizeDidChangeNotificationName, nullptr,

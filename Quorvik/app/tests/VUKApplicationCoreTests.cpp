@@ -19,11 +19,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 VUKError applicationError(const char *code)
 {
     return VUKError(VUKApplicationError::Domain, VUKFourCharCode(code));
@@ -137,7 +132,7 @@ TEST_F(ApplicationCoreTest, SigningOutWhileKeyingAsksAndCancellingLeavesEverythi
     startSignedIn();
     window.setNextMode(VUKWindowControllerCore::EnterDataMode);
     core.logout();
-    EXPECT_EQ(log, QStringList({QStringLiteral("sheet:") + text("ProceedLogout")}));
+    EXPECT_EQ(log, QStringList({QStringLiteral("sheet:") + VUKBundle::text("ProceedLogout")}));
     appHost.pendingAnswer(0);
     EXPECT_EQ(log.size(), 1);
     EXPECT_TRUE(online.signedIn);
@@ -172,7 +167,7 @@ TEST_F(ApplicationCoreTest, RepeatedUnauthorisedErrorsSignOutOnce)
     EXPECT_TRUE(log.isEmpty());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(log, QStringList({QStringLiteral("sheet:") + text("ProceedLogout")}));
+    EXPECT_EQ(log, QStringList({QStringLiteral("sheet:") + VUKBundle::text("ProceedLogout")}));
 
     // While the question is up, more unauthorised calls add nothing.
     core.presentError(VUKWebServicesErrorWithCode(VUKWebServicesErrorUnauthorized));

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 class WindowControllerCoreTest : public testing::Test {
 protected:
     WindowControllerCoreTest() { core.loadWindow(); }
@@ -79,7 +74,7 @@ TEST_F(WindowControllerCoreTest, StartsInTheImageSetModeWithADisabledEnterDataTa
     ASSERT_GE(enterData, 0);
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
     EXPECT_EQ(host.tabs().items().at(enterData).viewController(), nullptr);
-    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("ImageSet")), text("SelectBatchText"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("ImageSet")), VUKBundle::text("SelectBatchText"));
     EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik"));
     EXPECT_EQ(core.nextMode(), 0);
     // Only the image-set mode is made before a set has a file; it is shown once.
@@ -115,18 +110,20 @@ TEST_F(WindowControllerCoreTest, LeavingEnterDataSavesOnceAndArrivingSavesNothin
 TEST_F(WindowControllerCoreTest, OpeningASetTitlesItsTabByRoleAndTheWindowByModeSetAndProject)
 {
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
-    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("EnterData"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), VUKBundle::text("EnterData"));
     // No configuration is loaded and the catalogue names no project: the set alone, no dangling dash.
-    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(text("KeyingTitle")));
-    EXPECT_NE(text("EnterData"), text("ReviewStep"));
+    EXPECT_EQ(
+        host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(VUKBundle::text("KeyingTitle")));
+    EXPECT_NE(VUKBundle::text("EnterData"), VUKBundle::text("ReviewStep"));
 
     // The catalogue's project name stands in for the configuration's.
     core.batchInfo().setProjectName(QStringLiteral("Parish registers"));
     core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeReview);
     core.openBatchForKeyingWithRole(0);
-    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), text("ReviewStep"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), VUKBundle::text("ReviewStep"));
     EXPECT_EQ(core.mainWindowTitleForCurrentMode(),
-        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - Parish registers)").arg(text("KeyingReviewTitle")));
+        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711 - Parish registers)")
+            .arg(VUKBundle::text("KeyingReviewTitle")));
     EXPECT_EQ(core.projectInstructions().projectName, QStringLiteral("Parish registers"));
 
     core.batchInfo().setKeyType(VUKBatchInfo::KeyTypeNone);
@@ -160,11 +157,12 @@ TEST_F(WindowControllerCoreTest, AnArbitrationSetLoadsBothKeyersAndStartsWithIts
     EXPECT_EQ(core.batchInfo().keyType(), VUKBatchInfo::KeyTypeArbitration);
     EXPECT_LT(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("EnterData")), 0);
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("SetFormTypes"));
-    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("SetFormTypes")), text("SetFormTypesStep"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("SetFormTypes")), VUKBundle::text("SetFormTypesStep"));
     EXPECT_FALSE(host.isTabEnabled(QStringLiteral("Arbitrate")));
     EXPECT_EQ(core.nextMode(), VUKWindowControllerCore::SetFormTypesMode);
     EXPECT_EQ(modes.log, QStringList({"SetFormTypes:made", "Arbitrate:made", "SetFormTypes:display"}));
-    EXPECT_EQ(host.windowTitle, QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(text("ArbitrationTitle")));
+    EXPECT_EQ(host.windowTitle,
+        QStringLiteral("Kesmora - Quorvik - %1 (Parish 4711)").arg(VUKBundle::text("ArbitrationTitle")));
 
     // The form types settled, the arbitration: the form types are saved first.
     modes.log.clear();
@@ -320,7 +318,7 @@ TEST_F(WindowControllerCoreTest, ClosingAnIncompleteSetAsksAndCancellingKeepsItO
 {
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     core.closeImageSet();
-    EXPECT_EQ(host.sheets, QStringList({text("Proceed")}));
+    EXPECT_EQ(host.sheets, QStringList({VUKBundle::text("Proceed")}));
     host.answerSheet(0);
     EXPECT_TRUE(core.batchInfo().isBatchLoaded());
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData"));
@@ -337,7 +335,7 @@ TEST_F(WindowControllerCoreTest, ClosingACompleteSetTellsAndReturnsAtOnce)
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     core.batchInfo().setCompleteBatch(true);
     core.closeImageSet();
-    EXPECT_EQ(host.sheets, QStringList({text("CompleteBatch")}));
+    EXPECT_EQ(host.sheets, QStringList({VUKBundle::text("CompleteBatch")}));
     EXPECT_FALSE(host.pendingAnswer);
     EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
 }
@@ -350,7 +348,7 @@ TEST_F(WindowControllerCoreTest, TheQuitQuestionIsAskedOnlyOutsideTheImageSetMod
 
     openSet(VUKBatchInfo::KeyTypeKeying, 1);
     EXPECT_FALSE(core.windowShouldClose());
-    EXPECT_EQ(host.sheets, QStringList({text("ProceedQuit")}));
+    EXPECT_EQ(host.sheets, QStringList({VUKBundle::text("ProceedQuit")}));
     host.quitAnswer = true;
     EXPECT_TRUE(core.windowShouldClose());
 
@@ -392,7 +390,8 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     online.loginResults.push_back(std::nullopt);
     VUKError error;
     ASSERT_TRUE(online.loginUserWithError(&error));
-    EXPECT_EQ(host.welcomeText, text("WelcomeUserName").replace(QStringLiteral("%@"), QStringLiteral("ada")));
+    EXPECT_EQ(
+        host.welcomeText, VUKBundle::text("WelcomeUserName").replace(QStringLiteral("%@"), QStringLiteral("ada")));
     EXPECT_TRUE(host.welcomeText.contains(QStringLiteral("ada")));
     EXPECT_EQ(modes.log, QStringList({"ImageSet:reload"}));
 

@@ -1,8 +1,8 @@
 #include "VUKArbitrateModeModel.h"
 
 #include "VUKArbitrationImages.h"
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKStringFormat.h"
@@ -71,8 +71,8 @@ QString VUKArbitrateModeModel::caption() const
     const QString display = m_config.documentTypeDisplayNameForDocType(type);
     const qint64 index = m_batchInfo.currentDocIndex(), count = m_batchInfo.docCount();
     if (!display.isEmpty() && type.compare(QStringLiteral("Undefined"), Qt::CaseInsensitive) != 0)
-        return VUKStringFormat::format(VUKArbitrationLocalized("DocumentNameNo"), {display, index, count});
-    return VUKStringFormat::format(VUKArbitrationLocalized("DocumentNo"), {index, count});
+        return VUKStringFormat::format(VUKBundle::text("DocumentNameNo"), {display, index, count});
+    return VUKStringFormat::format(VUKBundle::text("DocumentNo"), {index, count});
 }
 
 QStringList VUKArbitrateModeModel::imageEntries() const
@@ -123,7 +123,7 @@ VUKArbitrateModeModel::HelpPanel VUKArbitrateModeModel::helpPanel(
     HelpPanel panel;
     if (step == MatchRecords) {
         panel.titleKey = QStringLiteral("Warning");
-        panel.html = VUKArbitrationHelp::html(VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        panel.html = VUKArbitrationHelp::html(VUKBundle::text("MatchRecordsLabelInformation"));
         panel.visible = mismatch;
         panel.showsRestore = true;
         return panel;

@@ -1,8 +1,8 @@
 #include "VUKArbitrateRecordsModel.h"
 
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
@@ -238,7 +238,7 @@ void VUKArbitrateRecordsModel::startSection(qint64 s)
 {
     const VUKMatchedSectionPtr section = m_batchInfo.arbitrationRecords().value(s);
     VUKArbitrationSectionItem group;
-    group.title = VUKArbitrationLocalized("Section").replace(QStringLiteral("%d"), QString::number(s + 1));
+    group.title = VUKBundle::text("Section").replace(QStringLiteral("%d"), QString::number(s + 1));
     m_sections.append(group);
     m_currentSection = s;
     m_buildPair = 0;
@@ -674,7 +674,7 @@ void VUKArbitrateRecordsModel::validateEntry(VUKFieldEntry &entry) const
     if (entry.validationRequired() && entry.value().isEmpty()) {
         entry.setValidationState(VUKFieldEntry::Invalid);
         entry.setUseValidationTextCue(false);
-        entry.setToolTip(VUKArbitrationLocalized("ArbitrationRequired"));
+        entry.setToolTip(VUKBundle::text("ArbitrationRequired"));
         return;
     }
     // The configuration's rules of the field, as the keying grids apply them;

@@ -1,8 +1,8 @@
 #include "VUKArbitrationGridModel.h"
 
 #include "VUKArbitrateRecordsModel.h"
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchNotifier.h"
+#include "VUKBundle.h"
 
 #include <QBrush>
 #include <QPoint>
@@ -69,9 +69,9 @@ VUKArbitrationGridModel::Shown VUKArbitrationGridModel::snapshot() const
             cell.edit = entry.value();
             cell.text = entry.value();
             if (entry.markedState() == VUKFieldEntry::MarkedIllegible)
-                cell.text = VUKArbitrationLocalized("Illegible");
+                cell.text = VUKBundle::text("Illegible");
             else if (entry.markedState() == VUKFieldEntry::MarkedBlank)
-                cell.text = VUKArbitrationLocalized("Blank");
+                cell.text = VUKBundle::text("Blank");
             if (entry.markedState() != 0)
                 cell.foreground = QColor(Qt::blue);
             else if (c == Row::Label && row.keyersDisagree)
@@ -169,7 +169,7 @@ QVariant VUKArbitrationGridModel::headerData(int section, Qt::Orientation orient
     if (role == IdentifierRole)
         return QString::fromLatin1(identifiers[section]);
     if (role == Qt::DisplayRole)
-        return section == 0 ? QString() : VUKArbitrationLocalized(titles[section]);
+        return section == 0 ? QString() : VUKBundle::text(titles[section]);
     return {};
 }
 

@@ -1,7 +1,7 @@
 #include "VUKArbitrationImages.h"
 
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKStringFormat.h"
 
 #include <QDir>
@@ -21,7 +21,7 @@ QStringList entries(const VUKBatchInfo &batchInfo)
     QStringList list;
     const qint64 images = batchInfo.imageNames().size() - 1;
     for (qint64 i = 1; i <= images; ++i)
-        list.append(VUKStringFormat::format(VUKArbitrationLocalized("DocumentNo"), {i, images}));
+        list.append(VUKStringFormat::format(VUKBundle::text("DocumentNo"), {i, images}));
     return list;
 }
 

@@ -2,7 +2,7 @@
 
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationIcons.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 
 #include <QBrush>
 #include <QFont>
@@ -162,7 +162,7 @@ QVariant VUKArbitrationRecordListModel::data(const QModelIndex &index, int role)
         if (index.column() == TitleColumn)
             return record.title;
         if (index.column() == StatusColumn)
-            return VUKArbitrationLocalized(record.statusKey.toLatin1());
+            return VUKBundle::text(record.statusKey.toLatin1());
         return {};
     case Qt::DecorationRole:
         if (index.column() == IconColumn && !statusImageName(record.statusKey).isEmpty()) {

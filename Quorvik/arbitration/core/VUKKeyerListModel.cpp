@@ -1,8 +1,8 @@
 #include "VUKKeyerListModel.h"
 
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
@@ -82,7 +82,7 @@ QString VUKKeyerListModel::titleOfSection(qsizetype section) const
 {
     // The text of "Section" holds "%d" for the number; it is replaced as
     // text, never used as a format.
-    QString title = VUKArbitrationLocalized("Section");
+    QString title = VUKBundle::text("Section");
     title.replace(QStringLiteral("%d"), QString::number(section + 1));
     QString summary;
     bool first = true;
@@ -243,7 +243,7 @@ QVariant VUKKeyerListModel::headerData(int section, Qt::Orientation orientation,
     if (section == 0)
         return QString();
     if (section == 1)
-        return VUKArbitrationLocalized("LineNo");
+        return VUKBundle::text("LineNo");
     const int field = section - 2;
     return field < m_headers.size() ? m_headers.at(field) : QStringLiteral("---");
 }

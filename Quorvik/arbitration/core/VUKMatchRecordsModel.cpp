@@ -1,8 +1,8 @@
 #include "VUKMatchRecordsModel.h"
 
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataManager.h"
@@ -33,11 +33,11 @@ bool VUKMatchRow::hasNoEntry() const
 VUKMatchRecordsModel::Texts VUKMatchRecordsModel::defaultTexts()
 {
     Texts texts;
-    texts.noEntryWord = VUKArbitrationLocalized("NoEntry");
+    texts.noEntryWord = VUKBundle::text("NoEntry");
     texts.noEntry = QStringLiteral("<%1>").arg(texts.noEntryWord);
-    texts.userAdded = QStringLiteral("<%1>").arg(VUKArbitrationLocalized("UserAdded"));
-    texts.blank = VUKArbitrationLocalized("Blank");
-    texts.illegible = VUKArbitrationLocalized("Illegible");
+    texts.userAdded = QStringLiteral("<%1>").arg(VUKBundle::text("UserAdded"));
+    texts.blank = VUKBundle::text("Blank");
+    texts.illegible = VUKBundle::text("Illegible");
     return texts;
 }
 

@@ -1,8 +1,8 @@
 #include "VUKSetFormTypeModel.h"
 
 #include "VUKArbitrationImages.h"
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKStringFormat.h"
@@ -40,7 +40,7 @@ qint64 VUKSetFormTypeModel::documentCount() const
 
 bool VUKSetFormTypeModel::isUndefined(const QString &type) const
 {
-    return type.compare(VUKArbitrationLocalized("FormTypeUndefined"), Qt::CaseInsensitive) == 0;
+    return type.compare(VUKBundle::text("FormTypeUndefined"), Qt::CaseInsensitive) == 0;
 }
 
 void VUKSetFormTypeModel::reload(bool reviewMatchingForms)
@@ -49,9 +49,9 @@ void VUKSetFormTypeModel::reload(bool reviewMatchingForms)
     for (const QString &type : m_config.documentTypes())
         if (type != kNone && type != kOther && type != kDuplicate)
             m_documentTypes.insert(type, m_config.documentTypeDisplayNameForDocType(type));
-    m_documentTypes.insert(kDuplicate, VUKArbitrationLocalized("FormTypeDuplicate"));
-    m_documentTypes.insert(kNone, VUKArbitrationLocalized("FormTypeNone"));
-    m_documentTypes.insert(kOther, VUKArbitrationLocalized("FormTypeOther"));
+    m_documentTypes.insert(kDuplicate, VUKBundle::text("FormTypeDuplicate"));
+    m_documentTypes.insert(kNone, VUKBundle::text("FormTypeNone"));
+    m_documentTypes.insert(kOther, VUKBundle::text("FormTypeOther"));
     m_documentTypes.insert(kUndefined, QStringLiteral(""));
 
     for (qint64 image = 1; image <= documentCount(); ++image) {
@@ -73,11 +73,11 @@ QStringList VUKSetFormTypeModel::sortedDisplayTexts() const
 
 QString VUKSetFormTypeModel::documentTypeForDisplayType(const QString &display) const
 {
-    if (display == VUKArbitrationLocalized("FormTypeNone"))
+    if (display == VUKBundle::text("FormTypeNone"))
         return kNone;
-    if (display == VUKArbitrationLocalized("FormTypeOther"))
+    if (display == VUKBundle::text("FormTypeOther"))
         return kOther;
-    if (display == VUKArbitrationLocalized("FormTypeDuplicate"))
+    if (display == VUKBundle::text("FormTypeDuplicate"))
         return kDuplicate;
     for (auto it = m_documentTypes.cbegin(); it != m_documentTypes.cend(); ++it)
         if (it.value() == display)
@@ -176,17 +176,17 @@ QString VUKSetFormTypeModel::rejectionMessage(qint64 image) const
 {
     const QString a = keyerType(1, image), b = keyerType(2, image), t = arbitratorType(image);
     const auto keyerMessage = [](const char *keyer) {
-        return VUKStringFormat::format(VUKArbitrationLocalized("RejectionKeyer"), {VUKArbitrationLocalized(keyer)});
+        return VUKStringFormat::format(VUKBundle::text("RejectionKeyer"), {VUKBundle::text(keyer)});
     };
     if (a.isEmpty() && !b.isEmpty())
         return keyerMessage("KeyerA");
     if (b.isEmpty() && !a.isEmpty())
         return keyerMessage("KeyerB");
     if (a.isEmpty() && b.isEmpty())
-        return VUKArbitrationLocalized("RejectionBoth");
+        return VUKBundle::text("RejectionBoth");
     const bool aDiffers = a != t, bDiffers = b != t;
     if (aDiffers && bDiffers)
-        return m_config.hasNoEntryFieldsForDocType(t) ? QString() : VUKArbitrationLocalized("RejectionBoth");
+        return m_config.hasNoEntryFieldsForDocType(t) ? QString() : VUKBundle::text("RejectionBoth");
     if (aDiffers)
         return keyerMessage("KeyerA");
     if (bDiffers)
@@ -233,12 +233,12 @@ VUKSetFormTypeModel::FormTypeHelp VUKSetFormTypeModel::formTypeHelp(
 {
     FormTypeHelp help;
     const QString display = m_documentTypes.value(type);
-    help.label = display.isEmpty() ? VUKArbitrationLocalized("BlankFormType") : display;
+    help.label = display.isEmpty() ? VUKBundle::text("BlankFormType") : display;
     const QString fixed = type.isEmpty() || isUndefined(type) ? kUndefined : type;
     if (isFixedType(fixed)) {
         static const QMap<QString, const char *> descriptions{
             {kNone, "DescNone"}, {kOther, "DescOther"}, {kDuplicate, "DescDuplicate"}, {kUndefined, "DescBlank"}};
-        help.html = VUKArbitrationHelp::html(VUKArbitrationLocalized(descriptions.value(fixed)));
+        help.html = VUKArbitrationHelp::html(VUKBundle::text(descriptions.value(fixed)));
         return help;
     }
     help.html = VUKArbitrationHelp::html(m_config.documentTypeDescriptionForDocType(type));

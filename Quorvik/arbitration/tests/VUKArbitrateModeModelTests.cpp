@@ -1,6 +1,6 @@
 #include "VUKArbitrateModeModel.h"
 #include "VUKArbitrationDesk.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKHelpPages.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +134,7 @@ TEST(VUKArbitrateMode, HelpPanelWarnsOnTheMatchingAndHelpsWhileArbitrating)
         EXPECT_EQ(panel.visible, mismatch) << "the warning shows only for a mismatched pairing";
         EXPECT_TRUE(panel.showsRestore);
         EXPECT_EQ(panel.titleKey, QStringLiteral("Warning"));
-        EXPECT_EQ(panel.html, VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+        EXPECT_EQ(panel.html, VUKBundle::text("MatchRecordsLabelInformation"));
         EXPECT_TRUE(panel.seeExample.isEmpty());
     }
     EXPECT_TRUE(wiki.asked.isEmpty());

@@ -1,6 +1,6 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationDesk.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKCConfigRow.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
@@ -95,7 +95,7 @@ TEST(VUKArbitrationList, TitlesProgressAndRecordMapping)
     EXPECT_EQ(progress, (QList<qint64>{0, 1, 2, 3, 0, 1, 2, 3}));
 
     ASSERT_EQ(model.sections().size(), 2);
-    const QString section2 = VUKArbitrationLocalized("Section").replace(QStringLiteral("%d"), QStringLiteral("2"));
+    const QString section2 = VUKBundle::text("Section").replace(QStringLiteral("%d"), QStringLiteral("2"));
     EXPECT_EQ(model.sections().at(1).title, section2);
     for (const VUKArbitrationSectionItem &section : model.sections()) {
         QStringList titles;
@@ -233,7 +233,7 @@ TEST(VUKArbitrationGrid, RowsShowDifferingCharactersAndMissingFields)
     const Row &notes = model.rows().at(3);
     EXPECT_TRUE(notes.keyersDisagree) << "a field neither keyer's table has";
     EXPECT_EQ(notes.arbitrator.validationState(), VUKFieldEntry::Invalid);
-    EXPECT_EQ(notes.arbitrator.toolTip(), VUKArbitrationLocalized("ArbitrationRequired"));
+    EXPECT_EQ(notes.arbitrator.toolTip(), VUKBundle::text("ArbitrationRequired"));
 }
 
 TEST(VUKArbitrationDecisions, StoresKeyerValuesAndArbitrationType)
@@ -547,7 +547,7 @@ QString message(const char *key, const QStringList &arguments)
     QVariantList values;
     for (const QString &argument : arguments)
         values.append(argument);
-    return VUKStringFormat::format(VUKArbitrationLocalized(key), values);
+    return VUKStringFormat::format(VUKBundle::text(key), values);
 }
 
 TEST(VUKArbitrationValidation, EveryRulePassesAndFails)
@@ -577,7 +577,7 @@ TEST(VUKArbitrationValidation, EveryRulePassesAndFails)
         {"agegreater", "agegreater", Params{{"age", "10"}}, "50", "5", message("BadAgeGreater", {"5", "10"})},
         {"datatype", "dataType", Params{{"dataType", "string"}}, "ab", "a", message("BadDataTypeString", {"a"})},
         {"datatype", "dataType", Params{{"dataType", "numeric"}}, "12", "a2", message("BadDataTypeNum", {"a2"})},
-        {"required", {}, {}, "7", "", VUKArbitrationLocalized("ArbitrationRequired")},
+        {"required", {}, {}, "7", "", VUKBundle::text("ArbitrationRequired")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rule.toStdString() + " " + c.parameters.value(QStringLiteral("dataType")).toStdString());

@@ -3,8 +3,8 @@
 #include "VUKArbitrationDesk.h"
 #include "VUKArbitrationGridModel.h"
 #include "VUKArbitrationRecordListModel.h"
-#include "VUKArbitrationStrings.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDataSectionCommands.h"
@@ -320,7 +320,7 @@ TEST(VUKArbitrateRecordsView, CommandsUseTheDesktopAndFollowTheSelection)
     desk.open();
     const auto command = [&](const char *key) -> QAction * {
         for (QAction *action : desk.view.commands())
-            if (action->text() == VUKArbitrationLocalized(key))
+            if (action->text() == VUKBundle::text(key))
                 return action;
         return nullptr;
     };

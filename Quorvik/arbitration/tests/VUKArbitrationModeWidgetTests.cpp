@@ -6,7 +6,7 @@
 #include "VUKArbitrationIcons.h"
 #include "VUKArbitrationImagePane.h"
 #include "VUKArbitrationModes.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTooltip.h"
 #include "VUKHelpPages.h"
@@ -104,14 +104,14 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     clickCell(view, 1, VUKSetFormTypeModeController::KeyerBColumn);
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), VUKKeyerBatches::DocType);
     EXPECT_TRUE(view.nextButton()->isEnabled());
-    EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextArbitrate"));
+    EXPECT_EQ(view.nextButton()->text(), VUKBundle::text("NextArbitrate"));
 
     auto *choice = qobject_cast<QComboBox *>(
         view.table()->indexWidget(view.rows()->index(1, VUKSetFormTypeModeController::ArbitratorColumn)));
     ASSERT_TRUE(choice);
-    Q_EMIT choice->textActivated(VUKArbitrationLocalized("FormTypeOther"));
+    Q_EMIT choice->textActivated(VUKBundle::text("FormTypeOther"));
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
-    EXPECT_EQ(view.nextButton()->text(), VUKArbitrationLocalized("NextCloseBatch"));
+    EXPECT_EQ(view.nextButton()->text(), VUKBundle::text("NextCloseBatch"));
 
     // The row markers are the bundle's images: the chosen row is selected
     // and shows the pencil; only the disagreeing row shows the conflict.
@@ -129,7 +129,7 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
     view.table()->setCurrentIndex(view.rows()->index(1, 0));
     view.table()->setCurrentIndex(view.rows()->index(0, 0));
     EXPECT_EQ(view.lastRejection(),
-        VUKArbitrationLocalized("RejectionKeyer").replace(QStringLiteral("%@"), VUKArbitrationLocalized("KeyerB")));
+        VUKBundle::text("RejectionKeyer").replace(QStringLiteral("%@"), VUKBundle::text("KeyerB")));
 }
 
 TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
@@ -175,7 +175,7 @@ TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
     auto &mode = f.mode;
     mode.displayContent();
     EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::MatchRecords);
-    EXPECT_EQ(mode.nextButton()->text(), VUKArbitrationLocalized("NextArbitrateRecord"));
+    EXPECT_EQ(mode.nextButton()->text(), VUKBundle::text("NextArbitrateRecord"));
     EXPECT_EQ(mode.caption()->text(), QStringLiteral("Census 1 of 2"));
     mode.navigateNext();
     EXPECT_EQ(mode.tabs()->currentIndex(), VUKArbitrateModeModel::ArbitrateRecords);
@@ -246,7 +246,7 @@ TEST(VUKArbitrateModeView, HelpPanelWarnsWhileMatchingAndHelpsWhileArbitrating)
 
     mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
     EXPECT_FALSE(mode.helpPanel()->isHidden());
-    EXPECT_EQ(mode.helpTitle()->text(), VUKArbitrationLocalized("ArbitrateModeFieldHelp"));
+    EXPECT_EQ(mode.helpTitle()->text(), VUKBundle::text("ArbitrateModeFieldHelp"));
     EXPECT_TRUE(mode.restoreButton()->isHidden());
     EXPECT_FALSE(mode.seeExampleButton()->isHidden());
     mode.seeExampleButton()->click();
@@ -270,8 +270,8 @@ TEST(VUKArbitrateModeView, MismatchedPairingShowsTheWarning)
     auto &services = f.services;
     mode.displayContent();
     EXPECT_FALSE(mode.helpPanel()->isHidden());
-    EXPECT_EQ(mode.helpTitle()->text(), VUKArbitrationLocalized("Warning"));
-    EXPECT_EQ(helpPageHtml(services.views.first()->url()), VUKArbitrationLocalized("MatchRecordsLabelInformation"));
+    EXPECT_EQ(mode.helpTitle()->text(), VUKBundle::text("Warning"));
+    EXPECT_EQ(helpPageHtml(services.views.first()->url()), VUKBundle::text("MatchRecordsLabelInformation"));
 }
 
 TEST(VUKSetFormTypeModeView, FormTypePanelAndExample)
@@ -292,8 +292,8 @@ TEST(VUKSetFormTypeModeView, FormTypePanelAndExample)
     EXPECT_EQ(services.opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://wiki.test/Census"))}));
 
     view.table()->setCurrentIndex(view.rows()->index(1, VUKSetFormTypeModeController::ImageColumn));
-    EXPECT_EQ(view.formTypeLabel()->text(), VUKArbitrationLocalized("FormTypeNone"));
-    EXPECT_EQ(helpPageHtml(web->url()), VUKArbitrationLocalized("DescNone"));
+    EXPECT_EQ(view.formTypeLabel()->text(), VUKBundle::text("FormTypeNone"));
+    EXPECT_EQ(helpPageHtml(web->url()), VUKBundle::text("DescNone"));
     EXPECT_TRUE(view.exampleButton()->isHidden()) << "no example for an image without records";
 }
 

@@ -1,5 +1,5 @@
 #include "VUKArbitrationDesk.h"
-#include "VUKArbitrationStrings.h"
+#include "VUKBundle.h"
 #include "VUKHelpPages.h"
 #include "VUKSetFormTypeModel.h"
 #include "VUKStringFormat.h"
@@ -25,7 +25,7 @@ struct FormTypes : VUKArbitrationDesk {
 
 QString keyerMessage(const char *keyer)
 {
-    return VUKStringFormat::format(VUKArbitrationLocalized("RejectionKeyer"), {VUKArbitrationLocalized(keyer)});
+    return VUKStringFormat::format(VUKBundle::text("RejectionKeyer"), {VUKBundle::text(keyer)});
 }
 
 TEST(VUKSetFormType, PrefillTakesTheKeyersCommonTypeUnlessReviewed)
@@ -58,7 +58,7 @@ TEST(VUKSetFormType, NextStepFollowsTheChosenTypes)
     EXPECT_EQ(desk.model.nextButtonTitleKey(), QStringLiteral("NextCloseBatch"));
 
     // The undefined form type counts as unset.
-    desk.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeUndefined"));
+    desk.model.setArbitratorDisplayType(1, VUKBundle::text("FormTypeUndefined"));
     EXPECT_FALSE(desk.model.hasNoUndefinedData());
     desk.model.setArbitratorDisplayType(1, VUKKeyerBatches::DocType);
     EXPECT_EQ(desk.model.arbitratorType(1), VUKKeyerBatches::DocType);
@@ -98,11 +98,10 @@ TEST(VUKSetFormType, RejectionMessages)
     const Case cases[] = {
         {"only A missing", {}, census, census, keyerMessage("KeyerA")},
         {"only B missing", census, {}, census, keyerMessage("KeyerB")},
-        {"both missing", {}, {}, census, VUKArbitrationLocalized("RejectionBoth")},
+        {"both missing", {}, {}, census, VUKBundle::text("RejectionBoth")},
         {"A differs from the choice", QStringLiteral("Other"), census, census, keyerMessage("KeyerA")},
         {"B differs from the choice", census, QStringLiteral("Other"), census, keyerMessage("KeyerB")},
-        {"both differ", QStringLiteral("Other"), QStringLiteral("None"), census,
-            VUKArbitrationLocalized("RejectionBoth")},
+        {"both differ", QStringLiteral("Other"), QStringLiteral("None"), census, VUKBundle::text("RejectionBoth")},
         {"both differ from a type without fields", census, census, QStringLiteral("Duplicate"), {}},
         {"all agree", census, census, census, {}},
     };
@@ -119,10 +118,10 @@ TEST(VUKSetFormType, DisplayTextsMapBackToTypes)
 {
     FormTypes desk;
     desk.model.reload(false);
-    EXPECT_EQ(desk.model.documentTypeForDisplayType(VUKArbitrationLocalized("FormTypeNone")), QStringLiteral("None"));
+    EXPECT_EQ(desk.model.documentTypeForDisplayType(VUKBundle::text("FormTypeNone")), QStringLiteral("None"));
     EXPECT_EQ(desk.model.documentTypeForDisplayType(VUKKeyerBatches::DocType), VUKKeyerBatches::DocType);
     EXPECT_EQ(desk.model.documentTypeForDisplayType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
-    EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Duplicate")), VUKArbitrationLocalized("FormTypeDuplicate"));
+    EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Duplicate")), VUKBundle::text("FormTypeDuplicate"));
     EXPECT_EQ(desk.model.displayTextForType(QStringLiteral("Unknown")), QStringLiteral("Unknown"));
 }
 
@@ -142,14 +141,12 @@ TEST(VUKSetFormType, FormTypeHelpDescribesAndLinksExamples)
     const Case cases[] = {
         {"a form type with fields", VUKKeyerBatches::DocType, VUKKeyerBatches::DocType,
             QStringLiteral("A census & its lines"), true},
-        {"no records", QStringLiteral("None"), VUKArbitrationLocalized("FormTypeNone"),
-            VUKArbitrationLocalized("DescNone"), false},
-        {"a duplicate", QStringLiteral("Duplicate"), VUKArbitrationLocalized("FormTypeDuplicate"),
-            VUKArbitrationLocalized("DescDuplicate"), false},
-        {"undefined", QStringLiteral("Undefined"), VUKArbitrationLocalized("BlankFormType"),
-            VUKArbitrationLocalized("DescBlank"), false},
-        {"not chosen yet", QString(), VUKArbitrationLocalized("BlankFormType"), VUKArbitrationLocalized("DescBlank"),
+        {"no records", QStringLiteral("None"), VUKBundle::text("FormTypeNone"), VUKBundle::text("DescNone"), false},
+        {"a duplicate", QStringLiteral("Duplicate"), VUKBundle::text("FormTypeDuplicate"),
+            VUKBundle::text("DescDuplicate"), false},
+        {"undefined", QStringLiteral("Undefined"), VUKBundle::text("BlankFormType"), VUKBundle::text("DescBlank"),
             false},
+        {"not chosen yet", QString(), VUKBundle::text("BlankFormType"), VUKBundle::text("DescBlank"), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -207,12 +204,12 @@ TEST(VUKSetFormType, RowMarkersFollowTheSelectionAndTheArbitratorsChoice)
     };
     const Step steps[] = {
         {"image 1 selected", [&] { f.model.selectImage(1); }, triangle, QString()},
-        {"chosen in the list", [&] { f.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeOther")); },
-            pencil, QString()},
+        {"chosen in the list", [&] { f.model.setArbitratorDisplayType(1, VUKBundle::text("FormTypeOther")); }, pencil,
+            QString()},
         {"selected again", [&] { f.model.selectImage(1); }, pencil, QString()},
         {"keyer B's type is the one chosen", [&] { ASSERT_TRUE(f.model.takeKeyerType(1, 2)); }, pencil, QString()},
         {"keyer A's different type taken", [&] { ASSERT_TRUE(f.model.takeKeyerType(1, 1)); }, triangle, QString()},
-        {"chosen again", [&] { f.model.setArbitratorDisplayType(1, VUKArbitrationLocalized("FormTypeNone")); }, pencil,
+        {"chosen again", [&] { f.model.setArbitratorDisplayType(1, VUKBundle::text("FormTypeNone")); }, pencil,
             QString()},
         {"image 2 selected", [&] { f.model.selectImage(2); }, QString(), triangle},
         {"back on image 1", [&] { f.model.selectImage(1); }, triangle, QString()},

@@ -36,11 +36,6 @@ struct Expected {
     QString name; // rejection name
 };
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QLatin1String(key), QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 // The text the list shows for an outcome; the strings table's formats take
 // their number as "%ld".
 QString textOf(const Expected &expected)
@@ -48,10 +43,11 @@ QString textOf(const Expected &expected)
     if (expected.kind == QLatin1String("rejected"))
         return expected.name;
     if (expected.kind == QLatin1String("done"))
-        return localized("Done");
+        return VUKBundle::text("Done", VUKBundle::MissingKey::EmptyText);
     const bool keyed = expected.kind == QLatin1String("keyed");
-    const QString format = expected.count == 1 ? localized(keyed ? "RecordsKeyedOne" : "RecordsReviewedOne")
-                                               : localized(keyed ? "RecordsKeyed" : "RecordsReviewed");
+    const QString format = expected.count == 1
+        ? VUKBundle::text(keyed ? "RecordsKeyedOne" : "RecordsReviewedOne", VUKBundle::MissingKey::EmptyText)
+        : VUKBundle::text(keyed ? "RecordsKeyed" : "RecordsReviewed", VUKBundle::MissingKey::EmptyText);
     return QString(format).replace(QLatin1String("%ld"), QString::number(expected.count));
 }
 
@@ -189,7 +185,8 @@ TEST_F(VUKBatchProgressCounterTest, AgreesWithTheRulesAndWithPythonsParser)
 
 TEST_F(VUKBatchProgressCounterTest, AMissingBatchFileIsNotStarted)
 {
-    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 1)), localized("NotStarted"));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 1)),
+        VUKBundle::text("NotStarted", VUKBundle::MissingKey::EmptyText));
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
@@ -197,7 +194,8 @@ TEST_F(VUKBatchProgressCounterTest, ACopyLeftByAnInterruptedRunIsReplacedAndRemo
 {
     ASSERT_TRUE(VUKTestBatchFile::write(batchFile() + QStringLiteral(".tmp"), "<BatchFile><Batch status=\"Keyer\"/>"));
     ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), twoCompleteKeyedDocuments()));
-    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 2)), localized("Done"));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 2)),
+        VUKBundle::text("Done", VUKBundle::MissingKey::EmptyText));
     expectOnlyTheBatchFile();
 }
 
@@ -253,7 +251,8 @@ TEST_F(VUKBatchProgressCounterTest, NamesWithAPrefixAreNotTheBatchElements)
     const QByteArray text = "<b:BatchFile xmlns:b=\"urn:b\"><b:Batch status=\"Keyer\"/>"
                             "<b:Document currentType=\"A\" complete=\"true\"/></b:BatchFile>";
     ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), text));
-    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 0)), localized("Done"));
+    EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Keyer", 0)),
+        VUKBundle::text("Done", VUKBundle::MissingKey::EmptyText));
 }
 
 } // namespace

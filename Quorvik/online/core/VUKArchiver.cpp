@@ -53,8 +53,7 @@ void VUKArchiver::reportAddError(int error, const QString &name)
 {
     if (!m_delegate)
         return;
-    const QString format = VUKBundle::mainBundle().localizedString(
-        QStringLiteral("VUKArchiveCannotAddError"), QString(), VUKBundle::MissingKey::Key);
+    const QString format = VUKBundle::text(QStringLiteral("VUKArchiveCannotAddError"));
     m_delegate->archiverDidRaiseError(*this, error,
         format.contains(QLatin1String("%@")) ? QString(format).replace(QLatin1String("%@"), name) : format);
 }

@@ -102,7 +102,7 @@ QString VUKDownloadImageSetDialogModel::text(const QString &key) const
 {
     if (m_text)
         return m_text(key);
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(key);
 }
 
 QString VUKDownloadImageSetDialogModel::languageForPreferredLanguages(const QStringList &preferredLanguages)

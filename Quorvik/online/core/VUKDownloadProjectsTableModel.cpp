@@ -52,8 +52,7 @@ QVariant VUKDownloadProjectsTableModel::headerData(int section, Qt::Orientation 
     if (role == ColumnIdentifierRole)
         return columns.at(section);
     if (role == Qt::DisplayRole) {
-        return VUKBundle::mainBundle().localizedString(
-            QStringLiteral("DownloadColumn") + columns.at(section), QString(), VUKBundle::MissingKey::Key);
+        return VUKBundle::text(QStringLiteral("DownloadColumn") + columns.at(section));
     }
     return QVariant();
 }

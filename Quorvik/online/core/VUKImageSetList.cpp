@@ -38,7 +38,7 @@ struct ProjectFacts {
 
 QString VUKImageSetList::localized(const QString &key)
 {
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
+    return VUKBundle::text(key, VUKBundle::MissingKey::EmptyText);
 }
 
 const VUKImageSetList::Item *VUKImageSetList::Result::itemAt(const Position &position) const

@@ -64,8 +64,8 @@ QString VUKLoginDialogModel::messageForFailure(const VUKError &error)
     // says so; anything else means the service is out of reach.
     if (VUKWTransportFailure::isSecureConnectionFailure(error))
         return VUKWTransportFailure::urlError(error)->localizedDescription();
-    return VUKBundle::mainBundle().localizedString(
-        QStringLiteral("ServiceUnreachable"), QStringLiteral("LoginDialog"), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(
+        QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
 }
 
 void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const

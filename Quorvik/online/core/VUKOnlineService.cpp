@@ -41,11 +41,6 @@ const QString WikiLinkName = QStringLiteral("WikiURLLive");
 constexpr int MaximumAttempts = 3;
 constexpr std::int32_t ArbiterRole = 2;
 
-QString localized(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
-}
-
 // The sign-out page: fetched once with a short time limit, over http or
 // https only, without any credential, and its answer ignored.
 void fetchWithoutCredentials(const QUrl &address)
@@ -202,15 +197,15 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
             VUKSetError(error, ending);
             return false;
         }
-        QString title = localized(QStringLiteral("LoginFailed"));
-        QString message = localized(QStringLiteral("LoginFailedMsg"));
+        QString title = VUKBundle::text(QStringLiteral("LoginFailed"));
+        QString message = VUKBundle::text(QStringLiteral("LoginFailedMsg"));
         if (last && last.domain() == VUKApplicationError::Domain) {
             const VUKError shown = m_presenter ? m_presenter->willPresentError(last) : last;
             setError(shown);
             title = shown.localizedDescription();
             message = shown.localizedRecoverySuggestion();
         } else if (last) {
-            message = localized(QStringLiteral("WsErr"));
+            message = VUKBundle::text(QStringLiteral("WsErr"));
             // What the transport found (an untrusted certificate, ...) is said too.
             if (const VUKError *transport = VUKWTransportFailure::urlError(last))
                 message += QLatin1Char('\n') + transport->localizedDescription();
@@ -243,7 +238,7 @@ void VUKOnlineService::loginToApplication()
         }
     };
     if (m_presenter)
-        m_presenter->runWithWaitWindow(localized(QStringLiteral("LoggingIn")), storedCredentialPart);
+        m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart);
     else
         storedCredentialPart();
 
@@ -454,7 +449,8 @@ void VUKOnlineService::ensureUserOnline()
             return;
     }
     if (m_presenter)
-        m_presenter->showAlert(localized(QStringLiteral("LoginFailed")), localized(QStringLiteral("LoginFailedMsg")));
+        m_presenter->showAlert(
+            VUKBundle::text(QStringLiteral("LoginFailed")), VUKBundle::text(QStringLiteral("LoginFailedMsg")));
     loginToApplication();
 }
 

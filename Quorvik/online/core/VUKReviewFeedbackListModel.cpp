@@ -87,9 +87,8 @@ QVariant VUKReviewFeedbackListModel::data(const QModelIndex &index, int role) co
         case SubmitDateColumn: return dateText(feedback.submitDate());
         case ReviewDateColumn: return dateText(feedback.reviewDate());
         case ReadColumn:
-            return VUKBundle::mainBundle().localizedString(
-                feedback.hasDetails() ? QStringLiteral("FeedbackRead") : QStringLiteral("FeedbackUnread"), QString(),
-                VUKBundle::MissingKey::Key);
+            return VUKBundle::text(
+                feedback.hasDetails() ? QStringLiteral("FeedbackRead") : QStringLiteral("FeedbackUnread"));
         default: return QVariant();
         }
     }
@@ -104,6 +103,5 @@ QVariant VUKReviewFeedbackListModel::headerData(int section, Qt::Orientation ori
         return QVariant();
     static const char *const keys[ColumnCount] = {"FeedbackColumnProject", "FeedbackColumnImageSet",
         "FeedbackColumnImages", "FeedbackColumnSubmitted", "FeedbackColumnReviewed", "FeedbackColumnRead"};
-    return VUKBundle::mainBundle().localizedString(
-        QString::fromLatin1(keys[section]), QString(), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(QString::fromLatin1(keys[section]));
 }

@@ -33,12 +33,6 @@ unzFile handle(void *file)
     return static_cast<unzFile>(file);
 }
 
-QString cannotOpenText()
-{
-    return VUKBundle::mainBundle().localizedString(
-        QStringLiteral("VUKArchiveCannotOpenFileError"), QString(), VUKBundle::MissingKey::Key);
-}
-
 // A symbolic link stored by a Unix zip tool: the host byte of "version made
 // by" is 3 and the upper half of the external attributes holds the mode.
 bool isSymbolicLink(const unz_file_info64 &info)
@@ -249,7 +243,8 @@ bool VUKUnarchiver::close()
 void VUKUnarchiver::reportError(int error, const QString &description)
 {
     if (m_delegate)
-        m_delegate->unarchiverDidRaiseError(*this, error, description.isEmpty() ? cannotOpenText() : description);
+        m_delegate->unarchiverDidRaiseError(*this, error,
+            description.isEmpty() ? VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")) : description);
 }
 
 std::int64_t VUKUnarchiver::totalNumberOfFiles()
@@ -321,7 +316,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
     // reader never gives more than the entry declares).
     if (isEncrypted(entry.info) || isSymbolicLink(entry.info)
         || entry.info.uncompressed_size > std::uint64_t(std::max<std::int64_t>(budget, 0))) {
-        reportError(UNZ_BADZIPFILE, cannotOpenText());
+        reportError(UNZ_BADZIPFILE, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         return EntryResult::Failed;
     }
     if (const int opened = unzOpenCurrentFile(handle(m_unzFile)); opened != UNZ_OK) {
@@ -331,7 +326,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
     QByteArray temporaryName;
     Descriptor file = createTemporaryFile(folder, temporaryName);
     if (!file.isValid()) {
-        reportError(errno ? errno : EIO, cannotOpenText());
+        reportError(errno ? errno : EIO, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         unzCloseCurrentFile(handle(m_unzFile));
         return EntryResult::Failed;
     }
@@ -371,7 +366,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
         ::futimens(file.get(), times);
         // The name may hold a link or a file: either is replaced, never followed.
         if (::renameat(folder, temporaryName.constData(), folder, QFile::encodeName(fileName).constData()) != 0) {
-            reportError(errno ? errno : EIO, cannotOpenText());
+            reportError(errno ? errno : EIO, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
             verified = false;
         }
     }
@@ -402,7 +397,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::extractCurrentEntry(const QString &fol
         const QString base = QDir::cleanPath(folder);
         const QString destination = safeDestination(base, name);
         if (destination.isNull() || isSymbolicLink(entry->info)) {
-            reportError(UNZ_BADZIPFILE, cannotOpenText());
+            reportError(UNZ_BADZIPFILE, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
             return EntryResult::Failed;
         }
         QStringList components = destination.mid(base.size() + 1).split(QLatin1Char('/'));
@@ -415,7 +410,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::extractCurrentEntry(const QString &fol
         // there is never followed out of it.
         const Descriptor parent = openFolderBelow(base, components);
         if (!parent.isValid()) {
-            reportError(errno ? errno : EIO, cannotOpenText());
+            reportError(errno ? errno : EIO, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
             return EntryResult::Failed;
         }
         if (!isFolder)
@@ -433,7 +428,7 @@ bool VUKUnarchiver::unarchiveFileTo(const QString &folder)
     if (!m_unzFile)
         return false;
     if (const int first = unzGoToFirstFile(handle(m_unzFile)); first != UNZ_OK) {
-        reportError(first, cannotOpenText());
+        reportError(first, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         return false;
     }
     std::int64_t budget = MaximumExtractedBytes;
@@ -470,7 +465,7 @@ bool VUKUnarchiver::extractFirstFileToFile(const QString &path)
     const Descriptor folder(
         ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isValid()) {
-        reportError(errno ? errno : EIO, cannotOpenText());
+        reportError(errno ? errno : EIO, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         return false;
     }
     std::int64_t budget = MaximumExtractedBytes;

@@ -264,7 +264,7 @@ TEST_F(DialogModelTest, RowTipsListTheRowsTextsWithOneLocationALine)
             return "U.S.-Nowhere";
         if (key == "DownloadImageSetTooltip")
             return "%@|%@|%@|%@|%@|%@";
-        return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+        return VUKBundle::text(key);
     };
     Model m(*m_preferences, texts);
     m.setProjects({project("P1", "Berlin deaths", "XX", 3, "DEU"), project("P2", "Elsewhere", "XX", 9, "ZZZ;DEU;FRA"),

@@ -31,11 +31,6 @@
 
 namespace {
 
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 VUKWUserVoteInfo voteInfo(qint64 available, int options)
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -177,7 +172,7 @@ TEST_F(PanesTest, TheVotesTabFollowsTheVoteInfo)
             panes->newsAndVote()->setCurrentIndex(panes->tabIndex("Votes"));
             VUKVotesViewController *pane = panes->votesController();
             ASSERT_NE(pane, nullptr);
-            EXPECT_EQ(pane->caption()->text() == localized("VotesUnavailable"), c.unavailable)
+            EXPECT_EQ(pane->caption()->text() == VUKBundle::text("VotesUnavailable"), c.unavailable)
                 << pane->caption()->text().toStdString();
             EXPECT_EQ(pane->voteNowButton()->isVisible() || pane->results()->isVisible(), !c.unavailable);
         }
@@ -192,11 +187,11 @@ TEST_F(PanesTest, AnUnavailableVotesTabShowsItsVotesWhenTheServiceAnswersAgain)
     VUKVotesViewController *pane = panes->votesController();
     ASSERT_NE(pane, nullptr);
     reloadVotesAnswering(*panes, std::nullopt);
-    EXPECT_EQ(pane->caption()->text(), localized("VotesUnavailable"));
+    EXPECT_EQ(pane->caption()->text(), VUKBundle::text("VotesUnavailable"));
     EXPECT_FALSE(pane->voteInfo());
     reloadVotesAnswering(*panes, voteInfo(4, 2));
     EXPECT_TRUE(pane->voteNowButton()->isVisible());
-    EXPECT_NE(pane->caption()->text(), localized("VotesUnavailable"));
+    EXPECT_NE(pane->caption()->text(), VUKBundle::text("VotesUnavailable"));
 }
 
 TEST_F(PanesTest, ChoosingTheVoteKeepsTheStatisticsInSight)
@@ -261,7 +256,7 @@ TEST_F(PanesTest, TheSurveyLabelCountsUnreadFeedback)
     // A store loaded before the mode opened shows its count at once.
     auto panes = makePanes();
     QTabWidget *tabs = panes->newsAndVote();
-    const QString survey = localized("Survey");
+    const QString survey = VUKBundle::text("Survey");
     EXPECT_EQ(tabs->tabText(panes->tabIndex("Survey")), survey + " (2)");
 
     feedback.store().addFeedback(makeFeedback(1, 1, "<p>Read now</p>"));
@@ -280,7 +275,7 @@ TEST_F(PanesTest, TheSurveyLabelCountsUnreadFeedback)
     panes->reloadVotingTab();
     settle();
     EXPECT_EQ(tabs->tabText(panes->tabIndex("Survey")), survey + " (1)");
-    EXPECT_EQ(tabs->tabText(panes->tabIndex("Newsfeed")), localized("Newsfeed"));
+    EXPECT_EQ(tabs->tabText(panes->tabIndex("Newsfeed")), VUKBundle::text("Newsfeed"));
 }
 
 TEST_F(PanesTest, StatisticsAreBuiltOffTheMainThreadBehindTheProgressBar)
@@ -342,7 +337,7 @@ TEST_F(PanesTest, AReloadThatBuildsNoPageShowsThePageItHad)
         EXPECT_FALSE(panes->progressStats()->isVisible());
         EXPECT_EQ(panes->statistics()->widget()->isVisible(), !c.unavailable);
         EXPECT_EQ(panes->statsUnavailable()->isVisible(), c.unavailable);
-        EXPECT_EQ(panes->statsUnavailable()->text(), localized("StatisticsUnavailable"));
+        EXPECT_EQ(panes->statsUnavailable()->text(), VUKBundle::text("StatisticsUnavailable"));
         EXPECT_EQ(stats(*panes)->loads.size(), c.loads ? 1 : 0);
         if (c.earlierPage) {
             EXPECT_EQ(VUKTestFiles::contentsOf(page), "<p>earlier</p>");
@@ -380,7 +375,8 @@ TEST_F(PanesTest, StatisticsLinksExplainAccuracyOrLeaveForTheBrowser)
         opener.opened.clear();
         EXPECT_EQ(stats(*panes)->navigate(c.url, c.navigation), c.inPlace);
         EXPECT_EQ(alerts,
-            c.alert ? QStringList{localized("AccuracyText") + ": " + localized("AccuracyExplanation")} : QStringList());
+            c.alert ? QStringList{VUKBundle::text("AccuracyText") + ": " + VUKBundle::text("AccuracyExplanation")}
+                    : QStringList());
         EXPECT_EQ(opener.opened, c.opened ? QList<QUrl>{c.url} : QList<QUrl>());
     }
     EXPECT_FALSE(stats(*panes)->javaScriptEnabled);
@@ -398,7 +394,7 @@ TEST_F(PanesTest, TheNewsComeFromTheWebWhenOnlineElseFromTheOfflinePage)
         auto *news = static_cast<VUKFakeWebView *>(panes->newsController()->news());
         ASSERT_EQ(news->loads.size(), 1);
         EXPECT_EQ(news->loads.at(0),
-            online ? QUrl(localized("NewsUrl")) : QUrl::fromLocalFile(temporary.filePath("VUK_news.html")));
+            online ? QUrl(VUKBundle::text("NewsUrl")) : QUrl::fromLocalFile(temporary.filePath("VUK_news.html")));
     }
 }
 

@@ -444,9 +444,8 @@ TEST_F(VUKOnlineServiceTest, AnUntrustedCertificateIsNoOutageAndSaysSo)
     m_presenter.dialogError = error;
     EXPECT_FALSE(online->loginUserWithError());
     ASSERT_FALSE(m_presenter.alerts.isEmpty());
-    EXPECT_EQ(m_presenter.alerts.first().second,
-        VUKBundle::mainBundle().localizedString("WsErr", {}, VUKBundle::MissingKey::Key)
-            + "\nThe server's certificate is not trusted.");
+    EXPECT_EQ(
+        m_presenter.alerts.first().second, VUKBundle::text("WsErr") + "\nThe server's certificate is not trusted.");
     EXPECT_TRUE(selfSigned->requests().isEmpty());
 }
 
@@ -501,10 +500,8 @@ TEST_F(VUKOnlineServiceTest, ThreeFailedAttemptsEndAfterTwoAlerts)
     EXPECT_TRUE(error.is(VUKApplicationError::Domain, VUKApplicationError::TooManyLoginAttempts));
     EXPECT_EQ(m_presenter.dialogs, 3);
     ASSERT_EQ(m_presenter.alerts.size(), 2);
-    EXPECT_EQ(m_presenter.alerts.first().first,
-        VUKBundle::mainBundle().localizedString("LoginFailed", {}, VUKBundle::MissingKey::Key));
-    EXPECT_EQ(m_presenter.alerts.first().second,
-        VUKBundle::mainBundle().localizedString("LoginFailedMsg", {}, VUKBundle::MissingKey::Key));
+    EXPECT_EQ(m_presenter.alerts.first().first, VUKBundle::text("LoginFailed"));
+    EXPECT_EQ(m_presenter.alerts.first().second, VUKBundle::text("LoginFailedMsg"));
 }
 
 TEST_F(VUKOnlineServiceTest, CancellingTheDialogEndsAtOnce)

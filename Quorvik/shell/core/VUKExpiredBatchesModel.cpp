@@ -51,5 +51,5 @@ QVariant VUKExpiredBatchesModel::headerData(int section, Qt::Orientation orienta
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 1)
         return QVariant();
     const QString key = section == ImageSetIdColumn ? ImageSetIdKey : ProjectNameKey;
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::Key);
+    return VUKBundle::text(key);
 }

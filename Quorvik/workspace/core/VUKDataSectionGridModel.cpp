@@ -6,15 +6,6 @@
 
 #include <QBrush>
 
-namespace {
-
-QString localized(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
-} // namespace
-
 const QString VUKDataSectionGridModel::HeaderColumnIdentifier = QStringLiteral("headerColumnIdentifier");
 
 VUKDataSectionGridModel::VUKDataSectionGridModel(VUKDataSection &section, VUKDataSection::Grid grid, QObject *parent)
@@ -213,20 +204,20 @@ Qt::ItemFlags VUKDataSectionGridModel::flags(const QModelIndex &index) const
 
 QString VUKDataSectionGridModel::headerRowTitle()
 {
-    return localized("HeaderGridHeaderTitle");
+    return VUKBundle::text("HeaderGridHeaderTitle");
 }
 
 QString VUKDataSectionGridModel::newRowTitle()
 {
-    return localized("DetailGridNewRowTitle");
+    return VUKBundle::text("DetailGridNewRowTitle");
 }
 
 QString VUKDataSectionGridModel::illegibleText()
 {
-    return localized("Illegible");
+    return VUKBundle::text("Illegible");
 }
 
 QString VUKDataSectionGridModel::blankText()
 {
-    return localized("Blank");
+    return VUKBundle::text("Blank");
 }

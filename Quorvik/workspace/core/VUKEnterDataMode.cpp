@@ -28,11 +28,6 @@ const QString VUKEnterDataMode::NoAdditionalDataSubmitKey = QStringLiteral("NoAd
 
 namespace {
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 VUKEnterDataPrompts::Alert alert(const char *title, const char *message, const char *defaultButton,
     const char *alternateButton = nullptr, bool suppressionBox = false)
 {
@@ -224,12 +219,12 @@ QString VUKEnterDataMode::displayNameForDocType(const QString &docType) const
     if (!name.isEmpty())
         return name;
     if (docType == QLatin1String("None"))
-        return text(QStringLiteral("FormTypeNone"));
+        return VUKBundle::text(QStringLiteral("FormTypeNone"), VUKBundle::MissingKey::EmptyText);
     if (docType == QLatin1String("Other"))
-        return text(QStringLiteral("FormTypeOther"));
+        return VUKBundle::text(QStringLiteral("FormTypeOther"), VUKBundle::MissingKey::EmptyText);
     if (docType == QLatin1String("Duplicate"))
-        return text(QStringLiteral("FormTypeDuplicate"));
-    return text(QStringLiteral("FormTypeUndefined"));
+        return VUKBundle::text(QStringLiteral("FormTypeDuplicate"), VUKBundle::MissingKey::EmptyText);
+    return VUKBundle::text(QStringLiteral("FormTypeUndefined"), VUKBundle::MissingKey::EmptyText);
 }
 
 QString VUKEnterDataMode::nextButtonTitleKey() const

@@ -405,7 +405,7 @@ VUKFieldValidation::VUKFieldValidation(VUKCConfigManager &configManager, VUKVali
 
 QString VUKFieldValidation::messageText(const Message &message)
 {
-    const QString format = VUKBundle::mainBundle().localizedString(message.key, QString(), VUKBundle::MissingKey::Key);
+    const QString format = VUKBundle::text(message.key);
     return VUKStringFormat::format(format, message.arguments);
 }
 

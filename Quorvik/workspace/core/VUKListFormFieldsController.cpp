@@ -11,11 +11,6 @@ namespace {
 // Group rows carry this internal id; a field row carries its group's row + 1.
 constexpr quintptr GroupId = 0;
 
-QString text(const QString &key)
-{
-    return VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 } // namespace
 
 VUKListFormFieldsController::VUKListFormFieldsController(QObject *parent) : QAbstractItemModel(parent)
@@ -50,8 +45,10 @@ QList<VUKListFormFieldsController::Group> VUKListFormFieldsController::groupsFor
         return fields;
     };
     const Group all[] = {
-        {text(QStringLiteral("HeaderFields")), headerTexts(VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine)},
-        {text(QStringLiteral("RecordsFields")), headerTexts(VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn)},
+        {VUKBundle::text(QStringLiteral("HeaderFields"), VUKBundle::MissingKey::EmptyText),
+            headerTexts(VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine)},
+        {VUKBundle::text(QStringLiteral("RecordsFields"), VUKBundle::MissingKey::EmptyText),
+            headerTexts(VUKCConfigTableTypeTable, VUKCConfigRowTypeColumn)},
     };
     for (const Group &group : all) {
         if (!group.fields.isEmpty())

@@ -169,9 +169,7 @@ protected:
             if (tick && box->checkBox())
                 box->checkBox()->setChecked(true);
             for (QAbstractButton *button : box->buttons()) {
-                if (button->text()
-                    == VUKBundle::mainBundle().localizedString(
-                        QString::fromLatin1(buttonTextKey), QString(), VUKBundle::MissingKey::EmptyText)) {
+                if (button->text() == VUKBundle::text(buttonTextKey, VUKBundle::MissingKey::EmptyText)) {
                     button->click();
                     QCoreApplication::processEvents();
                     return true;
@@ -368,8 +366,7 @@ TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndLi
     ASSERT_NE(description, nullptr);
     ASSERT_NE(description, m_controller->fieldHelpWebView());
     EXPECT_EQ(shownHtml(description),
-        VUKBundle::mainBundle().localizedString(
-            QStringLiteral("DescSelectFormType"), QString(), VUKBundle::MissingKey::EmptyText));
+        VUKBundle::text(QStringLiteral("DescSelectFormType"), VUKBundle::MissingKey::EmptyText));
     EXPECT_EQ(m_controller->formFieldsList()->rowCount(), 0);
 
     m_controller->formTypesList()->setCurrentRow(1); // "Census"

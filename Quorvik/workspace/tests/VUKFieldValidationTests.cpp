@@ -269,9 +269,7 @@ TEST_F(VUKFieldValidationTest, EveryMessageKeyIsInTheStringsTable)
              "BadYear", "BadYearBetween", "BadDateBetween", "BadYearBefore", "BadYearAfter", "BadDateBefore",
              "BadDateAfter", "BadPattern", "BadAgeLess", "BadAgeGreater", "BadDataTypeNum", "BadDataTypeString",
              "BadDataTypeDate", "BadStringBetween", "BadAgeOnDate", "BadAgeForImmgYear", "BadRelation"}) {
-        EXPECT_FALSE(
-            VUKBundle::mainBundle().localizedString(key, QString(), VUKBundle::MissingKey::EmptyText).isEmpty())
-            << key;
+        EXPECT_FALSE(VUKBundle::text(key, VUKBundle::MissingKey::EmptyText).isEmpty()) << key;
     }
 }
 

@@ -37,12 +37,6 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(
-        QString::fromLatin1(key), QString(), VUKBundle::MissingKey::EmptyText);
-}
-
 // The rows as "group: field, field".
 QStringList shown(const QAbstractItemModel &model)
 {
@@ -78,8 +72,8 @@ protected:
 
 TEST_F(ListFormFieldsTest, GroupsListTheFieldsOfTheTypeInTheirOrder)
 {
-    const QString header = text("HeaderFields") + QStringLiteral(": ");
-    const QString records = text("RecordsFields") + QStringLiteral(": ");
+    const QString header = VUKBundle::text("HeaderFields", VUKBundle::MissingKey::EmptyText) + QStringLiteral(": ");
+    const QString records = VUKBundle::text("RecordsFields", VUKBundle::MissingKey::EmptyText) + QStringLiteral(": ");
     const struct {
         const char *fault;
         QString type;

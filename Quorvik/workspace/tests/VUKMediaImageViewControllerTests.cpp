@@ -29,11 +29,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return VUKBundle::mainBundle().localizedString(QString::fromLatin1(key), QString(), VUKBundle::MissingKey::Key);
-}
-
 class VUKMediaImageViewControllerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +69,7 @@ TEST_F(VUKMediaImageViewControllerTest, OpensThePageAtHalfSize)
     EXPECT_EQ(media->zoomMode(), VUKImageGeometry::Zoom50);
     EXPECT_DOUBLE_EQ(media->scaleFactor(), 0.5);
     EXPECT_EQ(controller->zoomComboBox()->count(), 11);
-    EXPECT_EQ(controller->zoomComboBox()->currentText(), text("ZoomMode50Percent"));
+    EXPECT_EQ(controller->zoomComboBox()->currentText(), VUKBundle::text("ZoomMode50Percent"));
     EXPECT_EQ(media->delegate(), controller->guidesView());
     EXPECT_EQ(focus.mediaImageView(), media);
 }
@@ -86,18 +81,18 @@ TEST_F(VUKMediaImageViewControllerTest, TypedZoomOutsideTheRangeIsRefusedWithANo
         type(QString::fromLatin1(typed));
         QMessageBox *notice = alert("ZoomPercentRangeAlert");
         ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->windowTitle(), text("Warning"));
-        EXPECT_EQ(notice->text(), text("ZoomPercentRangeAlert"));
+        EXPECT_EQ(notice->windowTitle(), VUKBundle::text("Warning"));
+        EXPECT_EQ(notice->text(), VUKBundle::text("ZoomPercentRangeAlert"));
         EXPECT_EQ(notice->windowModality(), Qt::WindowModal);
         EXPECT_DOUBLE_EQ(controller->mediaView()->scaleFactor(), 0.5);
         EXPECT_EQ(controller->mediaView()->zoomMode(), VUKImageGeometry::Zoom50);
-        EXPECT_EQ(controller->zoomComboBox()->currentText(), text("ZoomMode50Percent"));
+        EXPECT_EQ(controller->zoomComboBox()->currentText(), VUKBundle::text("ZoomMode50Percent"));
         delete notice;
     }
     // In a fit mode the box shows the mode's item again.
     controller->zoomToFit();
     type(QStringLiteral("abc"));
-    EXPECT_EQ(controller->zoomComboBox()->currentText(), text("ZoomModeFitImage"));
+    EXPECT_EQ(controller->zoomComboBox()->currentText(), VUKBundle::text("ZoomModeFitImage"));
     delete alert("ZoomPercentRangeAlert");
 }
 
@@ -112,7 +107,7 @@ TEST_F(VUKMediaImageViewControllerTest, TypedZoomWithinTheRangeSetsTheScale)
         EXPECT_EQ(controller->zoomComboBox()->currentText(), QStringLiteral("250%"));
     }
     // A typed value equal to an item chooses the item's mode.
-    type(text("ZoomMode75Percent"));
+    type(VUKBundle::text("ZoomMode75Percent"));
     EXPECT_EQ(controller->mediaView()->zoomMode(), VUKImageGeometry::Zoom75);
     EXPECT_DOUBLE_EQ(controller->mediaView()->scaleFactor(), 0.75);
 }
@@ -129,7 +124,7 @@ TEST_F(VUKMediaImageViewControllerTest, ChoosingItemsAndSteppingTheZoom)
     EXPECT_EQ(controller->mediaView()->zoomMode(), VUKImageGeometry::ZoomIn);
     EXPECT_EQ(box->currentText(), QStringLiteral("83%"));
     controller->zoomFactorChangedByTag(6);
-    EXPECT_EQ(box->currentText(), text("ZoomMode100Percent"));
+    EXPECT_EQ(box->currentText(), VUKBundle::text("ZoomMode100Percent"));
     controller->zoomFactorChangedByTag(42);
     EXPECT_DOUBLE_EQ(controller->mediaView()->scaleFactor(), 1.0);
 
@@ -229,8 +224,8 @@ TEST_F(VUKMediaImageViewControllerTest, GuidesInformationIsShownUntilSuppressed)
     EXPECT_FALSE(controller->guidesView()->isGuidesMode());
     QMessageBox *info = alert("GuidesInfo");
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->informativeText(), text("GuidesInfo"));
-    EXPECT_EQ(info->checkBox()->text(), text("DoNotShowMessageAgain"));
+    EXPECT_EQ(info->informativeText(), VUKBundle::text("GuidesInfo"));
+    EXPECT_EQ(info->checkBox()->text(), VUKBundle::text("DoNotShowMessageAgain"));
     info->checkBox()->setChecked(true);
     info->defaultButton()->click();
     EXPECT_TRUE(controller->guidesView()->isGuidesMode());
@@ -278,7 +273,7 @@ TEST_F(VUKMediaImageViewControllerTest, RecordHighlightsOnlyInTheArbitrateRecord
     EXPECT_EQ(controller->recordHighlightsType(), 1);
     segments->setSelected(1);
     EXPECT_EQ(controller->recordHighlightsType(), 2);
-    EXPECT_EQ(segments->toolTipForSegment(1), text("HighlightBToolTip"));
+    EXPECT_EQ(segments->toolTipForSegment(1), VUKBundle::text("HighlightBToolTip"));
     controller->setModeType(VUKMediaImageViewController::MatchRecordsMode);
     EXPECT_FALSE(segments->areSegmentsEnabled());
     EXPECT_EQ(controller->recordHighlightsType(), 0);
