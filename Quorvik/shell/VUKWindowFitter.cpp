@@ -60,8 +60,6 @@ void VUKWindowFitter::makeDialogLike(QWidget *window)
             handle->setTransientParent(owner);
     }
     Qt::WindowFlags flags = handle->flags();
-    if ((flags & Qt::WindowType_Mask) == Qt::Window)
-        flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     if (flags != handle->flags())
