@@ -123,8 +123,9 @@ VUKProgram::VUKProgram(Seams seams)
     m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);
 
     VUKWindowController *window = m_controller->windowController();
-    // The survey is a sheet on the main window, and goes with it.
-    m_survey->setParent(window, m_survey->windowFlags() | Qt::Sheet);
+    // The survey is a sheet on the main window, and goes with it. The window
+    // type is replaced, not combined: a dialog's type or'ed with a sheet's is a drawer.
+    m_survey->setParent(window, (m_survey->windowFlags() & ~Qt::WindowType_Mask) | Qt::Sheet);
     // The image viewer belongs to the main window: it closes with it, so the
     // program ends when the main window does.
     QObject::connect(window, &VUKWindowController::willClose, m_imageViewer.get(), &QWidget::close);

@@ -78,13 +78,6 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
 {
     setObjectName(QStringLiteral("ImageSetPanes"));
 
-    m_statistics = m_dependencies.webViews ? m_dependencies.webViews() : VUKWebView::create();
-    m_statistics->setJavaScriptEnabled(false);
-    m_statistics->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
-        return statsNavigation(url, navigation != VUKWebLinkPolicy::Navigation::Other);
-    });
-    m_statistics->widget()->setObjectName(QStringLiteral("statistics"));
-
     m_progressStats = new QProgressBar(this);
     m_progressStats->setObjectName(QStringLiteral("progressStats"));
     m_progressStats->setTextVisible(false);
@@ -104,11 +97,10 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
     auto *statsArea = new QWidget(m_splitView);
     statsArea->setObjectName(QStringLiteral("statsArea"));
     statsArea->setMinimumHeight(fontMetrics().height() * 4);
-    auto *statsLayout = new QVBoxLayout(statsArea);
-    statsLayout->setContentsMargins(0, 0, 0, 0);
-    statsLayout->addWidget(m_statistics->widget(), 1);
-    statsLayout->addWidget(m_progressStats);
-    statsLayout->addWidget(m_statsUnavailable, 1);
+    m_statsLayout = new QVBoxLayout(statsArea);
+    m_statsLayout->setContentsMargins(0, 0, 0, 0);
+    m_statsLayout->addWidget(m_progressStats);
+    m_statsLayout->addWidget(m_statsUnavailable, 1);
     m_splitView->addWidget(statsArea);
 
     m_tabs = new QTabWidget(m_splitView);
@@ -136,6 +128,28 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
         setUnreadFeedbacksCount(VUKImageSetPanes::unreadFeedbacksCount(store->feedbackDetailFlags()));
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, &VUKImageSetPanesController::tabWillBeSelected);
+}
+
+void VUKImageSetPanesController::showEvent(QShowEvent *event)
+{
+    makeWebViews();
+    QWidget::showEvent(event);
+}
+
+void VUKImageSetPanesController::makeWebViews()
+{
+    if (m_statistics)
+        return;
+    m_statistics = m_dependencies.webViews ? m_dependencies.webViews() : VUKWebView::create();
+    m_statistics->setJavaScriptEnabled(false);
+    m_statistics->setNavigationHandler([this](const QUrl &url, VUKWebLinkPolicy::Navigation navigation) {
+        return statsNavigation(url, navigation != VUKWebLinkPolicy::Navigation::Other);
+    });
+    m_statistics->widget()->setObjectName(QStringLiteral("statistics"));
+    m_statsLayout->insertWidget(0, m_statistics->widget(), 1);
+    m_statistics->widget()->setVisible(!m_statsRunning && !m_statsUnavailableShown);
+    if (m_statsPage)
+        m_statistics->load(*m_statsPage);
     tabWillBeSelected(m_tabs->currentIndex());
 }
 
@@ -165,7 +179,8 @@ void VUKImageSetPanesController::reloadStats()
         return;
     }
     m_statsRunning = true;
-    m_statistics->widget()->hide();
+    if (m_statistics)
+        m_statistics->widget()->hide();
     m_statsUnavailable->hide();
     m_progressStats->show();
     VUKProgressIndicator::startAnimation(m_progressStats);
@@ -228,10 +243,14 @@ void VUKImageSetPanesController::finishWriteStats(const StatsOutcome &outcome)
         m_statsUnavailableShown = false;
     else if (outcome.unavailable)
         m_statsUnavailableShown = true;
-    m_statistics->widget()->setVisible(!m_statsUnavailableShown);
     m_statsUnavailable->setVisible(m_statsUnavailableShown);
     if (outcome.page)
-        m_statistics->load(QUrl::fromLocalFile(*outcome.page));
+        m_statsPage = QUrl::fromLocalFile(*outcome.page);
+    if (m_statistics) {
+        m_statistics->widget()->setVisible(!m_statsUnavailableShown);
+        if (outcome.page)
+            m_statistics->load(*m_statsPage);
+    }
     Q_EMIT statsReloaded(outcome.page.has_value());
 }
 
@@ -255,6 +274,7 @@ void VUKImageSetPanesController::reloadNews()
         [this](const std::optional<QString> &news) {
             if (!news)
                 return;
+            m_news = *news;
             if (VUKNewsViewController *pane = newsController())
                 pane->loadNewsFromURLString(*news);
         });
@@ -397,8 +417,12 @@ void VUKImageSetPanesController::removeTab(const QString &identifier)
 QWidget *VUKImageSetPanesController::newPaneItemWithIdentifier(const QString &identifier)
 {
     const Dependencies &d = m_dependencies;
-    if (identifier == VUKImageSetPanes::NewsfeedTab)
-        return new VUKNewsViewController(opener(), d.webViews);
+    if (identifier == VUKImageSetPanes::NewsfeedTab) {
+        auto *pane = new VUKNewsViewController(opener(), d.webViews);
+        if (m_news)
+            pane->loadNewsFromURLString(*m_news);
+        return pane;
+    }
     if (identifier == VUKImageSetPanes::VotesTab) {
         VUKVotesViewController::Dependencies votes;
         votes.isConnectedToInternet = d.isConnectedToInternet;

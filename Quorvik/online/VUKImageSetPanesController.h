@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -17,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 class VUKBundle;
 class VUKExternalURLOpener;
 class VUKNewsViewController;
@@ -51,7 +53,10 @@ class VUKWebView;
 // refused with a beep. Page scripts never run.
 //
 // Each pane is made when its tab is first selected and kept for the life of
-// this widget. Everything outside comes in through Dependencies, so the
+// this widget; the statistics page and the first tab's pane (both web views)
+// are made when this widget is first shown, so that building the window
+// before sign-in starts no web page. Reloads asked for before then are shown
+// once the views are made. Everything outside comes in through Dependencies, so the
 // widget runs offscreen in tests. Main thread.
 class VUKImageSetPanesController : public QWidget {
     Q_OBJECT
@@ -115,6 +120,7 @@ public:
     // or selects the "Votes" tab by it.
     void reloadVotingTab();
 
+    // The statistics page; null until this widget is first shown.
     VUKWebView *statistics() const { return m_statistics.get(); }
     QProgressBar *progressStats() const { return m_progressStats; }
     // The line shown in place of the statistics page when there is none to show.
@@ -123,7 +129,7 @@ public:
     QTabWidget *newsAndVote() const { return m_tabs; }
     // The index of the tab with `identifier`; -1 when there is none.
     int tabIndex(const QString &identifier) const;
-    // The pane of a tab; null before it was made.
+    // The pane of a tab; null before it was made (the current tab's: until first shown).
     QWidget *paneItem(const QString &identifier) const { return m_paneItems.value(identifier); }
     VUKNewsViewController *newsController() const;
     VUKVotesViewController *votesController() const;
@@ -140,7 +146,11 @@ Q_SIGNALS:
     // may still leave the page shown before).
     void statsReloaded(bool pageShown);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void makeWebViews();
     void runStatsReload();
     struct StatsOutcome {
         std::optional<QString> page;
@@ -164,6 +174,11 @@ private:
 
     Dependencies m_dependencies;
     std::unique_ptr<VUKWebView> m_statistics;
+    // The statistics page last written, shown by a page made later.
+    std::optional<QUrl> m_statsPage;
+    // The news address last found, loaded by a news pane made later.
+    std::optional<QString> m_news;
+    QVBoxLayout *m_statsLayout;
     QProgressBar *m_progressStats;
     QLabel *m_statsUnavailable;
     QSplitter *m_splitView;

@@ -2,6 +2,7 @@
 
 #include "VUKWindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QScreen>
@@ -33,12 +34,31 @@ bool VUKWindowFitter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QWindow *VUKWindowFitter::ownerWindow(const QWidget *window)
+{
+    if (const QWidget *parent = window->parentWidget())
+        return parent->window()->windowHandle();
+    for (QWidget *topLevel : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(topLevel) && topLevel->isVisible())
+            return topLevel->windowHandle();
+    }
+    return nullptr;
+}
+
 void VUKWindowFitter::makeDialogLike(QWidget *window)
 {
     // Set on the native window, so that the shown window is not made anew.
     QWindow *handle = window->windowHandle();
     if (!handle)
         return;
+    // A window manager decorates a window as a dialog (no minimize or
+    // maximize, kept above its owner) only when it knows the owner; windows
+    // made without a parent (About, preferences, the palette) get the main window.
+    if (!handle->transientParent()) {
+        QWindow *owner = ownerWindow(window);
+        if (owner && owner != handle)
+            handle->setTransientParent(owner);
+    }
     Qt::WindowFlags flags = handle->flags();
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);

@@ -37,6 +37,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,23 @@ protected:
         const QStringList faults = VUKWindowFit::faults(shownWindow);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
+        if (!qobject_cast<QMainWindow *>(shownWindow))
+            expectDialog(shownWindow, name);
+    }
+
+    // Every window but the main window is a dialog the window manager keeps
+    // with its owner, and its title bar offers neither minimize nor maximize.
+    static void expectDialog(QWidget *shownWindow, const QString &name)
+    {
+        const QWindow *handle = shownWindow->windowHandle();
+        ASSERT_NE(handle, nullptr) << name.toStdString();
+        EXPECT_NE(handle->transientParent(), nullptr) << name.toStdString() << " has no owner window";
+        const Qt::WindowFlags flags = handle->flags();
+        const Qt::WindowType type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
+        EXPECT_TRUE(type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool)
+            << name.toStdString() << " is of window type " << int(type);
+        EXPECT_FALSE(flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << name.toStdString() << " offers minimize or maximize";
     }
 
     void trigger(const QString &action)

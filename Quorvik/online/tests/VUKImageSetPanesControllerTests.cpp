@@ -47,7 +47,8 @@ class PanesTest : public ::testing::Test {
 protected:
     ~PanesTest() override { settle(); }
 
-    std::unique_ptr<VUKImageSetPanesController> makePanes(const VUKBundle *bundle = nullptr)
+    // The panes, shown unless `shown` is false.
+    std::unique_ptr<VUKImageSetPanesController> makePanes(const VUKBundle *bundle = nullptr, bool shown = true)
     {
         VUKImageSetPanesController::Dependencies d;
         d.isConnectedToInternet = [this] { return connected.load(); };
@@ -82,7 +83,8 @@ protected:
         d.language = QStringLiteral("en");
         d.defaults = &defaults;
         auto panes = std::make_unique<VUKImageSetPanesController>(std::move(d));
-        panes->show();
+        if (shown)
+            panes->show();
         return panes;
     }
 
@@ -395,6 +397,40 @@ TEST_F(PanesTest, TheNewsComeFromTheWebWhenOnlineElseFromTheOfflinePage)
         ASSERT_EQ(news->loads.size(), 1);
         EXPECT_EQ(news->loads.at(0),
             online ? QUrl(VUKBundle::text("NewsUrl")) : QUrl::fromLocalFile(temporary.filePath("VUK_news.html")));
+    }
+}
+
+TEST_F(PanesTest, TheWebViewsAreMadeWhenThePanesFirstShowAndShowWhatWasReloadedBefore)
+{
+    // Offline first, while no statistics page has been written.
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "online" : "offline");
+        connected = online;
+        views.clear();
+        auto panes = makePanes(nullptr, false);
+        panes->reload();
+        settle();
+        EXPECT_TRUE(views.isEmpty()) << views.size() << " web views made before the panes show";
+        EXPECT_EQ(panes->statistics(), nullptr);
+        EXPECT_EQ(panes->newsController(), nullptr);
+
+        panes->show();
+        ASSERT_NE(stats(*panes), nullptr);
+        ASSERT_NE(panes->newsController(), nullptr);
+        EXPECT_EQ(views.size(), 2) << "the statistics and the news";
+        // Online the statistics page was written; offline there was none to show.
+        EXPECT_EQ(stats(*panes)->loads,
+            online ? QList<QUrl>{QUrl::fromLocalFile(html.filePath("VUK_stats.html"))} : QList<QUrl>());
+        EXPECT_EQ(stats(*panes)->widget()->isVisible(), online);
+        EXPECT_EQ(panes->statsUnavailable()->isVisible(), !online);
+        auto *news = static_cast<VUKFakeWebView *>(panes->newsController()->news());
+        EXPECT_EQ(news->loads,
+            QList<QUrl>{
+                online ? QUrl(localized("NewsUrl")) : QUrl::fromLocalFile(temporary.filePath("VUK_news.html"))});
+
+        panes->hide();
+        panes->show();
+        EXPECT_EQ(views.size(), 2) << "shown again, no view made anew";
     }
 }
 

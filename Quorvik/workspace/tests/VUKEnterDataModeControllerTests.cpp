@@ -295,6 +295,50 @@ TEST_F(VUKEnterDataModeControllerTest, FinishingTheLastPageAsksAndHandsTheSetOve
     EXPECT_EQ(m_window->tabsSelected, QList<std::int32_t>{VUKMainWindowControlling::ImageSetMode});
 }
 
+TEST_F(VUKEnterDataModeControllerTest, ANoticeWarnsAndAQuestionAsksUnderTheProgramsWholeName)
+{
+    const QString programName = VUKBundle::mainBundle().bundleName();
+    ASSERT_FALSE(programName.isEmpty());
+    // The one message box shown: its icon, its buttons and a title the box is wide enough to show.
+    const auto expectShown = [&programName](QMessageBox::Icon icon, qsizetype buttons) -> QMessageBox * {
+        QCoreApplication::processEvents();
+        QMessageBox *shown = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                shown = box;
+        }
+        EXPECT_NE(shown, nullptr) << "no message box shown";
+        if (!shown)
+            return nullptr;
+        EXPECT_EQ(shown->icon(), icon) << shown->text().toStdString();
+        EXPECT_FALSE(shown->iconPixmap().isNull()) << shown->text().toStdString();
+        EXPECT_EQ(shown->buttons().size(), buttons) << shown->text().toStdString();
+        EXPECT_EQ(shown->windowTitle(), programName);
+        EXPECT_GT(shown->width(), shown->fontMetrics().horizontalAdvance(programName))
+            << "the title needs more than the box's " << shown->width() << " px";
+        return shown;
+    };
+
+    // A form type without fields: a notice with one button.
+    QCoreApplication::processEvents();
+    const QList<QListWidgetItem *> none
+        = m_controller->formTypesList()->findItems(QStringLiteral("None"), Qt::MatchContains);
+    ASSERT_EQ(none.size(), 1);
+    m_controller->formTypesList()->setCurrentItem(none.front());
+    m_controller->formTypesDoneButton()->click();
+    QMessageBox *notice = expectShown(QMessageBox::Warning, 1);
+    ASSERT_NE(notice, nullptr);
+    notice->buttons().front()->click();
+
+    // The last page finished: a question with a choice.
+    for (int doc = 2; doc <= 3; ++doc) {
+        key(D, 0, 1, QStringLiteral("Name"));
+        m_controller->navigateNextButton()->click();
+    }
+    ASSERT_NE(expectShown(QMessageBox::Question, 2), nullptr);
+    ASSERT_TRUE(answer("CancelButton"));
+}
+
 TEST_F(VUKEnterDataModeControllerTest, FieldHelpNeverNavigatesInPlace)
 {
     QCoreApplication::processEvents();
