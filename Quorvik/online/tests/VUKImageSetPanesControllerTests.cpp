@@ -425,8 +425,8 @@ TEST_F(PanesTest, TheWebViewsAreMadeWhenThePanesFirstShowAndShowWhatWasReloadedB
         EXPECT_EQ(panes->statsUnavailable()->isVisible(), !online);
         auto *news = static_cast<VUKFakeWebView *>(panes->newsController()->news());
         EXPECT_EQ(news->loads,
-            QList<QUrl>{
-                online ? QUrl(localized("NewsUrl")) : QUrl::fromLocalFile(temporary.filePath("VUK_news.html"))});
+            QList<QUrl>{online ? QUrl(VUKBundle::text(QStringLiteral("NewsUrl")))
+                               : QUrl::fromLocalFile(temporary.filePath("VUK_news.html"))});
 
         panes->hide();
         panes->show();
