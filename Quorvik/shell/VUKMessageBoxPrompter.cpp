@@ -1,9 +1,11 @@
 #include "VUKMessageBoxPrompter.h"
 
 #include "VUKBundle.h"
+#include "VUKValidationInfoController.h"
 
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -61,4 +63,15 @@ QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, 
         box->open();
     }
     return box;
+}
+
+void VUKMessageBoxPrompter::beginValidationSheet(QWidget *window, QObject *receiver, std::function<void()> end)
+{
+    const QPointer<QObject> alive(receiver);
+    const bool watched = receiver != nullptr;
+    VUKValidationInfoController::sharedController()->beginSheetModalForWindow(
+        window, [alive, watched, end = std::move(end)](int) {
+            if (end && (!watched || alive))
+                end();
+        });
 }

@@ -12,4 +12,6 @@ public:
     static VUKMessageBoxPrompter &shared();
 
     QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) override;
+    // The shared validation sheet (VUKValidationInfoController).
+    void beginValidationSheet(QWidget *window, QObject *receiver, std::function<void()> end) override;
 };

@@ -38,7 +38,6 @@
 #include "VUKTabView.h"
 #include "VUKTooltip.h"
 #include "VUKUserDefaults.h"
-#include "VUKValidationInfoController.h"
 #include "VUKValidator.h"
 #include "VUKWebView.h"
 
@@ -1008,8 +1007,7 @@ void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
 
 void VUKEnterDataModeController::beginValidationRequest(std::function<void()> end)
 {
-    VUKValidationInfoController::sharedController()->beginSheetModalForWindow(
-        dialogParent(), [end = std::move(end)](int) { end(); });
+    m_prompts->beginValidationSheet(dialogParent(), this, std::move(end));
 }
 
 VUKMediaImageViewController *VUKEnterDataModeController::mediaImageViewController() const

@@ -2,7 +2,6 @@
 
 #include "VUKBundle.h"
 #include "VUKStringFormat.h"
-#include "VUKValidationInfoController.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -41,8 +40,5 @@ void VUKMessageBoxPrompts::beginValidationRequest(std::function<void()> end)
             end();
         return;
     }
-    VUKValidationInfoController::sharedController()->beginSheetModalForWindow(m_window, [end = std::move(end)](int) {
-        if (end)
-            end();
-    });
+    m_prompts.beginValidationSheet(m_window, nullptr, std::move(end));
 }

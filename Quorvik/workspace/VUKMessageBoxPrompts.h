@@ -10,8 +10,7 @@ class QWidget;
 // The enter-data prompts as window-modal warnings on a widget's window, put
 // through the program's prompts: the alert's keys are looked up in the main
 // bundle's strings table; the
-// validation notice is the shared VUKValidationInfoController begun as a
-// sheet. Each box deletes itself once answered; an answer arriving after
+// validation notice is the prompts' validation sheet. Each box deletes itself once answered; an answer arriving after
 // the widget has gone reaches nobody.
 class VUKMessageBoxPrompts : public VUKEnterDataPrompts {
 public:

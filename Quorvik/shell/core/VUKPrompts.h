@@ -39,4 +39,9 @@ public:
     // shows it, or null. `end` (may be empty) runs once after the alert has
     // gone, and only while `receiver` (when given) still exists.
     virtual QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) = 0;
+
+    // Tells the keyer that the page holds invalid fields, as a sheet on
+    // `window`. `end` (may be empty) runs once the sheet has gone, and only
+    // while `receiver` (when given) still exists.
+    virtual void beginValidationSheet(QWidget *window, QObject *receiver, std::function<void()> end) = 0;
 };

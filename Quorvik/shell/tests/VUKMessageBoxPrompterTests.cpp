@@ -1,4 +1,5 @@
 #include "VUKMessageBoxPrompter.h"
+#include "VUKValidationInfoController.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -106,6 +107,26 @@ TEST(VUKMessageBoxPrompter, AnAnswerReachesNoReceiverThatHasGone)
     receiver.reset();
     box->button(QMessageBox::Ok)->click();
     EXPECT_EQ(ends, 0);
+}
+
+TEST(VUKMessageBoxPrompter, TheValidationSheetEndsOnceAndOnlyForAReceiverStillThere)
+{
+    VUKValidationInfoController *sheet = VUKValidationInfoController::sharedController();
+    QWidget window;
+    window.show();
+    for (const bool receiverGoes : {false, true}) {
+        SCOPED_TRACE(receiverGoes ? "the receiver has gone" : "the receiver stays");
+        auto receiver = std::make_unique<QObject>();
+        int ends = 0;
+        VUKMessageBoxPrompter::shared().beginValidationSheet(&window, receiver.get(), [&] { ++ends; });
+        ASSERT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(VUKSheetDialog::hasAttachedSheet(&window));
+        if (receiverGoes)
+            receiver.reset();
+        QTest::mouseClick(sheet->defaultButton(), Qt::LeftButton);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_EQ(ends, receiverGoes ? 0 : 1);
+    }
 }
 
 } // namespace

@@ -23,4 +23,11 @@ public:
             end(answer, suppress);
         return nullptr;
     }
+
+    void beginValidationSheet(QWidget *, QObject *receiver, std::function<void()> end) override
+    {
+        const QPointer<QObject> alive(receiver);
+        if (end && (!receiver || alive))
+            end();
+    }
 };
