@@ -1,19 +1,10 @@
 #include "VUKHandwritingSamples.h"
 
+#include "VUKFPathProvider.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-namespace {
-
-// A name from the index names a file in the folder and nothing else.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\')
-        && !name.contains(QChar(0));
-}
-
-} // namespace
 
 QList<VUKHandwritingSamples::Sample> VUKHandwritingSamples::samplesInFolder(const QString &folder)
 {
@@ -26,7 +17,7 @@ QList<VUKHandwritingSamples::Sample> VUKHandwritingSamples::samplesInFolder(cons
         const qsizetype tab = line.indexOf(u'\t');
         const QString name = line.left(tab);
         const QString letters = line.mid(tab + 1).trimmed();
-        if (tab < 0 || !isPlainName(name) || letters.isEmpty())
+        if (tab < 0 || !VUKFPathProvider::isValidPathComponent(name) || letters.isEmpty())
             continue;
         const QString picture = QDir(folder).filePath(name + QStringLiteral(".png"));
         if (QFileInfo(picture).isFile())
