@@ -80,6 +80,9 @@ const QList<ModeCommand> &modeCommands()
             K(Qt::CTRL | Qt::Key_R)},
         {QStringLiteral("acceptField:"), QStringLiteral("MenuAcceptField"), ModeMenu::Edit,
             K(Qt::CTRL | Qt::SHIFT | Qt::Key_A), true},
+        // The arbitrator's: their keys are the arbitration grid's.
+        {QStringLiteral("acceptFieldA:"), QStringLiteral("MenuAcceptFieldA"), ModeMenu::Edit, K()},
+        {QStringLiteral("acceptFieldB:"), QStringLiteral("MenuAcceptFieldB"), ModeMenu::Edit, K()},
         {QStringLiteral("markFieldBlank:"), QStringLiteral("MenuMarkFieldBlank"), ModeMenu::Edit,
             K(Qt::CTRL | Qt::Key_B)},
         {QStringLiteral("markFieldIllegible:"), QStringLiteral("MenuMarkFieldIllegible"), ModeMenu::Edit,
@@ -127,10 +130,10 @@ bool isContextMenuCommand(const QString &name)
 {
     static const QSet<QString> names{QStringLiteral("cut:"), QStringLiteral("copy:"), QStringLiteral("paste:"),
         QStringLiteral("clearField:"), QStringLiteral("clearRecord:"), QStringLiteral("revertToOriginalValue:"),
-        QStringLiteral("acceptField:"), QStringLiteral("markFieldBlank:"), QStringLiteral("markFieldIllegible:"),
-        QStringLiteral("markRecordBlank:"), QStringLiteral("markRecordIllegible:"),
-        QStringLiteral("duplicateFieldAbove:"), QStringLiteral("addRecord:"), QStringLiteral("deleteRecord:"),
-        QStringLiteral("moveRowUp:"), QStringLiteral("moveRowDown:")};
+        QStringLiteral("acceptField:"), QStringLiteral("acceptFieldA:"), QStringLiteral("acceptFieldB:"),
+        QStringLiteral("markFieldBlank:"), QStringLiteral("markFieldIllegible:"), QStringLiteral("markRecordBlank:"),
+        QStringLiteral("markRecordIllegible:"), QStringLiteral("duplicateFieldAbove:"), QStringLiteral("addRecord:"),
+        QStringLiteral("deleteRecord:"), QStringLiteral("moveRowUp:"), QStringLiteral("moveRowDown:")};
     return names.contains(name);
 }
 
@@ -138,6 +141,23 @@ bool isModeCommand(const QString &name)
 {
     return std::any_of(
         modeCommands().cbegin(), modeCommands().cend(), [&](const ModeCommand &c) { return c.name == name; });
+}
+
+// The title and key of a mode's command while `commands` is the selected
+// mode's: the mode's where it gives them, else the menu's own.
+QString modeCommandTitle(const ModeCommand &command, const VUKModeCommands *commands)
+{
+    const QString key
+        = commands && commands->handlesMenuCommand(command.name) ? commands->menuItemTitleKey(command.name) : QString();
+    return VUKBundle::text(key.isEmpty() ? command.titleKey : key);
+}
+
+QKeySequence modeCommandShortcut(const ModeCommand &command, const VUKModeCommands *commands)
+{
+    const QKeySequence keys = commands && commands->handlesMenuCommand(command.name)
+        ? commands->menuItemShortcut(command.name)
+        : QKeySequence();
+    return keys.isEmpty() ? command.shortcut : keys;
 }
 
 } // namespace
@@ -436,14 +456,10 @@ void VUKApplicationController::validateMenuItems()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setEnabled(validateAction(it.key()));
-    if (const VUKModeCommands *commands = m_window ? m_window->core().selectedModeCommands() : nullptr) {
-        for (const ModeCommand &command : modeCommands()) {
-            const QString &name = command.name;
-            const QString key = commands->handlesMenuCommand(name) ? commands->menuItemTitleKey(name) : QString();
-            if (!key.isEmpty())
-                m_actions.value(name)->setText(VUKBundle::text(key));
-        }
-    }
+    // A title another mode gave goes back to the menu's own.
+    const VUKModeCommands *commands = m_window ? m_window->core().selectedModeCommands() : nullptr;
+    for (const ModeCommand &command : modeCommands())
+        m_actions.value(command.name)->setText(modeCommandTitle(command, commands));
 }
 
 void VUKApplicationController::enableShortcuts()
@@ -454,6 +470,13 @@ void VUKApplicationController::enableShortcuts()
     const VUKModeCommands *commands = m_window ? m_window->core().selectedModeCommands() : nullptr;
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         it.value()->setEnabled(!isModeCommand(it.key()) || (commands && commands->handlesMenuCommand(it.key())));
+    // The selected mode's titles and keys (the arbitration grid's own, its
+    // views then holding none of them).
+    for (const ModeCommand &command : modeCommands()) {
+        QAction *item = m_actions.value(command.name);
+        item->setText(modeCommandTitle(command, commands));
+        item->setShortcut(modeCommandShortcut(command, commands));
+    }
 }
 
 void VUKApplicationController::launchLink(const char *linkName)
@@ -516,7 +539,8 @@ QString VUKApplicationController::shortcutKeysText() const
     for (const VUKGridKeyBinding &binding : VUKGridKeyBindings())
         lines.append(QStringLiteral("%1\t%2").arg(
             binding.keys.toString(QKeySequence::NativeText), VUKBundle::text(binding.descriptionKey)));
-    // The views' own commands (the arbitration grid's) while their mode is made.
+    // The views' own commands that hold keys of their own (none while the
+    // window's menus serve them) while their mode is made.
     for (QWidget *holder : m_window->findChildren<QWidget *>()) {
         for (QAction *item : holder->actions()) {
             if (!item->shortcut().isEmpty() && !listed.contains(item))

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -176,19 +177,40 @@ void VUKArbitrateModeController::updateTips()
         tip->setAcceptable(VUKArbitrateModeModel::arbitratingTipsAcceptable(step()));
 }
 
+bool VUKArbitrateModeController::isFieldCommand(const QString &action) const
+{
+    return action != QLatin1String("showHandwritingSample:") && m_records->command(action);
+}
+
 bool VUKArbitrateModeController::handlesMenuCommand(const QString &action) const
 {
-    return action == QLatin1String("navigateNext:") || action == QLatin1String("restore:");
+    return action == QLatin1String("navigateNext:") || action == QLatin1String("restore:") || isFieldCommand(action);
 }
 
 bool VUKArbitrateModeController::isMenuItemEnabled(const QString &action) const
 {
+    if (isFieldCommand(action))
+        return m_model && m_tabs->isEnabled() && step() == VUKArbitrateModeModel::ArbitrateRecords
+            && m_records->isCommandEnabled(action);
     return m_model && m_model->menuItemState(action, step(), m_records->isLastSelectedRecord()).enabled;
 }
 
 QString VUKArbitrateModeController::menuItemTitleKey(const QString &action) const
 {
+    // The arbitrator's meaning of the keying commands.
+    static const QHash<QString, QString> fieldTitles{
+        {QStringLiteral("acceptField:"), QStringLiteral("MenuArbitrateAcceptField")},
+        {QStringLiteral("revertToOriginalValue:"), QStringLiteral("MenuArbitrateRevert")},
+        {QStringLiteral("goToNextInvalidField:"), QStringLiteral("MenuArbitrateNextInvalid")},
+        {QStringLiteral("goToPrevInvalidField:"), QStringLiteral("MenuArbitratePrevInvalid")}};
+    if (isFieldCommand(action))
+        return fieldTitles.value(action);
     return m_model ? m_model->menuItemState(action, step(), m_records->isLastSelectedRecord()).titleKey : QString();
+}
+
+QKeySequence VUKArbitrateModeController::menuItemShortcut(const QString &action) const
+{
+    return isFieldCommand(action) ? m_records->commandShortcut(action) : QKeySequence();
 }
 
 void VUKArbitrateModeController::perform(const QString &action)
@@ -199,6 +221,13 @@ void VUKArbitrateModeController::perform(const QString &action)
         navigateNext();
     else if (action == QLatin1String("restore:"))
         restore();
+    else
+        m_records->performCommand(action);
+}
+
+void VUKArbitrateModeController::setContextMenu(ContextMenu popUp)
+{
+    m_records->setContextMenu(std::move(popUp));
 }
 
 void VUKArbitrateModeController::tabChanged(int index)

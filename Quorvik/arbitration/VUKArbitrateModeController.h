@@ -51,12 +51,18 @@ public:
     void goToURL();
     // The help panel for the step and the selected field.
     void updateFieldHelp();
-    // VUKModeCommands: "navigateNext:" (titled by the step) and "restore:"
-    // (on the matching only).
+    // VUKModeCommands: "navigateNext:" (titled by the step), "restore:"
+    // (on the matching only) and the arbitrator's commands on the selected
+    // field (VUKArbitrateRecordsViewController::commands(), the handwriting
+    // samples aside: Help's item opens them), enabled while the records are
+    // arbitrated, with the grid's keys. The grid offers the window's context
+    // menu.
     bool handlesMenuCommand(const QString &action) const override;
     bool isMenuItemEnabled(const QString &action) const override;
     QString menuItemTitleKey(const QString &action) const override;
+    QKeySequence menuItemShortcut(const QString &action) const override;
     void perform(const QString &action) override;
+    void setContextMenu(ContextMenu popUp) override;
     void selectStep(VUKArbitrateModeModel::Step step);
 
     VUKArbitrateModeModel *model() const { return m_model.get(); }
@@ -91,6 +97,8 @@ Q_SIGNALS:
 private:
     void tabChanged(int index);
     VUKArbitrateModeModel::Step step() const;
+    // One of the arbitrator's commands on the selected field.
+    bool isFieldCommand(const QString &action) const;
     void updateTips();
     void updateNavigation();
     void documentFinished(int step);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -123,6 +124,7 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     // The commands' states are checked again just before a key is matched
     // against their shortcuts: the clipboard may have changed meanwhile.
     m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
     using Self = VUKArbitrateRecordsViewController;
     // Each command with the rule that enables it for the selected cell.
     const auto hasRow
@@ -130,25 +132,34 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     const auto inArbitrator = [this, hasRow] { return hasRow() && m_model->selectedColumn() == Row::Arbitrator; };
     const auto hasText = [this, hasRow] { return hasRow() && !m_model->copySelected().isEmpty(); };
     const auto always = [] { return true; };
-    addCommand(VUKBundle::text("ArbitrateAcceptField"), Qt::CTRL | Qt::Key_Return, &Self::acceptField, hasRow);
-    addCommand(VUKBundle::text("ArbitrateAcceptA"), Qt::CTRL | Qt::Key_1, &Self::acceptFieldA, hasRow);
-    addCommand(VUKBundle::text("ArbitrateAcceptB"), Qt::CTRL | Qt::Key_2, &Self::acceptFieldB, hasRow);
-    addCommand(VUKBundle::text("Blank"), Qt::CTRL | Qt::Key_B, &Self::markFieldBlank, hasRow);
-    addCommand(VUKBundle::text("Illegible"), Qt::CTRL | Qt::Key_I, &Self::markFieldIllegible, hasRow);
-    addCommand(VUKBundle::text("ArbitrateNextInvalid"), Qt::Key_F8, &Self::goToNextInvalidField, always);
-    addCommand(VUKBundle::text("ArbitratePrevInvalid"), Qt::SHIFT | Qt::Key_F8, &Self::goToPrevInvalidField, always);
-    addCommand(VUKBundle::text("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
+    addCommand(QStringLiteral("acceptField:"), VUKBundle::text("ArbitrateAcceptField"), Qt::CTRL | Qt::Key_Return,
+        &Self::acceptField, hasRow);
+    addCommand(QStringLiteral("acceptFieldA:"), VUKBundle::text("ArbitrateAcceptA"), Qt::CTRL | Qt::Key_1,
+        &Self::acceptFieldA, hasRow);
+    addCommand(QStringLiteral("acceptFieldB:"), VUKBundle::text("ArbitrateAcceptB"), Qt::CTRL | Qt::Key_2,
+        &Self::acceptFieldB, hasRow);
+    addCommand(QStringLiteral("markFieldBlank:"), VUKBundle::text("Blank"), Qt::CTRL | Qt::Key_B, &Self::markFieldBlank,
+        hasRow);
+    addCommand(QStringLiteral("markFieldIllegible:"), VUKBundle::text("Illegible"), Qt::CTRL | Qt::Key_I,
+        &Self::markFieldIllegible, hasRow);
+    addCommand(QStringLiteral("goToNextInvalidField:"), VUKBundle::text("ArbitrateNextInvalid"), Qt::Key_F8,
+        &Self::goToNextInvalidField, always);
+    addCommand(QStringLiteral("goToPrevInvalidField:"), VUKBundle::text("ArbitratePrevInvalid"), Qt::SHIFT | Qt::Key_F8,
+        &Self::goToPrevInvalidField, always);
+    addCommand(QStringLiteral("cut:"), VUKBundle::text("ArbitrateCut"), QKeySequence::Cut, &Self::cut,
         [inArbitrator, hasText] { return inArbitrator() && hasText(); });
-    addCommand(VUKBundle::text("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
-    addCommand(VUKBundle::text("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
+    addCommand(QStringLiteral("copy:"), VUKBundle::text("ArbitrateCopy"), QKeySequence::Copy, &Self::copy, hasText);
+    addCommand(QStringLiteral("paste:"), VUKBundle::text("ArbitratePaste"), QKeySequence::Paste, &Self::paste,
         [this, inArbitrator] { return inArbitrator() && m_desktop->clipboardHasText(); });
     // Its key is the grid's Delete (clearFieldWithEvent).
-    m_clearField = addCommand(VUKBundle::text("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
-    addCommand(VUKBundle::text("ArbitrateClearRecord"), Qt::CTRL | Qt::SHIFT | Qt::Key_Delete, &Self::clearRecord,
-        inArbitrator);
-    addCommand(VUKBundle::text("ArbitrateRevert"), {}, &Self::revertToOriginalValue,
-        [this] { return m_model && m_model->canRevertToOriginalValue(); });
-    addCommand(VUKBundle::text("MenuHandwritingSample").remove(u'&'), {}, &Self::showHandwritingSample, always);
+    m_clearField = addCommand(
+        QStringLiteral("clearField:"), VUKBundle::text("ArbitrateClearField"), {}, &Self::clearField, inArbitrator);
+    addCommand(QStringLiteral("clearRecord:"), VUKBundle::text("ArbitrateClearRecord"),
+        Qt::CTRL | Qt::SHIFT | Qt::Key_Delete, &Self::clearRecord, inArbitrator);
+    addCommand(QStringLiteral("revertToOriginalValue:"), VUKBundle::text("ArbitrateRevert"), {},
+        &Self::revertToOriginalValue, [this] { return m_model && m_model->canRevertToOriginalValue(); });
+    addCommand(QStringLiteral("showHandwritingSample:"), VUKBundle::text("MenuHandwritingSample").remove(u'&'), {},
+        &Self::showHandwritingSample, always);
 
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Self::listSelectionChanged);
     connect(m_listModel, &QAbstractItemModel::modelReset, this, &Self::listReset);
@@ -370,6 +381,11 @@ bool VUKArbitrateRecordsViewController::eventFilter(QObject *watched, QEvent *ev
 {
     if (watched == m_grid && event->type() == QEvent::ShortcutOverride)
         validateCommands();
+    if ((watched == m_grid || watched == m_grid->viewport()) && event->type() == QEvent::ContextMenu && m_contextMenu) {
+        validateCommands();
+        m_contextMenu(m_grid->contextMenuPosition(*static_cast<QContextMenuEvent *>(event)));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -533,17 +549,63 @@ QString VUKArbitrateRecordsViewController::contextHelpForSelectedCell() const
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
-QAction *VUKArbitrateRecordsViewController::addCommand(const QString &title, const QKeySequence &keys,
-    void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled)
+QAction *VUKArbitrateRecordsViewController::addCommand(const QString &name, const QString &title,
+    const QKeySequence &keys, void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled)
 {
     auto *action = new QAction(title, m_grid);
+    action->setObjectName(name);
     action->setShortcut(keys);
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this, run);
     m_grid->addAction(action);
     m_commands.append(action);
     m_commandRules.append(std::move(enabled));
+    m_commandKeys.append(keys);
     return action;
+}
+
+QAction *VUKArbitrateRecordsViewController::command(const QString &name) const
+{
+    for (QAction *action : m_commands) {
+        if (action->objectName() == name)
+            return action;
+    }
+    return nullptr;
+}
+
+bool VUKArbitrateRecordsViewController::isCommandEnabled(const QString &name) const
+{
+    const qsizetype at = m_commands.indexOf(command(name));
+    return at >= 0 && m_commandRules.at(at)();
+}
+
+QKeySequence VUKArbitrateRecordsViewController::commandShortcut(const QString &name) const
+{
+    const qsizetype at = m_commands.indexOf(command(name));
+    return at >= 0 ? m_commandKeys.at(at) : QKeySequence();
+}
+
+bool VUKArbitrateRecordsViewController::performCommand(const QString &name)
+{
+    QAction *action = command(name);
+    if (!action)
+        return false;
+    // A key of the window's menus reaches the command while the field's
+    // editor is open: the typed value is stored before the command acts.
+    m_grid->finishEditing();
+    if (m_askingToKeep || !isCommandEnabled(name))
+        return false;
+    action->trigger();
+    return true;
+}
+
+void VUKArbitrateRecordsViewController::setContextMenu(VUKModeCommands::ContextMenu popUp)
+{
+    m_contextMenu = std::move(popUp);
+    const bool windowServes = bool(m_contextMenu);
+    for (qsizetype i = 0; i < m_commands.size(); ++i)
+        m_commands.at(i)->setShortcut(windowServes ? QKeySequence() : m_commandKeys.at(i));
+    m_grid->setContextMenuPolicy(windowServes ? Qt::DefaultContextMenu : Qt::ActionsContextMenu);
 }
 
 void VUKArbitrateRecordsViewController::validateCommands()

@@ -3,6 +3,7 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKArbitrationModeServices.h"
 #include "VUKGridViewDelegate.h"
+#include "VUKModeCommands.h"
 #include "VUKPrompts.h"
 
 #include <QMessageBox>
@@ -91,8 +92,24 @@ public:
     // illegible, F8 and Shift+F8 the next and previous field needing
     // attention, the platform's cut, copy and paste keys, Delete (or
     // Backspace) clears the field and Ctrl+Shift+Delete the column of the
-    // record.
+    // record. Each command is named as the main window's menus name it
+    // ("acceptField:", "acceptFieldA:", "cut:" …).
     QList<QAction *> commands() const { return m_commands; }
+    // The command of that name; null for none.
+    QAction *command(const QString &name) const;
+    // Whether the command can act on the selected cell now.
+    bool isCommandEnabled(const QString &name) const;
+    // The grid's own key of the command; empty for none.
+    QKeySequence commandShortcut(const QString &name) const;
+    // Runs the command as the window's menus do: an edit in progress ends
+    // first (unless that asks whether to keep an invalid value), then the
+    // command runs when it can act. False when it did not run.
+    bool performCommand(const QString &name);
+    // The window's menu of the cell and record commands, which then serves
+    // these commands: the grid offers that menu as its context menu and its
+    // own actions give up their keys, so that each key has one holder. None:
+    // the grid offers its own actions, with their keys.
+    void setContextMenu(VUKModeCommands::ContextMenu popUp);
     void acceptField();
     void acceptFieldA();
     void acceptFieldB();
@@ -154,7 +171,7 @@ private:
     // Puts `alert` through the prompts; the box shown is the open question.
     void openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::AlertEnd end);
     void selectModelCell();
-    QAction *addCommand(const QString &title, const QKeySequence &keys,
+    QAction *addCommand(const QString &name, const QString &title, const QKeySequence &keys,
         void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled);
 
     VUKUserDefaults *m_defaults;
@@ -170,6 +187,8 @@ private:
     VUKAdvancedEntryControlCell *m_cell;
     QList<QAction *> m_commands;
     QList<std::function<bool()>> m_commandRules;
+    QList<QKeySequence> m_commandKeys;
+    VUKModeCommands::ContextMenu m_contextMenu;
     QAction *m_clearField = nullptr;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
     QPointer<QMessageBox> m_question;

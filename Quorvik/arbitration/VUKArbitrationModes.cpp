@@ -38,6 +38,18 @@ QString VUKForwardedModeCommands::menuItemTitleKey(const QString &action) const
     return commandTarget() ? commandTarget()->menuItemTitleKey(action) : QString();
 }
 
+QKeySequence VUKForwardedModeCommands::menuItemShortcut(const QString &action) const
+{
+    return commandTarget() ? commandTarget()->menuItemShortcut(action) : QKeySequence();
+}
+
+void VUKForwardedModeCommands::setContextMenu(ContextMenu popUp)
+{
+    m_contextMenu = std::move(popUp);
+    if (VUKModeCommands *target = commandTarget())
+        target->setContextMenu(m_contextMenu);
+}
+
 void VUKForwardedModeCommands::perform(const QString &action)
 {
     if (VUKModeCommands *target = commandTarget())
@@ -64,6 +76,7 @@ QWidget *VUKArbitrateMode::makeView()
 {
     m_controller = new VUKArbitrateModeController(m_services);
     giveSession(m_controller.data(), m_session);
+    m_controller->setContextMenu(contextMenu());
     // The previous and next image buttons move through the set as the
     // window's document commands do.
     connect(m_controller, &VUKArbitrateModeController::nextDocumentRequested, this,
@@ -121,6 +134,7 @@ QWidget *VUKSetFormTypeMode::makeView()
 {
     m_controller = new VUKSetFormTypeModeController(m_services);
     giveSession(m_controller.data(), m_session);
+    m_controller->setContextMenu(contextMenu());
     connect(m_controller, &VUKSetFormTypeModeController::arbitrateModeEnabled, this,
         [this](bool enabled) { m_window.enableArbitrateMode(enabled); });
     connect(m_controller, &VUKSetFormTypeModeController::nextModeSelected, this,

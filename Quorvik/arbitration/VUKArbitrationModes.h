@@ -27,11 +27,19 @@ public:
     bool handlesMenuCommand(const QString &action) const override;
     bool isMenuItemEnabled(const QString &action) const override;
     QString menuItemTitleKey(const QString &action) const override;
+    QKeySequence menuItemShortcut(const QString &action) const override;
     void perform(const QString &action) override;
+    // Kept for the widget made later.
+    void setContextMenu(ContextMenu popUp) override;
 
 protected:
     // The widget; null before it is made.
     virtual VUKModeCommands *commandTarget() const = 0;
+    // The window's context menu, for the widget once it is made.
+    const ContextMenu &contextMenu() const { return m_contextMenu; }
+
+private:
+    ContextMenu m_contextMenu;
 };
 
 class VUKArbitrateMode : public VUKViewController,

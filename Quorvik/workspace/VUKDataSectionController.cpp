@@ -267,15 +267,7 @@ bool VUKDataSectionController::eventFilter(QObject *watched, QEvent *event)
         for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
             if (watched != shown && watched != shown->viewport())
                 continue;
-            const auto *request = static_cast<QContextMenuEvent *>(event);
-            QPoint at = request->globalPos();
-            if (request->reason() == QContextMenuEvent::Keyboard) {
-                // Under the selected cell, where the keyer's eyes are.
-                const QRect cell = shown->visualRect(shown->modelIndexForCell(shown->selectedCellIndex()));
-                at = shown->viewport()->mapToGlobal(
-                    cell.isValid() ? cell.bottomLeft() : shown->viewport()->rect().topLeft());
-            }
-            m_contextMenu(at);
+            m_contextMenu(shown->contextMenuPosition(*static_cast<QContextMenuEvent *>(event)));
             return true;
         }
     }

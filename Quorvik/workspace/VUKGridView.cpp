@@ -4,6 +4,7 @@
 #include "VUKGridViewDelegate.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -314,6 +315,14 @@ void VUKGridView::editCell(VUKGridCellIndex cell, bool selectCell)
     } else if (!indexWidget(index)) {
         m_editedIndex = QModelIndex();
     }
+}
+
+QPoint VUKGridView::contextMenuPosition(const QContextMenuEvent &request) const
+{
+    if (request.reason() != QContextMenuEvent::Keyboard)
+        return request.globalPos();
+    const QRect cell = visualRect(modelIndexForCell(selectedCellIndex()));
+    return viewport()->mapToGlobal(cell.isValid() ? cell.bottomLeft() : viewport()->rect().topLeft());
 }
 
 VUKGridCellIndex VUKGridView::editedCell() const

@@ -8,6 +8,7 @@
 #include <QPersistentModelIndex>
 #include <QSet>
 
+class QContextMenuEvent;
 class VUKGridHeaderView;
 class VUKGridViewDelegate;
 
@@ -73,6 +74,10 @@ public:
     // The cell under a point of the viewport; each field none outside.
     VUKGridCellIndex cellIndexAtPoint(const QPoint &point) const;
     QModelIndex modelIndexForCell(VUKGridCellIndex cell) const;
+    // Where a context menu asked for by `request` opens, on the screen: at
+    // the pointer, or for the menu key under the selected cell, where the
+    // keyer's eyes are.
+    QPoint contextMenuPosition(const QContextMenuEvent &request) const;
     // Moves the column at visual position `from` to `to`.
     void moveColumn(int from, int to);
     // Call after a reload: the selection is checked against the new rows.

@@ -1,5 +1,12 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKApplicationController.h"
+#include "VUKBundle.h"
+#include "VUKFakeWebView.h"
+#include "VUKGridView.h"
+#include "VUKOpenSet.h"
+#include "VUKWindowController.h"
+
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
@@ -14,16 +21,27 @@
 #include "VUKTable.h"
 #include "VUKUserDefaults.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -39,45 +57,47 @@ public:
     QStringList log;
 };
 
+// A set of two pages whose keyers both called them "Census"; keyer A keyed
+// "Smith, Ann, 4" on page 1, keyer B "Smyth, Ann, 4", both with the same
+// header. The arbitrator's file is new. The set is loaded as the image-set
+// mode loads one, then opened for arbitration in the window of `core`; its
+// pages are drawn in `folder`.
+void openArbitrationSet(VUKWindowControllerCore &core, VUKArbitrationDesk &desk, const QTemporaryDir &folder)
+{
+    ASSERT_TRUE(desk.ok());
+    const QMap<QString, QString> header{{QStringLiteral("Document Day"), QStringLiteral("3")},
+        {QStringLiteral("Document Month"), QStringLiteral("May")},
+        {QStringLiteral("Document Year"), QStringLiteral("1850")},
+        {QStringLiteral("Document Place"), QStringLiteral("Hull")}};
+    desk.addMatchedSection(0, {{"Smith", "Ann", "4"}}, {{"Smyth", "Ann", "4"}}, header, header);
+    for (int which : {0, 1}) {
+        desk.keyer(which).setDocType(VUKKeyerBatches::DocType, 2);
+        ASSERT_TRUE(desk.keyer(which).saveBatch()) << which;
+    }
+    const QStringList images = {QStringLiteral("p1.png"), QStringLiteral("p2.png")};
+    for (const QString &image : images) {
+        QImage page(60, 40, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        ASSERT_TRUE(page.save(folder.filePath(image)));
+    }
+
+    VUKBatchInfo &info = core.batchInfo();
+    info.setFilePath(desk.folder());
+    info.setStatsPath(desk.folder());
+    info.setImagePath(folder.path());
+    info.setBatchName(QStringLiteral("Parish 1850"));
+    info.setDocCount(2);
+    info.setImageNames({QStringLiteral("placeholder"), images.at(0), images.at(1)});
+    info.setCurrentDocIndex(1);
+    info.setIsBatchLoaded(true);
+    core.batchData().setBatchFileName(desk.arbitratorPath());
+    VUKKeyerBatches::describeFormType(core.configData());
+    ASSERT_TRUE(core.openBatchForArbitration(desk.keyer(0).batchFileName(), desk.keyer(1).batchFileName()));
+}
+
 // The program's main window with preferences of its own, for an arbitration set.
 struct ArbitrationWindow {
-    // A set of two pages whose keyers both called them "Census"; keyer A
-    // keyed "Smith, Ann, 4" on page 1, keyer B "Smyth, Ann, 4", both with
-    // the same header. The arbitrator's file is new. The set is loaded as
-    // the image-set mode loads one, then opened for arbitration.
-    void openSet()
-    {
-        ASSERT_TRUE(desk.ok());
-        const QMap<QString, QString> header{{QStringLiteral("Document Day"), QStringLiteral("3")},
-            {QStringLiteral("Document Month"), QStringLiteral("May")},
-            {QStringLiteral("Document Year"), QStringLiteral("1850")},
-            {QStringLiteral("Document Place"), QStringLiteral("Hull")}};
-        desk.addMatchedSection(0, {{"Smith", "Ann", "4"}}, {{"Smyth", "Ann", "4"}}, header, header);
-        for (int which : {0, 1}) {
-            desk.keyer(which).setDocType(VUKKeyerBatches::DocType, 2);
-            ASSERT_TRUE(desk.keyer(which).saveBatch()) << which;
-        }
-        const QStringList images = {QStringLiteral("p1.png"), QStringLiteral("p2.png")};
-        for (const QString &image : images) {
-            QImage page(60, 40, QImage::Format_RGB32);
-            page.fill(Qt::white);
-            ASSERT_TRUE(page.save(folder.filePath(image)));
-        }
-
-        VUKWindowControllerCore &core = window->core();
-        VUKBatchInfo &info = core.batchInfo();
-        info.setFilePath(desk.folder());
-        info.setStatsPath(desk.folder());
-        info.setImagePath(folder.path());
-        info.setBatchName(QStringLiteral("Parish 1850"));
-        info.setDocCount(2);
-        info.setImageNames({QStringLiteral("placeholder"), images.at(0), images.at(1)});
-        info.setCurrentDocIndex(1);
-        info.setIsBatchLoaded(true);
-        core.batchData().setBatchFileName(desk.arbitratorPath());
-        VUKKeyerBatches::describeFormType(core.configData());
-        ASSERT_TRUE(core.openBatchForArbitration(desk.keyer(0).batchFileName(), desk.keyer(1).batchFileName()));
-    }
+    void openSet() { openArbitrationSet(window->core(), desk, folder); }
 
     VUKSetFormTypeModeController *formTypes()
     {
@@ -164,6 +184,288 @@ TEST(VUKArbitrationWindow, AnArbitrationSetGoesFromItsFormTypesThroughItsRecords
     ASSERT_TRUE(table);
     EXPECT_EQ(saved.fieldValueWithFieldId(saved.fieldIdForLineId(arbitratorLine, table->tableId(), 0)),
         QStringLiteral("Smith"));
+}
+
+// The program's menus (its application controller) over the program's modes
+// and an open set of their own, with the arbitration set opened and its
+// records shown for arbitration.
+struct ArbitrationProgram {
+    ArbitrationProgram()
+    {
+        session.loginResults.push_back(std::nullopt);
+        // No notice when a decision moves on to another record.
+        defaults.setObject(VUKArbitrateRecordsViewController::NoChangeRecShowKey, true);
+        VUKApplicationController::Services services;
+        services.modes = &modes;
+        services.session = set.session();
+        services.saveOpenSet = [this] { set.save(); };
+        services.online = &session;
+        services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        controller = std::make_unique<VUKApplicationController>(services, defaults);
+    }
+    ~ArbitrationProgram() { QApplication::clipboard()->clear(); }
+
+    VUKWindowController &window() const { return *controller->windowController(); }
+    VUKArbitrateModeController *arbitrate() const
+    {
+        auto *mode = dynamic_cast<VUKArbitrateMode *>(window().core().arbitrateModeController());
+        return mode ? mode->controller() : nullptr;
+    }
+    VUKSetFormTypeModeController *formTypes() const
+    {
+        auto *mode = dynamic_cast<VUKSetFormTypeMode *>(window().core().setFormTypeModeController());
+        return mode ? mode->controller() : nullptr;
+    }
+    VUKArbitrateRecordsViewController *records() const
+    {
+        return arbitrate() ? arbitrate()->arbitrateRecords() : nullptr;
+    }
+
+    // Started, the window active.
+    void launch()
+    {
+        controller->applicationDidFinishLaunching();
+        window().resize(1200, 800);
+        window().show();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+    // The set opened at its form types.
+    void openSet()
+    {
+        ASSERT_NO_FATAL_FAILURE(openArbitrationSet(window().core(), desk, folder));
+        ASSERT_EQ(window().selectedTabIdentifier(), QStringLiteral("SetFormTypes"));
+    }
+    void start()
+    {
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(openSet());
+    }
+    // On from the form types to the matching, then to the records.
+    void showMatching()
+    {
+        ASSERT_TRUE(formTypes());
+        formTypes()->nextButton()->click();
+        ASSERT_EQ(window().selectedTabIdentifier(), QStringLiteral("Arbitrate"));
+        ASSERT_TRUE(arbitrate());
+        ASSERT_EQ(arbitrate()->tabs()->currentIndex(), VUKArbitrateModeModel::MatchRecords);
+    }
+    void showRecords()
+    {
+        arbitrate()->nextButton()->click();
+        ASSERT_EQ(arbitrate()->tabs()->currentIndex(), VUKArbitrateModeModel::ArbitrateRecords);
+        ASSERT_EQ(records()->model()->currentRecord(), 1);
+    }
+    // Opens `menu` as its title in the menu bar would.
+    static void open(QMenu *menu)
+    {
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    }
+    // Selects a cell of the record's grid as a click would, the grid focused
+    // in the active window (the offscreen platform activates no window
+    // after a sheet).
+    void select(int row, int column)
+    {
+        records()->model()->selectCell(row, column);
+        records()->showGrid();
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        records()->fieldsGrid()->setFocus();
+    }
+    void press(QKeyCombination keys) { QTest::keyClick(records()->fieldsGrid(), keys.key(), keys.keyboardModifiers()); }
+    // The Edit menu of the menu bar.
+    QMenu *editMenu() const
+    {
+        for (QAction *item : window().menuBar()->actions()) {
+            if (item->menu() && item->menu()->actions().contains(controller->action(QStringLiteral("cut:"))))
+                return item->menu();
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
+    WikiSession session;
+    VUKArbitrationDesk desk;
+    VUKOpenSet set;
+    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults)};
+    std::unique_ptr<VUKApplicationController> controller;
+};
+
+// Every key sequence that more than one enabled action or shortcut of the
+// window holds, with its holders: Qt gives such a key to none of them.
+QStringList sharedKeys(QWidget &window)
+{
+    QSet<QAction *> actions;
+    for (QAction *action : window.findChildren<QAction *>())
+        actions.insert(action);
+    for (QWidget *widget : window.findChildren<QWidget *>()) {
+        for (QAction *action : widget->actions())
+            actions.insert(action);
+    }
+    QMap<QString, QStringList> holders;
+    for (const QAction *action : std::as_const(actions)) {
+        if (!action->isEnabled() || !action->isVisible())
+            continue;
+        for (const QKeySequence &keys : action->shortcuts())
+            holders[keys.toString()].append(action->objectName() + u' ' + action->text());
+    }
+    for (const QShortcut *shortcut : window.findChildren<QShortcut *>()) {
+        if (!shortcut->isEnabled())
+            continue;
+        for (const QKeySequence &keys : shortcut->keys())
+            holders[keys.toString()].append(QStringLiteral("shortcut ") + shortcut->objectName());
+    }
+    QStringList shared;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
+        if (it.value().size() > 1)
+            shared.append(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", ")));
+    }
+    return shared;
+}
+
+// In each mode and step of an arbitration set, each key of the window has
+// one holder, and the arbitrator's keys are held by the menus' items.
+TEST(VUKArbitrationProgram, EveryKeyHasOneHolderInEveryModeAndStep)
+{
+    ArbitrationProgram f;
+    struct Case {
+        const char *step;
+        std::function<void(ArbitrationProgram &)> reach;
+    };
+    const Case cases[] = {
+        {"the image sets", [](ArbitrationProgram &p) { ASSERT_NO_FATAL_FAILURE(p.launch()); }},
+        {"the form types", [](ArbitrationProgram &p) { ASSERT_NO_FATAL_FAILURE(p.openSet()); }},
+        {"the matching", [](ArbitrationProgram &p) { ASSERT_NO_FATAL_FAILURE(p.showMatching()); }},
+        {"the records", [](ArbitrationProgram &p) { ASSERT_NO_FATAL_FAILURE(p.showRecords()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        ASSERT_NO_FATAL_FAILURE(c.reach(f));
+        EXPECT_EQ(sharedKeys(f.window()), QStringList());
+    }
+    // The arbitrator's keys are the menus' now, with their titles, and each
+    // command is listed once.
+    const QStringList list = f.controller->shortcutKeysText().split(u'\n');
+    for (const auto &[name, keys] : {std::pair{"acceptField:", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+             std::pair{"acceptFieldA:", QKeySequence(Qt::CTRL | Qt::Key_1)},
+             std::pair{"acceptFieldB:", QKeySequence(Qt::CTRL | Qt::Key_2)},
+             std::pair{"copy:", QKeySequence(QKeySequence::Copy)},
+             std::pair{"goToNextInvalidField:", QKeySequence(Qt::Key_F8)}}) {
+        QAction *item = f.controller->action(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->shortcut(), keys) << name;
+        // Once: the grid's own action of the command adds no line.
+        const QString line = keys.toString(QKeySequence::NativeText) + u'\t' + item->text().remove(u'&');
+        EXPECT_EQ(list.count(line), 1) << line.toStdString();
+    }
+    EXPECT_EQ(
+        f.controller->action(QStringLiteral("acceptField:"))->text(), VUKBundle::text("MenuArbitrateAcceptField"));
+}
+
+// The Edit menu of the arbitrated records offers the grid's commands enabled
+// as the selected cell allows (keyer A "Smith", keyer B "Smyth", the
+// arbitrator's surname empty), and the grid's context menu is the menus'.
+TEST(VUKArbitrationProgram, TheEditMenuOffersTheGridsCommandsEnabledByTheSelectedCell)
+{
+    ArbitrationProgram f;
+    ASSERT_NO_FATAL_FAILURE(f.start());
+    ASSERT_NO_FATAL_FAILURE(f.showMatching());
+    QMenu *edit = f.editMenu();
+    ASSERT_NO_FATAL_FAILURE(ArbitrationProgram::open(edit));
+    EXPECT_FALSE(f.controller->action(QStringLiteral("acceptFieldA:"))->isEnabled()) << "while matching";
+    edit->hide();
+    ASSERT_NO_FATAL_FAILURE(f.showRecords());
+
+    using Row = VUKArbitrationGridRow;
+    struct Case {
+        const char *cell;
+        int column;
+        QString clipboard;
+        // cut:, copy:, paste:, clearField:, acceptFieldA:, revertToOriginalValue:
+        bool enabled[6];
+    };
+    const char *const names[6] = {"cut:", "copy:", "paste:", "clearField:", "acceptFieldA:", "revertToOriginalValue:"};
+    const Case cases[] = {
+        {"the arbitrator's empty surname, text to paste", Row::Arbitrator, QStringLiteral("Smithe"),
+            {false, false, true, true, true, false}},
+        {"the arbitrator's empty surname, nothing to paste", Row::Arbitrator, QString(),
+            {false, false, false, true, true, false}},
+        {"keyer A's surname", Row::KeyerA, QStringLiteral("Smithe"), {false, true, false, false, true, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cell);
+        ASSERT_NO_FATAL_FAILURE(f.select(0, c.column));
+        if (c.clipboard.isNull())
+            QApplication::clipboard()->clear();
+        else
+            QApplication::clipboard()->setText(c.clipboard);
+        ASSERT_NO_FATAL_FAILURE(ArbitrationProgram::open(edit));
+        for (int i = 0; i < 6; ++i) {
+            QAction *item = f.controller->action(QString::fromLatin1(names[i]));
+            ASSERT_NE(item, nullptr) << names[i];
+            EXPECT_EQ(item->isEnabled(), c.enabled[i]) << names[i];
+        }
+        edit->hide();
+    }
+
+    // The menu key on the grid opens the menus' own context menu.
+    ASSERT_NO_FATAL_FAILURE(f.select(0, Row::Arbitrator));
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), QPoint(5, 5));
+    QApplication::sendEvent(f.records()->fieldsGrid(), &request);
+    QMenu *menu = f.controller->contextMenu();
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(menu->actions().contains(f.controller->action(QStringLiteral("acceptFieldB:"))));
+    EXPECT_TRUE(f.controller->action(QStringLiteral("acceptFieldB:"))->isEnabled());
+    menu->hide();
+}
+
+// Ctrl+C, Ctrl+V and Ctrl+1 pressed on the grid each run their command once,
+// through the menus' item.
+TEST(VUKArbitrationProgram, TheGridsKeysRunTheirCommandOnceThroughTheMenus)
+{
+    ArbitrationProgram f;
+    ASSERT_NO_FATAL_FAILURE(f.start());
+    ASSERT_NO_FATAL_FAILURE(f.showMatching());
+    ASSERT_NO_FATAL_FAILURE(f.showRecords());
+    using Row = VUKArbitrationGridRow;
+    int gridRuns = 0;
+    for (QAction *own : f.records()->commands())
+        QObject::connect(own, &QAction::triggered, [&gridRuns] { ++gridRuns; });
+
+    struct Case {
+        const char *what;
+        const char *name;
+        int column;
+        QString clipboard;
+        QKeyCombination keys;
+        QString clipboardAfter;
+        QString arbitratorAfter;
+    };
+    const Case cases[] = {
+        {"Ctrl+C copies keyer A's surname", "copy:", Row::KeyerA, QString(), Qt::CTRL | Qt::Key_C,
+            QStringLiteral("Smith"), QString()},
+        {"Ctrl+V pastes into the arbitrator's surname", "paste:", Row::Arbitrator, QStringLiteral("Smithe"),
+            Qt::CTRL | Qt::Key_V, QStringLiteral("Smithe"), QStringLiteral("Smithe")},
+        {"Ctrl+1 takes keyer A's surname", "acceptFieldA:", Row::Arbitrator, QString(), Qt::CTRL | Qt::Key_1, QString(),
+            QStringLiteral("Smith")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        f.records()->model()->selectRecord(1);
+        ASSERT_NO_FATAL_FAILURE(f.select(0, c.column));
+        QApplication::clipboard()->setText(c.clipboard);
+        QSignalSpy runs(f.controller->action(QString::fromLatin1(c.name)), &QAction::triggered);
+        gridRuns = 0;
+        f.press(c.keys);
+        EXPECT_EQ(runs.count(), 1);
+        EXPECT_EQ(gridRuns, 1) << "the command ran once";
+        EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter);
+        f.records()->model()->selectRecord(1);
+        EXPECT_EQ(f.records()->model()->rows().at(0).arbitrator.value(), c.arbitratorAfter);
+    }
 }
 
 } // namespace

@@ -16,19 +16,26 @@ class VUKProgramWindow {
 public:
     VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
     {
-        VUKApplicationModes::Environment environment;
-        environment.session = m_openSet.session();
-        environment.online = &session;
-        environment.defaults = &defaults;
-        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
-        environment.prompts = prompts;
-        m_modes = std::make_unique<VUKApplicationModes>(std::move(environment));
+        m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, prompts));
         m_window = std::make_unique<VUKWindowController>(
             *m_modes, m_openSet.session(), [this] { m_openSet.save(); }, &session, defaults);
         m_window->loadWindow();
     }
     VUKProgramWindow(const VUKProgramWindow &) = delete;
     VUKProgramWindow &operator=(const VUKProgramWindow &) = delete;
+
+    // What the modes are made with: `openSet`'s objects, fake web views.
+    static VUKApplicationModes::Environment environment(
+        VUKOpenSet &openSet, VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
+    {
+        VUKApplicationModes::Environment environment;
+        environment.session = openSet.session();
+        environment.online = &session;
+        environment.defaults = &defaults;
+        environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        environment.prompts = prompts;
+        return environment;
+    }
 
     VUKWindowController *operator->() const { return m_window.get(); }
     VUKWindowController &operator*() const { return *m_window; }

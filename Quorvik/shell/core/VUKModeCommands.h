@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPoint>
 #include <QString>
 
@@ -9,8 +10,8 @@
 // give them ("navigateNext:", "showChooseBatchType:" …). A mode offering them
 // implements this beside VUKModeController; the window finds it by asking the
 // selected mode, enables each such menu item by the mode's answer, retitles it
-// when the mode gives a title, and leaves it disabled while no selected mode
-// serves it.
+// and gives it another key when the mode asks, and leaves it disabled while no
+// selected mode serves it.
 class VUKModeCommands {
 public:
     virtual ~VUKModeCommands() = default;
@@ -19,6 +20,12 @@ public:
     virtual bool isMenuItemEnabled(const QString &action) const = 0;
     // The strings-table key of the item's title now; empty: the title stays.
     virtual QString menuItemTitleKey(const QString &action) const
+    {
+        Q_UNUSED(action)
+        return {};
+    }
+    // The item's key while the mode is selected; empty: the menu's own key.
+    virtual QKeySequence menuItemShortcut(const QString &action) const
     {
         Q_UNUSED(action)
         return {};
