@@ -6,6 +6,8 @@
 #include "VUKBundle.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltip.h"
+#include "VUKGridView.h"
+#include "VUKKeyerViewController.h"
 #include "VUKMatchRecordsViewController.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKWebView.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,6 +155,7 @@ void VUKArbitrateModeController::displayContent()
         box->open();
     }
     updateFieldHelp();
+    focusStep();
 }
 
 void VUKArbitrateModeController::hideContent()
@@ -244,6 +248,21 @@ void VUKArbitrateModeController::tabChanged(int index)
     }
     updateTips();
     updateFieldHelp();
+    focusStep();
+}
+
+void VUKArbitrateModeController::focusStep()
+{
+    // The arbitrator's keys go on where the step is worked, not to the page's
+    // zoom buttons: keyer A's records while matching, the field grid while
+    // arbitrating. Once the events in hand are done, so that the window's
+    // switch to the mode (which moves the keys off the view it hides) is over.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *view = step() == VUKArbitrateModeModel::MatchRecords
+            ? static_cast<QWidget *>(m_match->keyerView(VUKKeyerSide::A))
+            : m_records->fieldsGrid();
+        view->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void VUKArbitrateModeController::navigateNext()

@@ -100,6 +100,8 @@ private:
     // One of the arbitrator's commands on the selected field.
     bool isFieldCommand(const QString &action) const;
     void updateTips();
+    // The step's own view takes the keyboard.
+    void focusStep();
     void updateNavigation();
     void documentFinished(int step);
 

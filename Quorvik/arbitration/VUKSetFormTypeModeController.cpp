@@ -14,11 +14,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QString VUKSetFormTypeModeController::DontShowRejectionKey = QStringLiteral("Don'tShowBatchRejectionDialog");
@@ -76,6 +78,24 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
             rowEntered(current.row());
         });
     connect(m_next, &QPushButton::clicked, this, &VUKSetFormTypeModeController::navigateNext);
+    m_table->installEventFilter(this);
+}
+
+bool VUKSetFormTypeModeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_table || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool opens = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space
+        || key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier);
+    const int row = m_table->currentIndex().row();
+    auto *choice
+        = row >= 0 ? qobject_cast<QComboBox *>(m_table->indexWidget(m_rows->index(row, ArbitratorColumn))) : nullptr;
+    if (!opens || !choice)
+        return QWidget::eventFilter(watched, event);
+    choice->setFocus(Qt::OtherFocusReason);
+    choice->showPopup();
+    return true;
 }
 
 VUKSetFormTypeModeController::~VUKSetFormTypeModeController() = default;
@@ -99,6 +119,9 @@ void VUKSetFormTypeModeController::displayContent()
         m_table->setCurrentIndex(m_rows->index(0, ImageColumn));
     else
         rowEntered(m_table->currentIndex().row());
+    // The arbitrator's keys go to the images' rows, not to the page's zoom
+    // buttons, once the window's switch to the mode is over.
+    QTimer::singleShot(0, m_table, [this] { m_table->setFocus(Qt::OtherFocusReason); });
 }
 
 void VUKSetFormTypeModeController::hideContent()
@@ -180,15 +203,20 @@ void VUKSetFormTypeModeController::showRows()
         cell(KeyerAColumn, m_model->displayTextForType(m_model->keyerType(1, image)));
         cell(KeyerBColumn, m_model->displayTextForType(m_model->keyerType(2, image)));
         auto *choice = new QComboBox;
+        // Reached from its row's keys, not by Tab: Tab leaves the table.
+        choice->setFocusPolicy(Qt::ClickFocus);
         choice->addItems(choices);
         choice->setCurrentText(m_model->displayTextForType(m_model->arbitratorType(image)));
-        connect(choice, &QComboBox::textActivated, this, [this, r, image](const QString &text) {
+        connect(choice, &QComboBox::textActivated, this, [this, r, image, choice](const QString &text) {
             // A choice in a row selects it first, as a click on its cell would.
             m_table->setCurrentIndex(m_rows->index(r, ArbitratorColumn));
             m_model->setArbitratorDisplayType(image, text);
             showSelectionMarks();
             updateFieldHelp(m_model->arbitratorType(image));
             updateNextButton();
+            // Chosen by the keyboard: the arrows go on through the images.
+            if (choice->hasFocus())
+                m_table->setFocus(Qt::OtherFocusReason);
         });
         m_table->setIndexWidget(m_rows->index(r, ArbitratorColumn), choice);
     }

@@ -87,6 +87,10 @@ Q_SIGNALS:
     void nextModeSelected(int mode);
 
 private:
+    // Return, Enter, Space, F4 or Alt+Down on a row of the table opens the
+    // row's form-type choice, so that the arbitrator chooses it with the
+    // arrows and Return.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showRows();
     void showSelectionMarks();
     void updateNextButton();

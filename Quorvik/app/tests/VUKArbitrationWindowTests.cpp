@@ -15,7 +15,9 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKInputControls.h"
+#include "VUKKeyerViewController.h"
 #include "VUKLine.h"
+#include "VUKMatchRecordsViewController.h"
 #include "VUKProgramWindow.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKTable.h"
@@ -373,11 +375,16 @@ TEST(VUKArbitrationProgram, TheEditMenuOffersTheGridsCommandsEnabledByTheSelecte
     ArbitrationProgram f;
     ASSERT_NO_FATAL_FAILURE(f.start());
     ASSERT_NO_FATAL_FAILURE(f.showMatching());
+    // Each step's own view has the keys, not the page's zoom buttons.
+    QWidget *keyerA = f.arbitrate()->matchRecords()->keyerView(VUKKeyerSide::A);
+    EXPECT_TRUE(QTest::qWaitFor([&f, keyerA] { return f.window().focusWidget() == keyerA; }));
     QMenu *edit = f.editMenu();
     ASSERT_NO_FATAL_FAILURE(ArbitrationProgram::open(edit));
     EXPECT_FALSE(f.controller->action(QStringLiteral("acceptFieldA:"))->isEnabled()) << "while matching";
     edit->hide();
     ASSERT_NO_FATAL_FAILURE(f.showRecords());
+    QWidget *grid = f.records()->fieldsGrid();
+    EXPECT_TRUE(QTest::qWaitFor([&f, grid] { return f.window().focusWidget() == grid; }));
 
     using Row = VUKArbitrationGridRow;
     struct Case {

@@ -132,6 +132,54 @@ TEST(VUKSetFormTypeModeView, NextButtonFollowsTheChoices)
         VUKBundle::text("RejectionKeyer").replace(QStringLiteral("%@"), VUKBundle::text("KeyerB")));
 }
 
+// The set-form-type mode on a set whose keyers disagree on image 2 ("None"
+// against "Other"), not yet shown.
+struct FormTypesMode : VUKArbitrationDesk {
+    FormTypesMode()
+    {
+        keyerA()->setDocType(QStringLiteral("None"), 2);
+        keyerB()->setDocType(QStringLiteral("Other"), 2);
+        view.setSources(&batchInfo(), &arbitrator(), keyerA(), keyerB(), config());
+    }
+    Services services;
+    VUKSetFormTypeModeController view{services.services};
+};
+
+// The keyboard alone: the images' rows have the keys when the mode shows,
+// Return on a row opens its form-type choice, the arrows and Return choose
+// in it, and the arrows then go on through the images.
+TEST(VUKSetFormTypeModeView, AFormTypeIsChosenWithTheArrowsAndReturn)
+{
+    FormTypesMode mode;
+    VUKArbitrationDesk &desk = mode;
+    VUKSetFormTypeModeController &view = mode.view;
+    view.resize(900, 500);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.displayContent();
+    VUKCellSelectableTableView *table = view.table();
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); })) << "the page's tools have the keys";
+
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_EQ(table->currentIndex().row(), 1);
+    auto *choice = qobject_cast<QComboBox *>(
+        table->indexWidget(view.rows()->index(1, VUKSetFormTypeModeController::ArbitratorColumn)));
+    ASSERT_TRUE(choice);
+    QTest::keyClick(table, Qt::Key_Return);
+    QWidget *list = choice->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); })) << "Return opened no choice";
+    const int other = choice->findText(VUKBundle::text("FormTypeOther"));
+    ASSERT_GE(other, 0);
+    while (choice->view()->currentIndex().row() < other)
+        QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
+    EXPECT_TRUE(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Up);
+    EXPECT_EQ(table->currentIndex().row(), 0);
+}
+
 TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
 {
     VUKArbitrationDesk desk;
@@ -390,12 +438,9 @@ TEST(VUKArbitrateModeView, MenuCommandsAndTipsFollowTheStep)
 
 TEST(VUKSetFormTypeModeView, NextMenuCommandWaitsForEveryFormType)
 {
-    VUKArbitrationDesk desk;
-    desk.keyerA()->setDocType(QStringLiteral("None"), 2);
-    desk.keyerB()->setDocType(QStringLiteral("Other"), 2);
-    Services services;
-    VUKSetFormTypeModeController view(services.services);
-    view.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
+    FormTypesMode mode;
+    VUKArbitrationDesk &desk = mode;
+    VUKSetFormTypeModeController &view = mode.view;
     view.displayContent();
     QList<int> modes;
     QObject::connect(&view, &VUKSetFormTypeModeController::nextModeSelected, [&](int mode) { modes.append(mode); });
