@@ -93,7 +93,6 @@ bool VUKSetFormTypeModeController::eventFilter(QObject *watched, QEvent *event)
         = row >= 0 ? qobject_cast<QComboBox *>(m_table->indexWidget(m_rows->index(row, ArbitratorColumn))) : nullptr;
     if (!opens || !choice)
         return QWidget::eventFilter(watched, event);
-    choice->setFocus(Qt::OtherFocusReason);
     choice->showPopup();
     return true;
 }
@@ -203,20 +202,19 @@ void VUKSetFormTypeModeController::showRows()
         cell(KeyerAColumn, m_model->displayTextForType(m_model->keyerType(1, image)));
         cell(KeyerBColumn, m_model->displayTextForType(m_model->keyerType(2, image)));
         auto *choice = new QComboBox;
-        // Reached from its row's keys, not by Tab: Tab leaves the table.
-        choice->setFocusPolicy(Qt::ClickFocus);
+        // Opened from its row's keys; the keys stay with the table, so that
+        // the arrows move through the images instead of changing a choice
+        // the current cell passes over.
+        choice->setFocusPolicy(Qt::NoFocus);
         choice->addItems(choices);
         choice->setCurrentText(m_model->displayTextForType(m_model->arbitratorType(image)));
-        connect(choice, &QComboBox::textActivated, this, [this, r, image, choice](const QString &text) {
+        connect(choice, &QComboBox::textActivated, this, [this, r, image](const QString &text) {
             // A choice in a row selects it first, as a click on its cell would.
             m_table->setCurrentIndex(m_rows->index(r, ArbitratorColumn));
             m_model->setArbitratorDisplayType(image, text);
             showSelectionMarks();
             updateFieldHelp(m_model->arbitratorType(image));
             updateNextButton();
-            // Chosen by the keyboard: the arrows go on through the images.
-            if (choice->hasFocus())
-                m_table->setFocus(Qt::OtherFocusReason);
         });
         m_table->setIndexWidget(m_rows->index(r, ArbitratorColumn), choice);
     }

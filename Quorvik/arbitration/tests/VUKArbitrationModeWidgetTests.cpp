@@ -175,9 +175,18 @@ TEST(VUKSetFormTypeModeView, AFormTypeIsChosenWithTheArrowsAndReturn)
         QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
-    EXPECT_TRUE(table->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); }));
+    // Up and Down go on through the images whichever cell is current, and
+    // leave every choice as it was.
+    const QString first = desk.arbitrator().docTypeForDocIndex(1);
+    QTest::keyClick(table, Qt::Key_Right);
+    QTest::keyClick(table, Qt::Key_Right);
     QTest::keyClick(table, Qt::Key_Up);
     EXPECT_EQ(table->currentIndex().row(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(1), first);
+    EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
 }
 
 TEST(VUKArbitrateModeView, DocumentWithoutDataDisablesTheSteps)
