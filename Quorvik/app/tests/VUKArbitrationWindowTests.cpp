@@ -1,4 +1,5 @@
 #include "VUKAppTestDoubles.h"
+#include "VUKProgramMenus.h"
 
 #include "VUKApplicationController.h"
 #include "VUKBundle.h"
@@ -188,26 +189,15 @@ TEST(VUKArbitrationWindow, AnArbitrationSetGoesFromItsFormTypesThroughItsRecords
         QStringLiteral("Smith"));
 }
 
-// The program's menus (its application controller) over the program's modes
-// and an open set of their own, with the arbitration set opened and its
-// records shown for arbitration.
-struct ArbitrationProgram {
+// The program's menus over an arbitration set, opened and shown step by step.
+struct ArbitrationProgram : VUKProgramMenus {
     ArbitrationProgram()
     {
-        session.loginResults.push_back(std::nullopt);
         // No notice when a decision moves on to another record.
         defaults.setObject(VUKArbitrateRecordsViewController::NoChangeRecShowKey, true);
-        VUKApplicationController::Services services;
-        services.modes = &modes;
-        services.session = set.session();
-        services.saveOpenSet = [this] { set.save(); };
-        services.online = &session;
-        services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
-        controller = std::make_unique<VUKApplicationController>(services, defaults);
     }
     ~ArbitrationProgram() { QApplication::clipboard()->clear(); }
 
-    VUKWindowController &window() const { return *controller->windowController(); }
     VUKArbitrateModeController *arbitrate() const
     {
         auto *mode = dynamic_cast<VUKArbitrateMode *>(window().core().arbitrateModeController());
@@ -223,15 +213,6 @@ struct ArbitrationProgram {
         return arbitrate() ? arbitrate()->arbitrateRecords() : nullptr;
     }
 
-    // Started, the window active.
-    void launch()
-    {
-        controller->applicationDidFinishLaunching();
-        window().resize(1200, 800);
-        window().show();
-        window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    }
     // The set opened at its form types.
     void openSet()
     {
@@ -287,46 +268,8 @@ struct ArbitrationProgram {
         return nullptr;
     }
 
-    QTemporaryDir folder;
-    VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
-    WikiSession session;
     VUKArbitrationDesk desk;
-    VUKOpenSet set;
-    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults)};
-    std::unique_ptr<VUKApplicationController> controller;
 };
-
-// Every key sequence that more than one enabled action or shortcut of the
-// window holds, with its holders: Qt gives such a key to none of them.
-QStringList sharedKeys(QWidget &window)
-{
-    QSet<QAction *> actions;
-    for (QAction *action : window.findChildren<QAction *>())
-        actions.insert(action);
-    for (QWidget *widget : window.findChildren<QWidget *>()) {
-        for (QAction *action : widget->actions())
-            actions.insert(action);
-    }
-    QMap<QString, QStringList> holders;
-    for (const QAction *action : std::as_const(actions)) {
-        if (!action->isEnabled() || !action->isVisible())
-            continue;
-        for (const QKeySequence &keys : action->shortcuts())
-            holders[keys.toString()].append(action->objectName() + u' ' + action->text());
-    }
-    for (const QShortcut *shortcut : window.findChildren<QShortcut *>()) {
-        if (!shortcut->isEnabled())
-            continue;
-        for (const QKeySequence &keys : shortcut->keys())
-            holders[keys.toString()].append(QStringLiteral("shortcut ") + shortcut->objectName());
-    }
-    QStringList shared;
-    for (auto it = holders.cbegin(); it != holders.cend(); ++it) {
-        if (it.value().size() > 1)
-            shared.append(it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", ")));
-    }
-    return shared;
-}
 
 // In each mode and step of an arbitration set, each key of the window has
 // one holder, and the arbitrator's keys are held by the menus' items.
@@ -346,7 +289,7 @@ TEST(VUKArbitrationProgram, EveryKeyHasOneHolderInEveryModeAndStep)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.step);
         ASSERT_NO_FATAL_FAILURE(c.reach(f));
-        EXPECT_EQ(sharedKeys(f.window()), QStringList());
+        EXPECT_EQ(VUKSharedKeys(f.window()), QStringList());
     }
     // The arbitrator's keys are the menus' now, with their titles, and each
     // command is listed once.

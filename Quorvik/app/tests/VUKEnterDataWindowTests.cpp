@@ -3,6 +3,7 @@
 // through the mode's own buttons, and finished.
 #include "VUKAnsweringPrompts.h"
 #include "VUKAppTestDoubles.h"
+#include "VUKProgramMenus.h"
 
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
@@ -46,46 +47,48 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </ProjectConfiguration>
 )";
 
+// Three "Census" pages, nothing keyed, in `folder`, opened for keying in the
+// window of `core`; `batch` is the set's file.
+void openKeyingSet(VUKWindowControllerCore &core, const QTemporaryDir &folder, QString &batch)
+{
+    ASSERT_TRUE(folder.isValid());
+    const QString config = folder.filePath(QStringLiteral("P1_config.xml"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kConfiguration);
+    file.close();
+    const QStringList pages{QStringLiteral("p1.png"), QStringLiteral("p2.png"), QStringLiteral("p3.png")};
+    for (const QString &name : pages) {
+        QImage page(120, 160, QImage::Format_Grayscale8);
+        page.fill(220);
+        ASSERT_TRUE(page.save(folder.filePath(name)));
+    }
+    VUKError error;
+    batch = folder.filePath(QStringLiteral("Batch.xml"));
+    ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batch, 7, QStringLiteral("Set"), pages, &error));
+
+    core.configData().setConfigFileName(config);
+    VUKBatchInfo &info = core.batchInfo();
+    info.setKeyType(VUKBatchInfo::KeyTypeKeying);
+    info.setFilePath(batch);
+    info.setConfigFileName(config);
+    info.setImagePath(folder.path());
+    info.setDocCount(3);
+    info.setImageNames(QStringList{QString()} + pages);
+    info.setCurrentDocIndex(1);
+    info.setIsBatchLoaded(true);
+    core.batchData().setBatchFileName(batch);
+    for (qint64 page = 1; page <= 3; ++page)
+        core.batchData().setDocType(QStringLiteral("Census"), page);
+    info.setCurrentDocType(QStringLiteral("Census"));
+    core.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    core.openBatchForKeyingWithRole(1);
+}
+
 struct EnterDataWindow {
     explicit EnterDataWindow(VUKPrompts *prompts = nullptr) : window{session, defaults, prompts} { }
 
-    // Three "Census" pages, nothing keyed, opened for keying.
-    void openSet()
-    {
-        ASSERT_TRUE(folder.isValid());
-        const QString config = folder.filePath(QStringLiteral("P1_config.xml"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kConfiguration);
-        file.close();
-        const QStringList pages{QStringLiteral("p1.png"), QStringLiteral("p2.png"), QStringLiteral("p3.png")};
-        for (const QString &name : pages) {
-            QImage page(120, 160, QImage::Format_Grayscale8);
-            page.fill(220);
-            ASSERT_TRUE(page.save(folder.filePath(name)));
-        }
-        VUKError error;
-        batch = folder.filePath(QStringLiteral("Batch.xml"));
-        ASSERT_TRUE(VUKBatchFile::writeNewBatchFile(batch, 7, QStringLiteral("Set"), pages, &error));
-
-        VUKWindowControllerCore &core = window->core();
-        core.configData().setConfigFileName(config);
-        VUKBatchInfo &info = core.batchInfo();
-        info.setKeyType(VUKBatchInfo::KeyTypeKeying);
-        info.setFilePath(batch);
-        info.setConfigFileName(config);
-        info.setImagePath(folder.path());
-        info.setDocCount(3);
-        info.setImageNames(QStringList{QString()} + pages);
-        info.setCurrentDocIndex(1);
-        info.setIsBatchLoaded(true);
-        core.batchData().setBatchFileName(batch);
-        for (qint64 page = 1; page <= 3; ++page)
-            core.batchData().setDocType(QStringLiteral("Census"), page);
-        info.setCurrentDocType(QStringLiteral("Census"));
-        core.setNextMode(VUKWindowControllerCore::EnterDataMode);
-        core.openBatchForKeyingWithRole(1);
-    }
+    void openSet() { openKeyingSet(window->core(), folder, batch); }
 
     VUKEnterDataModeController *mode()
     {
@@ -191,6 +194,19 @@ TEST(VUKEnterDataWindow, TheQuestionAtTheEndOfASetGoesThroughTheProgramsPrompts)
     // The answer (the default button) finished the set.
     EXPECT_EQ(window.selectedTabIdentifier(), QStringLiteral("ImageSet"));
     EXPECT_TRUE(window.core().batchInfo().isMarkedToSubmit());
+}
+
+// While a set is keyed, each key of the window has one holder: the menus'
+// items, the section's grids and the page's tools share none.
+TEST(VUKEnterDataWindow, EveryKeyHasOneHolderWhileKeying)
+{
+    VUKProgramMenus program;
+    ASSERT_NO_FATAL_FAILURE(program.launch());
+    EXPECT_EQ(VUKSharedKeys(program.window()), QStringList()) << "the image sets";
+    QString batch;
+    ASSERT_NO_FATAL_FAILURE(openKeyingSet(program.window().core(), program.folder, batch));
+    ASSERT_EQ(program.window().selectedTabIdentifier(), QStringLiteral("EnterData"));
+    EXPECT_EQ(VUKSharedKeys(program.window()), QStringList()) << "keying";
 }
 
 } // namespace
