@@ -23,6 +23,7 @@
 #include "VUKImageGeometry.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
+#include "VUKInputControls.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
@@ -271,11 +272,10 @@ QWidget *VUKEnterDataModeController::makeView()
     m_pagePopUp->addItem(VUKBundle::text(QStringLiteral("ImagePopUpTitle"), VUKBundle::MissingKey::EmptyText));
     m_formTypeButton = new QPushButton(view);
     m_formTypeButton->setCheckable(true);
-    m_fieldHelpButton = new QToolButton(view);
+    m_fieldHelpButton = new VUKHighLightInButtonCell(view);
     m_fieldHelpButton->setCheckable(true);
     m_fieldHelpButton->setIcon(fieldHelpIcon());
     m_fieldHelpButton->setIconSize(QSize(16, 16));
-    m_fieldHelpButton->setAutoRaise(true);
     m_next = new QPushButton(view);
     m_linkView = new QLabel(
         VUKBundle::text(QStringLiteral("EnterDataOnlineHelpLink"), VUKBundle::MissingKey::EmptyText), view);

@@ -4,6 +4,7 @@
 #include "VUKImageGeometry.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageOptionsDialog.h"
+#include "VUKInputControls.h"
 #include "VUKMediaImageView.h"
 #include "VUKRotateImageDialog.h"
 #include "VUKToolStripLayout.h"
@@ -106,10 +107,9 @@ QWidget *VUKMediaImageViewController::makeView()
     m_toolsView = new QWidget(root);
     auto smallButton
         = [this](const QString &text, const QString &toolTipKey, void (VUKMediaImageViewController::*action)(), int x) {
-              auto *button = new QToolButton(m_toolsView);
+              auto *button = new VUKHighLightInButtonCell(m_toolsView);
               button->setText(text);
               button->setToolTip(VUKBundle::text(toolTipKey));
-              button->setAutoRaise(true);
               button->setGeometry(x, 0, SmallButtonSide, SmallButtonSide);
               connect(button, &QToolButton::clicked, this, action);
               return button;
