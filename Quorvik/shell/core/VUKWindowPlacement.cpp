@@ -21,4 +21,28 @@ QRect place(const QSize &size, const QMargins &frame, const QRect &parentFrame, 
     return keptWithin(geometry, frame, available);
 }
 
+QRect resized(
+    const QRect &geometry, const QRect &placed, const QMargins &frame, const QRect &parentFrame, const QRect &available)
+{
+    if (!placed.isNull() && geometry.topLeft() == placed.topLeft())
+        return place(geometry.size(), frame, parentFrame, available);
+    return keptWithin(geometry, frame, available);
+}
+
+QMargins expectedFrame(const QMargins &own, const QMargins &owner)
+{
+    if (!own.isNull())
+        return own;
+    const int border = owner.top() / 3;
+    return QMargins(
+        std::max(owner.left(), border), owner.top(), std::max(owner.right(), border), std::max(owner.bottom(), border));
+}
+
+int widthForTitle(int titleWidth, int lineHeight)
+{
+    // Icon, three buttons, and the gaps at both ends and between them.
+    constexpr int kTitleBarItems = 4;
+    return titleWidth + kTitleBarItems * lineHeight + 3 * lineHeight;
+}
+
 } // namespace VUKWindowPlacement

@@ -59,6 +59,58 @@ TEST(VUKWindowPlacement, AWindowThatGrowsIsMovedBackAndShrunkOnlyWhereItMust)
     EXPECT_EQ(VUKWindowPlacement::keptWithin({-50, 0, 2000, 300}, {}, Screen), QRect(0, 0, 1366, 300));
 }
 
+struct GrownCase {
+    const char *fault;
+    QRect geometry;
+    QRect placed;
+    QRect expected;
+};
+
+// Placed centred over the screen at 400×100, then grown to 400×500.
+const QRect PlacedSmall(483, 334, 400, 100);
+const GrownCase kGrownCases[] = {
+    {"a window grown where it was placed left off centre and off the screen's bottom", {483, 334, 400, 500},
+        PlacedSmall, {483, 134, 400, 500}},
+    {"a window the user moved taken back to the centre", {20, 40, 400, 300}, PlacedSmall, {20, 40, 400, 300}},
+    {"a window never placed moved to the centre", {20, 40, 400, 300}, {}, {20, 40, 400, 300}},
+    {"a moved window grown off the screen left there", {20, 600, 400, 300}, PlacedSmall, {20, 468, 400, 300}},
+};
+
+TEST(VUKWindowPlacement, AWindowGrownWhereItWasPlacedIsCentredAgainAMovedOneStays)
+{
+    for (const GrownCase &c : kGrownCases) {
+        const QRect placed = VUKWindowPlacement::resized(c.geometry, c.placed, {}, {}, Screen);
+        EXPECT_EQ(placed, c.expected) << c.fault << ": " << text(placed);
+    }
+}
+
+TEST(VUKWindowPlacement, AWindowNotYetFramedIsPlacedWithAFrameLikeItsOwners)
+{
+    // Framed already: its own frame.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame(TitleBar, {}), TitleBar);
+    // A maximized owner without borders: its title bar, and borders.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {0, 30, 0, 0}), QMargins(10, 30, 10, 10));
+    // An owner with wider borders than a third of its title bar: those.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {12, 30, 12, 14}), QMargins(12, 30, 12, 14));
+    // Neither framed (no window manager): no frame.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {}), QMargins());
+    // The frame it will have keeps its title bar and bottom border on the screen.
+    const QMargins frame = VUKWindowPlacement::expectedFrame({}, {0, 30, 0, 0});
+    const QRect placed = VUKWindowPlacement::place({760, 720}, frame, Screen, Screen);
+    EXPECT_TRUE(Screen.contains(placed.marginsAdded(frame))) << text(placed);
+}
+
+TEST(VUKWindowPlacement, ATitleGetsRoomBesideTheTitleBarsButtons)
+{
+    // Beside its text, room for an icon and three buttons at least a line wide each.
+    for (const auto &[title, line] : {std::pair{90, 17}, std::pair{0, 17}, std::pair{300, 24}}) {
+        const int width = VUKWindowPlacement::widthForTitle(title, line);
+        EXPECT_GE(width - title, 4 * line) << title << " " << line;
+        EXPECT_LT(width - title, 10 * line) << title << " " << line << ": more than a title bar needs";
+    }
+    EXPECT_LT(VUKWindowPlacement::widthForTitle(90, 17), VUKWindowPlacement::widthForTitle(91, 17));
+}
+
 struct TipCase {
     const char *fault;
     QRect anchor;
