@@ -165,12 +165,24 @@ TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcom
         QApplication::processEvents();
         window->close();
     }
+    {
+        RecordingModeFactory modes;
+        VUKApplicationController controller(services(modes), defaults);
+        controller.applicationDidFinishLaunching();
+        VUKWindowController *window = controller.windowController();
+        EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window->geometry(), QRect(QPoint(40, 50), QSize(900, 600)));
+        // Left maximized this time.
+        window->showMaximized();
+        QApplication::processEvents();
+        window->close();
+    }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowController *window = controller.windowController();
-    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window->geometry(), QRect(QPoint(40, 50), QSize(900, 600)));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized) << "left maximized, shown at its normal frame";
+    EXPECT_EQ(window->normalGeometry(), QRect(QPoint(40, 50), QSize(900, 600)));
 }
 
 TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCommands)
