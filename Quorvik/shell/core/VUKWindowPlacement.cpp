@@ -40,9 +40,11 @@ QMargins expectedFrame(const QMargins &own, const QMargins &owner)
 
 int widthForTitle(int titleWidth, int lineHeight)
 {
-    // Icon, three buttons, and the gaps at both ends and between them.
+    // Icon and three buttons, a line each, and as much again for the gaps at
+    // both ends and between them and the title (openbox's title bar takes
+    // about seven lines of a 16-pixel font beside the title).
     constexpr int kTitleBarItems = 4;
-    return titleWidth + kTitleBarItems * lineHeight + 3 * lineHeight;
+    return titleWidth + 2 * kTitleBarItems * lineHeight;
 }
 
 } // namespace VUKWindowPlacement
