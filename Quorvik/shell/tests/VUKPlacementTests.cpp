@@ -132,7 +132,11 @@ const TipCase kTipCases[] = {
     {"over a button above or below", Anchor, {ButtonBelow, ButtonAbove}, Qt::BottomEdge, VUKTooltipBalloon::LeftMiddle,
         0},
     {"outside the window or over its anchor by the window's corner", {750, 560, 40, 30}, {}, Qt::BottomEdge,
-        VUKTooltipBalloon::BottomMiddle, 0},
+        VUKTooltipBalloon::BottomEnd, 0},
+    {"pushed back from the window's right edge, pointing beside its anchor", {740, 100, 50, 30}, {}, Qt::BottomEdge,
+        VUKTooltipBalloon::TopEnd, 0},
+    {"pushed back from the window's left edge, pointing beside its anchor", {20, 100, 60, 30}, {}, Qt::BottomEdge,
+        VUKTooltipBalloon::TopStart, 0},
     {"not on the side asked for where every side covers a button", Anchor, {Window}, Qt::TopEdge,
         VUKTooltipBalloon::BottomMiddle, 1},
 };
@@ -149,6 +153,14 @@ TEST(VUKTooltipPlacement, ABalloonGoesBesideItsAnchorInsideTheWindowAndOffTheBut
         EXPECT_TRUE(Window.contains(placed.frame)) << c.fault << ": " << text(placed.frame);
         const QRect balloon = placed.frame.adjusted(room, room, -room, -room);
         EXPECT_FALSE(balloon.intersects(c.anchor)) << c.fault << ": covers its anchor at " << text(placed.frame);
+        // The arrow's tip (20 past its offset along its side) lies within the anchor's span.
+        const bool across = placed.arrowType <= VUKTooltipBalloon::TopEnd
+            || (placed.arrowType >= VUKTooltipBalloon::BottomStart && placed.arrowType <= VUKTooltipBalloon::BottomEnd);
+        const int length = (across ? placed.frame.width() : placed.frame.height()) - 2 * room;
+        const int tip = (across ? placed.frame.x() : placed.frame.y()) + room
+            + int(VUKTooltipBalloon::arrowOffset(placed.arrowType, length)) + 20;
+        EXPECT_GE(tip, across ? c.anchor.left() : c.anchor.top()) << c.fault << ": the arrow points at " << tip;
+        EXPECT_LE(tip, across ? c.anchor.right() : c.anchor.bottom()) << c.fault << ": the arrow points at " << tip;
     }
 }
 
