@@ -72,9 +72,32 @@ TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePag
     ASSERT_TRUE(m_view->answerMeasurement(QSizeF(0, 0)));
     EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
 
-    // Escape closes it.
+    // Escape closes it, once it has the keyboard.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover()));
     QTest::keyClick(m_pane->detailsPopover(), Qt::Key_Escape);
     EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
+}
+
+// The page has the keyboard and, as a web page does, takes every key it is
+// given: Escape still closes the details.
+TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard)
+{
+    select(0);
+    m_pane->displayDetailsAction()->trigger();
+    ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover())) << "the details did not take the keyboard";
+    struct TakesEveryKey : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::KeyPress; }
+    } page;
+    QWidget *pageWidget = m_view->widget();
+    pageWidget->setFocusPolicy(Qt::StrongFocus);
+    pageWidget->installEventFilter(&page);
+    pageWidget->setFocus();
+    QTest::keyClick(pageWidget, Qt::Key_A);
+    EXPECT_TRUE(m_pane->detailsPopover()->isVisible()) << "a letter closed the details";
+    QTest::keyClick(pageWidget, Qt::Key_Escape);
+    EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
+    pageWidget->removeEventFilter(&page);
 }
 
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)
