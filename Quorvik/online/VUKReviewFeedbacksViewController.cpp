@@ -31,6 +31,13 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its title and cells, so a project's name is not
+    // cut while the last column stands empty; the last takes what is left.
+    const auto fitColumns = [this] { m_table->resizeColumnsToContents(); };
+    connect(&m_controller.model(), &QAbstractItemModel::modelReset, this, fitColumns);
+    connect(&m_controller.model(), &QAbstractItemModel::rowsInserted, this, fitColumns);
+    connect(&m_controller.model(), &QAbstractItemModel::dataChanged, this, fitColumns);
+    fitColumns();
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "fakes/VUKRecordingURLOpener.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -98,6 +99,28 @@ TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard
     QTest::keyClick(pageWidget, Qt::Key_Escape);
     EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
     pageWidget->removeEventFilter(&page);
+}
+
+// A project's long name is shown whole while the pane has room for it.
+TEST_F(ReviewFeedbacksPaneTest, TheColumnsShowTheirTitlesAndCellsWhole)
+{
+    m_pane->resize(1000, 300);
+    m_test.loadAndSync({makeFeedback(5, 6, {}, QStringLiteral("Parish registers of the Lower Valley (demonstration)")),
+        makeFeedback(7, 8)});
+    QTableView *table = m_pane->table();
+    QAbstractItemModel *model = table->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QFontMetrics metrics(table->font());
+    // The last column stretches over what is left; the others must hold their texts.
+    for (int column = 0; column + 1 < model->columnCount(); ++column) {
+        QStringList texts{model->headerData(column, Qt::Horizontal).toString()};
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, column).data().toString().split(QLatin1Char('\n')));
+        for (const QString &text : texts) {
+            EXPECT_LT(metrics.horizontalAdvance(text), table->columnWidth(column))
+                << "column " << column << " cuts \"" << text.toStdString() << "\"";
+        }
+    }
 }
 
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)
