@@ -133,7 +133,8 @@ void VUKWindowFitter::fit(QWidget *window, bool placeAnew)
     const QRect geometry = placeAnew
         ? VUKWindowPlacement::place(window->size(), frame, ownerFrame, available)
         : VUKWindowPlacement::resized(window->geometry(), placed, frame, ownerFrame, available);
-    const bool standsWherePlaced = placeAnew || (!placed.isNull() && window->geometry().topLeft() == placed.topLeft());
+    const bool standsWherePlaced
+        = placeAnew || VUKWindowPlacement::standsWherePlaced(window->geometry(), placed, frame);
     if (geometry != window->geometry())
         window->setGeometry(geometry);
     if (standsWherePlaced)

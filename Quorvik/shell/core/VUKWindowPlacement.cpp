@@ -1,6 +1,7 @@
 #include "VUKWindowPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace VUKWindowPlacement {
 
@@ -21,10 +22,18 @@ QRect place(const QSize &size, const QMargins &frame, const QRect &parentFrame, 
     return keptWithin(geometry, frame, available);
 }
 
+bool standsWherePlaced(const QRect &geometry, const QRect &placed, const QMargins &frame)
+{
+    if (placed.isNull())
+        return false;
+    const QPoint shift = geometry.topLeft() - placed.topLeft();
+    return std::abs(shift.x()) <= frame.left() + frame.right() && std::abs(shift.y()) <= frame.top() + frame.bottom();
+}
+
 QRect resized(
     const QRect &geometry, const QRect &placed, const QMargins &frame, const QRect &parentFrame, const QRect &available)
 {
-    if (!placed.isNull() && geometry.topLeft() == placed.topLeft())
+    if (standsWherePlaced(geometry, placed, frame))
         return place(geometry.size(), frame, parentFrame, available);
     return keptWithin(geometry, frame, available);
 }

@@ -17,9 +17,14 @@ QRect place(const QSize &size, const QMargins &frame, const QRect &parentFrame, 
 // `geometry` (client area) moved, and shrunk where it must be, into the work area.
 QRect keptWithin(const QRect &geometry, const QMargins &frame, const QRect &available);
 
+// Whether a window at `geometry` still stands where it was placed
+// (`placed`, never placed: empty): at that place, or moved by no more than
+// its frame, as a window manager moves a window it frames.
+bool standsWherePlaced(const QRect &geometry, const QRect &placed, const QMargins &frame);
+
 // Where a window that changed size goes: placed anew when it still stands
-// where it was placed (`placed`; its content came after it was shown, so it
-// is centred again at its full size), else kept where the user moved it,
+// where it was placed (its content came after it was shown, so it is
+// centred again at its full size), else kept where the user moved it,
 // within the work area.
 QRect resized(const QRect &geometry, const QRect &placed, const QMargins &frame, const QRect &parentFrame,
     const QRect &available);

@@ -82,6 +82,14 @@ TEST(VUKWindowPlacement, AWindowGrownWhereItWasPlacedIsCentredAgainAMovedOneStay
         const QRect placed = VUKWindowPlacement::resized(c.geometry, c.placed, {}, {}, Screen);
         EXPECT_EQ(placed, c.expected) << c.fault << ": " << text(placed);
     }
+    // The window manager framing it moved it by its frame: still where placed.
+    const QMargins frame(1, 20, 1, 6);
+    const QRect framed = VUKWindowPlacement::resized({484, 354, 400, 500}, PlacedSmall, frame, {}, Screen);
+    EXPECT_EQ(framed.center(), Screen.center())
+        << "a window the window manager framed taken for one the user moved: " << text(framed);
+    // Moved further than a frame: the user's place.
+    EXPECT_EQ(
+        VUKWindowPlacement::resized({483, 300, 400, 300}, PlacedSmall, frame, {}, Screen), QRect(483, 300, 400, 300));
 }
 
 TEST(VUKWindowPlacement, AWindowNotYetFramedIsPlacedWithAFrameLikeItsOwners)
