@@ -34,6 +34,10 @@ VUKApplicationPreferencesController::VUKApplicationPreferencesController(
     m_showGettingStartedTipsButton = new QPushButton(VUKBundle::text("PreferencesShowTips"), this);
     m_restoreToDefaultsButton = new QPushButton(VUKBundle::text("PreferencesRestoreColumns"), this);
     m_restoreToDefaultsButton->setEnabled(false);
+    // Neither button is the window's answer: Return in a list or a box must
+    // not reset the tips or the column layouts.
+    m_showGettingStartedTipsButton->setAutoDefault(false);
+    m_restoreToDefaultsButton->setAutoDefault(false);
     // Offered once the keying service has named the user a reviewer.
     m_reviewingFormsButton->setEnabled(false);
     m_reviewingFieldsButton->setEnabled(false);

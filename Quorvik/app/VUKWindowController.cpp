@@ -64,7 +64,17 @@ VUKWindowController::~VUKWindowController()
 
 void VUKWindowController::loadWindow()
 {
-    if (!restoreGeometry(m_defaults.dataForKey(kFrameKey))) {
+    if (restoreGeometry(m_defaults.dataForKey(kFrameKey))) {
+        // Left maximized: maximized as it shows, like the first start. Given
+        // to the hidden window, the state does not reach a window manager
+        // that maps the window later (openbox showed it at its normal frame).
+        if (windowState() & Qt::WindowMaximized) {
+            const QRect normal = normalGeometry();
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+            setGeometry(normal);
+            m_maximizeWhenShown = true;
+        }
+    } else {
         // The first start: maximized within the work area (the desktop's
         // panels stay visible), and a frame inside it to return to.
         if (QScreen *screen = QGuiApplication::primaryScreen()) {

@@ -164,6 +164,9 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     m_tipResetObserver = VUKObserverToken(VUKGettingStartedTips::DidResetNotification, nullptr,
         [this](const VUKNotification &) { VUKAsyncWork::later(this, [this] { showGettingStartedTip(); }); });
 
+    // The title bar names the window, not only the program.
+    setWindowTitle(VUKBundle::text(QStringLiteral("DownloadImageSetsTitle")));
+
     // Waiting for the service.
     m_tabView->hide();
     m_countArea->hide();

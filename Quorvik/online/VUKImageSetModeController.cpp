@@ -40,6 +40,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QString ImageStatusKey = QStringLiteral("imageStatus");
@@ -424,6 +426,8 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
     if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
         performAutosubmit();
     updateControlsStates();
+    if (std::exchange(m_focusListWhenInstalled, false) && m_outline)
+        m_outline->setFocus(Qt::OtherFocusReason);
     Q_EMIT listInstalled();
 }
 
@@ -878,6 +882,9 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
     QWidget *next = m_outline && code == 1 ? static_cast<QWidget *>(m_outline) : m_downloadButton;
     if (next)
         next->setFocus(Qt::OtherFocusReason);
+    // The list shows the new set when its rebuild ends; until then it may
+    // be hidden behind the getting-started page, where no focus reaches it.
+    m_focusListWhenInstalled = code == 1 && m_rebuilding;
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

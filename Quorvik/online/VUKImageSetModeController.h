@@ -205,6 +205,8 @@ private:
     VUKImageSetList::Result m_list;
     std::shared_ptr<Rebuild> m_rebuild;
     bool m_rebuilding = false;
+    // The list takes the keyboard once it shows the downloaded set.
+    bool m_focusListWhenInstalled = false;
     bool m_rebuildAgain = false;
     QString m_rebuildAgainName;
     std::unique_ptr<VUKSubmitLoop> m_loop;

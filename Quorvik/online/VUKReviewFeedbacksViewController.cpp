@@ -12,8 +12,9 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
+#include <QKeySequence>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -30,6 +31,13 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its title and cells, so a project's name is not
+    // cut while the last column stands empty; the last takes what is left.
+    const auto fitColumns = [this] { m_table->resizeColumnsToContents(); };
+    connect(&m_controller.model(), &QAbstractItemModel::modelReset, this, fitColumns);
+    connect(&m_controller.model(), &QAbstractItemModel::rowsInserted, this, fitColumns);
+    connect(&m_controller.model(), &QAbstractItemModel::dataChanged, this, fitColumns);
+    fitColumns();
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +79,10 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     m_popover = new QFrame(this, Qt::Dialog);
     m_popover->setObjectName(QStringLiteral("ReviewFeedbackDetails"));
     m_popover->setWindowTitle(VUKBundle::text("FeedbackDetailsTitle"));
-    m_popover->installEventFilter(this);
+    // Escape as the window's shortcut: it reaches the window before the
+    // page, which takes every key it is given.
+    auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), m_popover);
+    connect(closeKey, &QShortcut::activated, m_popover, &QWidget::close);
     auto *popoverLayout = new QVBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
     m_browser = webViews ? webViews() : VUKWebView::create();
@@ -137,6 +148,9 @@ void VUKReviewFeedbacksViewController::showPopover(int row)
     m_popoverRow = row;
     placePopover(browserInitialBounds());
     m_popover->show();
+    // The details the user asked for take the keyboard, so Escape closes them.
+    m_popover->raise();
+    m_popover->activateWindow();
 }
 
 void VUKReviewFeedbacksViewController::placePopover(const QSize &size)
@@ -146,17 +160,6 @@ void VUKReviewFeedbacksViewController::placePopover(const QSize &size)
     const QScreen *screen = m_table->screen() ? m_table->screen() : QApplication::primaryScreen();
     m_popover->setGeometry(VUKReviewFeedbacksController::popoverFrame(
         row, size, screen ? screen->availableGeometry() : QRect(QPoint(), size)));
-}
-
-bool VUKReviewFeedbacksViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // Escape closes the details window (a key its page leaves unused reaches it too).
-    if (watched == m_popover && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_popover->close();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void VUKReviewFeedbacksViewController::showPage(const QUrl &page)

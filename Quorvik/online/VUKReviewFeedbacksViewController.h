@@ -50,9 +50,6 @@ public:
     void displayDetails();
     void deleteFeedback();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showPopover(int row);
     void showPage(const QUrl &page);

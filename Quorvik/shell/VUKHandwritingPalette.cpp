@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 
@@ -48,6 +49,15 @@ QString VUKHandwritingPalette::helpTitle()
 QTextBrowser *VUKHandwritingPalette::helpLink() const
 {
     return m_ui->helpLink;
+}
+
+void VUKHandwritingPalette::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool VUKHandwritingPalette::textViewClickedOnLink(QTextBrowser *textView, const QUrl &link)

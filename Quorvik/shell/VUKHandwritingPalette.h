@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QLabel;
 class QTextBrowser;
 class VUKOnlineServiceLinks;
@@ -41,6 +42,10 @@ public:
     // help and answers true (handled); for any other text view it answers
     // false and does nothing.
     bool textViewClickedOnLink(QTextBrowser *textView, const QUrl &link);
+
+protected:
+    // Escape closes the panel, as it closes the program's other windows.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::HandwritingPalette> m_ui;

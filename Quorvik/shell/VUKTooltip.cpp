@@ -178,10 +178,10 @@ void VUKTooltip::place()
         if (button->isVisible() && !m_frame->isAncestorOf(button) && button->window() == window)
             buttons.append(QRect(button->mapTo(window, QPoint()), button->size()));
     }
-    // The balloon's arrow tip touches the anchor's edge, centred on it.
-    const int margin = int(VUKTooltipBalloon::Margin) - 3;
+    // The balloon's arrow tip touches the anchor's edge, centred on it: the
+    // tip is the frame's edge, so the frame meets the anchor and covers none of it.
     const VUKTooltipPlacement::Placement placement
-        = VUKTooltipPlacement::place(anchor, size, window->rect(), buttons, m_preferredEdge, margin);
+        = VUKTooltipPlacement::place(anchor, size, window->rect(), buttons, m_preferredEdge, 0);
     m_frame->arrowType = placement.arrowType;
     const QPoint topLeft = placement.frame.topLeft();
     m_frame->setGeometry(QRect(topLeft, size));

@@ -4,10 +4,27 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
 #include <QWindow>
+
+namespace {
+
+// Where the fitter last placed a window (client area), so that a window
+// grown before anyone moved it is centred again.
+const char kPlacedAt[] = "vukPlacedAt";
+// The spacer a message box is given once, to be as wide as its title.
+class TitleRoom : public QSpacerItem {
+public:
+    explicit TitleRoom(int width) : QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed) { }
+};
+
+} // namespace
 
 VUKWindowFitter::VUKWindowFitter(QObject *parent) : QObject(parent)
 {
@@ -26,8 +43,11 @@ bool VUKWindowFitter::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
         auto *window = qobject_cast<QWidget *>(watched);
         if (isFitted(window) && window->isVisible()) {
-            if (event->type() == QEvent::Show)
+            if (event->type() == QEvent::Show) {
                 makeDialogLike(window);
+                if (auto *box = qobject_cast<QMessageBox *>(window))
+                    makeRoomForTitle(box);
+            }
             fit(window, event->type() == QEvent::Show);
         }
     }
@@ -66,18 +86,57 @@ void VUKWindowFitter::makeDialogLike(QWidget *window)
         handle->setFlags(flags);
 }
 
+void VUKWindowFitter::makeRoomForTitle(QMessageBox *box)
+{
+    // A message box leaves room for its title beside a close button only;
+    // window managers that add an icon, minimize and maximize cut the title
+    // short. A spacer across the box's grid makes its layout, and so the box,
+    // as wide as the whole title needs (the box sizes itself from its layout
+    // when it shows).
+    auto *grid = qobject_cast<QGridLayout *>(box->layout());
+    if (!grid)
+        return;
+    QFont titleFont = box->font();
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int width = VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(box->windowTitle()), metrics.height())
+        - grid->contentsMargins().left() - grid->contentsMargins().right();
+    for (int i = 0; i < grid->count(); ++i) {
+        if (auto *room = dynamic_cast<TitleRoom *>(grid->itemAt(i))) {
+            // Shown again, perhaps under another title.
+            room->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            grid->invalidate();
+            return;
+        }
+    }
+    grid->addItem(new TitleRoom(width), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+QMargins VUKWindowFitter::expectedFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QWindow *owner = handle ? handle->transientParent() : nullptr;
+    return VUKWindowPlacement::expectedFrame(
+        handle ? handle->frameMargins() : QMargins(), owner ? owner->frameMargins() : QMargins());
+}
+
 void VUKWindowFitter::fit(QWidget *window, bool placeAnew)
 {
     QScreen *screen = window->screen();
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QWindow *handle = window->windowHandle();
-    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = expectedFrame(window);
     const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    const QRect geometry = placeAnew ? VUKWindowPlacement::place(window->size(), frame,
-                               owner && owner->isVisible() ? owner->frameGeometry() : QRect(), available)
-                                     : VUKWindowPlacement::keptWithin(window->geometry(), frame, available);
+    const QRect ownerFrame = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    const QRect placed = window->property(kPlacedAt).toRect();
+    const QRect geometry = placeAnew
+        ? VUKWindowPlacement::place(window->size(), frame, ownerFrame, available)
+        : VUKWindowPlacement::resized(window->geometry(), placed, frame, ownerFrame, available);
+    const bool standsWherePlaced
+        = placeAnew || VUKWindowPlacement::standsWherePlaced(window->geometry(), placed, frame);
     if (geometry != window->geometry())
         window->setGeometry(geometry);
+    if (standsWherePlaced)
+        window->setProperty(kPlacedAt, geometry);
 }

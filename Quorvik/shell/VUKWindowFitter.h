@@ -2,13 +2,17 @@
 
 #include <QObject>
 
+class QMargins;
+class QMessageBox;
 class QWidget;
 class QWindow;
 
 // Keeps the program's dialogs, sheets, message boxes and panels on the
 // screen and makes them look like dialogs: each is placed by
 // VUKWindowPlacement when it shows (centred over its owner, wholly within
-// the work area) and moved back into the work area when it grows; it is
+// the work area, its frame counted before the window manager has drawn it;
+// centred again when it grows before anyone moved it, else moved back into
+// the work area); a message box is made as wide as its title; it is
 // owned by its parent's window (or the main window when it has no parent),
 // so that the window manager keeps it with that window, and its title bar
 // offers close only, no minimize or maximize. The main window is left to
@@ -29,5 +33,11 @@ private:
     static void makeDialogLike(QWidget *window);
     // The native window that owns `window`: its parent's, else the shown main window's.
     static QWindow *ownerWindow(const QWidget *window);
+    // Places `window` anew, or after a change of size keeps it on the screen
+    // (centred again when it still stands where it was placed).
     static void fit(QWidget *window, bool placeAnew);
+    // The frame `window` has or, before the window manager framed it, will have.
+    static QMargins expectedFrame(const QWidget *window);
+    // Widens `box` to show its whole title in the window manager's title bar.
+    static void makeRoomForTitle(QMessageBox *box);
 };

@@ -10,6 +10,7 @@
 #include "VUKDataManager.h"
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
+#include "VUKGettingStartedTips.h"
 #include "VUKOnlineWorkflow.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
@@ -164,12 +165,24 @@ TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcom
         QApplication::processEvents();
         window->close();
     }
+    {
+        RecordingModeFactory modes;
+        VUKApplicationController controller(services(modes), defaults);
+        controller.applicationDidFinishLaunching();
+        VUKWindowController *window = controller.windowController();
+        EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(window->geometry(), QRect(QPoint(40, 50), QSize(900, 600)));
+        // Left maximized this time.
+        window->showMaximized();
+        QApplication::processEvents();
+        window->close();
+    }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
     controller.applicationDidFinishLaunching();
     VUKWindowController *window = controller.windowController();
-    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(window->geometry(), QRect(QPoint(40, 50), QSize(900, 600)));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized) << "left maximized, shown at its normal frame";
+    EXPECT_EQ(window->normalGeometry(), QRect(QPoint(40, 50), QSize(900, 600)));
 }
 
 TEST_F(ApplicationControllerTest, TheSelectedModeEnablesRetitlesAndRunsItsMenuCommands)
@@ -540,6 +553,31 @@ TEST_F(ApplicationControllerTest, PreferencesOfferReviewOptionsToReviewersAndCha
 
     // No column layouts in this build: the button is off.
     EXPECT_FALSE(preferences->restoreToDefaultsButton()->isEnabled());
+}
+
+TEST_F(ApplicationControllerTest, ReturnInThePreferencesPressesNoneOfItsButtons)
+{
+    // Return on a choice of the window ends at the window; neither the tips'
+    // reset nor the column layouts' clearing may take it as their click.
+    VUKApplicationPreferencesController preferences(defaults, nullptr);
+    int layoutsCleared = 0;
+    preferences.setColumnsInfoClearer([&layoutsCleared] { ++layoutsCleared; });
+    const QString tip = QStringLiteral("ReturnTestTip");
+    VUKGettingStartedTips(defaults).switchOffTip(tip);
+    preferences.showWindow();
+    ASSERT_TRUE(preferences.showGettingStartedTipsButton()->isEnabled());
+    for (QWidget *control : {static_cast<QWidget *>(preferences.fontSizeComboBox()),
+             static_cast<QWidget *>(preferences.autoCompleteButton())}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return);
+        EXPECT_FALSE(VUKGettingStartedTips(defaults).isCanShowTip(tip)) << "the tips were reset";
+        EXPECT_EQ(layoutsCleared, 0) << "the column layouts were cleared";
+    }
+    // Their own clicks still do their work.
+    preferences.showGettingStartedTipsButton()->click();
+    EXPECT_TRUE(VUKGettingStartedTips(defaults).isCanShowTip(tip));
+    preferences.restoreToDefaultsButton()->click();
+    EXPECT_EQ(layoutsCleared, 1);
 }
 
 TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)

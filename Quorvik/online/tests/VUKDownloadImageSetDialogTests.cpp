@@ -129,6 +129,7 @@ TEST_F(DownloadDialogTest, AKeyerSeesOnlyTheKeyingTabWithTheProjectSelectedAndIt
     m_preferences->setObject("DownloadDefaultTab", "Arbitration");
     ASSERT_TRUE(openLists());
     VUKDownloadImageSetDialog &dialog = *m_dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Download Image Sets")) << "a title bar naming only the program";
     EXPECT_EQ(dialog.tabView()->tabCount(), 1);
     EXPECT_EQ(dialog.tabView()->tabTitleForIdentifier("ImageSetsForKeying"), "Key (1)");
     EXPECT_EQ(dialog.tableView(Tab::Arbitration), nullptr);

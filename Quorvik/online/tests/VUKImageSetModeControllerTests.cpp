@@ -14,6 +14,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
+#include "VUKOutlineView.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSStatisticsManager.h"
@@ -435,6 +436,35 @@ TEST_F(ImageSetModeTest, DownloadOpensTheDialogWithTheAllowanceLeft)
         // Let the dialog's work end before the next window.
         QThreadPool::globalInstance()->waitForDone();
     }
+}
+
+// After the first download the list replaces the getting-started page only
+// when its rebuild ends; a window manager gives the returning window's
+// keyboard to its first control before that. The list takes it once it
+// shows the new set, so Down and Return open it.
+TEST_F(ImageSetModeTest, TheListTakesTheKeyboardOnceItShowsTheDownloadedSet)
+{
+    VUKImageSetModeController &mode = start();
+    ASSERT_TRUE(mode.gettingStartedPage()->isVisible());
+    auto *outline = mode.view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
+    ASSERT_NE(outline, nullptr);
+    mode.downloadButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return mode.downloadDialog() && mode.downloadDialog()->isVisible(); }));
+    addSet(set(7, false));
+    QSignalSpy installed(&mode, &VUKImageSetModeController::listInstalled);
+    mode.downloadDialog()->endWithCode(1);
+    // The window comes back before the list: its first control has the keyboard.
+    mode.downloadButton()->setFocus(Qt::ActiveWindowFocusReason);
+    ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); }));
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(m_window->focusWidget(), outline)
+        << "the keyboard stayed on "
+        << (m_window->focusWidget() ? m_window->focusWidget()->metaObject()->className() : "nothing");
+    // A rebuild of its own (no download) leaves the keyboard where it is.
+    mode.downloadButton()->setFocus();
+    rebuild();
+    EXPECT_EQ(m_window->focusWidget(), mode.downloadButton());
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)

@@ -6,6 +6,7 @@
 #include "fakes/VUKRecordingURLOpener.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -72,9 +73,54 @@ TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePag
     ASSERT_TRUE(m_view->answerMeasurement(QSizeF(0, 0)));
     EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
 
-    // Escape closes it.
+    // Escape closes it, once it has the keyboard.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover()));
     QTest::keyClick(m_pane->detailsPopover(), Qt::Key_Escape);
     EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
+}
+
+// The page has the keyboard and, as a web page does, takes every key it is
+// given: Escape still closes the details.
+TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard)
+{
+    select(0);
+    m_pane->displayDetailsAction()->trigger();
+    ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover())) << "the details did not take the keyboard";
+    struct TakesEveryKey : QObject {
+        bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::KeyPress; }
+    } page;
+    QWidget *pageWidget = m_view->widget();
+    pageWidget->setFocusPolicy(Qt::StrongFocus);
+    pageWidget->installEventFilter(&page);
+    pageWidget->setFocus();
+    QTest::keyClick(pageWidget, Qt::Key_A);
+    EXPECT_TRUE(m_pane->detailsPopover()->isVisible()) << "a letter closed the details";
+    QTest::keyClick(pageWidget, Qt::Key_Escape);
+    EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
+    pageWidget->removeEventFilter(&page);
+}
+
+// A project's long name is shown whole while the pane has room for it.
+TEST_F(ReviewFeedbacksPaneTest, TheColumnsShowTheirTitlesAndCellsWhole)
+{
+    m_pane->resize(1000, 300);
+    m_test.loadAndSync({makeFeedback(5, 6, {}, QStringLiteral("Parish registers of the Lower Valley (demonstration)")),
+        makeFeedback(7, 8)});
+    QTableView *table = m_pane->table();
+    QAbstractItemModel *model = table->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    const QFontMetrics metrics(table->font());
+    // The last column stretches over what is left; the others must hold their texts.
+    for (int column = 0; column + 1 < model->columnCount(); ++column) {
+        QStringList texts{model->headerData(column, Qt::Horizontal).toString()};
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.append(model->index(row, column).data().toString().split(QLatin1Char('\n')));
+        for (const QString &text : texts) {
+            EXPECT_LT(metrics.horizontalAdvance(text), table->columnWidth(column))
+                << "column " << column << " cuts \"" << text.toStdString() << "\"";
+        }
+    }
 }
 
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)

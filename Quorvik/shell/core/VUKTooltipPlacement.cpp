@@ -3,11 +3,35 @@
 #include "VUKTooltipBalloon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace VUKTooltipPlacement {
 
 namespace {
+
+// Of the three arrows on the side of `middle`, the one whose tip lies
+// nearest `target`: a balloon pushed back into the window near its edge
+// still points at its anchor.
+std::int32_t arrowNearest(const QRect &frame, std::int32_t middle, const QPoint &target)
+{
+    const double room = VUKTooltipBalloon::ArrowRoom;
+    const bool across = middle == VUKTooltipBalloon::TopMiddle || middle == VUKTooltipBalloon::BottomMiddle;
+    const double start = across ? frame.x() : frame.y();
+    const double length = (across ? frame.width() : frame.height()) - 2 * room;
+    const double wanted = across ? target.x() : target.y();
+    std::int32_t nearest = middle;
+    double distance = 0;
+    for (const std::int32_t type : {middle, middle - 1, middle + 1}) {
+        // The arrow is 40 wide; its tip is 20 past its offset.
+        const double tip = start + room + VUKTooltipBalloon::arrowOffset(type, length) + 20;
+        if (type == middle || std::abs(tip - wanted) < distance) {
+            nearest = type;
+            distance = std::abs(tip - wanted);
+        }
+    }
+    return nearest;
+}
 
 Placement onEdge(const QRect &anchor, const QSize &size, const QRect &window, Qt::Edge edge, int arrowInset)
 {
@@ -34,6 +58,7 @@ Placement onEdge(const QRect &anchor, const QSize &size, const QRect &window, Qt
     topLeft.setX(std::clamp(topLeft.x(), window.left(), std::max(window.left(), window.right() + 1 - size.width())));
     topLeft.setY(std::clamp(topLeft.y(), window.top(), std::max(window.top(), window.bottom() + 1 - size.height())));
     placement.frame = QRect(topLeft, size);
+    placement.arrowType = arrowNearest(placement.frame, placement.arrowType, anchor.center());
     return placement;
 }
 

@@ -1,6 +1,7 @@
 #include "VUKWindowPlacement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace VUKWindowPlacement {
 
@@ -19,6 +20,40 @@ QRect place(const QSize &size, const QMargins &frame, const QRect &parentFrame, 
     QRect geometry(QPoint(), size);
     geometry.moveCenter(centreOf.center());
     return keptWithin(geometry, frame, available);
+}
+
+bool standsWherePlaced(const QRect &geometry, const QRect &placed, const QMargins &frame)
+{
+    if (placed.isNull())
+        return false;
+    const QPoint shift = geometry.topLeft() - placed.topLeft();
+    return std::abs(shift.x()) <= frame.left() + frame.right() && std::abs(shift.y()) <= frame.top() + frame.bottom();
+}
+
+QRect resized(
+    const QRect &geometry, const QRect &placed, const QMargins &frame, const QRect &parentFrame, const QRect &available)
+{
+    if (standsWherePlaced(geometry, placed, frame))
+        return place(geometry.size(), frame, parentFrame, available);
+    return keptWithin(geometry, frame, available);
+}
+
+QMargins expectedFrame(const QMargins &own, const QMargins &owner)
+{
+    if (!own.isNull())
+        return own;
+    const int border = owner.top() / 3;
+    return QMargins(
+        std::max(owner.left(), border), owner.top(), std::max(owner.right(), border), std::max(owner.bottom(), border));
+}
+
+int widthForTitle(int titleWidth, int lineHeight)
+{
+    // Icon and three buttons, a line each, and as much again for the gaps at
+    // both ends and between them and the title (openbox's title bar takes
+    // about seven lines of a 16-pixel font beside the title).
+    constexpr int kTitleBarItems = 4;
+    return titleWidth + 2 * kTitleBarItems * lineHeight;
 }
 
 } // namespace VUKWindowPlacement

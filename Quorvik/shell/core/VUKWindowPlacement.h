@@ -17,4 +17,28 @@ QRect place(const QSize &size, const QMargins &frame, const QRect &parentFrame, 
 // `geometry` (client area) moved, and shrunk where it must be, into the work area.
 QRect keptWithin(const QRect &geometry, const QMargins &frame, const QRect &available);
 
+// Whether a window at `geometry` still stands where it was placed
+// (`placed`, never placed: empty): at that place, or moved by no more than
+// its frame, as a window manager moves a window it frames.
+bool standsWherePlaced(const QRect &geometry, const QRect &placed, const QMargins &frame);
+
+// Where a window that changed size goes: placed anew when it still stands
+// where it was placed (its content came after it was shown, so it is
+// centred again at its full size), else kept where the user moved it,
+// within the work area.
+QRect resized(const QRect &geometry, const QRect &placed, const QMargins &frame, const QRect &parentFrame,
+    const QRect &available);
+
+// The frame a window is placed with. A window the window manager has not
+// framed yet reports none (`own` empty); it will get a frame like its
+// owner's: the owner's title bar, and borders at least a third of it high
+// (a maximized owner has lost its borders, the dialog will have them).
+QMargins expectedFrame(const QMargins &own, const QMargins &owner);
+
+// The width a window needs for its title bar to show `titleWidth` pixels of
+// title whole, beside the window menu's icon and the minimize, maximize and
+// close buttons that some window managers put on every window, each about
+// as wide as a line of `lineHeight`.
+int widthForTitle(int titleWidth, int lineHeight);
+
 } // namespace VUKWindowPlacement

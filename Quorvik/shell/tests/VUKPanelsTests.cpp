@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,19 @@ TEST(VUKManagingPanelsAdditions, ThePaletteAskedTwiceIsOneWindowFromAnyThread)
     EXPECT_EQ(fromWorker.get(), palette);
     VUKManagingPanelsAdditions::orderFrontHandwritingPalette();
     EXPECT_TRUE(palette->isVisible());
+}
+
+TEST(VUKHandwritingPalette, EscapeClosesThePanelAndOtherKeysLeaveItOpen)
+{
+    VUKHandwritingPalette palette;
+    palette.show();
+    for (const auto &[key, modifiers] :
+        {std::pair{Qt::Key_A, Qt::NoModifier}, std::pair{Qt::Key_Escape, Qt::ShiftModifier}}) {
+        QTest::keyClick(&palette, key, modifiers);
+        EXPECT_TRUE(palette.isVisible()) << key;
+    }
+    QTest::keyClick(&palette, Qt::Key_Escape);
+    EXPECT_FALSE(palette.isVisible());
 }
 
 TEST(VUKManagingPanelsAdditions, TheAboutPanelShowsTheBundlesTexts)

@@ -59,6 +59,66 @@ TEST(VUKWindowPlacement, AWindowThatGrowsIsMovedBackAndShrunkOnlyWhereItMust)
     EXPECT_EQ(VUKWindowPlacement::keptWithin({-50, 0, 2000, 300}, {}, Screen), QRect(0, 0, 1366, 300));
 }
 
+struct GrownCase {
+    const char *fault;
+    QRect geometry;
+    QRect placed;
+    QRect expected;
+};
+
+// Placed centred over the screen at 400×100, then grown to 400×500.
+const QRect PlacedSmall(483, 334, 400, 100);
+const GrownCase kGrownCases[] = {
+    {"a window grown where it was placed left off centre and off the screen's bottom", {483, 334, 400, 500},
+        PlacedSmall, {483, 134, 400, 500}},
+    {"a window the user moved taken back to the centre", {20, 40, 400, 300}, PlacedSmall, {20, 40, 400, 300}},
+    {"a window never placed moved to the centre", {20, 40, 400, 300}, {}, {20, 40, 400, 300}},
+    {"a moved window grown off the screen left there", {20, 600, 400, 300}, PlacedSmall, {20, 468, 400, 300}},
+};
+
+TEST(VUKWindowPlacement, AWindowGrownWhereItWasPlacedIsCentredAgainAMovedOneStays)
+{
+    for (const GrownCase &c : kGrownCases) {
+        const QRect placed = VUKWindowPlacement::resized(c.geometry, c.placed, {}, {}, Screen);
+        EXPECT_EQ(placed, c.expected) << c.fault << ": " << text(placed);
+    }
+    // The window manager framing it moved it by its frame: still where placed.
+    const QMargins frame(1, 20, 1, 6);
+    const QRect framed = VUKWindowPlacement::resized({484, 354, 400, 500}, PlacedSmall, frame, {}, Screen);
+    EXPECT_EQ(framed.center(), Screen.center())
+        << "a window the window manager framed taken for one the user moved: " << text(framed);
+    // Moved further than a frame: the user's place.
+    EXPECT_EQ(
+        VUKWindowPlacement::resized({483, 300, 400, 300}, PlacedSmall, frame, {}, Screen), QRect(483, 300, 400, 300));
+}
+
+TEST(VUKWindowPlacement, AWindowNotYetFramedIsPlacedWithAFrameLikeItsOwners)
+{
+    // Framed already: its own frame.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame(TitleBar, {}), TitleBar);
+    // A maximized owner without borders: its title bar, and borders.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {0, 30, 0, 0}), QMargins(10, 30, 10, 10));
+    // An owner with wider borders than a third of its title bar: those.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {12, 30, 12, 14}), QMargins(12, 30, 12, 14));
+    // Neither framed (no window manager): no frame.
+    EXPECT_EQ(VUKWindowPlacement::expectedFrame({}, {}), QMargins());
+    // The frame it will have keeps its title bar and bottom border on the screen.
+    const QMargins frame = VUKWindowPlacement::expectedFrame({}, {0, 30, 0, 0});
+    const QRect placed = VUKWindowPlacement::place({760, 720}, frame, Screen, Screen);
+    EXPECT_TRUE(Screen.contains(placed.marginsAdded(frame))) << text(placed);
+}
+
+TEST(VUKWindowPlacement, ATitleGetsRoomBesideTheTitleBarsButtons)
+{
+    // Beside its text, room for an icon and three buttons at least a line wide each.
+    for (const auto &[title, line] : {std::pair{90, 17}, std::pair{0, 17}, std::pair{300, 24}}) {
+        const int width = VUKWindowPlacement::widthForTitle(title, line);
+        EXPECT_GE(width - title, 4 * line) << title << " " << line;
+        EXPECT_LT(width - title, 10 * line) << title << " " << line << ": more than a title bar needs";
+    }
+    EXPECT_LT(VUKWindowPlacement::widthForTitle(90, 17), VUKWindowPlacement::widthForTitle(91, 17));
+}
+
 struct TipCase {
     const char *fault;
     QRect anchor;
@@ -80,7 +140,11 @@ const TipCase kTipCases[] = {
     {"over a button above or below", Anchor, {ButtonBelow, ButtonAbove}, Qt::BottomEdge, VUKTooltipBalloon::LeftMiddle,
         0},
     {"outside the window or over its anchor by the window's corner", {750, 560, 40, 30}, {}, Qt::BottomEdge,
-        VUKTooltipBalloon::BottomMiddle, 0},
+        VUKTooltipBalloon::BottomEnd, 0},
+    {"pushed back from the window's right edge, pointing beside its anchor", {740, 100, 50, 30}, {}, Qt::BottomEdge,
+        VUKTooltipBalloon::TopEnd, 0},
+    {"pushed back from the window's left edge, pointing beside its anchor", {20, 100, 60, 30}, {}, Qt::BottomEdge,
+        VUKTooltipBalloon::TopStart, 0},
     {"not on the side asked for where every side covers a button", Anchor, {Window}, Qt::TopEdge,
         VUKTooltipBalloon::BottomMiddle, 1},
 };
@@ -97,6 +161,14 @@ TEST(VUKTooltipPlacement, ABalloonGoesBesideItsAnchorInsideTheWindowAndOffTheBut
         EXPECT_TRUE(Window.contains(placed.frame)) << c.fault << ": " << text(placed.frame);
         const QRect balloon = placed.frame.adjusted(room, room, -room, -room);
         EXPECT_FALSE(balloon.intersects(c.anchor)) << c.fault << ": covers its anchor at " << text(placed.frame);
+        // The arrow's tip (20 past its offset along its side) lies within the anchor's span.
+        const bool across = placed.arrowType <= VUKTooltipBalloon::TopEnd
+            || (placed.arrowType >= VUKTooltipBalloon::BottomStart && placed.arrowType <= VUKTooltipBalloon::BottomEnd);
+        const int length = (across ? placed.frame.width() : placed.frame.height()) - 2 * room;
+        const int tip = (across ? placed.frame.x() : placed.frame.y()) + room
+            + int(VUKTooltipBalloon::arrowOffset(placed.arrowType, length)) + 20;
+        EXPECT_GE(tip, across ? c.anchor.left() : c.anchor.top()) << c.fault << ": the arrow points at " << tip;
+        EXPECT_LE(tip, across ? c.anchor.right() : c.anchor.bottom()) << c.fault << ": the arrow points at " << tip;
     }
 }
 

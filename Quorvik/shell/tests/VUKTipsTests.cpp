@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -170,6 +171,28 @@ TEST_F(TipsTest, APopoverNeverCoversAButtonWhereTheWindowHasRoom)
         EXPECT_FALSE(balloon.intersects(button->geometry())) << button->text().toStdString();
     EXPECT_TRUE(window.rect().contains(tooltip.frameView()->geometry()));
     tooltip.close();
+}
+
+// The arrow's tip meets its anchor's edge: a small control (a count box)
+// keeps its value in sight whichever side the balloon takes.
+TEST_F(TipsTest, TheArrowPointsAtItsAnchorWithoutCoveringIt)
+{
+    auto *count = new QSpinBox(&window);
+    count->setGeometry(270, 185, 60, 26);
+    count->show();
+    for (const Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge, Qt::LeftEdge, Qt::RightEdge}) {
+        VUKTooltip tooltip;
+        tooltip.setContentView(new QLabel(QStringLiteral("How many sets.")));
+        tooltip.showRelativeToRect(count->rect(), count, edge);
+        ASSERT_TRUE(tooltip.isShown()) << edge;
+        const QRect frame = tooltip.frameView()->geometry();
+        const QRect overlap = frame.intersected(count->geometry());
+        EXPECT_LE(std::min(overlap.width(), overlap.height()), 1)
+            << edge << ": the arrow reaches " << std::min(overlap.width(), overlap.height()) << " px into its anchor";
+        // And it reaches the anchor: at most a pixel away.
+        EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).intersects(count->geometry())) << edge << ": pointing at nothing";
+        tooltip.close();
+    }
 }
 
 TEST_F(TipsTest, APopoverWithoutIdentifierAlwaysShowsAndIsNeverRecorded)

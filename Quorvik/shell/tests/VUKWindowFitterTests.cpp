@@ -1,0 +1,81 @@
+// The fitter on real windows: a message box as wide as its title needs, and a
+// dialog whose content arrives after it shows centred again at its full size.
+#include "VUKWindowFitter.h"
+#include "VUKWindowPlacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WindowFitterTest : public testing::Test {
+protected:
+    WindowFitterTest() { qApp->installEventFilter(&fitter); }
+    ~WindowFitterTest() override { qApp->removeEventFilter(&fitter); }
+
+    static QRect available() { return QApplication::primaryScreen()->availableGeometry(); }
+
+    VUKWindowFitter fitter;
+};
+
+TEST_F(WindowFitterTest, AMessageBoxIsAsWideAsItsWholeTitleNeeds)
+{
+    const QString titles[] = {QStringLiteral("Quit Quorvik?"), QStringLiteral("Image sets downloaded"),
+        QStringLiteral("The image set could not be opened")};
+    for (const QString &title : titles) {
+        QMessageBox box(QMessageBox::Information, title, QStringLiteral("Done."), QMessageBox::Ok);
+        box.show();
+        QApplication::processEvents();
+        QFont bold = box.font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        EXPECT_GE(box.width(), VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(title), metrics.height()))
+            << qPrintable(title);
+        // Shown again under a longer title, it widens again.
+        box.hide();
+        const QString longer = title + QStringLiteral(" and more");
+        box.setWindowTitle(longer);
+        box.show();
+        QApplication::processEvents();
+        EXPECT_GE(box.width(), VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(longer), metrics.height()))
+            << qPrintable(longer);
+        EXPECT_TRUE(available().contains(box.geometry())) << qPrintable(title);
+    }
+}
+
+TEST_F(WindowFitterTest, ADialogGrownAfterItShowsIsCentredAgainUnlessMoved)
+{
+    QMainWindow owner;
+    owner.setGeometry(available());
+    owner.show();
+    QApplication::processEvents();
+    for (const bool moved : {false, true}) {
+        QDialog dialog(&owner);
+        dialog.resize(400, 100);
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.geometry().center(), owner.frameGeometry().center()) << "not centred when shown";
+        const QPoint movedTo = available().topLeft() + QPoint(20, 40);
+        if (moved)
+            dialog.move(movedTo);
+        QApplication::processEvents();
+        const QPoint standing = dialog.geometry().topLeft();
+        // Its content came: it grows to nearly the screen's height.
+        dialog.resize(400, available().height() - 100);
+        QApplication::processEvents();
+        EXPECT_TRUE(available().contains(dialog.geometry())) << moved;
+        if (moved)
+            EXPECT_EQ(dialog.geometry().topLeft(), standing) << "a moved dialog taken back to the centre";
+        else
+            EXPECT_LE((dialog.geometry().center() - owner.frameGeometry().center()).manhattanLength(), 2)
+                << "a dialog grown where it was placed left off centre";
+    }
+}
+
+} // namespace
