@@ -130,7 +130,7 @@ private:
         VUKDDataManager *manager = nullptr;
         bool keyed = false;
         std::deque<VUKDDataObjectPtr> records;
-        std::deque<VUKDValueKey> keys;
+        std::deque<std::size_t> keys; // hashes of the keys
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns
@@ -378,7 +378,7 @@ void ReadSession::closeRecords(int nextDepth)
         if (Closed *closed = closedOf(*child.object, *child.state)) {
             // Records made later in this read must not take this one's numbers.
             VUKDStoreAccess::raiseCounters(*closed->manager, *child.object);
-            const VUKDValueKey key
+            const std::size_t key
                 = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, qsizetype(closed->records.size()));
             if (closed->keyed)
                 closed->keys.push_back(key);
