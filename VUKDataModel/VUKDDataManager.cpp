@@ -20,6 +20,12 @@ VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &tabl
 {
     if (const VUKDColumn *primary = table.primaryColumn())
         m_keySlot = primary->slot();
+    for (const VUKDColumn *column : table.columns()) {
+        if (column->isAutoincrement())
+            m_autoincrementColumns.push_back(column);
+        if (column->isAutoincrement() || !column->defaultValue().isNull())
+            m_initialisedColumns.push_back(column);
+    }
 }
 
 VUKDDataManager::~VUKDDataManager()
@@ -41,13 +47,13 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     if (!object)
         return nullptr;
     object->adoptLayout(m_table.layout());
-    for (const VUKDColumn *column : m_table.columns()) {
+    for (const VUKDColumn *column : m_initialisedColumns) {
         if (column->isAutoincrement()) {
             qint64 &counter = m_counters[std::size_t(column->index())];
             if (counter < std::numeric_limits<qint64>::max())
                 ++counter;
             object->setTypedValueForColumn<VUKDPropertyLayout::Kind::Integer>(*column, qint64(counter));
-        } else if (!column->defaultValue().isNull()) {
+        } else {
             object->setValueForColumn(*column, column->convertedDefaultValue());
         }
     }
@@ -352,9 +358,7 @@ qint32 VUKDDataManager::keyType() const
 
 void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
 {
-    for (const VUKDColumn *column : m_table.columns()) {
-        if (!column->isAutoincrement())
-            continue;
+    for (const VUKDColumn *column : m_autoincrementColumns) {
         if (const qint64 *number = object.heldInteger(*column))
             raiseCounterTo(*column, *number);
         else

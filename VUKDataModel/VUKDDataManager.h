@@ -149,6 +149,11 @@ private:
     VUKDKeyTable m_objectsByKey;
     std::size_t m_keySeed;
     std::vector<qint64> m_counters; // the last number given, by column index
+    // The table's columns that a new record starts with a value in
+    // (autoincrement or with a default), and its autoincrement columns, in
+    // the table's order: what making and adding each record walks.
+    std::vector<const VUKDColumn *> m_initialisedColumns;
+    std::vector<const VUKDColumn *> m_autoincrementColumns;
 
     mutable std::unordered_map<int, std::unique_ptr<VUKDValueIndex>> m_indexes;
 };
