@@ -463,7 +463,11 @@ ReadSession::TableState &ReadSession::stateOf(const VUKDTable &table)
 ReadSession::Closed *ReadSession::closedOf(const VUKDDataObject &object, TableState &state)
 {
     const QString tableName = object.tableName();
-    if (tableName != state.recordTableName || !state.recordClosed) {
+    // A record class answers one shared text for its table's name: the same
+    // text is the same name, without comparing it.
+    const bool sameText = tableName.constData() == state.recordTableName.constData()
+        && tableName.size() == state.recordTableName.size();
+    if ((!sameText && tableName != state.recordTableName) || !state.recordClosed) {
         state.recordTableName = tableName;
         state.recordManager = m_context.managerForTable(tableName);
         state.recordClosed = nullptr;
