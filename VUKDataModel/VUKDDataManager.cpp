@@ -9,13 +9,23 @@
 #include "internal/VUKDValueIndex.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &table)
-    : m_context(context), m_table(table), m_counters(std::size_t(table.columns().size()), 0)
+    : m_context(context),
+      m_table(table),
+      m_keySeed(QHashSeed::globalSeed()),
+      m_counters(std::size_t(table.columns().size()), 0)
 {
     if (const VUKDColumn *primary = table.primaryColumn())
         m_keySlot = primary->slot();
+    for (const VUKDColumn *column : table.columns()) {
+        if (column->isAutoincrement())
+            m_autoincrementColumns.push_back(column);
+        if (column->isAutoincrement() || !column->defaultValue().isNull())
+            m_initialisedColumns.push_back(column);
+    }
 }
 
 VUKDDataManager::~VUKDDataManager()
@@ -37,13 +47,13 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     if (!object)
         return nullptr;
     object->adoptLayout(m_table.layout());
-    for (const VUKDColumn *column : m_table.columns()) {
+    for (const VUKDColumn *column : m_initialisedColumns) {
         if (column->isAutoincrement()) {
             qint64 &counter = m_counters[std::size_t(column->index())];
             if (counter < std::numeric_limits<qint64>::max())
                 ++counter;
             object->setTypedValueForColumn<VUKDPropertyLayout::Kind::Integer>(*column, qint64(counter));
-        } else if (!column->defaultValue().isNull()) {
+        } else {
             object->setValueForColumn(*column, column->convertedDefaultValue());
         }
     }
@@ -62,11 +72,8 @@ void VUKDDataManager::addObject(const VUKDDataObjectPtr &object)
         object->assignContext(this);
         if (m_keySlot >= 0) {
             const VUKDValueKey key = keyOf(*object);
-            if (!key.isNone()) {
-                if (VUKDDataObject *replaced = m_objectsByKey.value(key))
-                    forget(*replaced);
-                m_objectsByKey.insert(key, object.get());
-            }
+            if (!key.isNone())
+                holdUnderKey(keyHash(key), key, *object);
         }
     }
     appendToOrder(object);
@@ -202,11 +209,13 @@ void VUKDDataManager::objectValueDidChange(VUKDDataObject &object, const QString
         const VUKDValueKey before = VUKDValueKey::fromValue(previous, keyType());
         const VUKDValueKey after = VUKDValueKey::fromValue(current, keyType());
         if (!(before == after)) {
-            const auto found = m_objectsByKey.constFind(before);
-            if (found != m_objectsByKey.cend() && found.value() == &object)
-                m_objectsByKey.erase(found);
-            if (!after.isNone())
-                m_objectsByKey.insert(after, &object);
+            if (!before.isNone())
+                m_objectsByKey.erase(keyHash(before), &object);
+            if (!after.isNone()) {
+                // A record that held the new key stays in the table, no longer found by it.
+                m_objectsByKey.insert(keyHash(after), &object,
+                    [this, &after](const VUKDDataObject &held) { return keyOf(held) == after; });
+            }
         }
     }
     const auto index = m_indexes.find(slot);
@@ -249,9 +258,9 @@ void VUKDDataManager::forget(VUKDDataObject &object)
 VUKDDataObjectPtr VUKDDataManager::release(VUKDDataObject &object)
 {
     if (m_keySlot >= 0) {
-        const auto found = m_objectsByKey.constFind(keyOf(object));
-        if (found != m_objectsByKey.cend() && found.value() == &object)
-            m_objectsByKey.erase(found);
+        const VUKDValueKey key = keyOf(object);
+        if (!key.isNone())
+            m_objectsByKey.erase(keyHash(key), &object);
     }
     return takeFromOrder(object);
 }
@@ -282,24 +291,36 @@ void VUKDDataManager::appendToOrder(const VUKDDataObjectPtr &object)
         index->insert(slotKey(*object, slot), object->m_sequence, object);
 }
 
-VUKDValueKey VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype position)
+std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype position)
 {
     object.assignContext(this);
     object.m_sequence = m_nextSequence + quint64(position);
-    return m_keySlot >= 0 ? keyOf(object) : VUKDValueKey();
+    if (m_keySlot < 0)
+        return NoKey;
+    const VUKDValueKey key = keyOf(object);
+    return key.isNone() ? NoKey : keyHash(key);
 }
 
-void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys)
+void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
 {
     reserve(qsizetype(objects.size()));
     auto key = keys.begin();
     for (VUKDDataObjectPtr &object : objects) {
         if (m_keySlot >= 0) {
-            if (!key->isNone()) {
-                const auto held = m_objectsByKey.constFind(*key);
-                if (held != m_objectsByKey.cend())
-                    forget(*held.value());
-                m_objectsByKey.insert(*key, object.get());
+            // The record is only looked at again when a held one's key has
+            // the same hash (usually: the same key, which it replaces).
+            if (*key != NoKey) {
+                VUKDDataObject &added = *object;
+                std::optional<VUKDValueKey> addedKey;
+                const auto sameKey = [this, &added, &addedKey](const VUKDDataObject &held) {
+                    if (!addedKey)
+                        addedKey = keyOf(added);
+                    return keyOf(held) == *addedKey;
+                };
+                // The replaced record is no longer in the key table: forgetting it
+                // leaves the added one there.
+                if (VUKDDataObject *replaced = m_objectsByKey.insert(*key, &added, sameKey))
+                    forget(*replaced);
             }
             ++key;
         }
@@ -308,6 +329,21 @@ void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const 
             index->insert(slotKey(*object, slot), sequence, object);
         m_objects.insert(sequence, std::move(object));
     }
+}
+
+std::size_t VUKDDataManager::keyHash(const VUKDValueKey &key) const
+{
+    const std::size_t hash = qHash(key, m_keySeed);
+    return hash == NoKey ? hash + 1 : hash;
+}
+
+void VUKDDataManager::holdUnderKey(std::size_t hash, const VUKDValueKey &key, VUKDDataObject &object)
+{
+    const auto sameKey = [this, &key](const VUKDDataObject &held) { return keyOf(held) == key; };
+    // The replaced record is no longer in the key table: forgetting it leaves
+    // the new one there.
+    if (VUKDDataObject *replaced = m_objectsByKey.insert(hash, &object, sameKey))
+        forget(*replaced);
 }
 
 VUKDValueKey VUKDDataManager::keyOf(const VUKDDataObject &object) const
@@ -322,9 +358,7 @@ qint32 VUKDDataManager::keyType() const
 
 void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
 {
-    for (const VUKDColumn *column : m_table.columns()) {
-        if (!column->isAutoincrement())
-            continue;
+    for (const VUKDColumn *column : m_autoincrementColumns) {
         if (const qint64 *number = object.heldInteger(*column))
             raiseCounterTo(*column, *number);
         else
@@ -378,7 +412,7 @@ void VUKDDataManager::reserve(qsizetype count)
 {
     m_objects.reserve(m_objects.size() + count);
     if (m_keySlot >= 0)
-        m_objectsByKey.reserve(m_objectsByKey.size() + count);
+        m_objectsByKey.reserve(m_objectsByKey.size() + std::size_t(count));
 }
 
 VUKDValueIndex *VUKDDataManager::indexFor(int slot) const

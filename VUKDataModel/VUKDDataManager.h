@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKDDataObject.h"
+#include "internal/VUKDKeyTable.h"
 #include "internal/VUKDSequencedList.h"
 #include "internal/VUKDValueKey.h"
 
@@ -110,9 +111,16 @@ private:
     // with it, the `position`-th to come (prepareToAdd, which answers its
     // key), and the manager takes them all, in that order, with their keys,
     // once the whole document has been read (addPrepared). Nothing may be
-    // added in between. Their autoincrement numbers count already.
-    VUKDValueKey prepareToAdd(VUKDDataObject &object, qsizetype position);
-    void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys);
+    // added in between. Their autoincrement numbers count already. A key is
+    // handed over as its hash (keyHash; NoKey for a record without one).
+    static constexpr std::size_t NoKey = 0;
+    std::size_t prepareToAdd(VUKDDataObject &object, qsizetype position);
+    void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);
+    // The hash a key is held under; never NoKey.
+    std::size_t keyHash(const VUKDValueKey &key) const;
+    // Holds `object` under its key `key` (not none), in place of the record
+    // that held that key.
+    void holdUnderKey(std::size_t hash, const VUKDValueKey &key, VUKDDataObject &object);
     // Takes a held record out of the order, the key table and the indexes.
     VUKDDataObjectPtr release(VUKDDataObject &object);
     // Releases a held record and clears its context.
@@ -138,8 +146,14 @@ private:
     ObjectList m_objects;
     quint64 m_nextSequence = 1;
     int m_keySlot = -1;
-    QHash<VUKDValueKey, VUKDDataObject *> m_objectsByKey;
+    VUKDKeyTable m_objectsByKey;
+    std::size_t m_keySeed;
     std::vector<qint64> m_counters; // the last number given, by column index
+    // The table's columns that a new record starts with a value in
+    // (autoincrement or with a default), and its autoincrement columns, in
+    // the table's order: what making and adding each record walks.
+    std::vector<const VUKDColumn *> m_initialisedColumns;
+    std::vector<const VUKDColumn *> m_autoincrementColumns;
 
     mutable std::unordered_map<int, std::unique_ptr<VUKDValueIndex>> m_indexes;
 };

@@ -130,7 +130,7 @@ private:
         VUKDDataManager *manager = nullptr;
         bool keyed = false;
         std::deque<VUKDDataObjectPtr> records;
-        std::deque<VUKDValueKey> keys;
+        std::deque<std::size_t> keys; // hashes of the keys
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns
@@ -378,7 +378,7 @@ void ReadSession::closeRecords(int nextDepth)
         if (Closed *closed = closedOf(*child.object, *child.state)) {
             // Records made later in this read must not take this one's numbers.
             VUKDStoreAccess::raiseCounters(*closed->manager, *child.object);
-            const VUKDValueKey key
+            const std::size_t key
                 = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, qsizetype(closed->records.size()));
             if (closed->keyed)
                 closed->keys.push_back(key);
@@ -463,7 +463,11 @@ ReadSession::TableState &ReadSession::stateOf(const VUKDTable &table)
 ReadSession::Closed *ReadSession::closedOf(const VUKDDataObject &object, TableState &state)
 {
     const QString tableName = object.tableName();
-    if (tableName != state.recordTableName || !state.recordClosed) {
+    // A record class answers one shared text for its table's name: the same
+    // text is the same name, without comparing it.
+    const bool sameText = tableName.constData() == state.recordTableName.constData()
+        && tableName.size() == state.recordTableName.size();
+    if ((!sameText && tableName != state.recordTableName) || !state.recordClosed) {
         state.recordTableName = tableName;
         state.recordManager = m_context.managerForTable(tableName);
         state.recordClosed = nullptr;

@@ -86,13 +86,13 @@ bool VUKDStoreAccess::isKeyed(const VUKDDataManager &manager)
     return manager.m_keySlot >= 0;
 }
 
-VUKDValueKey VUKDStoreAccess::prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position)
+std::size_t VUKDStoreAccess::prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position)
 {
     return manager.prepareToAdd(object, position);
 }
 
 void VUKDStoreAccess::addPrepared(
-    VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys)
+    VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
 {
     manager.addPrepared(objects, keys);
 }

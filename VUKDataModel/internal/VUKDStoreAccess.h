@@ -49,7 +49,7 @@ public:
     // VUKDDataManager::prepareToAdd and addPrepared); keys only for a manager
     // that keys its records.
     static bool isKeyed(const VUKDDataManager &manager);
-    static VUKDValueKey prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position);
+    static std::size_t prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position);
     static void addPrepared(
-        VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<VUKDValueKey> &keys);
+        VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);
 };

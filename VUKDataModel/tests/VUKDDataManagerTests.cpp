@@ -182,6 +182,40 @@ TEST_F(VUKDDataManagerTest, AddingByKeyReplacesAndReAddingMovesToTheEnd)
     EXPECT_EQ(notes().allObjectsCount(), 2u);
 }
 
+// A held record is replaced under the key it holds now, never under one it
+// held before, however many records the table holds; and the last record a
+// document holds for a key is the one kept.
+TEST_F(VUKDDataManagerTest, RecordsAreReplacedUnderTheKeyTheyHoldNow)
+{
+    constexpr int kShelves = 200;
+    std::vector<VUKDDataObjectPtr> moved;
+    for (int i = 0; i < kShelves; ++i)
+        moved.push_back(addShelf(QStringLiteral("moved%1").arg(i)));
+    std::vector<QVariant> oldKeys;
+    for (int i = 0; i < kShelves; ++i) {
+        oldKeys.push_back(moved[std::size_t(i)]->valueForKey(kShelfId));
+        moved[std::size_t(i)]->setValue(QVariant(qint64(100'000 + i)), kShelfId);
+    }
+    for (int i = 0; i < kShelves; ++i) {
+        const VUKDDataObjectPtr atOldKey = shelves().createObject();
+        atOldKey->setValue(oldKeys[std::size_t(i)], kShelfId);
+        shelves().addObject(atOldKey);
+        ASSERT_EQ(moved[std::size_t(i)]->context(), m_context.get()) << "replaced under its old key " << i;
+    }
+    for (int i = 0; i < kShelves; ++i) {
+        const VUKDDataObjectPtr atNewKey = shelves().createObject();
+        atNewKey->setValue(QVariant(qint64(100'000 + i)), kShelfId);
+        shelves().addObject(atNewKey);
+        ASSERT_EQ(moved[std::size_t(i)]->context(), nullptr) << "kept under its new key " << i;
+    }
+    EXPECT_EQ(shelves().allObjectsCount(), quint64(2 * kShelves));
+
+    m_context = makeContext();
+    ASSERT_TRUE(readDocument(R"(<Library><Shelf shelfId="1" label="first"/><Shelf shelfId="2" label="other"/>)"
+                             R"(<Shelf shelfId="1" label="second"/><Shelf shelfId="1" label="last"/></Library>)"));
+    EXPECT_EQ(labels(shelves().allObjects()), QStringList({"other", "last"}));
+}
+
 TEST_F(VUKDDataManagerTest, DeletingCascadesAlongChildrenNavigationsWithTheRule)
 {
     const VUKDDataObjectPtr shelf = addShelf(QStringLiteral("s"));
