@@ -107,7 +107,7 @@ def configuration():
 
 
 def instructions(kind):
-    """The project's instructions page for a kind of work ("keying" or "review"), sent with the configuration."""
+    """The project's instructions page for a kind of work ("key" or "review"), sent with the configuration."""
     steps = ("Key every line of the register, one record a line, as it is written.",
              "Leave a field empty when the page leaves it empty; mark an unreadable field as unreadable.",
              "Use the pick lists for parishes and surnames where the word is in them.")
@@ -265,7 +265,7 @@ class DemoData:
             batches.append(batch)
         return {"projectID": PROJECT_ID, "projectName": PROJECT_NAME, "configVersion": "1", "byOperation": True,
                 "configFiles": [{"name": PROJECT_ID + "_config.xml", "text": configuration()},
-                                {"name": PROJECT_ID + "_instructions.html", "text": instructions("keying")},
+                                {"name": PROJECT_ID + "_instructions.html", "text": instructions("key")},
                                 {"name": PROJECT_ID + "_instructionsArb.html", "text": instructions("review")}],
                 "batches": batches,
                 "dictionaries": {"Parishes": {"version": "1", "text": dictionary(PARISHES)},
