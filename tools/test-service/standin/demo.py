@@ -106,19 +106,6 @@ def configuration():
                                           quoteattr(PROJECT_NAME)))
 
 
-def instructions(kind):
-    """The project's instructions page for a kind of work ("key" or "review"), sent with the configuration."""
-    steps = ("Key every line of the register, one record a line, as it is written.",
-             "Leave a field empty when the page leaves it empty; mark an unreadable field as unreadable.",
-             "Use the pick lists for parishes and surnames where the word is in them.")
-    if kind == "review":
-        steps = ("Compare each record with the page and correct what was keyed wrongly.",) + steps[1:]
-    items = "".join("<li>%s</li>" % step for step in steps)
-    return ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"/><title>%s</title></head>"
-            "<body><h1>%s</h1><p>How to %s this project's sets:</p><ol>%s</ol></body></html>"
-            % (PROJECT_NAME, PROJECT_NAME, kind, items))
-
-
 def dictionary(words):
     """A dictionary file of `words`, version 1."""
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Dictionary version="1">%s</Dictionary>\n'
@@ -264,9 +251,7 @@ class DemoData:
                                                    REVIEW_VALUES)
             batches.append(batch)
         return {"projectID": PROJECT_ID, "projectName": PROJECT_NAME, "configVersion": "1", "byOperation": True,
-                "configFiles": [{"name": PROJECT_ID + "_config.xml", "text": configuration()},
-                                {"name": PROJECT_ID + "_instructions.html", "text": instructions("key")},
-                                {"name": PROJECT_ID + "_instructionsArb.html", "text": instructions("review")}],
+                "configFiles": [{"name": PROJECT_ID + "_config.xml", "text": configuration()}],
                 "batches": batches,
                 "dictionaries": {"Parishes": {"version": "1", "text": dictionary(PARISHES)},
                                  "Surnames": {"version": "1", "text": dictionary(SURNAMES + GIVEN_NAMES)}}}

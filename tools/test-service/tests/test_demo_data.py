@@ -38,17 +38,6 @@ class DemoDataTests(unittest.TestCase):
         for served in self.road["dictionaries"].values():
             self.assertGreater(len(ElementTree.fromstring(served["text"]).findall("w")), 5)
 
-    def test_instructions_for_keying_and_review_come_beside_the_configuration(self):
-        names = [entry["name"] for entry in self.road["configFiles"]]
-        config = names[0]
-        self.assertTrue(config.endswith("config.xml"))
-        for page in ("instructions.html", "instructionsArb.html"):
-            name = config.replace("config.xml", page)
-            self.assertIn(name, names)
-            text = next(entry["text"] for entry in self.road["configFiles"] if entry["name"] == name)
-            root = ElementTree.fromstring(text.replace("<!DOCTYPE html>", ""))
-            self.assertGreaterEqual(len(root.findall("body/ol/li")), 3, name)
-
     def test_keyer_a_file_holds_one_complete_document_per_page_with_unique_ids(self):
         review = [batch for batch in self.road["batches"] if batch["keyer"] == "Reviewer"]
         self.assertEqual(len(review), 1)
