@@ -507,10 +507,9 @@ void VUKApplicationController::showProjectInstructions()
         m_instructions->setURLOpener(m_services.urlOpener);
     }
     const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();
-    // Asked for: shown even when viewed before; a project without a page shows nothing.
-    if (!m_instructions->showProjectInstructionsWithUserName(shown.userName, shown.projectId, shown.projectName,
-            shown.configFileName, shown.languageCode, true, shown.arbitration, shown.review, m_window.get()))
-        QApplication::beep();
+    // Asked for: shown even when viewed before; for a project without a page a notice says so.
+    m_instructions->showProjectInstructionsWithUserName(shown.userName, shown.projectId, shown.projectName,
+        shown.configFileName, shown.languageCode, true, shown.arbitration, shown.review, m_window.get());
 }
 
 QString VUKApplicationController::shortcutKeysText() const

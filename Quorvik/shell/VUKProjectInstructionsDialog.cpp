@@ -1,6 +1,7 @@
 #include "VUKProjectInstructionsDialog.h"
 
 #include "VUKExternalURLOpener.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKProjectInstructionsChoice.h"
 #include "VUKWebView.h"
 
@@ -17,7 +18,8 @@ VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(std::unique_ptr<VUKWe
     : VUKSheetDialog(parent),
       m_ui(std::make_unique<Ui::ProjectInstructions>()),
       m_webView(webView ? std::move(webView) : VUKWebView::create()),
-      m_opener(&VUKExternalURLOpener::desktopOpener())
+      m_opener(&VUKExternalURLOpener::desktopOpener()),
+      m_prompts(&VUKMessageBoxPrompter::shared())
 {
     m_ui->setupUi(this);
     auto *layout = new QVBoxLayout(m_ui->webViewContainer);
@@ -37,6 +39,11 @@ void VUKProjectInstructionsDialog::setURLOpener(VUKExternalURLOpener *opener)
     m_opener = opener ? opener : &VUKExternalURLOpener::desktopOpener();
 }
 
+void VUKProjectInstructionsDialog::setPrompts(VUKPrompts *prompts)
+{
+    m_prompts = prompts ? prompts : &VUKMessageBoxPrompter::shared();
+}
+
 QLabel *VUKProjectInstructionsDialog::projectName() const
 {
     return m_ui->projectName;
@@ -53,8 +60,11 @@ bool VUKProjectInstructionsDialog::showProjectInstructionsWithUserName(const QSt
 {
     const VUKProjectInstructionsChoice choice = VUKProjectInstructionsChoice::choose(
         userName, projectId, configFileName, languageCode, arbitration || review);
-    if (!choice.shouldShow(showAlways))
+    if (!choice.shouldShow(showAlways)) {
+        if (showAlways)
+            tellNoInstructions(projectName, window);
         return false;
+    }
     setInstrunctionWithProjectName(projectName, choice.pagePath(), arbitration, review);
     showSheetForWindow(window);
     // A marker that cannot be written only means the page shows again next time.
@@ -77,6 +87,17 @@ void VUKProjectInstructionsDialog::setInstrunctionWithProjectName(
 void VUKProjectInstructionsDialog::showSheetForWindow(QWidget *window)
 {
     beginSheetModalForWindow(window);
+}
+
+void VUKProjectInstructionsDialog::tellNoInstructions(const QString &projectName, QWidget *window)
+{
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("NoProjectInstructions");
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = projectName;
+    alert.text = VUKBundle::text(QStringLiteral("NoProjectInstructions"));
+    alert.informativeText = VUKBundle::text(QStringLiteral("NoProjectInstructionsDetail"));
+    m_prompts->beginAlert(window, alert, nullptr, {});
 }
 
 bool VUKProjectInstructionsDialog::decideNavigation(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)

@@ -8,6 +8,7 @@
 
 class QLabel;
 class VUKExternalURLOpener;
+class VUKPrompts;
 namespace Ui {
 class ProjectInstructions;
 }
@@ -30,8 +31,14 @@ public:
     // Where clicked links go (the desktop's opener unless set; not owned).
     void setURLOpener(VUKExternalURLOpener *opener);
 
+    // Where the notice of a project without instructions goes (the program's
+    // message boxes unless set; not owned).
+    void setPrompts(VUKPrompts *prompts);
+
     // Chooses the page, shows it on `window` when asked always or not viewed
-    // yet, and then records it as viewed. False when nothing was shown.
+    // yet, and then records it as viewed. False when the page was not shown;
+    // asked always for a project without a page, a notice on `window` says so,
+    // so that the command never passes unanswered.
     bool showProjectInstructionsWithUserName(const QString &userName, const QString &projectId,
         const QString &projectName, const QString &configFileName, const QString &languageCode, bool showAlways,
         bool arbitration, bool review, QWidget *window);
@@ -48,10 +55,12 @@ public:
     VUKWebLinkPolicy linkPolicy() const { return m_policy; }
 
 private:
+    void tellNoInstructions(const QString &projectName, QWidget *window);
     bool decideNavigation(const QUrl &url, VUKWebLinkPolicy::Navigation navigation);
 
     std::unique_ptr<Ui::ProjectInstructions> m_ui;
     std::unique_ptr<VUKWebView> m_webView;
     VUKExternalURLOpener *m_opener = nullptr;
+    VUKPrompts *m_prompts = nullptr;
     VUKWebLinkPolicy m_policy;
 };

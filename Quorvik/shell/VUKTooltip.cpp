@@ -1,6 +1,7 @@
 #include "VUKTooltip.h"
 
 #include "VUKGettingStartedTips.h"
+#include "VUKMenuContainedButton.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKTooltipDelegate.h"
 #include "VUKTooltipPlacement.h"
@@ -172,12 +173,17 @@ void VUKTooltip::place()
     const QSize content = m_contentView ? m_contentView->sizeHint().expandedTo(QSize(120, 30)) : QSize(120, 30);
     const QSize size = Frame::frameSize(content);
     const QRect anchor(m_anchorView->mapTo(window, m_anchorRect.topLeft()), m_anchorRect.size());
-    // Every button the keyer may need stays uncovered where the window has room.
+    // Every button the keyer may need, the tool strips' own buttons included,
+    // stays uncovered where the window has room.
     QList<QRect> buttons;
-    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+    const auto keepUncovered = [&](const QWidget *button) {
         if (button->isVisible() && !m_frame->isAncestorOf(button) && button->window() == window)
             buttons.append(QRect(button->mapTo(window, QPoint()), button->size()));
-    }
+    };
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        keepUncovered(button);
+    for (const VUKMenuContainedButton *button : window->findChildren<VUKMenuContainedButton *>())
+        keepUncovered(button);
     // The balloon's arrow tip touches the anchor's edge, centred on it: the
     // tip is the frame's edge, so the frame meets the anchor and covers none of it.
     const VUKTooltipPlacement::Placement placement

@@ -738,16 +738,16 @@ void VUKEnterDataModeController::showProjectInstructions()
     if (!m_instructions) {
         m_instructions = std::make_unique<VUKProjectInstructionsDialog>(m_makeWebView());
         m_instructions->setURLOpener(m_opener);
+        m_instructions->setPrompts(m_prompts);
     }
     const VUKOnlineServiceLinks *service = m_services.links;
     VUKCConfigManager &config = *m_session.configData;
     const QString projectId = m_session.batchInfo->projectId();
     const qint32 keyType = m_session.batchInfo->keyType();
-    // Asked for: shown even when viewed before; a project without a page shows nothing.
-    if (!m_instructions->showProjectInstructionsWithUserName(service ? service->userName() : QString(), projectId,
-            config.projectInfoNameWithProjectId(projectId), config.configFileName(), config.languageCode(), true,
-            keyType == VUKBatchInfo::KeyTypeArbitration, keyType == VUKBatchInfo::KeyTypeReview, dialogParent()))
-        QApplication::beep();
+    // Asked for: shown even when viewed before; for a project without a page a notice says so.
+    m_instructions->showProjectInstructionsWithUserName(service ? service->userName() : QString(), projectId,
+        config.projectInfoNameWithProjectId(projectId), config.configFileName(), config.languageCode(), true,
+        keyType == VUKBatchInfo::KeyTypeArbitration, keyType == VUKBatchInfo::KeyTypeReview, dialogParent());
 }
 
 void VUKEnterDataModeController::fillFormTypes()

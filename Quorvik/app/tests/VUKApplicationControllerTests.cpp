@@ -631,6 +631,18 @@ TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenF
         QCoreApplication::processEvents();
     }
 
+    // A project that sent no instructions: the command says so on the main window instead of passing silently.
+    ASSERT_TRUE(page.remove());
+    controller.action(QStringLiteral("showProjectInstructions:"))->trigger();
+    EXPECT_FALSE(controller.projectInstructionsDialog()->isVisible());
+    auto *notice = controller.windowController()->findChild<QMessageBox *>(QStringLiteral("NoProjectInstructions"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(notice->text(), VUKBundle::text(QStringLiteral("NoProjectInstructions")));
+    notice->accept();
+    QCoreApplication::processEvents();
+
     // The information page in the browser; without one, nothing opens.
     controller.action(QStringLiteral("viewMoreAboutThisProject:"))->trigger();
     EXPECT_EQ(browser.opened, QList<QUrl>{QUrl(online.wikiURL)});

@@ -1,5 +1,6 @@
 #include "VUKGettingStartedTooltip.h"
 #include "VUKGettingStartedTooltipDelegate.h"
+#include "VUKMenuContainedButton.h"
 #include "VUKTooltip.h"
 
 #include "VUKFConstants.h"
@@ -18,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -153,24 +156,36 @@ TEST_F(TipsTest, APopoverShowsOnceAndEscapeOrItsCloseButtonCloseIt)
 }
 
 // The balloon goes beside its anchor on the side asked for unless it would
-// cover a button there; then on a side where it covers none.
+// cover a button there (a push button or a tool-strip button); then on a side
+// where it covers none.
 TEST_F(TipsTest, APopoverNeverCoversAButtonWhereTheWindowHasRoom)
 {
-    auto *anchor = new QPushButton(QStringLiteral("Form Type"), &window);
-    anchor->setGeometry(250, 150, 100, 30);
-    auto *below = new QPushButton(QStringLiteral("Cancel"), &window);
-    below->setGeometry(250, 200, 100, 30);
-    anchor->show();
-    below->show();
-    VUKTooltip tooltip;
-    tooltip.setContentView(new QLabel(QStringLiteral("Choose the form of the page.")));
-    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
-    ASSERT_TRUE(tooltip.isShown());
-    const QRect balloon = tooltip.frameView()->geometry().adjusted(20, 20, -20, -20);
-    for (QPushButton *button : {anchor, below})
-        EXPECT_FALSE(balloon.intersects(button->geometry())) << button->text().toStdString();
-    EXPECT_TRUE(window.rect().contains(tooltip.frameView()->geometry()));
-    tooltip.close();
+    const std::function<QWidget *(QWidget *)> makers[] = {
+        [](QWidget *parent) -> QWidget * { return new QPushButton(QStringLiteral("Cancel"), parent); },
+        [](QWidget *parent) -> QWidget * {
+            auto *button = new VUKMenuContainedButton(parent);
+            button->setTitle(QStringLiteral("Instructions"));
+            return button;
+        },
+    };
+    for (const auto &make : makers) {
+        QWidget area(&window);
+        area.setGeometry(window.rect());
+        auto *anchor = new QPushButton(QStringLiteral("Form Type"), &area);
+        anchor->setGeometry(250, 150, 100, 30);
+        QWidget *below = make(&area);
+        below->setGeometry(250, 200, 100, 30);
+        area.show();
+        VUKTooltip tooltip;
+        tooltip.setContentView(new QLabel(QStringLiteral("Choose the form of the page.")));
+        tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+        ASSERT_TRUE(tooltip.isShown());
+        const QRect balloon = tooltip.frameView()->geometry().adjusted(20, 20, -20, -20);
+        for (QWidget *button : {static_cast<QWidget *>(anchor), below})
+            EXPECT_FALSE(balloon.intersects(button->geometry())) << below->metaObject()->className();
+        EXPECT_TRUE(window.rect().contains(tooltip.frameView()->geometry()));
+        tooltip.close();
+    }
 }
 
 // The arrow's tip meets its anchor's edge: a small control (a count box)

@@ -5,6 +5,7 @@
 #include "VUKProjectsProgress.h"
 #include "VUKProjectsProgressDelegate.h"
 
+#include "fakes/VUKAnsweringPrompts.h"
 #include "fakes/VUKFakeWebView.h"
 #include "fakes/VUKRecordingURLOpener.h"
 
@@ -238,10 +239,19 @@ TEST_F(InstructionsTest, LinksOpenOutsideAndThePageStays)
 TEST_F(InstructionsTest, AProjectWithoutPagesShowsNothingAndWritesNoMarker)
 {
     QFile::remove(folder.filePath(QStringLiteral("en_123_instructions.html")));
+    VUKAnsweringPrompts prompts;
+    dialog->setPrompts(&prompts);
+    // Found by itself on opening a set: nothing is said. Asked for: a notice says there is none.
+    EXPECT_FALSE(show(false));
+    EXPECT_TRUE(prompts.asked.isEmpty());
     EXPECT_FALSE(show(true));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(webView->loads.isEmpty());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({QStringLiteral("en_123_config.xml")}));
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().objectName, QStringLiteral("NoProjectInstructions"));
+    EXPECT_EQ(prompts.asked.first().windowTitle, QStringLiteral("Parish"));
+    EXPECT_EQ(prompts.asked.first().text, QStringLiteral("This project has no instructions."));
 }
 
 } // namespace
