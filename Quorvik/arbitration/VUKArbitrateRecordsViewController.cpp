@@ -98,6 +98,9 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
+    // Records sit under their always-open sections without an indent, which
+    // would push the status icon out of its column.
+    m_list->setIndentation(0);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setColumnWidth(VUKArbitrationRecordListModel::IconColumn, 24);
