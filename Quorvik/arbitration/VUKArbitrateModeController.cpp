@@ -10,6 +10,7 @@
 #include "VUKKeyerViewController.h"
 #include "VUKMatchRecordsViewController.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKTooltipBalloon.h"
 #include "VUKWebView.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -70,7 +72,8 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
         m_tips[i]->setTips(tips);
         m_tips[i]->setTooltipId(QString::fromLatin1(tipTexts[i][0]));
         m_tips[i]->setAttributedString(VUKBundle::text(tipTexts[i][1]));
-        m_tips[i]->setFixedHeight(110);
+        m_tips[i]->installEventFilter(this);
+        fitTip(m_tips[i]);
     }
     auto *page = new QWidget;
     auto *pageColumn = new QVBoxLayout(page);
@@ -172,6 +175,29 @@ VUKArbitrateModeModel::Step VUKArbitrateModeController::step() const
 {
     return m_tabs->currentIndex() == VUKArbitrateModeModel::ArbitrateRecords ? VUKArbitrateModeModel::ArbitrateRecords
                                                                              : VUKArbitrateModeModel::MatchRecords;
+}
+
+bool VUKArbitrateModeController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        auto *resized = static_cast<QResizeEvent *>(event);
+        for (VUKGettingStartedTooltip *tip : m_tips) {
+            if (watched == tip && resized->size().width() != resized->oldSize().width())
+                fitTip(tip);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VUKArbitrateModeController::fitTip(VUKGettingStartedTooltip *tip)
+{
+    using namespace VUKTooltipBalloon;
+    QLabel *text = tip->text();
+    const int textHeight = text->heightForWidth(std::max(1, tip->width() - 2 * int(Margin)));
+    const int lineHeight = text->fontMetrics().lineSpacing();
+    const int chrome = 2 * int(Margin) + int(TitleHeight + SeparatorHeight);
+    tip->setFixedHeight(VUKArbitrateModeModel::tipHeight(chrome, textHeight, lineHeight));
+    text->setToolTip(VUKArbitrateModeModel::tipIsCut(textHeight, lineHeight) ? text->text() : QString());
 }
 
 void VUKArbitrateModeController::updateTips()

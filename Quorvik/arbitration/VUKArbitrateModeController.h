@@ -94,8 +94,14 @@ Q_SIGNALS:
     // The set was submitted: back to the image sets.
     void setSubmitted();
 
+protected:
+    // A tip whose width changed takes the height its text needs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void tabChanged(int index);
+    // `tip` as high as its text, within the bound the model sets.
+    static void fitTip(VUKGettingStartedTooltip *tip);
     VUKArbitrateModeModel::Step step() const;
     // One of the arbitrator's commands on the selected field.
     bool isFieldCommand(const QString &action) const;

@@ -11,6 +11,8 @@
 #include "VUKUserDefaults.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -95,6 +98,9 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     m_list->setHeaderHidden(true);
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
+    // Records sit under their always-open sections without an indent, which
+    // would push the status icon out of its column.
+    m_list->setIndentation(0);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setColumnWidth(VUKArbitrationRecordListModel::IconColumn, 24);
@@ -109,16 +115,25 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     m_cell->setOnlineServiceLinks(services.links);
     m_grid->setItemDelegateForColumn(Row::Arbitrator, m_cell);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    // The labels take what they need and the three values share the rest,
+    // so the grid scrolls sideways only when even narrow values do not fit.
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setSectionResizeMode(Row::Label, QHeaderView::ResizeToContents);
     m_grid->subscribeOnFontSizeValidation(true);
 
-    auto *splitter = new QSplitter;
-    splitter->addWidget(m_list);
-    splitter->addWidget(m_grid);
-    splitter->setStretchFactor(1, 3);
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(VUKArbitrationRecordListModel::IconColumn, QHeaderView::Fixed);
+    m_split = new QSplitter;
+    m_split->addWidget(m_list);
+    m_split->addWidget(m_grid);
+    m_split->setStretchFactor(0, 0);
+    m_split->setStretchFactor(1, 1);
+    m_split->installEventFilter(this);
+    connect(m_split, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->addWidget(m_split);
 
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The commands' states are checked again just before a key is matched
@@ -248,6 +263,20 @@ void VUKArbitrateRecordsViewController::listReset()
     for (int s = 0; s < m_listModel->rowCount(); ++s)
         m_list->setFirstColumnSpanned(s, QModelIndex(), true);
     m_list->expandAll();
+    fitList();
+}
+
+void VUKArbitrateRecordsViewController::fitList()
+{
+    const QList<int> sizes = m_split->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (m_splitMoved || total <= 0)
+        return;
+    int wanted = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_listModel->columnCount(); ++column)
+        wanted += m_list->header()->sectionSize(column);
+    const int list = std::min(wanted, total / 2);
+    m_split->setSizes({list, total - list});
 }
 
 void VUKArbitrateRecordsViewController::showGrid()
@@ -379,6 +408,8 @@ bool VUKArbitrateRecordsViewController::clearFieldWithEvent(VUKGridView *, QKeyE
 
 bool VUKArbitrateRecordsViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_split && event->type() == QEvent::Resize)
+        fitList();
     if (watched == m_grid && event->type() == QEvent::ShortcutOverride)
         validateCommands();
     if ((watched == m_grid || watched == m_grid->viewport()) && event->type() == QEvent::ContextMenu && m_contextMenu) {

@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QKeySequence;
+class QSplitter;
 class QTreeView;
 class VUKAdvancedEntryControlCell;
 class VUKArbitrationGridModel;
@@ -158,6 +159,9 @@ private:
 
     void listSelectionChanged();
     void listReset();
+    // Until the user moves the divider, the record list is as wide as its
+    // titles and states (at most half the width) and the grid takes the rest.
+    void fitList();
     void gridClicked();
     void applyKeyMove(VUKArbitrateRecordsModel::KeyMove move);
     void askToKeepInvalid(int row);
@@ -184,6 +188,8 @@ private:
     VUKArbitrationGridModel *m_gridModel;
     QTreeView *m_list;
     VUKGridView *m_grid;
+    QSplitter *m_split = nullptr;
+    bool m_splitMoved = false;
     VUKAdvancedEntryControlCell *m_cell;
     QList<QAction *> m_commands;
     QList<std::function<bool()>> m_commandRules;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
@@ -72,6 +74,16 @@ public:
     // The getting-started tips of the matching and of the arbitration.
     static bool matchingTipsAcceptable(Step step) { return step == MatchRecords; }
     static bool arbitratingTipsAcceptable(Step step) { return step != MatchRecords; }
+    // A tip is as high as its frame (`chrome`) and its text, whose lines take
+    // `lineHeight` each, but never more than MaxTipLines lines: the steps'
+    // records keep the column's height. A taller text is cut and shown whole
+    // in its tooltip.
+    static constexpr int MaxTipLines = 3;
+    static int tipHeight(int chrome, int textHeight, int lineHeight)
+    {
+        return chrome + std::max(0, std::min(textHeight, MaxTipLines * lineHeight));
+    }
+    static bool tipIsCut(int textHeight, int lineHeight) { return textHeight > MaxTipLines * lineHeight; }
 
 private:
     bool isLastDocument() const;

@@ -155,3 +155,22 @@ TEST(VUKArbitrateMode, HelpPanelWarnsOnTheMatchingAndHelpsWhileArbitrating)
 }
 
 } // namespace
+
+// A tip takes its frame and its text's lines, at most MaxTipLines of them; a
+// longer text is cut, and only then.
+TEST(VUKArbitrateMode, TipsTakeTheirTextsLinesUpToABound)
+{
+    constexpr int chrome = 69;
+    constexpr int line = 16;
+    constexpr int bound = VUKArbitrateModeModel::MaxTipLines * line;
+    struct Case {
+        int textHeight;
+        int height;
+        bool cut;
+    };
+    for (const Case &c : {Case{0, chrome, false}, Case{line, chrome + line, false}, Case{bound, chrome + bound, false},
+             Case{bound + 1, chrome + bound, true}, Case{10 * line, chrome + bound, true}}) {
+        EXPECT_EQ(VUKArbitrateModeModel::tipHeight(chrome, c.textHeight, line), c.height) << c.textHeight;
+        EXPECT_EQ(VUKArbitrateModeModel::tipIsCut(c.textHeight, line), c.cut) << c.textHeight;
+    }
+}
