@@ -95,6 +95,27 @@ std::optional<int> dateField(std::string_view text, std::size_t &pos, int maxDig
     return value;
 }
 
+// The days from 1970-01-01 to a date of the Gregorian calendar (as QDate
+// counts them: years from 1, none before), or none for a date that does not
+// exist. Computed here rather than through QDate: a file's dates are read by
+// the hundred thousand.
+std::optional<qint64> daysSinceEpoch(int year, int month, int day)
+{
+    if (year < 1 || month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0))
+        return std::nullopt;
+    // Years counted from March, so that the leap day ends a year.
+    const int y = month <= 2 ? year - 1 : year;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
 char *writeDigits(char *out, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i) {
@@ -173,14 +194,12 @@ std::optional<QDateTime> dateWithUtf8(std::string_view text)
     const auto second = minute ? dateField(text, pos, 2, 0) : std::nullopt;
     if (!second)
         return std::nullopt;
-    const QDate date(*year, *month, *day);
-    if (!date.isValid() || *hour > 23 || *minute > 59 || *second > 59)
+    const std::optional<qint64> days = daysSinceEpoch(*year, *month, *day);
+    if (!days || *hour > 23 || *minute > 59 || *second > 59)
         return std::nullopt;
     // The instant itself: cheaper than the date and time apart, the same value.
     constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
-    constexpr qint64 unixEpochDay = 2440588; // the Julian day of 1970-01-01
-    const qint64 msecs
-        = (date.toJulianDay() - unixEpochDay) * msecsPerDay + ((qint64(*hour) * 60 + *minute) * 60 + *second) * 1000;
+    const qint64 msecs = *days * msecsPerDay + ((qint64(*hour) * 60 + *minute) * 60 + *second) * 1000;
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
 }
 

@@ -8,6 +8,7 @@
 #include "VUKDTable.h"
 #include "internal/VUKDValueIndex.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -18,8 +19,11 @@ VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &tabl
       m_keySeed(QHashSeed::globalSeed()),
       m_counters(std::size_t(table.columns().size()), 0)
 {
-    if (const VUKDColumn *primary = table.primaryColumn())
+    if (const VUKDColumn *primary = table.primaryColumn()) {
         m_keySlot = primary->slot();
+        if (primary->type() == VUKDColumn::Int)
+            m_integerKeyColumn = primary;
+    }
     for (const VUKDColumn *column : table.columns()) {
         if (column->isAutoincrement())
             m_autoincrementColumns.push_back(column);
@@ -297,6 +301,13 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
     object.m_sequence = m_nextSequence + quint64(position);
     if (m_keySlot < 0)
         return NoKey;
+    if (m_integerKeyColumn) {
+        // Most keys: a number the record keeps as its slot's integer.
+        if (const qint64 *number = object.heldInteger(*m_integerKeyColumn)) {
+            const std::size_t hash = VUKDValueKey::numberHash(*number, m_keySeed);
+            return hash == NoKey ? hash + 1 : hash;
+        }
+    }
     const VUKDValueKey key = keyOf(object);
     return key.isNone() ? NoKey : keyHash(key);
 }
@@ -304,8 +315,19 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
 void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
 {
     reserve(qsizetype(objects.size()));
+    // Records whose keys follow one another lie together in the key table,
+    // but each run of them somewhere else in a table far larger than the
+    // cache: the places of the records some way ahead are fetched while
+    // this one is added.
+    constexpr std::size_t fetchAhead = 16;
     auto key = keys.begin();
+    auto ahead = key + std::ptrdiff_t(std::min(fetchAhead, keys.size()));
     for (VUKDDataObjectPtr &object : objects) {
+        if (ahead != keys.end()) {
+            if (*ahead != NoKey)
+                m_objectsByKey.prefetch(*ahead);
+            ++ahead;
+        }
         if (m_keySlot >= 0) {
             // The record is only looked at again when a held one's key has
             // the same hash (usually: the same key, which it replaces).

@@ -146,6 +146,7 @@ private:
     ObjectList m_objects;
     quint64 m_nextSequence = 1;
     int m_keySlot = -1;
+    const VUKDColumn *m_integerKeyColumn = nullptr; // the primary column when it is an Int column
     VUKDKeyTable m_objectsByKey;
     std::size_t m_keySeed;
     std::vector<qint64> m_counters; // the last number given, by column index

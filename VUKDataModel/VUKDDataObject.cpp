@@ -233,11 +233,9 @@ void VUKDDataObject::clearSlot(int slot)
     setStateAt(slot, Absent);
 }
 
-const qint64 *VUKDDataObject::heldInteger(const VUKDColumn &column) const
+void VUKDDataObject::forgetValueElsewhere(int slot)
 {
-    if (!holdsSlotOf(column) || m_layout->kindAt(column.slot()) != Kind::Integer || stateAt(column.slot()) != Held)
-        return nullptr;
-    return valueAt<qint64>(column.slot());
+    m_otherValues->remove(m_layout->keyAt(slot));
 }
 
 const QString *VUKDDataObject::heldText(const VUKDColumn &column) const

@@ -132,7 +132,10 @@ private:
     void setValueForColumn(const VUKDColumn &column, QVariant value);
     // Sets a value of the slot's own kind in place when the record is not held
     // and keeps the column in a slot of that kind; as a QVariant otherwise.
-    template<Kind SlotKind, class Value> void setTypedValueForColumn(const VUKDColumn &column, Value &&value);
+    // (Inlined: a reader sets millions of values this way, each in a few
+    // instructions once the checks are next to the caller's.)
+    template<Kind SlotKind, class Value>
+    [[gnu::always_inline]] inline void setTypedValueForColumn(const VUKDColumn &column, Value &&value);
     QVariant storedValue(const QString &key) const;
     void store(const QString &key, QVariant value);
 
@@ -149,7 +152,11 @@ private:
     QVariant slotValue(int slot) const;
     VUKDValueKey slotKey(int slot, qint32 columnType) const;
     void storeAtSlot(int slot, QVariant value);
-    template<class Value> void emplaceAtSlot(int slot, Value &&value);
+    template<class Value> [[gnu::always_inline]] inline void emplaceAtSlot(int slot, Value &&value);
+    // Drops the value of another type kept for the slot in m_otherValues.
+    // (Out of line: a reader sets values in place millions of times and
+    // meets this almost never.)
+    [[gnu::noinline]] void forgetValueElsewhere(int slot);
     // Keeps `value` in place when it is of metatype `type`, held as `Value`.
     template<class Value> bool emplaceIfOfType(int slot, const QVariant &value, int type);
     void clearSlot(int slot);
@@ -174,20 +181,30 @@ private:
 template<VUKDPropertyLayout::Kind SlotKind, class Value>
 void VUKDDataObject::setTypedValueForColumn(const VUKDColumn &column, Value &&value)
 {
-    if (!m_manager && holdsSlotOf(column) && m_layout->kindAt(column.slot()) == SlotKind)
+    if (!m_manager && holdsSlotOf(column) && m_layout->kindAt(column.slot()) == SlotKind) [[likely]]
         emplaceAtSlot(column.slot(), std::forward<Value>(value));
     else
         setValueForColumn(column, QVariant::fromValue(std::forward<Value>(value)));
 }
 
+// Inline: a reader asks for it at every record it keys or numbers.
+inline const qint64 *VUKDDataObject::heldInteger(const VUKDColumn &column) const
+{
+    if (!holdsSlotOf(column) || m_layout->kindAt(column.slot()) != Kind::Integer || stateAt(column.slot()) != Held)
+        return nullptr;
+    return valueAt<qint64>(column.slot());
+}
+
 template<class Value> void VUKDDataObject::emplaceAtSlot(int slot, Value &&value)
 {
     using Stored = std::decay_t<Value>;
-    switch (stateAt(slot)) {
-    case Held: *valueAt<Stored>(slot) = std::forward<Value>(value); return;
-    case Elsewhere: m_otherValues->remove(m_layout->keyAt(slot)); break;
-    case Absent: break;
+    const SlotState state = stateAt(slot);
+    if (state == Held) {
+        *valueAt<Stored>(slot) = std::forward<Value>(value);
+        return;
     }
+    if (state == Elsewhere)
+        forgetValueElsewhere(slot);
     new (m_storage + m_layout->offsetAt(slot)) Stored(std::forward<Value>(value));
     setStateAt(slot, Held);
 }

@@ -75,40 +75,59 @@ private:
     std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
 };
 
-// What libxml2's interned names stand for, remembered in the order they were
-// met: elements and attributes come in the same order record after record,
-// so a search starts after the name found last and usually ends at once.
-// libxml2 interns every name in its parser's dictionary for the whole parse,
-// so a name's pointer identifies it; only interned names are remembered.
+// What libxml2's interned names stand for. libxml2 interns every name in its
+// parser's dictionary for the whole parse, so a name's pointers identify it:
+// the names met are remembered by their pointers in a small open-addressed
+// table, found again in a probe or two whatever order they come in. Only
+// interned names are remembered.
 template<class Meaning> class InternedNames {
 public:
-    const Meaning *find(const xmlChar *prefix, const xmlChar *local)
+    const Meaning *find(const xmlChar *prefix, const xmlChar *local) const
     {
-        const std::size_t count = m_names.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t at = m_next + i < count ? m_next + i : m_next + i - count;
+        if (m_names.empty())
+            return nullptr;
+        for (std::size_t at = slotOf(prefix, local);; at = (at + 1) & (kSlots - 1)) {
             const Name &name = m_names[at];
-            if (name.local == local && name.prefix == prefix) {
-                m_next = at + 1;
+            if (name.local == local && name.prefix == prefix)
                 return &name.meaning;
-            }
+            if (!name.local)
+                return nullptr;
         }
-        return nullptr;
     }
     void remember(const xmlChar *prefix, const xmlChar *local, Meaning meaning)
     {
-        if (m_names.size() < kRememberedNames)
-            m_names.push_back({prefix, local, meaning});
+        if (m_count >= kRememberedNames)
+            return;
+        if (m_names.empty())
+            m_names.resize(kSlots);
+        std::size_t at = slotOf(prefix, local);
+        while (m_names[at].local) {
+            if (m_names[at].local == local && m_names[at].prefix == prefix)
+                return;
+            at = (at + 1) & (kSlots - 1);
+        }
+        m_names[at] = {prefix, local, meaning};
+        ++m_count;
     }
 
 private:
+    // At most half full, so that a search for a name never met ends soon.
+    static constexpr std::size_t kSlots = 2 * kRememberedNames;
+    static_assert((kSlots & (kSlots - 1)) == 0);
+
+    static std::size_t slotOf(const xmlChar *prefix, const xmlChar *local)
+    {
+        const auto mixed = (quint64(quintptr(local)) ^ (quint64(quintptr(prefix)) << 1)) * 0x9E3779B97F4A7C15ull;
+        return std::size_t(mixed >> 40) & (kSlots - 1);
+    }
+
     struct Name {
-        const xmlChar *prefix;
-        const xmlChar *local;
-        Meaning meaning;
+        const xmlChar *prefix = nullptr;
+        const xmlChar *local = nullptr; // null in a free slot
+        Meaning meaning{};
     };
     std::vector<Name> m_names;
-    std::size_t m_next = 0;
+    std::size_t m_count = 0;
 };
 
 class ReadSession {
@@ -203,8 +222,21 @@ private:
     // Keeps a manager's counters as they were before this read first touched them.
     void saveCounters(VUKDDataManager &manager);
 
-    TableState *tableNamed(const xmlChar *prefix, const xmlChar *local);
-    const VUKDColumn *columnNamed(TableState &state, const xmlChar *prefix, const xmlChar *local);
+    TableState *tableNamed(const xmlChar *prefix, const xmlChar *local)
+    {
+        if (TableState *const *known = m_tableNames.find(prefix, local))
+            return *known;
+        return learnTable(prefix, local);
+    }
+    const VUKDColumn *columnNamed(TableState &state, const xmlChar *prefix, const xmlChar *local)
+    {
+        if (const VUKDColumn *const *known = state.columns.find(prefix, local))
+            return *known;
+        return learnColumn(state, prefix, local);
+    }
+    // What a name met for the first time stands for (remembered when interned).
+    [[gnu::noinline]] TableState *learnTable(const xmlChar *prefix, const xmlChar *local);
+    [[gnu::noinline]] const VUKDColumn *learnColumn(TableState &state, const xmlChar *prefix, const xmlChar *local);
     bool isInterned(const xmlChar *prefix, const xmlChar *local) const;
     static QString qualifiedName(const xmlChar *prefix, const xmlChar *local);
     TableState &stateOf(const VUKDTable &table);
@@ -335,7 +367,11 @@ void ReadSession::setAttributes(VUKDDataObject &object, TableState &state, int c
             continue;
         const auto *value = reinterpret_cast<const char *>(attribute[3]);
         std::string_view text(value, std::size_t(attribute[4] - attribute[3]));
-        if (text.find('&') != std::string_view::npos) {
+        // Values are short: a loop the compiler unrolls, not a call per value.
+        bool hasReference = false;
+        for (const char c : text)
+            hasReference |= c == '&';
+        if (hasReference) {
             VUKSafeXmlParser::attributeValue(text, m_decoded);
             text = m_decoded;
         }
@@ -411,10 +447,8 @@ void ReadSession::saveCounters(VUKDDataManager &manager)
         m_savedCounters.insert(&manager, VUKDStoreAccess::counters(manager));
 }
 
-ReadSession::TableState *ReadSession::tableNamed(const xmlChar *prefix, const xmlChar *local)
+ReadSession::TableState *ReadSession::learnTable(const xmlChar *prefix, const xmlChar *local)
 {
-    if (TableState *const *known = m_tableNames.find(prefix, local))
-        return *known;
     const VUKDTable *table = m_schema.tableByName(qualifiedName(prefix, local));
     TableState *state = table ? &stateOf(*table) : nullptr;
     if (isInterned(prefix, local))
@@ -422,10 +456,8 @@ ReadSession::TableState *ReadSession::tableNamed(const xmlChar *prefix, const xm
     return state;
 }
 
-const VUKDColumn *ReadSession::columnNamed(TableState &state, const xmlChar *prefix, const xmlChar *local)
+const VUKDColumn *ReadSession::learnColumn(TableState &state, const xmlChar *prefix, const xmlChar *local)
 {
-    if (const VUKDColumn *const *known = state.columns.find(prefix, local))
-        return *known;
     const VUKDColumn *column = state.table->columnByName(qualifiedName(prefix, local));
     if (isInterned(prefix, local))
         state.columns.remember(prefix, local, column);

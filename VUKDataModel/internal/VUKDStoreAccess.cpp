@@ -17,11 +17,6 @@ void VUKDStoreAccess::setValue(VUKDDataObject &object, const VUKDColumn &column,
     object.setValueForColumn(column, std::move(value));
 }
 
-void VUKDStoreAccess::setInteger(VUKDDataObject &object, const VUKDColumn &column, qint64 value)
-{
-    object.setTypedValueForColumn<Kind::Integer>(column, qint64(value));
-}
-
 void VUKDStoreAccess::setBoolean(VUKDDataObject &object, const VUKDColumn &column, bool value)
 {
     object.setTypedValueForColumn<Kind::Boolean>(column, bool(value));
@@ -40,20 +35,6 @@ void VUKDStoreAccess::setDate(VUKDDataObject &object, const VUKDColumn &column, 
 void VUKDStoreAccess::setNone(VUKDDataObject &object, const VUKDColumn &column)
 {
     object.setValueForColumn(column, QVariant());
-}
-
-void VUKDStoreAccess::copyValue(
-    VUKDDataObject &to, const VUKDColumn &toColumn, const VUKDDataObject &from, const VUKDColumn &fromColumn)
-{
-    if (const qint64 *number = from.heldInteger(fromColumn))
-        setInteger(to, toColumn, *number);
-    else
-        setValue(to, toColumn, from.valueForColumn(fromColumn));
-}
-
-const qint64 *VUKDStoreAccess::heldInteger(const VUKDDataObject &object, const VUKDColumn &column)
-{
-    return object.heldInteger(column);
 }
 
 const QString *VUKDStoreAccess::heldText(const VUKDDataObject &object, const VUKDColumn &column)

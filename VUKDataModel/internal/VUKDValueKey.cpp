@@ -56,14 +56,5 @@ std::size_t qHash(const VUKDValueKey &key, std::size_t seed) noexcept
 {
     if (key.m_kind == VUKDValueKey::Kind::Text)
         return VUKDStringHash::hash(key.m_text, seed);
-    // Numbers that follow one another (the keys of records read or written
-    // one after the other, and their children's references to them) land in
-    // neighbouring buckets, so that filling or walking a large table in key
-    // order stays within the cache. Each run of 256 numbers is placed by the
-    // seeded hash of the rest, so no choice of keys collides more than with
-    // that hash alone.
-    constexpr int runBits = 8;
-    const auto number = quint64(key.m_number);
-    const std::size_t run = qHash(number >> runBits, seed) << runBits;
-    return (run | std::size_t(number & ((1u << runBits) - 1))) ^ std::size_t(key.m_kind);
+    return VUKDValueKey::runHash(quint64(key.m_number), seed) ^ std::size_t(key.m_kind);
 }

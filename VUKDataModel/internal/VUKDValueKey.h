@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QVariant>
 
@@ -31,9 +32,27 @@ public:
         return a.m_kind == b.m_kind && a.m_number == b.m_number && a.m_text == b.m_text;
     }
     friend std::size_t qHash(const VUKDValueKey &key, std::size_t seed) noexcept;
+    // qHash of fromNumber(number), without making the key.
+    static std::size_t numberHash(qint64 number, std::size_t seed) noexcept
+    {
+        return runHash(quint64(number), seed) ^ std::size_t(Kind::Number);
+    }
 
 private:
     enum class Kind : quint8 { None, Number, Date, Text };
+
+    // Numbers that follow one another (the keys of records read or written
+    // one after the other, and their children's references to them) land in
+    // neighbouring buckets, so that filling or walking a large table in key
+    // order stays within the cache. Each run of 256 numbers is placed by the
+    // seeded hash of the rest, so no choice of keys collides more than with
+    // that hash alone.
+    static std::size_t runHash(quint64 bits, std::size_t seed) noexcept
+    {
+        constexpr int runBits = 8;
+        const std::size_t run = qHash(bits >> runBits, seed) << runBits;
+        return run | std::size_t(bits & ((1u << runBits) - 1));
+    }
 
     Kind m_kind = Kind::None;
     qint64 m_number = 0;

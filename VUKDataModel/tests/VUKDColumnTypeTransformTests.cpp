@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -94,4 +96,31 @@ TEST(VUKDColumnTypeTransformTest, WritesValuesByColumnType)
         EXPECT_EQ(text, testCase.expected) << testCase.type << " " << testCase.value.toString().toStdString();
         EXPECT_EQ(text.isNull(), testCase.expected.isNull());
     }
+}
+
+// Dates are read without QDate; they must be the instants QDate makes of them,
+// and the days QDate refuses must be refused: every day of the years where
+// the calendar's rules meet (leap centuries, year 1, the epoch, the last
+// year written with four digits), and the day after each month's last.
+TEST(VUKDColumnTypeTransformTest, ReadsEveryDayAsQDateDoes)
+{
+    for (const int year : {1, 4, 100, 1600, 1700, 1899, 1900, 1969, 1970, 2000, 2024, 2100, 9999}) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                const std::string text = QStringLiteral("%1/%2/%3 23:59:58")
+                                             .arg(month, 2, 10, QLatin1Char('0'))
+                                             .arg(day, 2, 10, QLatin1Char('0'))
+                                             .arg(year, 4, 10, QLatin1Char('0'))
+                                             .toStdString();
+                const QDate date(year, month, day);
+                const std::optional<QDateTime> read = VUKDColumnTypeTransform::dateWithUtf8(text);
+                ASSERT_EQ(read.has_value(), date.isValid()) << text;
+                if (read)
+                    EXPECT_EQ(*read, QDateTime(date, QTime(23, 59, 58), Qt::UTC)) << text;
+            }
+        }
+    }
+    EXPECT_FALSE(VUKDColumnTypeTransform::dateWithUtf8("01/01/0000 00:00:00").has_value());
+    EXPECT_FALSE(VUKDColumnTypeTransform::dateWithUtf8("13/01/2000 00:00:00").has_value());
+    EXPECT_FALSE(VUKDColumnTypeTransform::dateWithUtf8("00/01/2000 00:00:00").has_value());
 }
