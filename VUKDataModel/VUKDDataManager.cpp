@@ -8,7 +8,6 @@
 #include "VUKDTable.h"
 #include "internal/VUKDValueIndex.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -315,19 +314,8 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
 void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
 {
     reserve(qsizetype(objects.size()));
-    // Records whose keys follow one another lie together in the key table,
-    // but each run of them somewhere else in a table far larger than the
-    // cache: the places of the records some way ahead are fetched while
-    // this one is added.
-    constexpr std::size_t fetchAhead = 16;
     auto key = keys.begin();
-    auto ahead = key + std::ptrdiff_t(std::min(fetchAhead, keys.size()));
     for (VUKDDataObjectPtr &object : objects) {
-        if (ahead != keys.end()) {
-            if (*ahead != NoKey)
-                m_objectsByKey.prefetch(*ahead);
-            ++ahead;
-        }
         if (m_keySlot >= 0) {
             // The record is only looked at again when a held one's key has
             // the same hash (usually: the same key, which it replaces).

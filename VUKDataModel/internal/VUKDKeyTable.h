@@ -64,18 +64,6 @@ public:
         }
     }
 
-    // Starts fetching the entries a later find or insert of `hash` looks at
-    // first: adding many records, each one's place is fetched while the
-    // ones before it are added.
-    void prefetch(std::size_t hash) const
-    {
-        if (m_objects.empty())
-            return;
-        const std::size_t at = home(quint32(hash));
-        __builtin_prefetch(m_objects.data() + at, 1);
-        __builtin_prefetch(m_tags.data() + at, 1);
-    }
-
     // Lets go of `object` held under `hash`; false when it is not held there.
     bool erase(std::size_t hash, const VUKDDataObject *object);
     // Makes room for `count` records in all, so that adding up to them moves
