@@ -22,20 +22,6 @@ bool isDigit(char c)
 
 qint64 leadingInteger(std::string_view text)
 {
-    // Most texts are a few plain digits, too few to overflow: read at once.
-    constexpr std::size_t safeDigits = 18;
-    if (!text.empty() && text.size() <= safeDigits) {
-        qint64 value = 0;
-        std::size_t i = 0;
-        for (; i < text.size(); ++i) {
-            const unsigned digit = unsigned(text[i]) - unsigned('0');
-            if (digit > 9)
-                break;
-            value = value * 10 + qint64(digit);
-        }
-        if (i == text.size())
-            return value;
-    }
     std::size_t i = 0;
     while (i < text.size() && isAsciiSpace(text[i]))
         ++i;
@@ -169,7 +155,7 @@ QVariant valueWithUtf8(std::string_view text, qint32 columnType)
     }
 }
 
-qint64 integerWithUtf8(std::string_view text)
+qint64 leadingIntegerWithUtf8(std::string_view text)
 {
     return leadingInteger(text);
 }

@@ -34,7 +34,24 @@ QString stringWithValue(const QVariant &value, qint32 columnType);
 // The reader's form: UTF-8 text, never null (an absent text is not converted).
 QVariant valueWithUtf8(std::string_view text, qint32 columnType);
 // The same by type, without the QVariant (none as nullopt).
-qint64 integerWithUtf8(std::string_view text);
+// (Inline: most numbers of a file are a few plain digits, read here; any
+// other text is read by leadingIntegerWithUtf8.)
+qint64 leadingIntegerWithUtf8(std::string_view text);
+inline qint64 integerWithUtf8(std::string_view text)
+{
+    // Too few digits to overflow.
+    constexpr std::size_t safeDigits = 18;
+    if (text.empty() || text.size() > safeDigits)
+        return leadingIntegerWithUtf8(text);
+    qint64 value = 0;
+    for (const char c : text) {
+        const unsigned digit = unsigned(c) - unsigned('0');
+        if (digit > 9)
+            return leadingIntegerWithUtf8(text);
+        value = value * 10 + qint64(digit);
+    }
+    return value;
+}
 std::optional<bool> booleanWithUtf8(std::string_view text);
 std::optional<QDateTime> dateWithUtf8(std::string_view text);
 

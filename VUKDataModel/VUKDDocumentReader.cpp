@@ -367,11 +367,15 @@ void ReadSession::setAttributes(VUKDDataObject &object, TableState &state, int c
             continue;
         const auto *value = reinterpret_cast<const char *>(attribute[3]);
         std::string_view text(value, std::size_t(attribute[4] - attribute[3]));
-        // Values are short: a loop the compiler unrolls, not a call per value.
-        bool hasReference = false;
-        for (const char c : text)
-            hasReference |= c == '&';
-        if (hasReference) {
+        // Most attributes are numbers: set here, without a call. A number is
+        // read from its text as it stands: the text only differs from the
+        // decoded one from its first "&" on, where reading a number stops
+        // either way.
+        if (column->type() == VUKDColumn::Int) {
+            VUKDStoreAccess::setInteger(object, *column, VUKDColumnTypeTransform::integerWithUtf8(text));
+            continue;
+        }
+        if (text.find('&') != std::string_view::npos) {
             VUKSafeXmlParser::attributeValue(text, m_decoded);
             text = m_decoded;
         }

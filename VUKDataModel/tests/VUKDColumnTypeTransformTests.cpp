@@ -115,8 +115,9 @@ TEST(VUKDColumnTypeTransformTest, ReadsEveryDayAsQDateDoes)
                 const QDate date(year, month, day);
                 const std::optional<QDateTime> read = VUKDColumnTypeTransform::dateWithUtf8(text);
                 ASSERT_EQ(read.has_value(), date.isValid()) << text;
-                if (read)
+                if (read) {
                     EXPECT_EQ(*read, QDateTime(date, QTime(23, 59, 58), Qt::UTC)) << text;
+                }
             }
         }
     }

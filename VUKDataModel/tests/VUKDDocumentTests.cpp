@@ -231,6 +231,25 @@ TEST_F(VUKDDocumentTest, ReadsRecordsColumnsAndNestedKeysAsTheWalkGoes)
     EXPECT_EQ(notes().countObjectsWithValue(QStringLiteral("bookId"), 4), 4u);
 }
 
+// A number in an attribute ends where its text stops being digits, whether a
+// reference stands there or the character it stands for.
+TEST_F(VUKDDocumentTest, ANumberInAnAttributeEndsAtAReference)
+{
+    const struct {
+        const char *pages;
+        qint64 read;
+    } cases[] = {{"12&amp;3", 12}, {"&amp;5", 0}, {" -7&lt;1", -7}, {"&#52;2", 42}, {"9&#38;9", 9}};
+    QByteArray document = "<Library><Shelf shelfId=\"1\">";
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        document += "<Book bookId=\"" + QByteArray::number(i + 1) + "\" pages=\"" + cases[i].pages + "\"/>";
+    ASSERT_TRUE(readDocument(document + "</Shelf></Library>"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const VUKDDataObjectPtr book = books().singleObjectWithValue(QStringLiteral("bookId"), qint64(i + 1));
+        ASSERT_TRUE(book) << cases[i].pages;
+        EXPECT_EQ(book->valueForKey(QStringLiteral("pages")), QVariant(cases[i].read)) << cases[i].pages;
+    }
+}
+
 TEST(VUKDDocumentReaderTest, TakesTheParentKeyFromTheLastNavigationToTheParent)
 {
     VUKDTestRecord::registerTables({"P", "C"});
