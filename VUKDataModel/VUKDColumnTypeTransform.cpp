@@ -102,6 +102,26 @@ std::optional<qint64> daysSinceEpoch(int year, int month, int day)
     return qint64(era) * 146097 + dayOfEra - 719468;
 }
 
+// The two digits at `at` as a number; -1 when they are not two digits.
+int twoDigits(std::string_view text, std::size_t at)
+{
+    const unsigned tens = unsigned(text[at]) - unsigned('0');
+    const unsigned ones = unsigned(text[at + 1]) - unsigned('0');
+    return tens > 9 || ones > 9 ? -1 : int(tens * 10 + ones);
+}
+
+// The instant of a date and time in UTC; none when either does not exist.
+std::optional<QDateTime> instant(int year, int month, int day, int hour, int minute, int second)
+{
+    const std::optional<qint64> days = daysSinceEpoch(year, month, day);
+    if (!days || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    // The instant itself: cheaper than the date and time apart, the same value.
+    constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
+    const qint64 msecs = *days * msecsPerDay + ((qint64(hour) * 60 + minute) * 60 + second) * 1000;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
 char *writeDigits(char *out, int value, int width)
 {
     for (int i = width - 1; i >= 0; --i) {
@@ -171,6 +191,20 @@ std::optional<bool> booleanWithUtf8(std::string_view text)
 
 std::optional<QDateTime> dateWithUtf8(std::string_view text)
 {
+    // The form the writer gives every date, "MM/dd/yyyy HH:mm:ss", read at
+    // once; any other text field by field below.
+    if (text.size() == 19 && text[2] == '/' && text[5] == '/' && text[10] == ' ' && text[13] == ':'
+        && text[16] == ':') {
+        const int month = twoDigits(text, 0);
+        const int day = twoDigits(text, 3);
+        const int century = twoDigits(text, 6);
+        const int yearOfCentury = twoDigits(text, 8);
+        const int hour = twoDigits(text, 11);
+        const int minute = twoDigits(text, 14);
+        const int second = twoDigits(text, 17);
+        if ((month | day | century | yearOfCentury | hour | minute | second) >= 0)
+            return instant(century * 100 + yearOfCentury, month, day, hour, minute, second);
+    }
     std::size_t pos = 0;
     const auto month = dateField(text, pos, 2, '/');
     const auto day = month ? dateField(text, pos, 2, '/') : std::nullopt;
@@ -180,13 +214,7 @@ std::optional<QDateTime> dateWithUtf8(std::string_view text)
     const auto second = minute ? dateField(text, pos, 2, 0) : std::nullopt;
     if (!second)
         return std::nullopt;
-    const std::optional<qint64> days = daysSinceEpoch(*year, *month, *day);
-    if (!days || *hour > 23 || *minute > 59 || *second > 59)
-        return std::nullopt;
-    // The instant itself: cheaper than the date and time apart, the same value.
-    constexpr qint64 msecsPerDay = 24 * 60 * 60 * 1000;
-    const qint64 msecs = *days * msecsPerDay + ((qint64(*hour) * 60 + *minute) * 60 + *second) * 1000;
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return instant(*year, *month, *day, *hour, *minute, *second);
 }
 
 QVariant valueWithString(const QString &text, qint32 columnType)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,5 +124,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, VUKSafeXmlParserAttributeTest, testing::ValuesIn
         std::erase_if(name, [](unsigned char c) { return !std::isalnum(c); });
         return name;
     });
+
+// Attribute values come with "&#38;" where the document had "&amp;" (or
+// "&#38;"); each becomes "&" again, once, and nothing else changes. The
+// buffer is used again from value to value.
+TEST(VUKSafeXmlParserTest, AttributeValuesGetTheirAmpersandsBack)
+{
+    const struct {
+        std::string_view value;
+        std::string decoded;
+    } cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"a&#38;b", "a&b"},
+        {"&#38;&#38;", "&&"},
+        {"&#38;#38;", "&#38;"},
+        {"&#38", "&#38"},
+        {"x&", "x&"},
+        {"&amp;&lt;", "&amp;&lt;"},
+        {"caf\xc3\xa9 &#38; th\xc3\xa9", "caf\xc3\xa9 & th\xc3\xa9"},
+    };
+    std::string decoded = "left over from a longer value";
+    for (const auto &testCase : cases) {
+        VUKSafeXmlParser::attributeValue(testCase.value, decoded);
+        EXPECT_EQ(decoded, testCase.decoded) << testCase.value;
+        EXPECT_EQ(VUKSafeXmlParser::attributeValue(testCase.value), testCase.decoded) << testCase.value;
+    }
+}
 
 } // namespace

@@ -331,15 +331,16 @@ std::string VUKSafeXmlParser::attributeValue(std::string_view value)
 
 void VUKSafeXmlParser::attributeValue(std::string_view value, std::string &decoded)
 {
+    // One pass: values are short, a search and a copy per reference cost
+    // more than the bytes themselves.
     constexpr std::string_view reference = "&#38;";
-    decoded.clear();
-    decoded.reserve(value.size());
-    std::size_t from = 0;
-    for (std::size_t at = value.find(reference); at != std::string_view::npos; at = value.find(reference, from)) {
-        decoded.append(value.substr(from, at - from)).push_back('&');
-        from = at + reference.size();
+    decoded.resize(value.size());
+    std::size_t length = 0;
+    for (std::size_t at = 0; at < value.size();) {
+        decoded[length++] = value[at];
+        at += value[at] == '&' && value.substr(at, reference.size()) == reference ? reference.size() : 1;
     }
-    decoded.append(value.substr(from));
+    decoded.resize(length);
 }
 
 xmlDocPtr VUKSafeXmlParser::readDocument(
