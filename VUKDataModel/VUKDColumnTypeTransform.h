@@ -33,10 +33,11 @@ QString stringWithValue(const QVariant &value, qint32 columnType);
 
 // The reader's form: UTF-8 text, never null (an absent text is not converted).
 QVariant valueWithUtf8(std::string_view text, qint32 columnType);
-// The same by type, without the QVariant (none as nullopt).
-// (Inline: most numbers of a file are a few plain digits, read here; any
-// other text is read by leadingIntegerWithUtf8.)
+// Reads an Int column's text however it is written (see above).
 qint64 leadingIntegerWithUtf8(std::string_view text);
+// The same by type, without the QVariant (none as nullopt). (Inline: most
+// numbers of a file are a few plain digits, read here; any other text is read
+// by leadingIntegerWithUtf8.)
 inline qint64 integerWithUtf8(std::string_view text)
 {
     // Too few digits to overflow.

@@ -302,10 +302,8 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
         return NoKey;
     if (m_integerKeyColumn) {
         // Most keys: a number the record keeps as its slot's integer.
-        if (const qint64 *number = object.heldInteger(*m_integerKeyColumn)) {
-            const std::size_t hash = VUKDValueKey::numberHash(*number, m_keySeed);
-            return hash == NoKey ? hash + 1 : hash;
-        }
+        if (const qint64 *number = object.heldInteger(*m_integerKeyColumn))
+            return heldHash(VUKDValueKey::numberHash(*number, m_keySeed));
     }
     const VUKDValueKey key = keyOf(object);
     return key.isNone() ? NoKey : keyHash(key);
@@ -343,8 +341,7 @@ void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const 
 
 std::size_t VUKDDataManager::keyHash(const VUKDValueKey &key) const
 {
-    const std::size_t hash = qHash(key, m_keySeed);
-    return hash == NoKey ? hash + 1 : hash;
+    return heldHash(qHash(key, m_keySeed));
 }
 
 void VUKDDataManager::holdUnderKey(std::size_t hash, const VUKDValueKey &key, VUKDDataObject &object)

@@ -118,6 +118,7 @@ private:
     void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);
     // The hash a key is held under; never NoKey.
     std::size_t keyHash(const VUKDValueKey &key) const;
+    static std::size_t heldHash(std::size_t hash) { return hash == NoKey ? hash + 1 : hash; }
     // Holds `object` under its key `key` (not none), in place of the record
     // that held that key.
     void holdUnderKey(std::size_t hash, const VUKDValueKey &key, VUKDDataObject &object);
