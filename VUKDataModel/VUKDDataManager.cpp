@@ -49,7 +49,7 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->storageSize());
     if (!object)
         return nullptr;
-    object->adoptLayout(m_table.layout());
+    object->adoptLayout(m_table.layout().get());
     for (const VUKDColumn *column : m_initialisedColumns) {
         if (column->isAutoincrement()) {
             qint64 &counter = m_counters[std::size_t(column->index())];
@@ -398,7 +398,7 @@ qint32 VUKDDataManager::columnTypeAtSlot(int slot) const
 
 QVariant VUKDDataManager::slotValue(const VUKDDataObject &object, int slot) const
 {
-    if (object.m_layout == m_table.layout())
+    if (object.m_layout == m_table.layout().get())
         return object.slotValue(slot);
     return object.storedValue(m_table.layout()->keyAt(slot));
 }
@@ -410,7 +410,7 @@ VUKDValueKey VUKDDataManager::slotKey(const VUKDDataObject &object, int slot) co
 
 VUKDValueKey VUKDDataManager::slotKey(const VUKDDataObject &object, int slot, qint32 type) const
 {
-    if (object.m_layout == m_table.layout())
+    if (object.m_layout == m_table.layout().get())
         return object.slotKey(slot, type);
     return VUKDValueKey::fromValue(object.storedValue(m_table.layout()->keyAt(slot)), type);
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -26,12 +27,16 @@ VUKDDataObject::VUKDDataObject()
 {
     const VUKDTrailingStorage room = std::exchange(VUKDTrailingStorage::pending(), VUKDTrailingStorage());
     m_storage = room.room;
-    m_roomCapacity = room.room ? room.capacity : 0;
+    // A room too large to count is simply not used.
+    m_roomCapacity = room.room && room.capacity <= std::numeric_limits<quint32>::max() ? quint32(room.capacity) : 0;
 }
 
 VUKDDataObject::~VUKDDataObject()
 {
     destroyValues();
+    if (m_storageOnHeap)
+        delete[] m_storage;
+    VUKDPropertyLayout::release(m_layout);
 }
 
 VUKDDataContext *VUKDDataObject::context() const
@@ -62,16 +67,8 @@ VUKDObjectList VUKDDataObject::objectsForNavigation(const QString &) const
     return {};
 }
 
-void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layout)
+void VUKDDataObject::adoptLayoutCarryingValues(const VUKDPropertyLayout *layout)
 {
-    if (m_layout == layout)
-        return;
-    if (!m_layout && !m_otherValues && !m_heapStorage) {
-        // A new record, as its manager makes it: nothing to carry over.
-        m_layout = std::move(layout);
-        placeStorage();
-        return;
-    }
     // Keep what was set under the old layout (or none) as plain keyed values.
     QHash<QString, QVariant> carried = m_otherValues ? *m_otherValues : QHash<QString, QVariant>();
     if (m_layout) {
@@ -81,24 +78,24 @@ void VUKDDataObject::adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layou
         }
     }
     destroyValues();
-    m_layout = std::move(layout);
+    if (layout)
+        layout->hold();
+    VUKDPropertyLayout::release(std::exchange(m_layout, layout));
     placeStorage();
     m_otherValues.reset();
     for (auto it = carried.cbegin(); it != carried.cend(); ++it)
         store(it.key(), it.value());
 }
 
-void VUKDDataObject::placeStorage()
+void VUKDDataObject::placeStorageOnHeap(std::size_t size)
 {
-    const std::size_t size = m_layout ? m_layout->storageSize() : 0;
-    if (size == 0)
-        return;
-    if (m_heapStorage || size > m_roomCapacity) {
-        m_heapStorage = std::make_unique<std::byte[]>(size);
-        m_storage = m_heapStorage.get();
-        m_roomCapacity = 0;
-    }
-    std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
+    // The new block first: should it fail, the record keeps the one it had.
+    auto *block = new std::byte[size]();
+    if (m_storageOnHeap)
+        delete[] m_storage;
+    m_storage = block;
+    m_storageOnHeap = true;
+    m_roomCapacity = 0;
 }
 
 void VUKDDataObject::destroyValues()

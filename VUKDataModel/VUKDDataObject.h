@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -118,15 +119,40 @@ private:
         Elsewhere = 2, // a value of another type, in m_otherValues under the slot's key
     };
 
-    void adoptLayout(std::shared_ptr<const VUKDPropertyLayout> layout);
+    // Takes the layout of the table whose manager made the record.
+    // (Inline: a reader makes millions of records, each new, with nothing
+    // set that the layout would have to carry over.)
+    void adoptLayout(const VUKDPropertyLayout *layout)
+    {
+        if (m_layout == layout)
+            return;
+        if (!m_layout && !m_otherValues && !m_storageOnHeap) [[likely]] {
+            layout->hold();
+            m_layout = layout;
+            placeStorage();
+            return;
+        }
+        adoptLayoutCarryingValues(layout);
+    }
+    // Takes another layout, keeping what was set under the one before.
+    void adoptLayoutCarryingValues(const VUKDPropertyLayout *layout);
     // Gives the layout's block room (the room made by `make` when it fits),
     // every slot none.
-    void placeStorage();
+    void placeStorage()
+    {
+        const std::size_t size = m_layout ? m_layout->storageSize() : 0;
+        if (size == 0)
+            return;
+        if (m_storageOnHeap || size > m_roomCapacity) [[unlikely]]
+            placeStorageOnHeap(size);
+        std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
+    }
+    void placeStorageOnHeap(std::size_t size);
     void assignContext(VUKDDataManager *manager) { m_manager = manager; }
     // Whether the record keeps the column's value in a slot of its block.
     bool holdsSlotOf(const VUKDColumn &column) const
     {
-        return column.slot() >= 0 && column.layout() == m_layout.get() && m_storage;
+        return column.slot() >= 0 && column.layout() == m_layout && m_storage;
     }
     QVariant valueForColumn(const VUKDColumn &column) const;
     void setValueForColumn(const VUKDColumn &column, QVariant value);
@@ -171,11 +197,13 @@ private:
 
     VUKDDataManager *m_manager = nullptr;
     quint64 m_sequence = 0; // position in the holding manager's insertion order
-    std::shared_ptr<const VUKDPropertyLayout> m_layout;
-    std::byte *m_storage = nullptr; // the layout's block: the room made by `make`, or m_heapStorage
-    std::unique_ptr<std::byte[]> m_heapStorage;
+    const VUKDPropertyLayout *m_layout = nullptr; // held (see VUKDPropertyLayout::hold)
+    std::byte *m_storage = nullptr; // the layout's block: the room made by `make`, or owned on the heap
     std::unique_ptr<QHash<QString, QVariant>> m_otherValues; // keys outside the layout, values of other types
-    std::size_t m_roomCapacity = 0; // of the room made by `make`; 0 once the block left it
+    // A million small records take a million times each of these bytes:
+    // the room's size and where the block is share one word.
+    quint32 m_roomCapacity = 0; // of the room made by `make`; 0 once the block left it
+    bool m_storageOnHeap = false; // m_storage was allocated for the record alone
 };
 
 template<VUKDPropertyLayout::Kind SlotKind, class Value>

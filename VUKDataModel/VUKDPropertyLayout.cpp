@@ -26,6 +26,17 @@ static_assert(alignof(qint64) <= kAlignment && alignof(QString) <= kAlignment &&
 static_assert(sizeof(qint64) % kAlignment == 0 && sizeof(QString) % kAlignment == 0
     && sizeof(QDateTime) % kAlignment == 0 && sizeof(QVariant) % kAlignment == 0);
 
+std::shared_ptr<VUKDPropertyLayout> VUKDPropertyLayout::make()
+{
+    return std::shared_ptr<VUKDPropertyLayout>(new VUKDPropertyLayout(), &VUKDPropertyLayout::release);
+}
+
+void VUKDPropertyLayout::release(const VUKDPropertyLayout *layout) noexcept
+{
+    if (layout && layout->m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete layout;
+}
+
 int VUKDPropertyLayout::addKey(const QString &key)
 {
     if (key.isEmpty())

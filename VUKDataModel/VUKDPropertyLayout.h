@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +19,9 @@
 // short texts, and their size is what opening a large file costs. Any other
 // slot keeps a QVariant. Built once per table while the schema loads and then
 // never changed; shared by the table and its records, which may outlive the
-// schema.
+// schema. Each record holds its layout by a plain pointer and a count kept in
+// the layout (a shared pointer per record would make every record eight bytes
+// larger), and the last holder deletes it.
 //
 // A record's block holds each slot's value at its offset, then one state
 // byte per slot (see VUKDDataObject).
@@ -25,6 +29,16 @@ class VUKDPropertyLayout {
 public:
     // What a slot keeps: a QVariant, or the value of its columns' one type.
     enum class Kind : unsigned char { Variant, Integer, Boolean, Text, Date };
+
+    // A new layout, held by the pointer answered until it lets go.
+    static std::shared_ptr<VUKDPropertyLayout> make();
+    VUKDPropertyLayout(const VUKDPropertyLayout &) = delete;
+    VUKDPropertyLayout &operator=(const VUKDPropertyLayout &) = delete;
+
+    // Holds the layout once more (a record adopting it), on any thread.
+    void hold() const { m_holders.fetch_add(1, std::memory_order_relaxed); }
+    // Lets go of one hold; the last deletes the layout.
+    static void release(const VUKDPropertyLayout *layout) noexcept;
 
     // The slot of `key`, added when new; -1 for an empty key.
     int addKey(const QString &key);
@@ -50,6 +64,9 @@ public:
     const std::vector<int> &slotsWithDestructor() const { return m_slotsWithDestructor; }
 
 private:
+    VUKDPropertyLayout() = default;
+    ~VUKDPropertyLayout() = default;
+
     struct Place {
         Kind kind = Kind::Variant;
         std::size_t offset = 0;
@@ -61,4 +78,5 @@ private:
     std::vector<int> m_slotsWithDestructor;
     std::size_t m_stateOffset = 0;
     std::size_t m_storageSize = 0;
+    mutable std::atomic<std::size_t> m_holders{1};
 };

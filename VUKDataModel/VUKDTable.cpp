@@ -10,7 +10,7 @@ VUKDTable::VUKDTable(QString name, const QVariant &description) : m_name(std::mo
     const VUKDDescription fields(description);
     m_nested = fields.flag(QStringLiteral("isNested"));
 
-    auto layout = std::make_shared<VUKDPropertyLayout>();
+    std::shared_ptr<VUKDPropertyLayout> layout = VUKDPropertyLayout::make();
     readColumns(fields.list(QStringLiteral("columns")), *layout);
     placeSlots(*layout);
     m_layout = std::move(layout);

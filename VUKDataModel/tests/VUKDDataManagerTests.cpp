@@ -252,12 +252,14 @@ TEST_F(VUKDDataManagerTest, DeletingCascadesAlongChildrenNavigationsWithTheRule)
     EXPECT_EQ(otherContext->managerForTable(QStringLiteral("Shelf"))->allObjectsCount(), 1u);
 
     // Emptying a table with cascades deletes the children too; records held
-    // by callers outlive it, as they outlive the context.
+    // by callers outlive it, as they outlive the context and the schema
+    // whose table laid out their values.
     shelves().cleanup();
     EXPECT_EQ(books().allObjectsCount(), 0u);
     EXPECT_EQ(notes().allObjectsCount(), 0u);
     EXPECT_EQ(tags().allObjectsCount(), 1u);
     m_context.reset();
+    m_schema.reset();
     EXPECT_EQ(tag->context(), nullptr);
     EXPECT_EQ(tag->valueForKey(QStringLiteral("name")), QVariant(QStringLiteral("t")));
 }
