@@ -34,6 +34,7 @@ VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &tabl
 VUKDDataManager::~VUKDDataManager()
 {
     detachAllObjects();
+    VUKDPropertyLayout::release(m_layoutHeldAhead, m_layoutHoldsAhead);
 }
 
 const std::shared_ptr<const VUKDObjectClass> &VUKDDataManager::objectsClass() const
@@ -49,7 +50,19 @@ VUKDDataObjectPtr VUKDDataManager::createObject()
     VUKDDataObjectPtr object = objectClass->makeObject(m_table.layout()->storageSize());
     if (!object)
         return nullptr;
-    object->adoptLayout(m_table.layout().get());
+    const VUKDPropertyLayout *layout = m_table.layout().get();
+    if (layout) {
+        if (m_layoutHoldsAhead == 0) {
+            // Many holds at once, handed to the records one by one (the
+            // table's layout never changes).
+            constexpr std::size_t kHoldsAhead = 1024;
+            layout->hold(kHoldsAhead);
+            m_layoutHeldAhead = layout;
+            m_layoutHoldsAhead = kHoldsAhead;
+        }
+        --m_layoutHoldsAhead;
+        object->adoptHeldLayout(layout);
+    }
     for (const VUKDColumn *column : m_initialisedColumns) {
         if (column->isAutoincrement()) {
             qint64 &counter = m_counters[std::size_t(column->index())];

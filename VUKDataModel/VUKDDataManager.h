@@ -158,4 +158,8 @@ private:
     std::vector<const VUKDColumn *> m_autoincrementColumns;
 
     mutable std::unordered_map<int, std::unique_ptr<VUKDValueIndex>> m_indexes;
+
+    // Holds of the table's layout taken ahead for the records made next.
+    const VUKDPropertyLayout *m_layoutHeldAhead = nullptr;
+    std::size_t m_layoutHoldsAhead = 0;
 };

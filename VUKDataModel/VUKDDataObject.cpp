@@ -69,6 +69,8 @@ VUKDObjectList VUKDDataObject::objectsForNavigation(const QString &) const
 
 void VUKDDataObject::adoptLayoutCarryingValues(const VUKDPropertyLayout *layout)
 {
+    if (m_layout == layout)
+        return;
     // Keep what was set under the old layout (or none) as plain keyed values.
     QHash<QString, QVariant> carried = m_otherValues ? *m_otherValues : QHash<QString, QVariant>();
     if (m_layout) {

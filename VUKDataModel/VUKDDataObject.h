@@ -119,20 +119,19 @@ private:
         Elsewhere = 2, // a value of another type, in m_otherValues under the slot's key
     };
 
-    // Takes the layout of the table whose manager made the record.
+    // Takes the layout of the table whose manager made the record, with a
+    // hold of it the manager took for the record.
     // (Inline: a reader makes millions of records, each new, with nothing
     // set that the layout would have to carry over.)
-    void adoptLayout(const VUKDPropertyLayout *layout)
+    void adoptHeldLayout(const VUKDPropertyLayout *layout)
     {
-        if (m_layout == layout)
-            return;
         if (!m_layout && !m_otherValues && !m_storageOnHeap) [[likely]] {
-            layout->hold();
             m_layout = layout;
             placeStorage();
             return;
         }
-        adoptLayoutCarryingValues(layout);
+        adoptLayoutCarryingValues(layout); // takes a hold of its own
+        VUKDPropertyLayout::release(layout);
     }
     // Takes another layout, keeping what was set under the one before.
     void adoptLayoutCarryingValues(const VUKDPropertyLayout *layout);

@@ -28,12 +28,13 @@ static_assert(sizeof(qint64) % kAlignment == 0 && sizeof(QString) % kAlignment =
 
 std::shared_ptr<VUKDPropertyLayout> VUKDPropertyLayout::make()
 {
-    return std::shared_ptr<VUKDPropertyLayout>(new VUKDPropertyLayout(), &VUKDPropertyLayout::release);
+    return std::shared_ptr<VUKDPropertyLayout>(
+        new VUKDPropertyLayout(), [](const VUKDPropertyLayout *layout) { release(layout); });
 }
 
-void VUKDPropertyLayout::release(const VUKDPropertyLayout *layout) noexcept
+void VUKDPropertyLayout::release(const VUKDPropertyLayout *layout, std::size_t count) noexcept
 {
-    if (layout && layout->m_holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (layout && count > 0 && layout->m_holders.fetch_sub(count, std::memory_order_acq_rel) == count)
         delete layout;
 }
 

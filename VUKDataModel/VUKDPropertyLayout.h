@@ -35,10 +35,13 @@ public:
     VUKDPropertyLayout(const VUKDPropertyLayout &) = delete;
     VUKDPropertyLayout &operator=(const VUKDPropertyLayout &) = delete;
 
-    // Holds the layout once more (a record adopting it), on any thread.
-    void hold() const { m_holders.fetch_add(1, std::memory_order_relaxed); }
-    // Lets go of one hold; the last deletes the layout.
-    static void release(const VUKDPropertyLayout *layout) noexcept;
+    // Holds the layout `count` times more (records adopting it), on any
+    // thread. A manager takes holds many at a time and hands them to the
+    // records it makes: one atomic operation per record would cost more than
+    // the rest of making it.
+    void hold(std::size_t count = 1) const { m_holders.fetch_add(count, std::memory_order_relaxed); }
+    // Lets go of `count` holds; the last deletes the layout.
+    static void release(const VUKDPropertyLayout *layout, std::size_t count = 1) noexcept;
 
     // The slot of `key`, added when new; -1 for an empty key.
     int addKey(const QString &key);

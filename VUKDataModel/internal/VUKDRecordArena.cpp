@@ -4,10 +4,15 @@
 #include <atomic>
 #include <new>
 
-// A slab's count of holders (its arena while it carves from it, and each
-// block carved from it) and its size, then its room.
+// A slab's count of holders and its size, then its room. While its arena
+// carves from it, the count stands at ArenaHold less the blocks freed since:
+// the arena counts what it carves in a plain number and settles it when it
+// lets go of the slab (one atomic operation per slab, not per block), after
+// which the count is that of the blocks still held.
 struct VUKDRecordArena::Slab {
-    std::atomic<std::size_t> holders{1};
+    static constexpr std::size_t ArenaHold = std::size_t(1) << 40; // more than a slab's blocks
+
+    std::atomic<std::size_t> holders{ArenaHold};
     std::size_t size;
 
     explicit Slab(std::size_t slabSize) : size(slabSize) { }
@@ -16,14 +21,16 @@ struct VUKDRecordArena::Slab {
     static Slab *make(std::size_t size)
     {
         static_assert(sizeof(Slab) <= RoomOffset && RoomOffset % Alignment == 0);
+        static_assert(ArenaHold > LargestSlab / Alignment);
         return new (::operator new(size)) Slab(size);
     }
 
     std::byte *room() { return reinterpret_cast<std::byte *>(this) + RoomOffset; }
     std::size_t roomSize() const { return size - RoomOffset; }
-    void release() noexcept
+    // Lets go of `count` holds; the last frees the slab.
+    void release(std::size_t count) noexcept
     {
-        if (holders.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        if (holders.fetch_sub(count, std::memory_order_acq_rel) != count)
             return;
         this->~Slab();
         ::operator delete(static_cast<void *>(this));
@@ -58,7 +65,7 @@ VUKDRecordArena::~VUKDRecordArena()
 {
     openArena = m_outer;
     if (m_slab)
-        m_slab->release();
+        m_slab->release(Slab::ArenaHold - m_carved);
 }
 
 void *VUKDRecordArena::allocate(std::size_t size)
@@ -76,7 +83,7 @@ void VUKDRecordArena::deallocate(void *block) noexcept
         return;
     std::byte *header = static_cast<std::byte *>(block) - kHeader;
     if (Slab *slab = *reinterpret_cast<Slab **>(header))
-        slab->release();
+        slab->release(1);
     else
         ::operator delete(static_cast<void *>(header));
 }
@@ -91,13 +98,14 @@ void *VUKDRecordArena::carve(std::size_t size)
         const std::size_t slabSize = m_slab ? std::min(m_slab->size * 2, LargestSlab) : FirstSlab;
         Slab *slab = Slab::make(slabSize);
         if (m_slab)
-            m_slab->release();
+            m_slab->release(Slab::ArenaHold - m_carved);
         m_slab = slab;
         m_used = 0;
+        m_carved = 0;
     }
     std::byte *header = m_slab->room() + m_used;
     m_used += needed;
-    m_slab->holders.fetch_add(1, std::memory_order_relaxed);
+    ++m_carved;
     *reinterpret_cast<Slab **>(header) = m_slab;
     return header + kHeader;
 }

@@ -53,4 +53,5 @@ private:
     VUKDRecordArena *m_outer;
     Slab *m_slab = nullptr; // carved from now; the arena holds it too
     std::size_t m_used = 0; // bytes of m_slab's room given out
+    std::size_t m_carved = 0; // blocks carved from m_slab
 };
