@@ -64,6 +64,12 @@ VUKDRecordArena::VUKDRecordArena() : m_outer(openArena)
 VUKDRecordArena::~VUKDRecordArena()
 {
     openArena = m_outer;
+    letGoOfSlab();
+}
+
+void VUKDRecordArena::letGoOfSlab() noexcept
+{
+    // Settles the arena's hold: the slab keeps one hold per block carved.
     if (m_slab)
         m_slab->release(Slab::ArenaHold - m_carved);
 }
@@ -97,8 +103,7 @@ void *VUKDRecordArena::carve(std::size_t size)
         // it fail, the arena keeps the one it had.
         const std::size_t slabSize = m_slab ? std::min(m_slab->size * 2, LargestSlab) : FirstSlab;
         Slab *slab = Slab::make(slabSize);
-        if (m_slab)
-            m_slab->release(Slab::ArenaHold - m_carved);
+        letGoOfSlab();
         m_slab = slab;
         m_used = 0;
         m_carved = 0;

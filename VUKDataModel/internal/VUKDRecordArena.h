@@ -49,6 +49,7 @@ private:
     struct Slab;
 
     void *carve(std::size_t size);
+    void letGoOfSlab() noexcept;
 
     VUKDRecordArena *m_outer;
     Slab *m_slab = nullptr; // carved from now; the arena holds it too
