@@ -325,9 +325,21 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
 void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
 {
     reserve(qsizetype(objects.size()));
+    // The key table's entries for a key are asked of memory this many
+    // records ahead of its insertion, so that they are in the cache by then
+    // (the runs of neighbouring keys lie apart in a large table).
+    constexpr std::size_t kKeysAhead = 16;
     auto key = keys.begin();
+    auto ahead = keys.begin();
+    for (std::size_t i = 0; i < kKeysAhead && ahead != keys.end(); ++i)
+        ++ahead;
     for (VUKDDataObjectPtr &object : objects) {
         if (m_keySlot >= 0) {
+            if (ahead != keys.end()) {
+                if (*ahead != NoKey)
+                    m_objectsByKey.prefetch(*ahead);
+                ++ahead;
+            }
             // The record is only looked at again when a held one's key has
             // the same hash (usually: the same key, which it replaces).
             if (*key != NoKey) {

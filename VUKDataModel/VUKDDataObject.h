@@ -144,7 +144,17 @@ private:
             return;
         if (m_storageOnHeap || size > m_roomCapacity) [[unlikely]]
             placeStorageOnHeap(size);
-        std::memset(m_storage + m_layout->stateOffset(), Absent, std::size_t(m_layout->size()));
+        // Every state byte Absent (0). Nothing is kept in the block yet, so
+        // the words the state bytes lie in are cleared whole: for most
+        // tables a single word, without a call.
+        static_assert(Absent == 0);
+        const std::size_t from = m_layout->stateOffset() / sizeof(quint64) * sizeof(quint64);
+        if (size - from == sizeof(quint64)) [[likely]] {
+            const quint64 none = 0;
+            std::memcpy(m_storage + from, &none, sizeof(none));
+        } else {
+            std::memset(m_storage + from, Absent, size - from);
+        }
     }
     void placeStorageOnHeap(std::size_t size);
     void assignContext(VUKDDataManager *manager) { m_manager = manager; }

@@ -12,14 +12,14 @@ bool VUKDKeyTable::erase(std::size_t hash, const VUKDDataObject *object)
     while (m_objects[hole] != object || m_tags[hole] != tag) {
         if (!m_objects[hole])
             return false;
-        hole = (hole + 1) & m_mask;
+        hole = following(hole);
     }
     // Moves back each following entry of the cluster that may stand in the
     // hole (the hole lies between its home and where it is), so that no
     // lookup stops early at the freed entry.
-    for (std::size_t next = (hole + 1) & m_mask; m_objects[next]; next = (next + 1) & m_mask) {
+    for (std::size_t next = following(hole); m_objects[next]; next = following(next)) {
         const std::size_t wanted = home(m_tags[next]);
-        if (((next - wanted) & m_mask) >= ((next - hole) & m_mask)) {
+        if (probeDistance(wanted, next) >= probeDistance(hole, next)) {
             m_objects[hole] = m_objects[next];
             m_tags[hole] = m_tags[next];
             hole = next;
@@ -42,6 +42,7 @@ void VUKDKeyTable::clear()
     m_tags = {};
     m_mask = 0;
     m_runShift = 32;
+    m_runCountBits = 0;
     m_count = 0;
 }
 
@@ -58,13 +59,14 @@ void VUKDKeyTable::rebuild(std::size_t capacity)
     objects.swap(m_objects);
     tags.swap(m_tags);
     m_mask = capacity - 1;
-    m_runShift = 32 - unsigned(std::countr_zero(capacity >> RunBits));
+    m_runCountBits = unsigned(std::countr_zero(capacity >> RunBits));
+    m_runShift = 32 - m_runCountBits;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i])
             continue;
         std::size_t at = home(tags[i]);
         while (m_objects[at])
-            at = (at + 1) & m_mask;
+            at = following(at);
         m_objects[at] = objects[i];
         m_tags[at] = tags[i];
     }

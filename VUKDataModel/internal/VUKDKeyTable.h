@@ -25,8 +25,12 @@ class VUKDDataObject;
 // qHash of VUKDValueKey); the table keeps each run of 16 such hashes in 16
 // neighbouring entries and places the runs by a multiplicative hash of the
 // rest, so filling it in key order stays within the cache without long
-// clusters. Linear probing with deletion by shifting back: no tombstones, and
-// a lookup ends at the first free entry. At most half the entries are used.
+// clusters. A hash probes the same place of one run after another (its lane)
+// and, past the last run, the next place of the first: when two runs meet,
+// a run's keys go on together to the next run instead of each walking past
+// the other run's entries. Linear probing in that order, with deletion by
+// shifting back: no tombstones, and a lookup ends at the first free entry.
+// At most half the entries are used.
 class VUKDKeyTable {
 public:
     // The record held under `hash` that `sameKey(record)` accepts, or null.
@@ -35,7 +39,7 @@ public:
         if (m_objects.empty())
             return nullptr;
         const quint32 tag = quint32(hash);
-        for (std::size_t at = home(tag);; at = (at + 1) & m_mask) {
+        for (std::size_t at = home(tag);; at = following(at)) {
             VUKDDataObject *held = m_objects[at];
             if (!held)
                 return nullptr;
@@ -51,7 +55,7 @@ public:
         if (2 * (m_count + 1) > m_objects.size())
             grow(m_count + 1);
         const quint32 tag = quint32(hash);
-        for (std::size_t at = home(tag);; at = (at + 1) & m_mask) {
+        for (std::size_t at = home(tag);; at = following(at)) {
             VUKDDataObject *&held = m_objects[at];
             if (!held) {
                 held = object;
@@ -64,6 +68,17 @@ public:
         }
     }
 
+    // Brings the entries a lookup of `hash` starts at into the cache, ahead
+    // of inserting or finding it. (Always inlined: a function that only
+    // prefetches is taken for one without effect, and its calls dropped.)
+    [[gnu::always_inline]] void prefetch(std::size_t hash) const
+    {
+        if (m_objects.empty())
+            return;
+        const std::size_t at = home(quint32(hash));
+        __builtin_prefetch(m_objects.data() + at);
+        __builtin_prefetch(m_tags.data() + at);
+    }
     // Lets go of `object` held under `hash`; false when it is not held there.
     bool erase(std::size_t hash, const VUKDDataObject *object);
     // Makes room for `count` records in all, so that adding up to them moves
@@ -80,6 +95,24 @@ private:
         const std::size_t run = m_runShift < 32 ? (quint32(tag >> RunBits) * 0x9E3779B9u) >> m_runShift : 0;
         return (run << RunBits) | (tag & ((1u << RunBits) - 1));
     }
+    static constexpr std::size_t RunLength = std::size_t(1) << RunBits;
+    // The entry probed after `at`: the same place in the next run; after the
+    // last run, the next place in the first.
+    std::size_t following(std::size_t at) const
+    {
+        const std::size_t next = at + RunLength;
+        return next <= m_mask ? next : (at + 1) & (RunLength - 1);
+    }
+    // How many probes lead from entry `from` to entry `to`.
+    std::size_t probeDistance(std::size_t from, std::size_t to) const
+    {
+        return (probeOrder(to) - probeOrder(from)) & m_mask;
+    }
+    // An entry's position in the order of probing: place by place, run by run.
+    std::size_t probeOrder(std::size_t at) const
+    {
+        return ((at & (RunLength - 1)) << m_runCountBits) | (at >> RunBits);
+    }
     void grow(std::size_t count);
     void rebuild(std::size_t capacity);
 
@@ -88,5 +121,6 @@ private:
     std::vector<quint32> m_tags; // the low 32 bits of each record's hash
     std::size_t m_mask = 0;
     unsigned m_runShift = 32; // 32 minus the bits of a run's number
+    unsigned m_runCountBits = 0; // the bits of a run's number
     std::size_t m_count = 0;
 };
