@@ -41,7 +41,6 @@ void VUKDKeyTable::clear()
     m_objects = {};
     m_tags = {};
     m_mask = 0;
-    m_runShift = 32;
     m_runCountBits = 0;
     m_count = 0;
 }
@@ -60,7 +59,6 @@ void VUKDKeyTable::rebuild(std::size_t capacity)
     tags.swap(m_tags);
     m_mask = capacity - 1;
     m_runCountBits = unsigned(std::countr_zero(capacity >> RunBits));
-    m_runShift = 32 - m_runCountBits;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         if (!objects[i])
             continue;

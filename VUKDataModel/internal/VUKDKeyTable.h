@@ -92,7 +92,8 @@ private:
 
     std::size_t home(quint32 tag) const
     {
-        const std::size_t run = m_runShift < 32 ? (quint32(tag >> RunBits) * 0x9E3779B9u) >> m_runShift : 0;
+        const std::size_t run
+            = m_runCountBits > 0 ? (quint32(tag >> RunBits) * 0x9E3779B9u) >> (32 - m_runCountBits) : 0;
         return (run << RunBits) | (tag & ((1u << RunBits) - 1));
     }
     static constexpr std::size_t RunLength = std::size_t(1) << RunBits;
@@ -120,7 +121,6 @@ private:
     std::vector<VUKDDataObject *> m_objects;
     std::vector<quint32> m_tags; // the low 32 bits of each record's hash
     std::size_t m_mask = 0;
-    unsigned m_runShift = 32; // 32 minus the bits of a run's number
     unsigned m_runCountBits = 0; // the bits of a run's number
     std::size_t m_count = 0;
 };
