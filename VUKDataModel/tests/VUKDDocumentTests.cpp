@@ -347,6 +347,38 @@ TEST_F(VUKDDocumentTest, NewKeysNeverMeetKeysReadFromAFile)
     EXPECT_GT(next, 6);
 }
 
+// Records of one file that share a key: the last one read is held, in its
+// place in the order, and the indexes already built know only it; records
+// after them are held under their own keys. Many replaced records leave
+// the order to be compacted while the file's records are being taken.
+TEST_F(VUKDDocumentTest, ALaterRecordOfAFileReplacesAnEarlierOneWithItsKey)
+{
+    QByteArray document = "<Library>";
+    for (int i = 0; i < 100; ++i)
+        document
+            += "<Shelf shelfId=\"" + QByteArray::number(100 + i % 2) + "\" label=\"a" + QByteArray::number(i) + "\"/>";
+    document += R"(<Shelf shelfId="7" label="b"/><Shelf shelfId="8" label="c"/></Library>)";
+    // Into an empty table, and into one that holds a record already.
+    for (const bool holding : {false, true}) {
+        SCOPED_TRACE(holding);
+        m_context = makeContext();
+        if (holding)
+            addShelf(QStringLiteral("held"));
+        EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QStringLiteral("a0")), 0u); // builds the index
+        ASSERT_TRUE(readDocument(document));
+
+        const QStringList read({"a98", "a99", "b", "c"});
+        EXPECT_EQ(valuesOf(shelves().allObjects(), kLabel), holding ? QStringList{"held"} + read : read);
+        for (const auto &[key, label] : {std::pair{100, "a98"}, {101, "a99"}, {7, "b"}, {8, "c"}}) {
+            const VUKDDataObjectPtr shelf = shelves().singleObjectWithValue(kShelfId, qint64(key));
+            ASSERT_TRUE(shelf) << key;
+            EXPECT_EQ(shelf->valueForKey(kLabel), QVariant(QString::fromLatin1(label))) << key;
+            EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QString::fromLatin1(label)), 1u) << label;
+        }
+        EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QStringLiteral("a0")), 0u);
+    }
+}
+
 TEST_F(VUKDDocumentTest, AFailedWriteLeavesThePreviousFile)
 {
     addShelf(QStringLiteral("first"));
