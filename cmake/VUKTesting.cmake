@@ -76,9 +76,12 @@ function(vuk_add_gtest name)
     # it, so no suppression can match them, and tracing every allocation the
     # slow way takes minutes. Leak checking is off for these binaries alone;
     # the widget tests check the same classes for leaks offscreen.
+    # The same holds for listing the binary's tests when CTest starts, which
+    # runs without the tests' environment: the options go with the command.
     string(APPEND asan_options :detect_leaks=0)
     find_program(VUK_XVFB_RUN xvfb-run REQUIRED)
-    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+      "${CMAKE_COMMAND};-E;env;ASAN_OPTIONS=${asan_options};${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
     set(platform QT_QPA_PLATFORM=xcb)
     set(lock RESOURCE_LOCK xvfb)
   endif()
