@@ -14,12 +14,11 @@
 #include <libxml/dict.h>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -49,30 +48,89 @@ const VUKDColumn *columnMapping(const VUKDTable &table, const QString &key)
 
 // Texts that come back record after record in one column (codes, states,
 // the same few names) are made once and shared by every record holding them,
-// instead of one copy each.
+// instead of one copy each. They are found again by a hash of their bytes in
+// a small open-addressed table, at most half full.
 class SharedTexts {
 public:
     QString text(std::string_view utf8)
     {
         if (utf8.size() > kSharedTextLength)
             return make(utf8);
-        const auto found = m_texts.find(utf8);
-        if (found != m_texts.end())
-            return found->second;
+        if (m_slots.empty())
+            m_slots.resize(kSlots);
+        const quint64 hash = hashOf(utf8);
+        std::size_t at = std::size_t(hash >> 32) & (kSlots - 1);
+        for (; m_slots[at].used; at = (at + 1) & (kSlots - 1)) {
+            const Slot &slot = m_slots[at];
+            if (slot.hash == hash && std::string_view(slot.utf8) == utf8)
+                return slot.text;
+        }
         QString made = make(utf8);
-        if (m_texts.size() < kSharedTextsPerColumn)
-            m_texts.emplace(std::string(utf8), made);
+        if (m_count < kSharedTextsPerColumn) {
+            m_slots[at] = {hash, std::string(utf8), made, true};
+            ++m_count;
+        }
         return made;
     }
 
 private:
-    static QString make(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+    static constexpr std::size_t kSlots = 2 * kSharedTextsPerColumn;
+    static_assert((kSlots & (kSlots - 1)) == 0);
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+    static QString make(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+    // Eight bytes at a time: the texts are short.
+    static quint64 hashOf(std::string_view utf8)
+    {
+        constexpr quint64 kMultiplier = 0x9E3779B97F4A7C15ull;
+        quint64 hash = quint64(utf8.size()) * kMultiplier;
+        std::size_t at = 0;
+        for (; at + sizeof(quint64) <= utf8.size(); at += sizeof(quint64)) {
+            quint64 word;
+            std::memcpy(&word, utf8.data() + at, sizeof(word));
+            hash = (hash ^ word) * kMultiplier;
+            hash ^= hash >> 29;
+        }
+        quint64 tail = 0;
+        if (at < utf8.size())
+            std::memcpy(&tail, utf8.data() + at, utf8.size() - at);
+        hash = (hash ^ tail) * kMultiplier;
+        return hash ^ (hash >> 32);
+    }
+
+    struct Slot {
+        quint64 hash = 0;
+        std::string utf8;
+        QString text;
+        bool used = false;
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+    std::vector<Slot> m_slots; // kSlots once a text was asked for
+    std::size_t m_count = 0;
+};
+
+// The last date text read and what it stands for: the dates of a file come
+// back record after record (the moment of one save), and reading one takes
+// longer than comparing its text.
+class LastDate {
+public:
+    template<class Read> std::optional<QDateTime> date(std::string_view utf8, Read &&read)
+    {
+        if (m_known && std::string_view(m_utf8, m_length) == utf8)
+            return m_date;
+        std::optional<QDateTime> date = read(utf8);
+        m_known = utf8.size() <= sizeof(m_utf8);
+        if (m_known) {
+            std::memcpy(m_utf8, utf8.data(), utf8.size());
+            m_length = utf8.size();
+            m_date = date;
+        }
+        return date;
+    }
+
+private:
+    bool m_known = false;
+    char m_utf8[32];
+    std::size_t m_length = 0;
+    std::optional<QDateTime> m_date;
 };
 
 // What libxml2's interned names stand for. libxml2 interns every name in its
@@ -216,7 +274,7 @@ private:
     void elementEnded();
     void setAttributes(VUKDDataObject &object, TableState &state, int count, const xmlChar **attributes);
     // Sets a column to the value its text stands for in the column's type.
-    static void setText(VUKDDataObject &object, TableState &state, const VUKDColumn &column, std::string_view text);
+    void setText(VUKDDataObject &object, TableState &state, const VUKDColumn &column, std::string_view text);
     void closeRecords(int nextDepth);
     void copyParentKey(VUKDDataObject &child, TableState &childState, const OpenRecord &parent);
     // Keeps a manager's counters as they were before this read first touched them.
@@ -257,6 +315,7 @@ private:
     std::vector<ColumnText> m_columnTexts;
     std::string m_text;
     std::string m_decoded; // an attribute value with its "&" restored
+    LastDate m_lastDate;
     std::deque<Closed> m_closed;
     QHash<VUKDDataManager *, std::vector<qint64>> m_savedCounters;
 
@@ -399,7 +458,7 @@ void ReadSession::setText(VUKDDataObject &object, TableState &state, const VUKDC
         VUKDStoreAccess::setText(object, column, state.texts[std::size_t(column.index())].text(text));
         return;
     case VUKDColumn::DateTime:
-        if (std::optional<QDateTime> value = Transform::dateWithUtf8(text))
+        if (std::optional<QDateTime> value = m_lastDate.date(text, Transform::dateWithUtf8))
             VUKDStoreAccess::setDate(object, column, std::move(*value));
         else
             VUKDStoreAccess::setNone(object, column);

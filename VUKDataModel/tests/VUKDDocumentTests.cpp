@@ -379,6 +379,48 @@ TEST_F(VUKDDocumentTest, ALaterRecordOfAFileReplacesAnEarlierOneWithItsKey)
     }
 }
 
+// A reader makes a text or date it met before once and hands it to every
+// record that has it; each record must still read its own value, however
+// many texts a column has, however alike they are, and whichever of the
+// two date columns last read another date or text that is no date.
+TEST_F(VUKDDocumentTest, RepeatedTextsAndDatesReadBackAsEachRecordHasThem)
+{
+    const QString texts[] = {QStringLiteral("abcdefgh"), QStringLiteral("abcdefgi"), QStringLiteral("abcdefghabcdefgh"),
+        QStringLiteral("abcdefghabcdefgi"), QString(), QString(70, QLatin1Char('x')), QString(70, QLatin1Char('y')),
+        QString::fromUtf8("M\xC3\xBCller &amp; Sons")};
+    const struct {
+        const char *text;
+        QDateTime date;
+    } dates[] = {{"03/01/2014 12:30:15", QDateTime(QDate(2014, 3, 1), QTime(12, 30, 15), Qt::UTC)},
+        {"03/01/2014 12:30:16", QDateTime(QDate(2014, 3, 1), QTime(12, 30, 16), Qt::UTC)}, {"not a date", QDateTime()},
+        {"", QDateTime()}};
+    constexpr int kRecords = 700; // past the texts a column shares
+    const auto textOf = [&](int i) {
+        return i % 3 == 0 ? texts[(i / 3) % std::size(texts)] : QStringLiteral("name %1").arg(i % 350);
+    };
+    // The attribute's date repeats in runs; the element's goes its own way.
+    const auto dateOf = [&](int i, bool element) { return dates[element ? (i * 7) % 4 : (i / 3) % 4]; };
+
+    QByteArray document = "<Library>";
+    for (int i = 0; i < kRecords; ++i) {
+        document += "<Sample id=\"" + QByteArray::number(i) + "\" s=\"" + textOf(i).toUtf8() + "\" d=\""
+            + dateOf(i, false).text + "\"><de>" + dateOf(i, true).text + "</de></Sample>";
+    }
+    ASSERT_TRUE(readDocument(document + "</Library>"));
+
+    VUKDDataManager &samples = manager(QStringLiteral("Sample"));
+    ASSERT_EQ(samples.allObjectsCount(), quint64(kRecords));
+    for (int i = 0; i < kRecords; ++i) {
+        const VUKDDataObjectPtr sample = samples.singleObjectWithValue(QStringLiteral("id"), qint64(i));
+        ASSERT_TRUE(sample) << i;
+        QString text = textOf(i);
+        text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        EXPECT_EQ(sample->valueForKey(QStringLiteral("s")).toString(), text) << i;
+        EXPECT_EQ(sample->valueForKey(QStringLiteral("d")).toDateTime(), dateOf(i, false).date) << i;
+        EXPECT_EQ(sample->valueForKey(QStringLiteral("de")).toDateTime(), dateOf(i, true).date) << i;
+    }
+}
+
 TEST_F(VUKDDocumentTest, AFailedWriteLeavesThePreviousFile)
 {
     addShelf(QStringLiteral("first"));
