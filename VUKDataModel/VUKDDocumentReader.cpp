@@ -119,7 +119,8 @@ public:
         std::optional<QDateTime> date = read(utf8);
         m_known = utf8.size() <= sizeof(m_utf8);
         if (m_known) {
-            std::memcpy(m_utf8, utf8.data(), utf8.size());
+            if (!utf8.empty())
+                std::memcpy(m_utf8, utf8.data(), utf8.size());
             m_length = utf8.size();
             m_date = date;
         }
