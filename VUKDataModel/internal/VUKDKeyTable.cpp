@@ -1,5 +1,7 @@
 #include "VUKDKeyTable.h"
 
+#include "internal/VUKDPrefault.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -53,8 +55,14 @@ void VUKDKeyTable::grow(std::size_t count)
 void VUKDKeyTable::rebuild(std::size_t capacity)
 {
     capacity = std::max(capacity, std::size_t(1) << RunBits);
-    std::vector<VUKDDataObject *> objects(capacity, nullptr);
-    std::vector<quint32> tags(capacity);
+    std::vector<VUKDDataObject *> objects;
+    objects.reserve(capacity);
+    VUKDPrefault(objects.data(), capacity * sizeof(VUKDDataObject *));
+    objects.resize(capacity, nullptr);
+    std::vector<quint32> tags;
+    tags.reserve(capacity);
+    VUKDPrefault(tags.data(), capacity * sizeof(quint32));
+    tags.resize(capacity);
     objects.swap(m_objects);
     tags.swap(m_tags);
     m_mask = capacity - 1;

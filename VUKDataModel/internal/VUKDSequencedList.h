@@ -1,5 +1,7 @@
 #pragma once
 
+#include "internal/VUKDPrefault.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -59,7 +61,14 @@ public:
 
     qsizetype size() const { return m_live; }
     // Makes room for `count` entries in all (appending up to it moves nothing).
-    void reserve(qsizetype count) { m_entries.reserve(std::size_t(count + m_cleared)); }
+    void reserve(qsizetype count)
+    {
+        const std::size_t wanted = std::size_t(count + m_cleared);
+        if (wanted <= m_entries.capacity())
+            return;
+        m_entries.reserve(wanted);
+        VUKDPrefault(m_entries.data() + m_entries.size(), (wanted - m_entries.size()) * sizeof(Entry));
+    }
     bool isEmpty() const { return m_live == 0; }
 
     Pointer first() const

@@ -88,6 +88,32 @@ TEST_P(VUKDKeyTableTest, AnswersAsAMapOfKeyToRecordDoes)
     EXPECT_EQ(table.find(hashCase.hash(1), sameKey(1)), nullptr);
 }
 
+// A table of megabytes, as a file of a million records makes, reserved
+// ahead while it already holds records: every record, moved into the new
+// table or added after, is found under its key.
+TEST(VUKDKeyTableLargeTest, AReservedLargeTableFindsEveryRecord)
+{
+    constexpr int kRecords = 200'000;
+    constexpr int kHeldBefore = 1'000;
+    std::vector<std::unique_ptr<KeyedRecord>> records;
+    records.reserve(kRecords);
+    for (int key = 0; key < kRecords; ++key)
+        records.push_back(std::make_unique<KeyedRecord>(key));
+    const auto sameKey = [](int key) {
+        return [key](const VUKDDataObject &held) { return static_cast<const KeyedRecord &>(held).key == key; };
+    };
+    VUKDKeyTable table;
+    for (int key = 0; key < kHeldBefore; ++key)
+        ASSERT_EQ(table.insert(std::size_t(key) + 1, records[std::size_t(key)].get(), sameKey(key)), nullptr);
+    table.reserve(kRecords);
+    for (int key = kHeldBefore; key < kRecords; ++key)
+        ASSERT_EQ(table.insert(std::size_t(key) + 1, records[std::size_t(key)].get(), sameKey(key)), nullptr);
+    ASSERT_EQ(table.size(), std::size_t(kRecords));
+    for (int key = 0; key < kRecords; ++key)
+        ASSERT_EQ(table.find(std::size_t(key) + 1, sameKey(key)), records[std::size_t(key)].get()) << key;
+    EXPECT_EQ(table.find(std::size_t(kRecords) + 1, sameKey(kRecords)), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Hashes, VUKDKeyTableTest,
     testing::Values(
         HashCase{"Spread", [](int key) { return std::hash<std::size_t>()(std::size_t(key) * 0x9E3779B97F4A7C15ULL); }},

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+// Maps in at once the pages of a large block that is about to be written
+// whole (a table of a million records being filled). Fresh from the system,
+// each page would otherwise be mapped in by its first write, one trap per
+// page: tens of thousands for such a table, which on a virtual machine can
+// cost more than filling the table. Where the pages are mapped already it
+// costs a walk of the block's page table. A block under a megabyte, or a
+// system without the call, is left as it is.
+void VUKDPrefault(void *block, std::size_t size);
