@@ -5,6 +5,20 @@
 #include <algorithm>
 #include <bit>
 
+namespace {
+
+// `count` zero values, their pages mapped in before they are written.
+template<class Value> std::vector<Value> zeroed(std::size_t count)
+{
+    std::vector<Value> values;
+    values.reserve(count);
+    VUKDPrefault(values.data(), count * sizeof(Value));
+    values.resize(count);
+    return values;
+}
+
+} // namespace
+
 bool VUKDKeyTable::erase(std::size_t hash, const VUKDDataObject *object)
 {
     if (m_objects.empty() || !object)
@@ -55,14 +69,8 @@ void VUKDKeyTable::grow(std::size_t count)
 void VUKDKeyTable::rebuild(std::size_t capacity)
 {
     capacity = std::max(capacity, std::size_t(1) << RunBits);
-    std::vector<VUKDDataObject *> objects;
-    objects.reserve(capacity);
-    VUKDPrefault(objects.data(), capacity * sizeof(VUKDDataObject *));
-    objects.resize(capacity, nullptr);
-    std::vector<quint32> tags;
-    tags.reserve(capacity);
-    VUKDPrefault(tags.data(), capacity * sizeof(quint32));
-    tags.resize(capacity);
+    std::vector<VUKDDataObject *> objects = zeroed<VUKDDataObject *>(capacity); // all free
+    std::vector<quint32> tags = zeroed<quint32>(capacity);
     objects.swap(m_objects);
     tags.swap(m_tags);
     m_mask = capacity - 1;
