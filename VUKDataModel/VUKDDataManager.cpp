@@ -333,7 +333,10 @@ void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const 
     auto ahead = keys.begin();
     for (std::size_t i = 0; i < kKeysAhead && ahead != keys.end(); ++i)
         ++ahead;
-    for (VUKDDataObjectPtr &object : objects) {
+    // Each record leaves `objects` as it is added, while its entry is still
+    // in the cache: emptying the list afterwards would walk it all again.
+    for (; !objects.empty(); objects.pop_front()) {
+        VUKDDataObjectPtr &object = objects.front();
         if (m_keySlot >= 0) {
             if (ahead != keys.end()) {
                 if (*ahead != NoKey)

@@ -110,9 +110,10 @@ private:
     // is given its manager and its place in the order when the reader is done
     // with it, the `position`-th to come (prepareToAdd, which answers its
     // key), and the manager takes them all, in that order, with their keys,
-    // once the whole document has been read (addPrepared). Nothing may be
-    // added in between. Their autoincrement numbers count already. A key is
-    // handed over as its hash (keyHash; NoKey for a record without one).
+    // once the whole document has been read (addPrepared, which empties
+    // `objects`). Nothing may be added in between. Their autoincrement
+    // numbers count already. A key is handed over as its hash (keyHash; NoKey
+    // for a record without one).
     static constexpr std::size_t NoKey = 0;
     std::size_t prepareToAdd(VUKDDataObject &object, qsizetype position);
     void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);

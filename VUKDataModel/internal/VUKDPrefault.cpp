@@ -1,6 +1,8 @@
 #include "VUKDPrefault.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,8 +18,14 @@ void VUKDPrefault(void *block, std::size_t size)
     const auto page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
     const auto from = (std::uintptr_t(block) + page - 1) / page * page;
     const auto to = (std::uintptr_t(block) + size) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); // a hint: failure changes nothing
+    if (to <= from)
+        return;
+    // Memory the heap hands out again is usually mapped in whole already.
+    std::vector<unsigned char> mapped((to - from) / page);
+    if (::mincore(reinterpret_cast<void *>(from), to - from, mapped.data()) == 0
+        && std::all_of(mapped.cbegin(), mapped.cend(), [](unsigned char state) { return (state & 1) != 0; }))
+        return;
+    ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); // a hint: failure changes nothing
 #else
     (void)block;
     (void)size;
