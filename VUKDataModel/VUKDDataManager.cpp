@@ -309,6 +309,7 @@ void VUKDDataManager::appendToOrder(const VUKDDataObjectPtr &object)
 
 std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype position)
 {
+    raiseCounters(object);
     object.assignContext(this);
     object.m_sequence = m_nextSequence + quint64(position);
     if (m_keySlot < 0)
@@ -322,30 +323,30 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
     return key.isNone() ? NoKey : keyHash(key);
 }
 
-void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
+void VUKDDataManager::addPrepared(std::deque<Prepared> &prepared)
 {
-    reserve(qsizetype(objects.size()));
+    reserve(qsizetype(prepared.size()));
     // The key table's entries for a key are asked of memory this many
     // records ahead of its insertion, so that they are in the cache by then
     // (the runs of neighbouring keys lie apart in a large table).
     constexpr std::size_t kKeysAhead = 16;
-    auto key = keys.begin();
-    auto ahead = keys.begin();
-    for (std::size_t i = 0; i < kKeysAhead && ahead != keys.end(); ++i)
+    auto ahead = prepared.begin();
+    for (std::size_t i = 0; i < kKeysAhead && ahead != prepared.end(); ++i)
         ++ahead;
-    // Each record leaves `objects` as it is added, while its entry is still
+    // Each record leaves `prepared` as it is added, while its entry is still
     // in the cache: emptying the list afterwards would walk it all again.
-    for (; !objects.empty(); objects.pop_front()) {
-        VUKDDataObjectPtr &object = objects.front();
+    for (; !prepared.empty(); prepared.pop_front()) {
+        VUKDDataObjectPtr &object = prepared.front().object;
+        const std::size_t key = prepared.front().key;
         if (m_keySlot >= 0) {
-            if (ahead != keys.end()) {
-                if (*ahead != NoKey)
-                    m_objectsByKey.prefetch(*ahead);
+            if (ahead != prepared.end()) {
+                if (ahead->key != NoKey)
+                    m_objectsByKey.prefetch(ahead->key);
                 ++ahead;
             }
             // The record is only looked at again when a held one's key has
             // the same hash (usually: the same key, which it replaces).
-            if (*key != NoKey) {
+            if (key != NoKey) {
                 VUKDDataObject &added = *object;
                 std::optional<VUKDValueKey> addedKey;
                 const auto sameKey = [this, &added, &addedKey](const VUKDDataObject &held) {
@@ -355,10 +356,9 @@ void VUKDDataManager::addPrepared(std::deque<VUKDDataObjectPtr> &objects, const 
                 };
                 // The replaced record is no longer in the key table: forgetting it
                 // leaves the added one there.
-                if (VUKDDataObject *replaced = m_objectsByKey.insert(*key, &added, sameKey))
+                if (VUKDDataObject *replaced = m_objectsByKey.insert(key, &added, sameKey))
                     forget(*replaced);
             }
-            ++key;
         }
         const quint64 sequence = m_nextSequence++; // as prepareToAdd gave it
         for (const auto &[slot, index] : m_indexes)

@@ -111,12 +111,17 @@ private:
     // with it, the `position`-th to come (prepareToAdd, which answers its
     // key), and the manager takes them all, in that order, with their keys,
     // once the whole document has been read (addPrepared, which empties
-    // `objects`). Nothing may be added in between. Their autoincrement
-    // numbers count already. A key is handed over as its hash (keyHash; NoKey
-    // for a record without one).
+    // `prepared`). Nothing may be added in between. Their autoincrement
+    // numbers count from prepareToAdd on, so that records made later do not
+    // take them. A key is handed over as its hash (keyHash; NoKey for a
+    // record without one).
     static constexpr std::size_t NoKey = 0;
     std::size_t prepareToAdd(VUKDDataObject &object, qsizetype position);
-    void addPrepared(std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);
+    struct Prepared {
+        VUKDDataObjectPtr object;
+        std::size_t key; // its hash, or NoKey
+    };
+    void addPrepared(std::deque<Prepared> &prepared);
     // The hash a key is held under; never NoKey.
     std::size_t keyHash(const VUKDValueKey &key) const;
     static std::size_t heldHash(std::size_t hash) { return hash == NoKey ? hash + 1 : hash; }

@@ -201,14 +201,11 @@ public:
     void rollback();
 
 private:
-    // The records of one manager, in the order they closed, and their keys
-    // (for a manager that keys its records), added to it once the whole
-    // document has been read.
+    // The records of one manager, in the order they closed, with their keys,
+    // added to it once the whole document has been read.
     struct Closed {
         VUKDDataManager *manager = nullptr;
-        bool keyed = false;
-        std::deque<VUKDDataObjectPtr> records;
-        std::deque<std::size_t> keys; // hashes of the keys
+        std::deque<VUKDStoreAccess::Prepared> records;
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns
@@ -361,7 +358,7 @@ void ReadSession::commit()
     // Each manager's records in the order they closed; managers do not
     // depend on one another's additions.
     for (Closed &closed : m_closed)
-        VUKDStoreAccess::addPrepared(*closed.manager, closed.records, closed.keys);
+        VUKDStoreAccess::addPrepared(*closed.manager, closed.records);
 }
 
 void ReadSession::rollback()
@@ -476,13 +473,9 @@ void ReadSession::closeRecords(int nextDepth)
         if (!m_open.empty())
             copyParentKey(*child.object, *child.state, m_open.back());
         if (Closed *closed = closedOf(*child.object, *child.state)) {
-            // Records made later in this read must not take this one's numbers.
-            VUKDStoreAccess::raiseCounters(*closed->manager, *child.object);
             const std::size_t key
                 = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, qsizetype(closed->records.size()));
-            if (closed->keyed)
-                closed->keys.push_back(key);
-            closed->records.push_back(std::move(child.object));
+            closed->records.push_back({std::move(child.object), key});
         }
         --m_recordDepth;
     }
@@ -571,9 +564,8 @@ ReadSession::Closed *ReadSession::closedOf(const VUKDDataObject &object, TableSt
             saveCounters(*state.recordManager);
             const auto found = std::find_if(m_closed.begin(), m_closed.end(),
                 [&state](const Closed &closed) { return closed.manager == state.recordManager; });
-            state.recordClosed = found != m_closed.end() ? &*found
-                                                         : &m_closed.emplace_back(Closed{state.recordManager,
-                                                             VUKDStoreAccess::isKeyed(*state.recordManager), {}, {}});
+            state.recordClosed
+                = found != m_closed.end() ? &*found : &m_closed.emplace_back(Closed{state.recordManager, {}});
         }
     }
     return state.recordClosed;

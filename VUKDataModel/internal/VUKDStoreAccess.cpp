@@ -57,23 +57,12 @@ void VUKDStoreAccess::restoreCounters(VUKDDataManager &manager, const std::vecto
     manager.m_counters = counters;
 }
 
-void VUKDStoreAccess::raiseCounters(VUKDDataManager &manager, const VUKDDataObject &object)
-{
-    manager.raiseCounters(object);
-}
-
-bool VUKDStoreAccess::isKeyed(const VUKDDataManager &manager)
-{
-    return manager.m_keySlot >= 0;
-}
-
 std::size_t VUKDStoreAccess::prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position)
 {
     return manager.prepareToAdd(object, position);
 }
 
-void VUKDStoreAccess::addPrepared(
-    VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys)
+void VUKDStoreAccess::addPrepared(VUKDDataManager &manager, std::deque<Prepared> &prepared)
 {
-    manager.addPrepared(objects, keys);
+    manager.addPrepared(prepared);
 }

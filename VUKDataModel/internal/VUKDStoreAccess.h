@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKDDataManager.h"
 #include "VUKDDataObject.h"
 
 #include <QDateTime>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class VUKDColumn;
-class VUKDDataManager;
 class VUKDValueKey;
 
 // What the document reader and writer may do with records and managers beyond
@@ -56,13 +56,9 @@ public:
 
     static std::vector<qint64> counters(const VUKDDataManager &manager);
     static void restoreCounters(VUKDDataManager &manager, const std::vector<qint64> &counters);
-    // Raises the manager's counters to the record's numbers, as adding it would.
-    static void raiseCounters(VUKDDataManager &manager, const VUKDDataObject &object);
     // The records a document read, added once it has been read whole (see
-    // VUKDDataManager::prepareToAdd and addPrepared); keys only for a manager
-    // that keys its records.
-    static bool isKeyed(const VUKDDataManager &manager);
+    // VUKDDataManager::prepareToAdd and addPrepared).
+    using Prepared = VUKDDataManager::Prepared;
     static std::size_t prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position);
-    static void addPrepared(
-        VUKDDataManager &manager, std::deque<VUKDDataObjectPtr> &objects, const std::deque<std::size_t> &keys);
+    static void addPrepared(VUKDDataManager &manager, std::deque<Prepared> &prepared);
 };
