@@ -146,12 +146,14 @@ private:
             placeStorageOnHeap(size);
         // Every state byte Absent (0). Nothing is kept in the block yet, so
         // the words the state bytes lie in are cleared whole: for most
-        // tables a single word, without a call.
+        // tables one or two words, without a call.
         static_assert(Absent == 0);
         const std::size_t from = m_layout->stateOffset() / sizeof(quint64) * sizeof(quint64);
-        if (size - from == sizeof(quint64)) [[likely]] {
+        if (size - from <= 2 * sizeof(quint64)) [[likely]] {
+            // A layout's block is a whole number of words.
             const quint64 none = 0;
-            std::memcpy(m_storage + from, &none, sizeof(none));
+            for (std::size_t at = from; at < size; at += sizeof(quint64))
+                std::memcpy(m_storage + at, &none, sizeof(none));
         } else {
             std::memset(m_storage + from, Absent, size - from);
         }

@@ -60,7 +60,8 @@ public:
     const QString &keyAt(int slot) const { return m_keys.at(slot); }
     Kind kindAt(int slot) const { return m_places[std::size_t(slot)].kind; }
     std::size_t offsetAt(int slot) const { return m_places[std::size_t(slot)].offset; }
-    // Where the state bytes start in a record's block, and its whole size.
+    // Where the state bytes start in a record's block, and its whole size (a
+    // whole number of 8-byte words).
     std::size_t stateOffset() const { return m_stateOffset; }
     std::size_t storageSize() const { return m_storageSize; }
     // The slots whose values must be destroyed (texts, dates, variants).
