@@ -323,23 +323,26 @@ std::size_t VUKDDataManager::prepareToAdd(VUKDDataObject &object, qsizetype posi
     return key.isNone() ? NoKey : keyHash(key);
 }
 
-void VUKDDataManager::addPrepared(PreparedRecords &prepared)
+void VUKDDataManager::addPrepared(std::deque<Prepared> &prepared)
 {
     reserve(qsizetype(prepared.size()));
     // The key table's entries for a key are asked of memory this many
     // records ahead of its insertion, so that they are in the cache by then
     // (the runs of neighbouring keys lie apart in a large table).
     constexpr std::size_t kKeysAhead = 16;
+    auto ahead = prepared.begin();
+    for (std::size_t i = 0; i < kKeysAhead && ahead != prepared.end(); ++i)
+        ++ahead;
     // Each record leaves `prepared` as it is added, while its entry is still
     // in the cache: emptying the list afterwards would walk it all again.
     for (; !prepared.empty(); prepared.pop_front()) {
         VUKDDataObjectPtr &object = prepared.front().object;
         const std::size_t key = prepared.front().key;
         if (m_keySlot >= 0) {
-            if (prepared.size() > kKeysAhead) {
-                const std::size_t ahead = prepared.at(kKeysAhead).key;
-                if (ahead != NoKey)
-                    m_objectsByKey.prefetch(ahead);
+            if (ahead != prepared.end()) {
+                if (ahead->key != NoKey)
+                    m_objectsByKey.prefetch(ahead->key);
+                ++ahead;
             }
             // The record is only looked at again when a held one's key has
             // the same hash (usually: the same key, which it replaces).

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "VUKDDataObject.h"
-#include "internal/VUKDChunkedQueue.h"
 #include "internal/VUKDKeyTable.h"
 #include "internal/VUKDSequencedList.h"
 #include "internal/VUKDValueKey.h"
@@ -9,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -121,8 +121,7 @@ private:
         VUKDDataObjectPtr object;
         std::size_t key; // its hash, or NoKey
     };
-    using PreparedRecords = VUKDChunkedQueue<Prepared>;
-    void addPrepared(PreparedRecords &prepared);
+    void addPrepared(std::deque<Prepared> &prepared);
     // The hash a key is held under; never NoKey.
     std::size_t keyHash(const VUKDValueKey &key) const;
     static std::size_t heldHash(std::size_t hash) { return hash == NoKey ? hash + 1 : hash; }

@@ -205,7 +205,7 @@ private:
     // added to it once the whole document has been read.
     struct Closed {
         VUKDDataManager *manager = nullptr;
-        VUKDStoreAccess::PreparedRecords records;
+        std::deque<VUKDStoreAccess::Prepared> records;
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns

@@ -62,7 +62,7 @@ std::size_t VUKDStoreAccess::prepareToAdd(VUKDDataManager &manager, VUKDDataObje
     return manager.prepareToAdd(object, position);
 }
 
-void VUKDStoreAccess::addPrepared(VUKDDataManager &manager, PreparedRecords &prepared)
+void VUKDStoreAccess::addPrepared(VUKDDataManager &manager, std::deque<Prepared> &prepared)
 {
     manager.addPrepared(prepared);
 }

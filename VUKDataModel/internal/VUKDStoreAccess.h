@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -58,7 +59,6 @@ public:
     // The records a document read, added once it has been read whole (see
     // VUKDDataManager::prepareToAdd and addPrepared).
     using Prepared = VUKDDataManager::Prepared;
-    using PreparedRecords = VUKDDataManager::PreparedRecords;
     static std::size_t prepareToAdd(VUKDDataManager &manager, VUKDDataObject &object, qsizetype position);
-    static void addPrepared(VUKDDataManager &manager, PreparedRecords &prepared);
+    static void addPrepared(VUKDDataManager &manager, std::deque<Prepared> &prepared);
 };
