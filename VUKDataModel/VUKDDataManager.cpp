@@ -31,6 +31,17 @@ VUKDDataManager::VUKDDataManager(VUKDDataContext &context, const VUKDTable &tabl
     }
 }
 
+// Inline: adding and preparing a record raise the counters, once per record.
+inline void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
+{
+    for (const VUKDColumn *column : m_autoincrementColumns) {
+        if (const qint64 *number = object.heldInteger(*column))
+            raiseCounterTo(*column, *number);
+        else
+            raiseCounter(*column, object.valueForColumn(*column));
+    }
+}
+
 VUKDDataManager::~VUKDDataManager()
 {
     detachAllObjects();
@@ -389,16 +400,6 @@ VUKDValueKey VUKDDataManager::keyOf(const VUKDDataObject &object) const
 qint32 VUKDDataManager::keyType() const
 {
     return m_table.primaryColumn()->type();
-}
-
-void VUKDDataManager::raiseCounters(const VUKDDataObject &object)
-{
-    for (const VUKDColumn *column : m_autoincrementColumns) {
-        if (const qint64 *number = object.heldInteger(*column))
-            raiseCounterTo(*column, *number);
-        else
-            raiseCounter(*column, object.valueForColumn(*column));
-    }
 }
 
 void VUKDDataManager::raiseCounter(const VUKDColumn &column, const QVariant &value)

@@ -206,6 +206,7 @@ private:
     struct Closed {
         VUKDDataManager *manager = nullptr;
         std::deque<VUKDStoreAccess::Prepared> records;
+        qsizetype count = 0; // of `records`, kept apart: a deque's size takes a sum
     };
     // How a child of one table takes its parent's key: the last navigation
     // (by name) of the child's table to the parent's table, and the columns
@@ -473,8 +474,7 @@ void ReadSession::closeRecords(int nextDepth)
         if (!m_open.empty())
             copyParentKey(*child.object, *child.state, m_open.back());
         if (Closed *closed = closedOf(*child.object, *child.state)) {
-            const std::size_t key
-                = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, qsizetype(closed->records.size()));
+            const std::size_t key = VUKDStoreAccess::prepareToAdd(*closed->manager, *child.object, closed->count++);
             closed->records.push_back({std::move(child.object), key});
         }
         --m_recordDepth;
@@ -565,7 +565,7 @@ ReadSession::Closed *ReadSession::closedOf(const VUKDDataObject &object, TableSt
             const auto found = std::find_if(m_closed.begin(), m_closed.end(),
                 [&state](const Closed &closed) { return closed.manager == state.recordManager; });
             state.recordClosed
-                = found != m_closed.end() ? &*found : &m_closed.emplace_back(Closed{state.recordManager, {}});
+                = found != m_closed.end() ? &*found : &m_closed.emplace_back(Closed{state.recordManager, {}, 0});
         }
     }
     return state.recordClosed;
