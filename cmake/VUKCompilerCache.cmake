@@ -1,0 +1,34 @@
+# Compiles through ccache when the machine has it (scripts/install-deps
+# installs it), so that a second build tree, or a fresh clone in another
+# folder, compiles only what changed since any build of this machine.
+#
+# ccache keys an object on the compiler's command line and the text it reads.
+# Two clones differ in their absolute paths, so each compile is made relative:
+# paths under the source tree are rewritten relative to the build folder
+# (CCACHE_BASEDIR), and the build folder named in the debug information is
+# mapped to a path relative to the source tree (-fdebug-prefix-map), which
+# ccache also applies to the working folder it hashes. Paths the tests need
+# reach them at run time (tests/support/VUKTestPaths.h), never through a
+# compile definition of any source but one.
+#
+# Off for one build: CCACHE_DISABLE=1 make test; for a build tree:
+# cmake -DVUK_COMPILER_CACHE=OFF.
+option(VUK_COMPILER_CACHE "Compile through ccache when it is installed" ON)
+
+if(VUK_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(VUK_CCACHE ccache)
+  if(VUK_CCACHE)
+    # pch_defines and time_macros: what ccache must be told to cache sources
+    # compiled with a precompiled header; include_file_ctime/mtime: a clone
+    # writes every header anew, which would otherwise make its headers "too
+    # new" to cache for a second.
+    set(launcher env
+      CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_ctime,include_file_mtime
+      ${VUK_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+    add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+    message(STATUS "Compiling through ${VUK_CCACHE} (off: -DVUK_COMPILER_CACHE=OFF or CCACHE_DISABLE=1)")
+  endif()
+endif()
