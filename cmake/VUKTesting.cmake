@@ -6,11 +6,12 @@
 # Builds one GoogleTest binary with the shared test main and registers its tests
 # in CTest under <label> (and any EXTRA_LABELS). GUI links the QApplication
 # variant of the main (widget tests, offscreen platform). XVFB runs the binary,
-# its test listing included, inside `xvfb-run` on the X11 platform instead
-# (tests that need a real display: the built program, web pages); such tests
-# take turns, one X server at a time, and programs they start share its
-# display. WEBENGINE is XVFB for tests that load web pages, which also carry
-# the label `webengine`.
+# its test listing included, on an X display of its own (scripts/with-display:
+# one Xvfb server per test, so these tests run side by side) on the X11
+# platform instead (tests that need a real display: the built program, web
+# pages); programs a test starts share its display. WEBENGINE is XVFB for tests
+# that load web pages, which also carry the label `webengine` and count as two
+# of CTest's jobs each (a web engine runs several processes).
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
 # carry the label `locale` too (the sanitizer run leaves them out).
@@ -24,14 +25,14 @@ set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 # environment are lists, which gtest_discover_tests' PROPERTIES cannot carry
 # (CMake 3.25 splits them into separate arguments); a script included after
 # the discovered tests sets them instead.
-function(_vuk_discover_tests name prefix labels env timeout lock)
+function(_vuk_discover_tests name prefix labels env timeout slots)
   string(MAKE_C_IDENTIFIER "${name}_${prefix}_tests" list)
   gtest_discover_tests(${name}
     TEST_PREFIX "${prefix}"
     TEST_LIST ${list}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${timeout} ${lock})
+    PROPERTIES TIMEOUT ${timeout} ${slots})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake")
   file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT [==[${env}]==])\n"
@@ -62,14 +63,15 @@ function(vuk_add_gtest name)
     target_link_libraries(${name} PRIVATE VUKTestMain)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest)
-  target_compile_definitions(${name} PRIVATE
-    VUK_FIXTURES_DIR="${VUK_FIXTURES_DIR}"
-    VUK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    VUK_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  # The build folder of the test's CMakeLists (where it leaves screenshots),
+  # relative to the build tree's root: VUKTestPaths::build(VUK_TEST_BUILD_SUBDIR).
+  # No absolute path goes on a test's command line (tests/support/VUKTestPaths.h).
+  file(RELATIVE_PATH build_subdir ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  target_compile_definitions(${name} PRIVATE VUK_TEST_BUILD_SUBDIR="${build_subdir}")
 
   set(platform QT_QPA_PLATFORM=offscreen)
   set(asan_options new_delete_type_mismatch=0:detect_odr_violation=0)
-  set(lock)
+  set(slots)
   if(ARG_XVFB)
     # These tests load web pages. Qt WebEngine's code keeps no frame pointers:
     # the leaks it leaves at exit are traced to whatever module lies next to
@@ -79,11 +81,14 @@ function(vuk_add_gtest name)
     # The same holds for listing the binary's tests when CTest starts, which
     # runs without the tests' environment: the options go with the command.
     string(APPEND asan_options :detect_leaks=0)
-    find_program(VUK_XVFB_RUN xvfb-run REQUIRED)
+    find_program(VUK_XVFB Xvfb REQUIRED)
+    find_program(VUK_XAUTH xauth REQUIRED)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${CMAKE_COMMAND};-E;env;ASAN_OPTIONS=${asan_options};${VUK_XVFB_RUN};-a;-s;-screen 0 1280x1024x24")
+      "${CMAKE_COMMAND};-E;env;ASAN_OPTIONS=${asan_options};${CMAKE_SOURCE_DIR}/scripts/with-display")
     set(platform QT_QPA_PLATFORM=xcb)
-    set(lock RESOURCE_LOCK xvfb)
+  endif()
+  if(ARG_WEBENGINE)
+    set(slots PROCESSORS 2)
   endif()
   set(labels ${ARG_LABEL} ${ARG_EXTRA_LABELS})
   list(REMOVE_DUPLICATES labels)
@@ -106,13 +111,13 @@ function(vuk_add_gtest name)
       file(WRITE "${config}" "{\"screens\": [{\"name\": \"${screen}\", \"x\": 0, \"y\": 0, "
         "\"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, \"dpr\": 1}]}\n")
       _vuk_discover_tests(${name} "${screen}/" "${labels}" "${env};QT_QPA_PLATFORM=offscreen:configfile=${config}"
-        ${ARG_TIMEOUT} "${lock}")
+        ${ARG_TIMEOUT} "${slots}")
     endforeach()
   else()
-    _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${lock}")
+    _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${slots}")
   endif()
   if(ARG_GERMAN_LOCALE)
-    _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${lock}")
+    _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${slots}")
   endif()
 endfunction()
 
@@ -120,6 +125,5 @@ endfunction()
 function(vuk_add_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} VUKBenchmarkMain benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE VUK_FIXTURES_DIR="${VUK_FIXTURES_DIR}" VUK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} VUKBenchmarkMain VUKTestPaths benchmark::benchmark)
 endfunction()

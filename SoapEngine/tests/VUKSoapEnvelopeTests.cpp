@@ -4,6 +4,7 @@
 #include "VUKSoapEnvironment.h"
 #include "VUKSoapPolicyReader.h"
 #include "VUKSoapXmlReaderLimits.h"
+#include "VUKTestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(VUKSoapEnvelopeTest, RefusesRepliesLargerThanTheCap)
 
 TEST_F(VUKSoapEnvelopeTest, ReadsBothShippedPolicies)
 {
-    const std::string resources = VUK_SOURCE_DIR "/resources/";
+    const std::string resources = VUKTestPaths::source(QStringLiteral("resources/")).toStdString();
     const std::optional<VUKSoapPolicy> keying = VUKSoapPolicyReader::readFile(resources + "ostrel_policy.xml", *env);
     ASSERT_TRUE(keying);
     EXPECT_EQ(*keying, (VUKSoapPolicy{true, true, true}));
@@ -142,7 +143,8 @@ TEST_F(VUKSoapEnvelopeTest, ReportsUnreadableAndUnknownPolicyContent)
     std::vector<VUKSoapLogEntry> logged;
     env->log().setCaptureHook([&logged](const VUKSoapLogEntry &entry) { logged.push_back(entry); });
 
-    EXPECT_FALSE(VUKSoapPolicyReader::readFile(VUK_SOURCE_DIR "/resources/no_such_policy.xml", *env));
+    EXPECT_FALSE(VUKSoapPolicyReader::readFile(
+        VUKTestPaths::source(QStringLiteral("resources/no_such_policy.xml")).toStdString(), *env));
     EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::PolicyUnreadable));
     // An endless file is refused once past the size bound, not read until memory runs out.
     env->clearError();

@@ -9,6 +9,7 @@
 #include "VUKSoapPolicyReader.h"
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
+#include "VUKTestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ const std::string kGetBatchResponse = soapReply(
 
 std::optional<VUKSoapPolicy> shippedPolicy(const char *file, VUKSoapEnvironment &env)
 {
-    return VUKSoapPolicyReader::readFile(std::string(VUK_SOURCE_DIR "/resources/") + file, env);
+    return VUKSoapPolicyReader::readFile(VUKTestPaths::source(QStringLiteral("resources/")).toStdString() + file, env);
 }
 
 class VUKSoapServiceClientTest : public testing::Test {
@@ -102,7 +103,7 @@ protected:
         ASSERT_TRUE(request.header("Content-Type"));
         QProcess checker;
         checker.start(VUK_PYTHON3_EXECUTABLE,
-            {VUK_SOURCE_DIR "/SoapEngine/tests/check_soap_request.py", path,
+            {VUKTestPaths::source(QStringLiteral("SoapEngine/tests/check_soap_request.py")), path,
                 QString::fromStdString(*request.header("Content-Type")), QString::fromStdString(request.url),
                 QString::fromStdString(action), QString::fromStdString(bodyQName),
                 security ? "--security" : "--no-security"});

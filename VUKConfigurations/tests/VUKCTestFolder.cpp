@@ -1,6 +1,7 @@
 #include "VUKCTestFolder.h"
 
 #include "VUKTestFiles.h"
+#include "VUKTestPaths.h"
 
 #include <QFile>
 
@@ -8,7 +9,8 @@ QString VUKCTestFolder::copyFixture(const QString &name) const
 {
     const QString path = pathOf(name);
     QFile::remove(path);
-    EXPECT_TRUE(QFile::copy(QStringLiteral(VUK_SOURCE_DIR "/VUKConfigurations/tests/fixtures/P100_config.xml"), path));
+    EXPECT_TRUE(
+        QFile::copy(VUKTestPaths::source(QStringLiteral("VUKConfigurations/tests/fixtures/P100_config.xml")), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }

@@ -5,6 +5,7 @@
 #include "VUKHostileXml.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestFiles.h"
+#include "VUKTestPaths.h"
 #include "support/VUKDSchemaFile.h"
 #include "support/VUKDTestRecord.h"
 
@@ -142,8 +143,8 @@ TEST_F(VUKDDocumentTest, RoundTripsEveryColumnTypeAsAttributeAndElement)
 
     // Python's own parser reads the same texts.
     QProcess checker;
-    checker.start(
-        QStringLiteral(VUK_PYTHON), {QStringLiteral(VUKD_DOCUMENT_CHECKER), pathInHome(QStringLiteral("samples.xml"))});
+    checker.start(QStringLiteral(VUK_PYTHON),
+        {VUKTestPaths::source(QStringLiteral(VUKD_DOCUMENT_CHECKER)), pathInHome(QStringLiteral("samples.xml"))});
     ASSERT_TRUE(checker.waitForFinished(30000));
     ASSERT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
     const QJsonObject parsed = QJsonDocument::fromJson(checker.readAllStandardOutput()).object();

@@ -4,6 +4,7 @@
 // tests run in parallel against the one keyring.
 #include "VUKFKeychain.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestPaths.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -170,7 +171,8 @@ TEST(VUKFDefaultKeychainUnreachableTest, AnswersNoneWithoutASecretService)
         if (!c.busAddress.isNull())
             environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), c.busAddress);
 
-        const ToolResult result = runTool(QStringLiteral(VUK_KEYCHAIN_PROBE), c.arguments, environment);
+        const ToolResult result
+            = runTool(VUKTestPaths::build(QStringLiteral(VUK_KEYCHAIN_PROBE)), c.arguments, environment);
         EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.errors.toStdString();
         EXPECT_EQ(result.output, QStringLiteral("store: no\nsearch: none\nremove: done\n"))
             << c.name << ": " << result.errors.toStdString();

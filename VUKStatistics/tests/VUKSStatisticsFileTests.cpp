@@ -9,6 +9,7 @@
 
 #include "VUKHostileXml.h"
 #include "VUKTestFiles.h"
+#include "VUKTestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -453,7 +454,7 @@ TEST_F(VUKSStatisticsFileTest, AnIndependentXmlParserSeesTheFileForm)
     ASSERT_TRUE(VUKSStatisticsFile::write(statistics, file));
 
     QProcess checker;
-    checker.start(QStringLiteral(VUK_PYTHON3), {QStringLiteral(VUK_STATISTICS_CHECKER), file});
+    checker.start(QStringLiteral(VUK_PYTHON3), {VUKTestPaths::source(QStringLiteral(VUK_STATISTICS_CHECKER)), file});
     ASSERT_TRUE(checker.waitForFinished(60000));
     const QByteArray output = checker.readAllStandardOutput();
     ASSERT_EQ(checker.exitCode(), 0) << output.data() << checker.readAllStandardError().data();

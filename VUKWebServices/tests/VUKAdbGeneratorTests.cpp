@@ -1,5 +1,7 @@
 // The generator refuses descriptor files that break the message rule, saying
 // where, so that a type added as data cannot silently mean something else.
+#include "VUKTestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -44,8 +46,8 @@ GeneratorRun runGenerator(const std::string &text, const char *mode)
 
     QProcess generator;
     generator.start(VUK_PYTHON3_EXECUTABLE,
-        {VUK_SOURCE_DIR "/VUKWebServices/tools/generate_adb_types.py", "--source-root", QDir::homePath(),
-            "--output-root", QDir::home().filePath("out"), mode, path});
+        {VUKTestPaths::source(QStringLiteral("VUKWebServices/tools/generate_adb_types.py")), "--source-root",
+            QDir::homePath(), "--output-root", QDir::home().filePath("out"), mode, path});
     if (!generator.waitForFinished(60'000))
         return {};
     return {generator.exitCode(), generator.readAllStandardOutput().trimmed().toStdString(),

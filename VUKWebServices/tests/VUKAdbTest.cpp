@@ -3,6 +3,7 @@
 #include "VUKSoapElement.h"
 #include "VUKSoapXmlReader.h"
 #include "VUKSoapXmlWriter.h"
+#include "VUKTestPaths.h"
 
 #include <QProcess>
 #include <QTemporaryFile>
@@ -43,7 +44,7 @@ std::string VUKAdbTest::text(const char *value)
 std::string VUKAdbTest::requestFaults(const std::vector<ExpectedRequest> &requests)
 {
     std::vector<std::unique_ptr<QTemporaryFile>> files;
-    QStringList arguments{VUK_SOURCE_DIR "/VUKWebServices/tests/check_adb_request.py"};
+    QStringList arguments{VUKTestPaths::source(QStringLiteral("VUKWebServices/tests/check_adb_request.py"))};
     std::string messages;
     for (const ExpectedRequest &request : requests) {
         auto file = std::make_unique<QTemporaryFile>();

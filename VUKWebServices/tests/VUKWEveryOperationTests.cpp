@@ -6,6 +6,7 @@
 // in element names, order and namespaces.
 #include "VUKAdbRoundTrip.h"
 #include "VUKSoapLogEntry.h"
+#include "VUKTestPaths.h"
 #include "VUKWServiceTest.h"
 
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ struct CheckerResult {
     QString output;
 };
 
-const QString kSources = VUK_SOURCE_DIR "/VUKWebServices/";
+const QString kSources = VUKTestPaths::source(QStringLiteral("VUKWebServices/"));
 
 // Runs check_adb_inventory.py against the inventory with `arguments`.
 CheckerResult checkAgainstInventory(const QStringList &arguments)

@@ -7,6 +7,7 @@
 #include "VUKSoapOptions.h"
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
+#include "VUKTestPaths.h"
 #include "VUKWCredential.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWOstrelWebServiceStubCreation.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr auto kResources = VUK_SOURCE_DIR "/resources";
 constexpr auto kAddressingNamespace = "http://schemas.xmlsoap.org/ws/2004/08/addressing";
 constexpr auto kAnonymous = "http://schemas.xmlsoap.org/ws/2004/08/addressing/role/anonymous";
 
@@ -52,7 +52,8 @@ class VUKWServiceStubCreationTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        context = VUKWServiceContext::serviceContextWithFrameworkPath(kResources);
+        context
+            = VUKWServiceContext::serviceContextWithFrameworkPath(VUKTestPaths::source(QStringLiteral("resources")));
         ASSERT_TRUE(context);
         env = context->env().axisEnv().createThreadEnvironment();
         ASSERT_TRUE(env);

@@ -4,6 +4,7 @@
 #include "VUKSoapPolicyReader.h"
 #include "VUKSoapServiceClient.h"
 #include "VUKSoapStub.h"
+#include "VUKTestPaths.h"
 #include "VUKWAXIS2HTTPTransportHooks.h"
 #include "VUKWAXIS2HTTPTransportSession.h"
 #include "axis2_stub_OstrelStatsWebService.h"
@@ -70,8 +71,8 @@ VUKWServiceTest::Stub VUKWServiceTest::addressedStub(StubFactory create, const s
         options.setSoapAction(action);
         options.setAction(action);
     }
-    stub->serviceClient()->setPolicy(
-        VUKSoapPolicyReader::readFile(std::string(VUK_SOURCE_DIR "/resources/") + policyFile, *env));
+    stub->serviceClient()->setPolicy(VUKSoapPolicyReader::readFile(
+        VUKTestPaths::source(QStringLiteral("resources/")).toStdString() + policyFile, *env));
     stub->serviceClient()->engageModule(VUKSoapServiceClient::kAddressingModule, *env);
     return stub;
 }

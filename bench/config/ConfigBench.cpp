@@ -18,6 +18,7 @@
 
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
+#include "VUKTestPaths.h"
 
 #include <benchmark/benchmark.h>
 
@@ -217,6 +218,6 @@ BENCHMARK(BM_SectionLayoutByTableScans)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    VUKBundle::mainBundle().setResourcePath(QStringLiteral(VUK_SOURCE_DIR "/resources"));
+    VUKBundle::mainBundle().setResourcePath(VUKTestPaths::source(QStringLiteral("resources")));
     return VUKRunBenchmarks(argc, argv);
 }

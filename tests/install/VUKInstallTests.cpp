@@ -5,6 +5,7 @@
 // such as /usr/bin/quorvik from the Debian package), the checks of a working
 // installation are made on that program and its prefix instead.
 #include "VUKTestDesktop.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         const QString installed = m_folder.filePath(QStringLiteral("installed"));
         const ProcessRun install = run(QStringLiteral(VUK_CMAKE_COMMAND),
-            {QStringLiteral("--install"), QStringLiteral(VUK_BUILD_DIR), QStringLiteral("--prefix"), installed},
+            {QStringLiteral("--install"), VUKTestPaths::build(), QStringLiteral("--prefix"), installed},
             QProcessEnvironment::systemEnvironment());
         ASSERT_TRUE(install.finished && install.exitCode == 0) << install.output.toStdString();
         m_prefix = m_folder.filePath(QStringLiteral("moved"));
@@ -130,7 +131,7 @@ TEST_F(VUKInstallTest, TheInstalledProgramSignsInShowsItsMainWindowAndQuitsClean
     ASSERT_NO_FATAL_FAILURE(useInstalledProgram());
     QProcessEnvironment environment = userEnvironment();
     environment.insert(QStringLiteral("VUK_QUORVIK_PROGRAM"), program());
-    const ProcessRun test = run(QStringLiteral(VUK_PROGRAM_TESTS),
+    const ProcessRun test = run(VUKTestPaths::build(QStringLiteral(VUK_PROGRAM_TESTS)),
         {QStringLiteral(
             "--gtest_filter=VUKProgramTest.StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsCleanly")},
         environment);

@@ -34,6 +34,7 @@
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEvents.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebEngineView.h"
@@ -68,7 +69,7 @@ using namespace VUKProgramDriver;
 
 QString picturePath(const char *name)
 {
-    return QStringLiteral(VUK_TEST_BINARY_DIR "/road-webengine-%1.png").arg(QLatin1String(name));
+    return VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR "/road-webengine-%1.png")).arg(QLatin1String(name));
 }
 
 // What the user does in the sign-in window, once it is up (its picture is

@@ -1,4 +1,5 @@
 #include "VUKTestService.h"
+#include "VUKTestPaths.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -19,7 +20,8 @@ QJsonObject failure(const QString &reason)
 std::unique_ptr<VUKTestService> VUKTestService::start(const Options &options, QString *error)
 {
     auto service = std::make_unique<VUKTestService>(ConstructionKey());
-    QStringList arguments{QStringLiteral(VUK_TEST_SERVICE_SCRIPT), QStringLiteral("--port"), QStringLiteral("0")};
+    QStringList arguments{VUKTestPaths::source(QStringLiteral("tools/test-service/test_service.py")),
+        QStringLiteral("--port"), QStringLiteral("0")};
     if (options.tls) {
         arguments << QStringLiteral("--tls");
         if (!options.certificateHost.isEmpty())

@@ -13,6 +13,7 @@
 #include "VUKArbitrateRecordsModel.h"
 #include "VUKFConstants.h"
 #include "VUKGettingStartedTooltip.h"
+#include "VUKTestPaths.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -33,7 +34,7 @@ protected:
         QWidget &main = steps.window();
         QApplication::processEvents();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const QString folder = QStringLiteral(VUK_TEST_BINARY_DIR "/window-fit/%1x%2/%3")
+        const QString folder = VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR "/window-fit/%1x%2/%3"))
                                    .arg(screen.width())
                                    .arg(screen.height())
                                    .arg(QString::fromLatin1(GetParam().second));

@@ -39,6 +39,7 @@
 #include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
@@ -371,8 +372,8 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
     const QString text = QString::fromUtf8(page.readAll());
 
     // The libraries each binary of the program needs, its own followed down.
-    const QDir ours(QStringLiteral(VUK_PROGRAM_LIBRARIES));
-    QStringList binaries{QStringLiteral(VUK_QUORVIK_PROGRAM)};
+    const QDir ours(VUKTestPaths::build(QStringLiteral(VUK_PROGRAM_LIBRARIES)));
+    QStringList binaries{VUKTestPaths::build(QStringLiteral(VUK_QUORVIK_PROGRAM))};
     QSet<QString> seen;
     QSet<QString> outside;
     while (!binaries.isEmpty()) {

@@ -23,6 +23,7 @@
 #include "VUKShortcutKeysDialog.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
+#include "VUKTestPaths.h"
 #include "VUKWindowFit.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ protected:
     QString pictures() const
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        return QStringLiteral(VUK_TEST_BINARY_DIR "/window-fit/%1x%2/%3")
+        return VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR "/window-fit/%1x%2/%3"))
             .arg(screen.width())
             .arg(screen.height())
             .arg(m_fontName);

@@ -6,6 +6,7 @@
 #include "VUKBundle.h"
 #include "VUKFKeychain.h"
 #include "VUKTestDesktop.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 
@@ -28,7 +29,7 @@ namespace {
 QString programPath()
 {
     const QString chosen = qEnvironmentVariable("VUK_QUORVIK_PROGRAM");
-    return chosen.isEmpty() ? QStringLiteral(VUK_QUORVIK_PROGRAM) : chosen;
+    return chosen.isEmpty() ? VUKTestPaths::build(QStringLiteral(VUK_QUORVIK_PROGRAM)) : chosen;
 }
 
 // The program's desktop entry: the one installed beside it
@@ -37,7 +38,7 @@ QString desktopEntry()
 {
     const QString installed
         = QFileInfo(programPath()).absolutePath() + QStringLiteral("/../share/applications/quorvik.desktop");
-    return QFileInfo::exists(installed) ? installed : QStringLiteral(VUK_SOURCE_DIR "/desktop/quorvik.desktop");
+    return QFileInfo::exists(installed) ? installed : VUKTestPaths::source(QStringLiteral("desktop/quorvik.desktop"));
 }
 
 // Starts the program pointed at `service`; false when it did not start.
@@ -103,7 +104,7 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
         QThread::msleep(250);
         screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     } while (!hasContent(screen) && !painted.hasExpired());
-    const QString picture = QStringLiteral(VUK_TEST_BINARY_DIR "/quorvik-main-window.png");
+    const QString picture = VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR "/quorvik-main-window.png"));
     EXPECT_TRUE(screen.save(picture)) << picture.toStdString();
     EXPECT_TRUE(hasContent(screen));
 

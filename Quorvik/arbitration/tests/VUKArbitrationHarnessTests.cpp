@@ -1,3 +1,5 @@
+#include "VUKTestPaths.h"
+
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -8,11 +10,12 @@
 // and quits by itself.
 TEST(VUKArbitrationHarness, ShowsEachModeAndQuits)
 {
-    const QString folder = QStringLiteral(VUK_SCREENSHOT_DIR);
+    const QString folder = VUKTestPaths::build(QStringLiteral(VUK_SCREENSHOT_DIR));
     QDir(folder).removeRecursively();
     QProcess harness;
     harness.setProcessChannelMode(QProcess::ForwardedChannels);
-    harness.start(QStringLiteral(VUK_ARBITRATION_HARNESS), {QStringLiteral("--screenshots"), folder});
+    harness.start(
+        VUKTestPaths::build(QStringLiteral(VUK_ARBITRATION_HARNESS)), {QStringLiteral("--screenshots"), folder});
     ASSERT_TRUE(harness.waitForFinished(60000));
     EXPECT_EQ(harness.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(harness.exitCode(), 0);

@@ -1,6 +1,7 @@
 #include "VUKMatchedSectionArchive.h"
 
 #include "VUKPropertyList.h"
+#include "VUKTestPaths.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -93,7 +94,7 @@ TEST_F(VUKMatchedSectionArchiveTest, PlistlibReadsTheSameValues)
 {
     ASSERT_TRUE(VUKMatchedSectionArchive::write(path(), sampleSections()));
     QProcess checker;
-    checker.start(QStringLiteral(VUK_PYTHON), {QStringLiteral(VUK_ARCHIVE_CHECKER), path()});
+    checker.start(QStringLiteral(VUK_PYTHON), {VUKTestPaths::source(QStringLiteral(VUK_ARCHIVE_CHECKER)), path()});
     ASSERT_TRUE(checker.waitForFinished(30000));
     ASSERT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
     const QJsonArray root = QJsonDocument::fromJson(checker.readAllStandardOutput()).array();

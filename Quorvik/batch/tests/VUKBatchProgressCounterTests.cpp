@@ -1,6 +1,7 @@
 #include "VUKBatchProgressCounter.h"
 #include "VUKBundle.h"
 #include "VUKConfigContext.h"
+#include "VUKTestPaths.h"
 #include "support/VUKTestBatchFile.h"
 
 #include <QDir>
@@ -69,7 +70,8 @@ protected:
     {
         QProcess checker;
         checker.start(QStringLiteral(VUK_PYTHON),
-            {QStringLiteral(VUK_PROGRESS_CHECKER), batchFile(), role, QString::number(documentCount)});
+            {VUKTestPaths::source(QStringLiteral(VUK_PROGRESS_CHECKER)), batchFile(), role,
+                QString::number(documentCount)});
         EXPECT_TRUE(checker.waitForFinished(30000));
         EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
         const QJsonObject result = QJsonDocument::fromJson(checker.readAllStandardOutput()).object();

@@ -10,6 +10,7 @@
 #include "VUKDocument.h"
 #include "VUKField.h"
 #include "VUKLine.h"
+#include "VUKTestPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,7 @@ using VUKDataManagerFileTest = VUKBatchTest;
 QJsonObject readWithPython(const QString &path)
 {
     QProcess checker;
-    checker.start(QStringLiteral(VUK_PYTHON), {QStringLiteral(VUK_BATCH_CHECKER), path});
+    checker.start(QStringLiteral(VUK_PYTHON), {VUKTestPaths::source(QStringLiteral(VUK_BATCH_CHECKER)), path});
     EXPECT_TRUE(checker.waitForFinished(30000));
     EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(checker.readAllStandardOutput()).object();

@@ -4,6 +4,7 @@
 
 #include "VUKBundle.h"
 #include "VUKTestFiles.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 
 #include <QDir>
@@ -150,7 +151,7 @@ TEST_F(StatsPageTest, FailedServiceCallsGiveZeroCountsAndNoDate)
 
 TEST_F(StatsPageTest, TheApplicationsStylesheetWritesThePageAndItsResourcesReplaceOldOnes)
 {
-    const VUKBundle bundle(QStringLiteral(VUK_SOURCE_DIR "/resources"));
+    const VUKBundle bundle(VUKTestPaths::source(QStringLiteral("resources")));
     const QString html = m_html.filePath("html");
     ASSERT_TRUE(VUKTestFiles::writeFile(html + "/stats.css/stale.txt", "an old folder in the way"));
     VUKStats stats;
@@ -164,7 +165,7 @@ TEST_F(StatsPageTest, TheApplicationsStylesheetWritesThePageAndItsResourcesRepla
     EXPECT_TRUE(text.contains("Keyer"));
     EXPECT_TRUE(QFileInfo(html + "/stats.css").isFile());
     EXPECT_EQ(VUKTestFiles::contentsOf(html + "/stats.css"),
-        VUKTestFiles::contentsOf(QStringLiteral(VUK_SOURCE_DIR "/resources/Stats/stats.css")));
+        VUKTestFiles::contentsOf(VUKTestPaths::source(QStringLiteral("resources/Stats/stats.css"))));
 }
 
 TEST_F(StatsPageTest, AMissingStylesheetWritesNoPage)
@@ -177,7 +178,7 @@ TEST_F(StatsPageTest, AMissingStylesheetWritesNoPage)
 
 TEST(OfflineNewsTest, IsWrittenOncePerRunWithItsPicturesAndStyle)
 {
-    const VUKBundle bundle(QStringLiteral(VUK_SOURCE_DIR "/resources"));
+    const VUKBundle bundle(VUKTestPaths::source(QStringLiteral("resources")));
     QTemporaryDir temporary;
     const std::optional<QString> page
         = VUKStatsPage::writeOfflineNewsHTML(bundle, temporary.path(), QDate(2026, 12, 14), QStringLiteral("en"));

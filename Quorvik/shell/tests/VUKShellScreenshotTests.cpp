@@ -4,6 +4,7 @@
 #include "VUKViewController.h"
 #include "VUKWaitSheetDialog.h"
 
+#include "VUKTestPaths.h"
 #include "VUKUserDefaults.h"
 
 #include <QDir>
@@ -24,7 +25,8 @@ namespace {
 // answers the picture read back.
 QImage saveShot(QWidget *widget, const char *name)
 {
-    const QString path = QDir(QStringLiteral(VUK_TEST_BINARY_DIR)).filePath(QString::fromLatin1(name));
+    const QString path
+        = QDir(VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR))).filePath(QString::fromLatin1(name));
     EXPECT_TRUE(widget->grab().save(path));
     return QImageReader(path).read();
 }

@@ -11,6 +11,7 @@
 #include "VUKDataSectionGridModel.h"
 #include "VUKError.h"
 #include "VUKLine.h"
+#include "VUKTestPaths.h"
 #include "VUKValidator.h"
 
 #include <QAbstractItemModelTester>
@@ -112,7 +113,7 @@ protected:
         EXPECT_TRUE(m_data->saveBatch());
         QProcess python;
         python.start(QStringLiteral(VUK_PYTHON3),
-            {QStringLiteral(VUK_SECTION_FIELDS_SCRIPT), batchPath(), QString::number(doc)});
+            {VUKTestPaths::source(QStringLiteral(VUK_SECTION_FIELDS_SCRIPT)), batchPath(), QString::number(doc)});
         EXPECT_TRUE(python.waitForFinished(60000));
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         QMap<QString, QString> fields;

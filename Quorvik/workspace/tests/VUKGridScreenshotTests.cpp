@@ -3,6 +3,7 @@
 #include "VUKAdvancedFieldEditor.h"
 #include "VUKCustomListView.h"
 #include "VUKGridTestFixture.h"
+#include "VUKTestPaths.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -29,7 +30,8 @@ TEST_F(VUKGridScreenshot, GridWithSelectionAndPickList)
 
     ASSERT_TRUE(editor->isListVisible()) << "selecting another cell leaves the edit and its list open";
     const QImage shot = window->grab().toImage();
-    const QString path = QDir(QStringLiteral(VUK_TEST_BINARY_DIR)).filePath(QStringLiteral("keying-grid.png"));
+    const QString path
+        = QDir(VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR))).filePath(QStringLiteral("keying-grid.png"));
     ASSERT_TRUE(shot.save(path));
 
     const QImage saved = QImageReader(path).read();

@@ -6,6 +6,7 @@
 #include "VUKTestImages.h"
 
 #include "VUKFConstants.h"
+#include "VUKTestPaths.h"
 #include "VUKUserDefaults.h"
 
 #include <QDir>
@@ -49,7 +50,8 @@ TEST(VUKPaneScreenshot, PaneWithPageHighlightAndGuides)
     focus.setHighLightRect(QRectF(300, 400, 500, 120));
 
     const QImage shot = view->grab().toImage();
-    const QString path = QDir(QStringLiteral(VUK_TEST_BINARY_DIR)).filePath(QStringLiteral("image-pane.png"));
+    const QString path
+        = QDir(VUKTestPaths::build(QStringLiteral(VUK_TEST_BUILD_SUBDIR))).filePath(QStringLiteral("image-pane.png"));
     ASSERT_TRUE(shot.save(path));
 
     const QImage saved = QImageReader(path).read();
