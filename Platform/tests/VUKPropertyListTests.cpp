@@ -200,7 +200,7 @@ TEST(VUKPropertyListTest, RefusesStringsHoldingNul)
         {"a NUL byte in the text",
             QByteArray("<plist version=\"1.0\"><array><string>a") + '\0' + "b</string></array></plist>"},
         {"a UTF-16 string holding U+0000", binaryList({QByteArray("\x62\x00\x61\x00\x00", 5)}, 1)},
-        {"an ASCII string holding NUL", binaryList({arrayOf({1}, 1), QByteArray("\x52a\0", 3)}, 1)},
+        {"an ASCII string holding NUL", binaryList({arrayOf({1}, 1), QByteArray("\x52\x61\x00", 3)}, 1)},
         {"a dictionary key holding U+0000",
             binaryList({QByteArray("\xd1\x01\x02", 3), QByteArray("\x61\x00\x00", 3), QByteArray("\x51x", 2)}, 1)},
     };

@@ -120,7 +120,8 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
         auto *shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, [this, direction] { m_tabView->selectNeighbour(direction); });
+        connect(shortcut, &QShortcut::activated, this,
+            [this, direction = direction] { m_tabView->selectNeighbour(direction); });
     }
     layout->addWidget(m_waitLabel);
     layout->addWidget(m_spinner);

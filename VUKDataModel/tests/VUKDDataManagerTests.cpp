@@ -340,7 +340,7 @@ TEST_F(VUKDDataManagerTest, IndexedQueriesAnswerAsFiltersDo)
             {QStringLiteral("unmapped"), QVariant()},
         };
         for (const auto &[key, value] : queries) {
-            const auto matches = [&key, &value](const VUKDDataObject &o) {
+            const auto matches = [&key = key, &value = value](const VUKDDataObject &o) {
                 const QVariant held = o.valueForKey(key);
                 return held.isValid() == value.isValid() && (!held.isValid() || held.toString() == value.toString());
             };

@@ -93,8 +93,9 @@ void expectStreamed(VUKWOstrelWebService &service, bool answer, std::optional<QB
     QBuffer file;
     file.open(mode);
     EXPECT_EQ(service.downloadDataFileForBatchWithId(4711, "0001.tif", file, &error), answer);
-    if (written)
+    if (written) {
         EXPECT_EQ(file.data(), *written);
+    }
     if (errorCode == 0)
         expectNoError(error);
     else
