@@ -4,9 +4,9 @@ BUILD_TYPE  ?= Debug
 PREFIX      ?= /usr/local
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
-FUZZ_BUILD  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
+CMAKE_ARGS  ?=
 
 .PHONY: deps configure build test run install package asan-test bench bench-check fuzz format format-check clean
 
@@ -16,7 +16,7 @@ deps:
 	touch $(DEPS_STAMP)
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,7 +38,7 @@ $(DEPS_STAMP): scripts/install-deps
 
 run: $(DEPS_STAMP)
 	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS); \
-	else cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) && cmake --build $(BUILD) -j $(JOBS); fi
+	else cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) && cmake --build $(BUILD) -j $(JOBS); fi
 	scripts/run-demo $(BUILD)/bin/quorvik
 
 # The program, its libraries, resources and desktop files under $(PREFIX)
@@ -52,8 +52,13 @@ install: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# One clang tree under AddressSanitizer and UndefinedBehaviorSanitizer serves
+# both the sanitizer tests and the libFuzzer targets (cmake/VUKCompilerOptions.cmake).
+SANITIZER_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVUK_SANITIZE=ON -DVUK_BUILD_FUZZ=ON $(CMAKE_ARGS)
+
 asan-test: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVUK_SANITIZE=ON
+	$(SANITIZER_CONFIGURE)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
 
@@ -71,11 +76,12 @@ bench-check: build
 	cmake --build $(BUILD) -j $(JOBS) --target vuk_benchmarks
 	BENCH_JOBS=$(JOBS) scripts/test-session scripts/run-benchmarks $(BUILD)
 
+# Every fuzz target for a bounded time (FUZZ_SECONDS) over its seed corpus,
+# built in the sanitizer tree.
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVUK_BUILD_TESTS=OFF -DVUK_BUILD_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target vuk_fuzzers
-	scripts/run-fuzzers $(FUZZ_BUILD)
+	$(SANITIZER_CONFIGURE)
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vuk_fuzzers
+	scripts/run-fuzzers $(ASAN_BUILD)
 
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h')
 
@@ -86,4 +92,4 @@ format-check:
 	clang-format --dry-run --Werror $(FORMAT_SOURCES)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

@@ -5,16 +5,18 @@ add_compile_definitions(QT_NO_KEYWORDS)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # Every program here is threaded (Qt, libsecret): every source is compiled
+  # for threads alike, which the precompiled headers need too.
+  add_compile_options(-pthread)
+  add_link_options(-pthread)
 endif()
 
-if(VUK_SANITIZE)
+# The sanitizer build, which is also the fuzz build: every target under
+# AddressSanitizer and UndefinedBehaviorSanitizer (which stops at its first
+# finding); with VUK_BUILD_FUZZ, the libraries the fuzz targets link are
+# instrumented for coverage as well and the fuzz targets add libFuzzer's main
+# (fuzz/CMakeLists.txt). One clang tree serves both: make asan-test, make fuzz.
+if(VUK_SANITIZE OR VUK_BUILD_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()
-
-# The fuzz build instruments every library for coverage; the fuzz targets add
-# libFuzzer's main themselves.
-if(VUK_BUILD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -2,6 +2,14 @@
 # Every target links the imported targets it needs; nothing is linked globally.
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus WebEngineWidgets Test)
+# Qt's test library gives every source that links it the absolute folders of
+# its target, for QFINDTESTDATA and QTEST_MAIN, which these GoogleTest suites
+# do not use: without them a test compiles the same in any clone of the tree
+# (cmake/VUKCompilerCache.cmake) and agrees with the other tests' precompiled
+# header (cmake/VUKPrecompiledHeaders.cmake).
+get_target_property(vuk_qt_test_definitions Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER vuk_qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_(BUILD|SOURCE)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${vuk_qt_test_definitions}")
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(LIBXSLT REQUIRED IMPORTED_TARGET libxslt)

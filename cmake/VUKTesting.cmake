@@ -1,5 +1,5 @@
 # vuk_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <libs...>]
-#               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [EXTRA_LABELS <labels...>]
+#               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [KEYRING] [EXTRA_LABELS <labels...>]
 #               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>]
 #               [SCREENS <WIDTHxHEIGHT...>])
 #
@@ -12,6 +12,9 @@
 # pages); programs a test starts share its display. WEBENGINE is XVFB for tests
 # that load web pages, which also carry the label `webengine` and count as two
 # of CTest's jobs each (a web engine runs several processes).
+# KEYRING: the tests use the session's Secret Service under the program's own
+# service name (the credential an earlier sign-in left), so they take turns
+# with each other; the rest of the tests keep to keyrings of their own.
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
 # carry the label `locale` too (the sanitizer run leaves them out).
@@ -41,7 +44,7 @@ function(_vuk_discover_tests name prefix labels env timeout slots)
 endfunction()
 
 function(vuk_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS;SCREENS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE;KEYRING" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS;SCREENS" ${ARGN})
   if(ARG_WEBENGINE)
     set(ARG_XVFB TRUE)
     list(APPEND ARG_EXTRA_LABELS webengine)
@@ -88,7 +91,10 @@ function(vuk_add_gtest name)
     set(platform QT_QPA_PLATFORM=xcb)
   endif()
   if(ARG_WEBENGINE)
-    set(slots PROCESSORS 2)
+    list(APPEND slots PROCESSORS 2)
+  endif()
+  if(ARG_KEYRING)
+    list(APPEND slots RESOURCE_LOCK session-keyring)
   endif()
   set(labels ${ARG_LABEL} ${ARG_EXTRA_LABELS})
   list(REMOVE_DUPLICATES labels)
