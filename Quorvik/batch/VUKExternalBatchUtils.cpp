@@ -18,6 +18,8 @@
 
 namespace {
 
+using SafeSaveFilter = VUKSafeSave::FormerLeftovers;
+
 Q_LOGGING_CATEGORY(lcPruning, "quorvik.batch.pruning")
 
 // Whether `path` names an entry strictly inside the projects folder, after
@@ -78,6 +80,22 @@ bool holdsKeyedWork(const QString &batchFolder)
                 .isEmpty();
 }
 
+// Which files of a folder may have leftovers of an earlier version's saves
+// ("<name>.XXXXXX", a form any name may take) beside them: only files that
+// the program alone names. A set's batch folder holds nothing else; its image
+// folder holds the pages the service named, so none there; a project folder
+// holds the configuration files the service named beside the catalogue.
+bool anyFile(const QString &)
+{
+    return true;
+}
+
+SafeSaveFilter catalogueOf(const QString &projectId)
+{
+    return [catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId)](
+               const QString &name) { return name == catalogue; };
+}
+
 // Moves a set's batch folder under the kept sets; false (and the folder
 // where it was) when it cannot.
 bool keepSetAside(const QString &userName, const QString &projectId, qint64 batchId, const QString &batchFolder)
@@ -121,14 +139,14 @@ void pruneSetFolders(const QString &userName, const QString &projectId, const QS
     }
     for (const auto &[id, folder] : setFoldersIn(project.batchesFolder())) {
         if (claimed(id)) {
-            VUKSafeSave::removeLeftovers(folder);
+            VUKSafeSave::removeLeftovers(folder, anyFile);
         } else if (!holdsKeyedWork(folder)) {
             removeInsideProjectsFolder(folder);
         } else if (!keepSetAside(userName, projectId, id, folder)) {
             qCWarning(lcPruning) << "image set" << id << "has keyed work but no catalogue row; left at" << folder;
         }
     }
-    VUKSafeSave::removeLeftovers(projectFolder);
+    VUKSafeSave::removeLeftovers(projectFolder, catalogueOf(projectId));
 }
 
 } // namespace
@@ -212,8 +230,11 @@ void VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName)
         if (QFileInfo(root.filePath(project) + u'/' + userName).isDir())
             deleteOrphanFilesForUser(userName, project);
     }
-    VUKSafeSave::removeLeftovers(VUKFPathProvider::applicationPath());
-    VUKSafeSave::removeLeftovers(VUKFPathProvider::userDictionaryPath());
+    // The application folder holds only the program's own files; the
+    // dictionaries folder the service's dictionaries, each "<name>.dic".
+    VUKSafeSave::removeLeftovers(VUKFPathProvider::applicationPath(), anyFile);
+    VUKSafeSave::removeLeftovers(VUKFPathProvider::userDictionaryPath(),
+        [](const QString &name) { return name.endsWith(QStringLiteral(".dic")); });
 }
 
 QString VUKExternalBatchUtils::keptSetsPath(const QString &userName, const QString &projectId)

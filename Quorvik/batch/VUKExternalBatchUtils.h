@@ -49,7 +49,8 @@ public:
     // "Images" in the project folder, which would fail every set, goes.
     // Then the leftovers of
     // interrupted saves (VUKSafeSave::removeLeftovers) in the project folder
-    // and the sets' folders. A catalogue without rows, or none at all, only
+    // and the sets' folders (of earlier versions' naming only beside the
+    // catalogue and in batch folders, never among the pages). A catalogue without rows, or none at all, only
     // means that no row claims anything: the project folder itself stays.
     // Nothing is touched while the folder keeps an unreadable catalogue moved
     // aside (it names sets of this folder). An unreadable catalogue is moved

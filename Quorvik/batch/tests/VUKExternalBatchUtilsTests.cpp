@@ -145,9 +145,12 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
     // Entries the program never makes are not its to remove.
     ASSERT_TRUE(writeFile(projectFolder() + QStringLiteral("/Images/notes.txt"), "mine"));
     ASSERT_TRUE(QDir().mkpath(projectFolder() + QStringLiteral("/Images/scans")));
-    // Leftovers of interrupted saves, beside their files.
-    const QStringList leftovers = {batchFolder(1) + QStringLiteral("/Batch.xml.QwErTy"),
-        imageFolder(2) + QStringLiteral("/0001.jpg.AbCdEf"), catalogPath() + QStringLiteral(".XyZabc")};
+    // Leftovers of interrupted saves, beside their files: of this version,
+    // and of earlier ones ("<name>.XXXXXX") where only the program names files.
+    const QStringList leftovers = {batchFolder(1) + QStringLiteral("/Batch.xml.quorvik-save-QwErTy"),
+        batchFolder(1) + QStringLiteral("/Batch.xml.QwErTy"),
+        imageFolder(2) + QStringLiteral("/0001.jpg.quorvik-save-AbCdEf"),
+        catalogPath() + QStringLiteral(".quorvik-save-XyZabc"), catalogPath() + QStringLiteral(".XyZabc")};
     for (const QString &leftover : leftovers)
         ASSERT_TRUE(writeFile(leftover, "complete copy"));
     // A file where the set folders of another user's project belong.
@@ -157,7 +160,7 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
 
     const Utils::DownloadClaim downloading(kUser, kProject, 4);
     // Pruned while Batch.xml of set 2 is being saved: its temporary file stays.
-    const QString saving = batchFolder(2) + QStringLiteral("/Batch.xml.SaVing");
+    const QString saving = batchFolder(2) + QStringLiteral("/Batch.xml.quorvik-save-SaVing");
     ASSERT_TRUE(writeFile(saving, "half"));
     ASSERT_TRUE(VUKSafeSave::write(batchFolder(2) + QStringLiteral("/Batch.xml"), [&](QIODevice &file) {
         EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
@@ -183,6 +186,29 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
     EXPECT_FALSE(QFileInfo::exists(saving));
     EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, QStringLiteral("P200")));
     EXPECT_FALSE(QFileInfo(projectFolder(kUser, QStringLiteral("P200")) + QStringLiteral("/Images")).isFile());
+}
+
+// Files named by the service in the form an earlier version gave its saves'
+// temporary files ("<name>.XXXXXX") beside another file: pages of a set, a
+// configuration file, are never taken for leftovers.
+TEST_F(VUKExternalBatchUtilsTest, PruningNeverTakesAPageOrAConfigurationFileForALeftover)
+{
+    addSets({1});
+    makeSetFolders(1);
+    const QStringList named
+        = {imageFolder(1) + QStringLiteral("/0001.png"), imageFolder(1) + QStringLiteral("/0001.png.page02"),
+            imageFolder(1) + QStringLiteral("/0002.tif"), imageFolder(1) + QStringLiteral("/0002.tif.Ab12Cd"),
+            projectFolder() + QStringLiteral("/Help.xml"), projectFolder() + QStringLiteral("/Help.xml.German")};
+    for (const QString &path : named)
+        ASSERT_TRUE(writeFile(path, "from the service"));
+    const QString leftover = imageFolder(1) + QStringLiteral("/0002.tif.quorvik-save-Ab12Cd");
+    ASSERT_TRUE(writeFile(leftover, "complete copy"));
+
+    Utils::deleteOrphanFilesForUser(kUser);
+    for (const QString &path : named)
+        EXPECT_EQ(contentsOf(path), "from the service") << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(batchIds(), QList<qint64>({1}));
 }
 
 TEST_F(VUKExternalBatchUtilsTest, ADamagedCatalogueIsKeptAndNoFolderIsRemoved)

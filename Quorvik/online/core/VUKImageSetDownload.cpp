@@ -347,7 +347,8 @@ bool VUKImageSetDownload::isProgramFileName(const QString &projectId, const QStr
 {
     const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
     return name == VUKImageSetFolder::batchesFolderName() || name == VUKImageSetFolder::imagesFolderName()
-        || name == reviewAnswersFileName() || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'));
+        || name == reviewAnswersFileName() || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'))
+        || VUKSafeSave::isTemporaryName(name);
 }
 
 QString VUKImageSetDownload::configVersionForFile(const QString &path)
@@ -423,7 +424,9 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
     QStringList names;
     QSet<QString> seen;
     for (const QString &name : listed) {
-        if (!VUKFPathProvider::isValidPathComponent(name)) {
+        // A name of the form of a save's temporary file would be taken for
+        // a leftover of one and removed.
+        if (!VUKFPathProvider::isValidPathComponent(name) || VUKSafeSave::isTemporaryName(name)) {
             qCWarning(lcDownload) << "image name refused:" << name;
             return Pass::BadName;
         }

@@ -51,7 +51,8 @@ class VUKWOstrelWebService;
 //
 // Failures: a set whose images are still missing after the last pass, whose
 // keyer A's file never came, whose image list names a file that cannot be a
-// file name here (empty, ".", "..", "/", "\", NUL), or whose catalogue rows
+// file name here (empty, ".", "..", "/", "\", NUL) or that has the form of a
+// save's temporary file (VUKSafeSave::isTemporaryName), or whose catalogue rows
 // could not be written (an unreadable catalogue is moved aside and nothing is
 // written into it) is removed from the computer and the run reports
 // VUKWebServicesErrorCannotDownloadBatch ('bc!d') beside the sets that came.
@@ -126,9 +127,9 @@ public:
     // written for it.
     void downloadConfigFilesForProject(const QString &projectId);
     // Whether `name` names one of the program's own entries of a project
-    // folder: the folders "Batches" and "Images", the review answers file, and
-    // the local catalogue with every file named after it (the copies kept
-    // aside, the leftovers of its saves).
+    // folder: the folders "Batches" and "Images", the review answers file, the
+    // local catalogue with every file named after it (the copies kept aside,
+    // the leftovers of its saves), and any name of a save's temporary file.
     static bool isProgramFileName(const QString &projectId, const QString &name);
     // "Version" of the first "ConfigInfo" child of the root; null when the
     // file is missing, unreadable or has none.

@@ -19,11 +19,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -461,6 +463,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ImageListTest,
     testing::Values(ImageCase{"EmptyListFailsAfterTheLastPass", page(71, {}), false},
         ImageCase{"HostileNameFailsTheSet", page(72, {"0001.png", "../evil.png"}), false},
         ImageCase{"SlashInNameFailsTheSet", page(73, {"a/b.png"}), false},
+        ImageCase{"ASavesTemporaryNameFailsTheSet", page(78, {"0001.png", "0001.png.quorvik-save-Ab12Cd"}), false},
         ImageCase{"APageThatNeverComesFailsTheSet", flaky(74, 99), false},
         ImageCase{"DuplicateNamesCountOnce", page(75, {"0001.png", "0001.png", "0002.tif"}), true},
         ImageCase{"AFailedImageComesOnTheNextPass", flaky(76, 1), true},
@@ -594,6 +597,39 @@ TEST_F(ImageSetDownloadTest, KeyedWorkSurvivesAConfigurationListNamingTheCatalog
     ASSERT_EQ(rows.batches.size(), 1);
     EXPECT_EQ(rows.batches[0]->batchId(), 41);
     EXPECT_TRUE(QFileInfo::exists(imageFolder(41) + "/0001.png"));
+}
+
+// Every file of a set on the computer (its batch and image folders), by path
+// below the user's project folder, with its bytes.
+QMap<QString, QByteArray> filesOfSet(int id)
+{
+    QMap<QString, QByteArray> files;
+    const QDir project(VUKFPathProvider::projectPathWithUserName(User, ProjectId));
+    for (const QString &folder : {VUKFPathProvider::batchPathForProjectId(ProjectId, User) + "/" + QString::number(id),
+             VUKFPathProvider::imagePathWithUserName(User, ProjectId) + "/" + QString::number(id)}) {
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            files.insert(project.relativeFilePath(path), VUKTestFiles::contentsOf(path));
+        }
+    }
+    return files;
+}
+
+// Pages the service names like the temporary files of earlier versions'
+// saves ("<page>.XXXXXX") stay through every clean-up; a page named like a
+// save's temporary file now fails its set.
+TEST_F(ImageSetDownloadTest, PagesNamedLikeLeftoversSurviveTheCleanUp)
+{
+    const QStringList pages{"0001.png", "0001.png.page02", "0002.tif", "0002.tif.Ab12Cd"};
+    serve(QJsonObject{{"batches", QJsonArray{page(46, QJsonArray::fromStringList(pages))}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    const QMap<QString, QByteArray> before = filesOfSet(46);
+    ASSERT_EQ(before.size(), 4);
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    VUKImageSetList::loadAloneBatches(User, VUKImageSetKey(), false, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(filesOfSet(46), before);
+    EXPECT_EQ(imagesOf(46), pages);
 }
 
 // A download killed half way through a set (here the process kills itself
