@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
@@ -149,6 +150,46 @@ void pruneSetFolders(const QString &userName, const QString &projectId, const QS
     VUKSafeSave::removeLeftovers(projectFolder, catalogueOf(projectId));
 }
 
+// Whether two catalogue rows hold the same values.
+bool isSameRow(const VUKConfigBatch &a, const VUKConfigBatch &b)
+{
+    return a.batchId() == b.batchId() && a.batchName() == b.batchName() && a.role() == b.role()
+        && a.statusName() == b.statusName() && a.status() == b.status() && a.expirationDate() == b.expirationDate()
+        && a.projectId() == b.projectId() && a.projectName() == b.projectName()
+        && a.documentCount() == b.documentCount() && a.imagePath() == b.imagePath();
+}
+
+// Whether `a` expires later than `b`; a row without a date expires first.
+bool expiresLater(const VUKConfigBatch &a, const VUKConfigBatch &b)
+{
+    const QDateTime first = a.expirationDate();
+    const QDateTime second = b.expirationDate();
+    return first.isValid() && (!second.isValid() || first > second);
+}
+
+// Of the rows of one set, keeps the one that expires last (the first of
+// those) and deletes the others from the catalogue.
+void mergeRowsOfOneSet(VUKConfigContext &rows, const QList<VUKConfigBatchPtr> &batches)
+{
+    QHash<qint64, VUKConfigBatchPtr> kept;
+    QList<VUKConfigBatchPtr> dropped;
+    for (const VUKConfigBatchPtr &row : batches) {
+        VUKConfigBatchPtr &keeper = kept[row->batchId()];
+        if (!keeper) {
+            keeper = row;
+        } else if (expiresLater(*row, *keeper)) {
+            dropped.append(keeper);
+            keeper = row;
+        } else {
+            dropped.append(row);
+        }
+    }
+    for (const VUKConfigBatchPtr &row : std::as_const(dropped)) {
+        qCWarning(lcPruning) << "a second catalogue row of image set" << row->batchId() << "dropped";
+        rows.batchManager()->deleteObject(row);
+    }
+}
+
 } // namespace
 
 bool VUKExternalBatchUtils::cleanExternalBatchForUser(
@@ -176,6 +217,34 @@ bool VUKExternalBatchUtils::deleteSpecificBatchFromCatalogForUser(
         },
         error);
     return outcome != VUKLocalBatchCatalog::Outcome::Failed;
+}
+
+VUKExternalBatchUtils::RowRemoval VUKExternalBatchUtils::cleanExternalBatchRowForUser(
+    const QString &userName, const QString &projectId, const VUKConfigBatch &row, VUKError *error)
+{
+    bool setStillListed = false;
+    const VUKLocalBatchCatalog catalog(userName, projectId);
+    const auto outcome = catalog.update(
+        VUKLocalBatchCatalog::WhenMissing::Skip,
+        [&](VUKConfigContext &rows) {
+            bool removed = false;
+            for (const VUKConfigBatchPtr &candidate : rows.batches()) {
+                if (!removed && isSameRow(*candidate, row)) {
+                    rows.batchManager()->deleteObject(candidate);
+                    removed = true;
+                } else if (candidate->batchId() == row.batchId()) {
+                    setStillListed = true;
+                }
+            }
+            return removed;
+        },
+        error);
+    if (outcome == VUKLocalBatchCatalog::Outcome::Failed)
+        return RowRemoval::Failed;
+    if (setStillListed)
+        return RowRemoval::RowRemoved;
+    deleteBatchFilesForUser(userName, projectId, row.batchId());
+    return RowRemoval::SetRemoved;
 }
 
 bool VUKExternalBatchUtils::deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId)
@@ -209,6 +278,7 @@ bool VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName, co
                 else
                     rows.batchManager()->deleteObject(row);
             }
+            mergeRowsOfOneSet(rows, rows.batches());
             // Still under the catalogue's lock: a download writes a set's row
             // under it, and claims the set until then.
             pruneSetFolders(userName, projectId, listed);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class VUKConfigBatch;
 class VUKError;
 
 // Removing downloaded image sets from the computer: a set's row of the local
@@ -28,6 +29,21 @@ public:
     static bool cleanExternalBatchForUser(
         const QString &userName, const QString &projectId, qint64 batchId, VUKError *error = nullptr);
 
+    // How the removal of one catalogue row ended.
+    enum class RowRemoval {
+        SetRemoved, // the row went, and with it the set's folders: no row names the set any more
+        RowRemoved, // the row went; another row still names the set, whose folders stay
+        Failed, // the catalogue could not be changed; nothing was removed
+    };
+    // Removes the row of the user's catalogue that equals `row` in every
+    // value (the first such), and the set's batch and image folders only when
+    // no row of the catalogue names the set (its id) any more: a second row
+    // of one set, which earlier versions added when the service offered a set
+    // that was already here, takes nothing of the set with it. Called for a
+    // row the list finds expired or undated.
+    static RowRemoval cleanExternalBatchRowForUser(
+        const QString &userName, const QString &projectId, const VUKConfigBatch &row, VUKError *error = nullptr);
+
     // Removes the first row with the set's id from the user's catalogue of the
     // project and rewrites the file; without such a row (or without a file)
     // the file is left untouched. False (with `error`) when the catalogue could
@@ -40,9 +56,11 @@ public:
     static bool deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId);
 
     // Prunes one project's folder of the user, under the catalogue's lock:
-    // drops the catalogue rows whose batch folder is missing (rewriting the
-    // catalogue), then removes what no row and no download in progress
-    // claims: an image folder "Images/<id>" (a download that was killed
+    // drops the catalogue rows whose batch folder is missing and, of several
+    // rows of one set (which earlier versions added when the service offered
+    // a set that was already here), all but the one that expires last
+    // (rewriting the catalogue), then removes what no row and no download in
+    // progress claims: an image folder "Images/<id>" (a download that was killed
     // half way), and a batch folder "Batches/<id>" -- unless it holds keyed
     // work ("Batch.xml", or a leftover of saving it), which is moved whole
     // under keptSetsPath() instead, never deleted. A file named "Batches" or

@@ -95,6 +95,55 @@ TEST_F(VUKExternalBatchUtilsTest, PruningDropsRowsWhoseBatchFolderIsGone)
     EXPECT_TRUE(QFileInfo::exists(imageFolder(3)));
 }
 
+// Rows of one set that earlier versions added when the service offered a set
+// again: the pruning keeps the one that expires last (the first of equals),
+// whatever their order, and the set's folders.
+TEST_F(VUKExternalBatchUtilsTest, PruningKeepsOneRowPerSetTheOneThatExpiresLast)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const struct {
+        qint64 id;
+        const char *name;
+        QDateTime expiration;
+    } rows[] = {
+        {1, "earlier copy", now.addDays(5)},
+        {2, "alone", now.addDays(5)},
+        {1, "later copy", now.addDays(20)},
+        {3, "later copy", now.addDays(20)},
+        {3, "earlier copy", now.addDays(-1)},
+        {4, "first of equals", now},
+        {4, "second of equals", now},
+        {5, "dated", now.addDays(-9)},
+        {5, "undated", QDateTime()},
+    };
+    ASSERT_EQ(VUKLocalBatchCatalog(kUser, kProject)
+                  .update(VUKLocalBatchCatalog::WhenMissing::StartEmpty,
+                      [&](VUKConfigContext &catalog) {
+                          for (const auto &row : rows) {
+                              const VUKConfigBatchPtr batch = catalog.createBatch();
+                              batch->setBatchId(row.id);
+                              batch->setBatchName(QLatin1String(row.name));
+                              batch->setProjectId(kProject);
+                              batch->setExpirationDate(row.expiration);
+                              catalog.batchManager()->addObject(batch);
+                          }
+                          return true;
+                      }),
+        VUKLocalBatchCatalog::Outcome::Written);
+    for (const qint64 id : {1, 2, 3, 4, 5})
+        makeSetFolders(id);
+
+    EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+    const auto kept = VUKLocalBatchCatalog(kUser, kProject).read();
+    ASSERT_TRUE(kept);
+    QStringList names;
+    for (const VUKConfigBatchPtr &batch : kept->batches)
+        names.append(QString::number(batch->batchId()) + u' ' + batch->batchName());
+    EXPECT_EQ(names, QStringList({"2 alone", "1 later copy", "3 later copy", "4 first of equals", "5 dated"}));
+    for (const qint64 id : {1, 2, 3, 4, 5})
+        EXPECT_EQ(contentsOf(batchFolder(id) + QStringLiteral("/Batch.xml")), "<BatchFile/>") << id;
+}
+
 // What the pruning does with the folders of a set that no catalogue row
 // claims, whether the catalogue has no rows or there is none: page images go,
 // keyed work is kept aside whole, the project folder stays.

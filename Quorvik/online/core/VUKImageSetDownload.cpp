@@ -24,6 +24,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -151,7 +152,8 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         return result;
     }
 
-    // Reservations.
+    // Reservations. The run's sets are those that are not on this computer
+    // yet: it writes and removes nothing of any other.
     QList<VUKWBatchRecord> kept;
     VUKError reservationError;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -164,8 +166,17 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             reservationError = error;
             break;
         }
-        if (record && record->batchId() > 0)
-            kept.append(*record);
+        if (!record || record->batchId() <= 0)
+            continue;
+        const std::int64_t batchId = record->batchId();
+        if (std::any_of(kept.cbegin(), kept.cend(), [&](const VUKWBatchRecord &k) { return k.batchId() == batchId; }))
+            continue; // handed out twice in this run
+        if (isOnThisComputer(projectId, batchId)) {
+            qCInfo(lcDownload) << "image set" << batchId << "is already on this computer; left as it is";
+            result.alreadyHere.append(*record);
+            continue;
+        }
+        kept.append(*record);
     }
     result.reserved = int(kept.size());
     std::vector<std::unique_ptr<VUKExternalBatchUtils::DownloadClaim>> claims;
@@ -196,6 +207,8 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             break;
         if (outcome == SetOutcome::Done) {
             done.append(batch);
+        } else if (outcome == SetOutcome::AlreadyHere) {
+            result.alreadyHere.append(batch);
         } else {
             ++failed;
             removeSet(projectId, batch.batchId());
@@ -206,8 +219,11 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     downloadDictionariesForProject(projectId);
 
     if (isCancelled()) {
-        for (const VUKWBatchRecord &batch : std::as_const(kept))
-            removeSet(projectId, batch.batchId());
+        for (const VUKWBatchRecord &batch : std::as_const(kept)) {
+            if (!std::any_of(result.alreadyHere.cbegin(), result.alreadyHere.cend(),
+                    [&](const VUKWBatchRecord &here) { return here.batchId() == batch.batchId(); }))
+                removeSet(projectId, batch.batchId());
+        }
         result.cancelled = true;
     } else {
         result.records = done;
@@ -253,12 +269,15 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
     if (!QDir().mkpath(setFolder(projectId, batchId).batchFolder()))
         return SetOutcome::Failed;
     VUKError error;
-    if (!localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
-        qCWarning(lcDownload) << "image set" << batchId
-                              << "not added to the catalogue:" << error.localizedDescription();
-        return SetOutcome::Failed;
+    switch (localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
+    case CatalogEntry::Added: return SetOutcome::Done;
+    case CatalogEntry::AlreadyListed:
+        qCWarning(lcDownload) << "image set" << batchId << "was listed by another while it came; left as it is";
+        return SetOutcome::AlreadyHere;
+    case CatalogEntry::Failed: break;
     }
-    return SetOutcome::Done;
+    qCWarning(lcDownload) << "image set" << batchId << "not added to the catalogue:" << error.localizedDescription();
+    return SetOutcome::Failed;
 }
 
 VUKImageSetDownload::Pass VUKImageSetDownload::retry(int attempts, const std::function<Pass()> &attempt)
@@ -284,6 +303,21 @@ bool VUKImageSetDownload::pause(std::chrono::milliseconds duration)
 {
     std::unique_lock<std::mutex> lock(m_pauseMutex);
     return !m_pauseCondition.wait_for(lock, duration, [this] { return m_cancel.load(); });
+}
+
+bool VUKImageSetDownload::isOnThisComputer(const QString &projectId, std::int64_t batchId) const
+{
+    if (VUKExternalBatchUtils::DownloadClaim::isClaimed(m_services.userName, projectId, batchId))
+        return true;
+    const QFileInfo batchFolder(setFolder(projectId, batchId).batchFolder());
+    if (batchFolder.exists() || batchFolder.isSymLink())
+        return true;
+    // An unreadable catalogue tells nothing; the set's batch folder, which
+    // every set listed there has, was looked for above.
+    const auto rows = VUKLocalBatchCatalog(m_services.userName, projectId).read();
+    return rows && std::any_of(rows->batches.cbegin(), rows->batches.cend(), [&](const VUKConfigBatchPtr &row) {
+        return row->batchId() == batchId;
+    });
 }
 
 void VUKImageSetDownload::removeSet(const QString &projectId, std::int64_t batchId)
@@ -478,13 +512,21 @@ bool VUKImageSetDownload::downloadDataFile(
 
 // ---- Catalogue ----------------------------------------------------------------
 
-bool VUKImageSetDownload::localBatchCatalogCreateForProject(
+VUKImageSetDownload::CatalogEntry VUKImageSetDownload::localBatchCatalogCreateForProject(
     const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error)
 {
+    bool alreadyListed = false;
     const VUKLocalBatchCatalog catalog(m_services.userName, projectId);
     const auto outcome = catalog.update(
         VUKLocalBatchCatalog::WhenMissing::StartEmpty,
         [&](VUKConfigContext &context) {
+            // One row per set: a row of this id is another's, and stays alone.
+            for (const VUKConfigBatchPtr &listed : context.batches()) {
+                if (listed->batchId() == batch.batchId()) {
+                    alreadyListed = true;
+                    return false;
+                }
+            }
             const VUKConfigBatchPtr row = context.createBatch();
             row->setBatchId(batch.batchId());
             row->setBatchName(batch.batchName());
@@ -513,7 +555,9 @@ bool VUKImageSetDownload::localBatchCatalogCreateForProject(
             return true;
         },
         error);
-    return outcome == VUKLocalBatchCatalog::Outcome::Written;
+    if (alreadyListed)
+        return CatalogEntry::AlreadyListed;
+    return outcome == VUKLocalBatchCatalog::Outcome::Written ? CatalogEntry::Added : CatalogEntry::Failed;
 }
 
 // ---- Dictionaries ---------------------------------------------------------------

@@ -616,6 +616,100 @@ QMap<QString, QByteArray> filesOfSet(int id)
     return files;
 }
 
+// How the run that offers a set already on the computer again ends.
+enum class Repeat { Alone, BadPageName, PageNeverComes, CancelWhileAPageComes, ExpiredCopy };
+
+class RepeatOfferTest : public ImageSetDownloadTest, public testing::WithParamInterface<Repeat> { };
+
+// A review set downloaded and keyed, then handed out again by the service:
+// whatever becomes of that second run, the set stays as it was, byte for
+// byte, with its one catalogue row, through the pruning and the rebuild of
+// the list after it; the run reports it as already here.
+TEST_P(RepeatOfferTest, TheKeyedSetStaysByteForByte)
+{
+    QJsonObject review = page(41, {"0001.png", "0002.png"}, "Reviewer");
+    review["batchA"] = "<Batch keyer=\"A\"/>";
+    serve(QJsonObject{{"batches", QJsonArray{review}}});
+    ASSERT_EQ(run(1, 1).records.size(), 1);
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(41) + "/Batch.xml", "<BatchData>keyed, not submitted</BatchData>"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(41) + "/Parish 41-stats.xml", "<Statistics/>"));
+    const QMap<QString, QByteArray> before = filesOfSet(41);
+    ASSERT_EQ(before.size(), 5);
+    s_service->reset();
+
+    // The second offer of set 41, beside a new set 42 for the cancel.
+    QJsonObject again = review;
+    switch (GetParam()) {
+    case Repeat::Alone: break;
+    case Repeat::BadPageName: again["pages"] = QJsonArray{"0001.png", ".."}; break;
+    case Repeat::PageNeverComes: again["flaky"] = QJsonObject{{"0002.png", 99}}; break;
+    case Repeat::CancelWhileAPageComes: break;
+    case Repeat::ExpiredCopy: again["expirationDate"] = "2020-01-01T00:00:00Z"; break;
+    }
+    QJsonArray batches{again};
+    if (GetParam() == Repeat::CancelWhileAPageComes)
+        batches.append(page(42, {"0001.png", "0002.png"}, "Reviewer"));
+    serve(QJsonObject{{"batches", batches}});
+    auto runner = download();
+    RecordingProgress progress;
+    progress.onFile = [&](const QString &) {
+        if (GetParam() == Repeat::CancelWhileAPageComes)
+            runner->cancel();
+    };
+    const auto result = run(batches.size(), 1, &progress, runner.get());
+    ASSERT_EQ(result.alreadyHere.size(), 1);
+    EXPECT_EQ(result.alreadyHere[0].batchId(), 41);
+    EXPECT_TRUE(result.records.isEmpty());
+    EXPECT_EQ(result.cancelled, GetParam() == Repeat::CancelWhileAPageComes);
+    EXPECT_TRUE(requestsOf("GetImageFileList").filter(">41<").isEmpty()) << "nothing of set 41 is asked again";
+    EXPECT_TRUE(requestsOf("DownloadDataFile").filter(">41<").isEmpty());
+
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    const VUKImageSetList::Result list
+        = VUKImageSetList::loadAloneBatches(User, VUKImageSetKey(), false, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(filesOfSet(41), before);
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->batchId(), 41);
+    EXPECT_EQ(list.loadedBatches.keys(), QList<VUKImageSetKey>{(VUKImageSetKey{ProjectId, 41})});
+    EXPECT_TRUE(list.expired.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(42)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RepeatOfferTest,
+    testing::Values(
+        Repeat::Alone, Repeat::BadPageName, Repeat::PageNeverComes, Repeat::CancelWhileAPageComes, Repeat::ExpiredCopy),
+    [](const testing::TestParamInfo<Repeat> &info) {
+        switch (info.param) {
+        case Repeat::Alone: return std::string("Alone");
+        case Repeat::BadPageName: return std::string("BadPageName");
+        case Repeat::PageNeverComes: return std::string("PageNeverComes");
+        case Repeat::CancelWhileAPageComes: return std::string("CancelWhileAPageComes");
+        case Repeat::ExpiredCopy: return std::string("ExpiredCopy");
+        }
+        return std::string();
+    });
+
+// A set whose catalogue row is gone but whose keyed work is still in its
+// batch folder is on the computer too; a set the service hands out twice in
+// one run is taken once.
+TEST_F(ImageSetDownloadTest, ABatchFolderWithoutItsRowIsLeftAndASetHandedOutTwiceComesOnce)
+{
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(44) + "/Batch.xml", "<BatchData>keyed</BatchData>"));
+    serve(QJsonObject{{"batches", QJsonArray{page(44, {"0001.png"}), page(45, {"0001.png"}), page(45, {"0001.png"})}}});
+    const auto result = run(3);
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].batchId(), 45);
+    ASSERT_EQ(result.alreadyHere.size(), 1);
+    EXPECT_EQ(result.alreadyHere[0].batchId(), 44);
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFolder(44) + "/Batch.xml"), "<BatchData>keyed</BatchData>");
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(44)));
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->batchId(), 45);
+}
+
 // Pages the service names like the temporary files of earlier versions'
 // saves ("<page>.XXXXXX") stay through every clean-up; a page named like a
 // save's temporary file now fails its set.
