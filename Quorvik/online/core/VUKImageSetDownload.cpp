@@ -156,6 +156,7 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     // yet: it writes and removes nothing of any other.
     QList<VUKWBatchRecord> kept;
     VUKError reservationError;
+    int refused = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         VUKError error;
         const std::optional<VUKWBatchRecord> record
@@ -169,6 +170,14 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         if (!record || record->batchId() <= 0)
             continue;
         const std::int64_t batchId = record->batchId();
+        // A set of another project would be filed under the one asked for but
+        // named after its own: it could be neither opened nor sent back.
+        if (record->projectId() != projectId) {
+            qCWarning(lcDownload) << "image set" << batchId << "refused: the service answered it for project"
+                                  << record->projectId() << "when" << projectId << "was asked for";
+            ++refused;
+            continue;
+        }
         if (std::any_of(kept.cbegin(), kept.cend(), [&](const VUKWBatchRecord &k) { return k.batchId() == batchId; }))
             continue; // handed out twice in this run
         if (isOnThisComputer(projectId, batchId)) {
@@ -189,7 +198,9 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         return result;
     }
     if (kept.isEmpty()) {
-        result.error = reservationError;
+        result.error = reservationError || refused == 0
+            ? reservationError
+            : cannotDownload(QStringLiteral("The service answered with an image set of another project."));
         return result;
     }
 
@@ -198,7 +209,7 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
 
     report(VUKDownloadProgress::Images);
     QList<VUKWBatchRecord> done;
-    int failed = 0;
+    int failed = refused;
     for (const VUKWBatchRecord &batch : std::as_const(kept)) {
         if (isCancelled())
             break;
@@ -228,8 +239,9 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     } else {
         result.records = done;
         if (failed > 0) {
-            result.error = cannotDownload(
-                QStringLiteral("%1 of %2 image sets could not be downloaded completely.").arg(failed).arg(kept.size()));
+            result.error = cannotDownload(QStringLiteral("%1 of %2 image sets could not be downloaded completely.")
+                                              .arg(failed)
+                                              .arg(kept.size() + refused));
         }
         if (!done.isEmpty()) {
             QMutexLocker locker(&m_resultMutex);

@@ -37,7 +37,9 @@ class VUKWOstrelWebService;
 //    is already on this computer (its catalogue row or its batch folder is
 //    here, or another download is bringing it in) is not the run's: the run
 //    writes nothing into it and removes nothing of it, whatever happens, and
-//    reports it in `alreadyHere`. A set handed out twice is taken once.
+//    reports it in `alreadyHere`. A set handed out twice is taken once. A
+//    set answered for another project than the one asked for is refused
+//    (nothing of it is written) and counts as failed (below).
 // 2. The project's configuration files, only when the service's version
 //    differs from the local "<project>_config.xml"; then "reviewanswers.xml"
 //    from the statistics service's review options, at every run.

@@ -309,6 +309,14 @@ TEST_F(ImageSetDownloadTest, AReviewSetWithoutKeyerAsFileFailsAndIsRemoved)
     expectNothingOfSets({32});
 }
 
+// A set the service answers for `projectId`, whatever project was asked for.
+QJsonObject ofProject(int id, const QString &projectId)
+{
+    QJsonObject set = page(id, {"0001.png"});
+    set["projectID"] = projectId;
+    return set;
+}
+
 // Sets the service hands out, and the run's outcome.
 struct ReservationCase {
     const char *fault;
@@ -335,6 +343,11 @@ TEST_P(ReservationTest, ReservationOutcome)
         EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
     EXPECT_EQ(!progress.states().isEmpty(), c.anyState);
     EXPECT_EQ(catalogue().batches.size(), c.records);
+    // Nothing is filed for a set of another project, nor anywhere under it.
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::projectsRootPath() + "/P999"));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(47)));
+    EXPECT_FALSE(QFileInfo::exists(batchFolder(47)));
+    EXPECT_TRUE(requestsOf("GetImageFileList").filter(">47<").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
@@ -343,6 +356,11 @@ INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
         ReservationCase{"QuotaBeforeAnySetIsReported", QJsonArray{QJsonObject{{"errorCode", 2}}}, 2, 0,
             VUKWebServicesErrorBatchDailyQuotaExceeded, false},
         ReservationCase{"NoSetIsCannotDownload", QJsonArray{}, 1, 0, VUKWebServicesErrorCannotDownloadBatch, false},
+        ReservationCase{"ASetOfAnotherProjectIsRefused", QJsonArray{ofProject(47, "P999")}, 1, 0,
+            VUKWebServicesErrorCannotDownloadBatch, false},
+        ReservationCase{"ASetOfAnotherProjectIsRefusedBesideOneThatComes",
+            QJsonArray{ofProject(47, "P999"), page(48, {"0001.png"})}, 2, 1, VUKWebServicesErrorCannotDownloadBatch,
+            true},
         ReservationCase{"NegativeIdsGiveNothingAndNoError",
             QJsonArray{QJsonObject{{"batchID", -3}, {"pages", QJsonArray{"0001.png"}}}}, 1, 0, 0, false}),
     [](const testing::TestParamInfo<ReservationCase> &info) { return std::string(info.param.fault); });
