@@ -55,6 +55,17 @@ public:
     // tried. True only when both folders were there and are gone.
     static bool deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId);
 
+    // Keyed work the pruning moved aside: which set, and where it is now.
+    struct KeptSet {
+        QString projectId;
+        qint64 batchId = 0;
+        // From the set's statistics file ("<name>-stats.xml"); empty when
+        // there is none.
+        QString setName;
+        // keptSetsPath() + "/<id>.<yyyyMMdd-HHmmss>"
+        QString folder;
+    };
+
     // Prunes one project's folder of the user, under the catalogue's lock:
     // drops the catalogue rows whose batch folder is missing and, of several
     // rows of one set (which earlier versions added when the service offered
@@ -62,26 +73,32 @@ public:
     // (rewriting the catalogue), then removes what no row and no download in
     // progress claims: an image folder "Images/<id>" (a download that was killed
     // half way), and a batch folder "Batches/<id>" -- unless it holds keyed
-    // work ("Batch.xml", or a leftover of saving it), which is moved whole
-    // under keptSetsPath() instead, never deleted. A file named "Batches" or
-    // "Images" in the project folder, which would fail every set, goes.
-    // Then the leftovers of
-    // interrupted saves (VUKSafeSave::removeLeftovers) in the project folder
-    // and the sets' folders (of earlier versions' naming only beside the
-    // catalogue and in batch folders, never among the pages). A catalogue without rows, or none at all, only
-    // means that no row claims anything: the project folder itself stays.
-    // Nothing is touched while the folder keeps an unreadable catalogue moved
-    // aside (it names sets of this folder). An unreadable catalogue is moved
-    // aside, nothing is removed, and the answer is false (with `error`).
-    static bool deleteOrphanFilesForUser(const QString &userName, const QString &projectId, VUKError *error = nullptr);
+    // work ("Batch.xml", or a leftover of saving it), which is never deleted:
+    // the set is moved whole under keptSetsPath() instead (its batch folder,
+    // its pages as "Images" in it, a copy of the project's configuration
+    // files as "Configuration") and added to `keptAside`. A file named
+    // "Batches" or "Images" in the project folder, which would fail every
+    // set, goes. Then the leftovers of interrupted saves
+    // (VUKSafeSave::removeLeftovers) in the project folder and the sets'
+    // folders: of earlier versions' naming only beside the catalogue and in
+    // batch folders, never among the pages. A catalogue without rows, or none
+    // at all, only means that no row claims anything: the project folder
+    // itself stays. Nothing is touched while the folder keeps an unreadable
+    // catalogue moved aside (it names sets of this folder). An unreadable
+    // catalogue is moved aside, nothing is removed, and the answer is false
+    // (with `error`).
+    static bool deleteOrphanFilesForUser(const QString &userName, const QString &projectId, VUKError *error = nullptr,
+        QList<KeptSet> *keptAside = nullptr);
     // The same for every project folder of the projects folder, and the
     // leftovers of interrupted saves in the application and dictionaries
-    // folders; run before every rebuild of the list of sets.
-    static void deleteOrphanFilesForUser(const QString &userName);
+    // folders; run before every rebuild of the list of sets. Answers the sets
+    // kept aside, for the user to be told.
+    static QList<KeptSet> deleteOrphanFilesForUser(const QString &userName);
 
     // Where keyed work found without its set is kept:
-    // "<application folder>/Kept/<project id>/<user>"; each set's batch folder
-    // goes there as "<id>.<yyyyMMdd-HHmmss>". Empty for invalid names.
+    // "<application folder>/Kept/<project id>/<user>"; each set goes there as
+    // "<id>.<yyyyMMdd-HHmmss>". Nothing of the program reads, changes or
+    // removes what is there. Empty for invalid names.
     static QString keptSetsPath(const QString &userName, const QString &projectId);
 
     // A download's claim on the folders of a set it is bringing onto the

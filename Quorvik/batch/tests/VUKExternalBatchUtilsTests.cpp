@@ -145,8 +145,9 @@ TEST_F(VUKExternalBatchUtilsTest, PruningKeepsOneRowPerSetTheOneThatExpiresLast)
 }
 
 // What the pruning does with the folders of a set that no catalogue row
-// claims, whether the catalogue has no rows or there is none: page images go,
-// keyed work is kept aside whole, the project folder stays.
+// claims, whether the catalogue has no rows or there is none: keyed work is
+// kept aside whole (its batch folder, its pages, a copy of the project's
+// configuration) and answered, the project folder stays.
 TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverTakesTheProjectFolder)
 {
     for (const bool withCatalogue : {true, false}) {
@@ -160,7 +161,10 @@ TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverT
         addSets({8}, QStringLiteral("keyer2"));
         makeSetFolders(8, QStringLiteral("keyer2"));
 
-        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+        writeFile(batchFolder(5) + QStringLiteral("/Parish 5-stats.xml"), "<Statistics/>");
+
+        QList<Utils::KeptSet> keptSets;
+        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject, nullptr, &keptSets));
         EXPECT_FALSE(QFileInfo::exists(batchFolder(5)));
         EXPECT_FALSE(QFileInfo::exists(imageFolder(5)));
         EXPECT_EQ(contentsOf(projectFolder() + QStringLiteral("/P100_config.xml")), "<Config/>");
@@ -168,8 +172,16 @@ TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverT
         const QStringList kept = QDir(keptFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(kept[0].startsWith(QStringLiteral("5."))) << kept[0].toStdString();
-        EXPECT_EQ(
-            contentsOf(keptFolder + u'/' + kept[0] + QStringLiteral("/Batch.xml")), "<BatchData>keyed</BatchData>");
+        const QString set = keptFolder + u'/' + kept[0];
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Batch.xml")), "<BatchData>keyed</BatchData>");
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Images/0001.jpg")), "not really a picture");
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Configuration/P100_config.xml")), "<Config/>");
+        EXPECT_FALSE(QFileInfo::exists(set + QStringLiteral("/Configuration/") + catalogPath().section(u'/', -1)));
+        ASSERT_EQ(keptSets.size(), 1);
+        EXPECT_EQ(keptSets[0].projectId, kProject);
+        EXPECT_EQ(keptSets[0].batchId, 5);
+        EXPECT_EQ(keptSets[0].setName, QStringLiteral("Parish 5"));
+        EXPECT_EQ(keptSets[0].folder, set);
         // Another user's sets are not this pruning's.
         EXPECT_TRUE(QFileInfo::exists(batchFolder(8, QStringLiteral("keyer2"))));
         EXPECT_EQ(batchIds(QStringLiteral("keyer2")), QList<qint64>({8}));

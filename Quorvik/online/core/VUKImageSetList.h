@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKConfigBatch.h"
+#include "VUKExternalBatchUtils.h"
 #include "VUKImageSetKey.h"
 
 #include <QDateTime>
@@ -73,6 +74,9 @@ public:
         QHash<VUKImageSetKey, VUKConfigBatchPtr> loadedBatches;
         // Rows removed from the computer because they were undated or expired.
         QList<VUKConfigBatchPtr> expired;
+        // Keyed work the clean-up before the rebuild moved aside (set by the
+        // caller that ran it, VUKExternalBatchUtils::deleteOrphanFilesForUser).
+        QList<VUKExternalBatchUtils::KeptSet> keptAside;
         // The item of the rebuild's set to select, if it is listed.
         std::optional<Position> selected;
         bool isEmpty() const { return groups.isEmpty(); }
