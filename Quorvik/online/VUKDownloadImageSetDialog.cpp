@@ -592,14 +592,23 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
     if (end.noSetAvailable)
         showNotice(VUKBundle::text(QStringLiteral("UnableToDownload")),
             VUKBundle::text(QStringLiteral("NoImageSetAvailable")), {});
-    if (end.successCount > 0) {
-        QPointer<VUKDownloadImageSetDialog> self(this);
-        showNotice(VUKBundle::text(QStringLiteral("DownloadSuccessMessage")),
-            m_model.successExplanation(end.successCount), [self] {
+    QPointer<VUKDownloadImageSetDialog> self(this);
+    const auto showSuccess = [self, count = end.successCount] {
+        if (!self || count <= 0)
+            return;
+        self->showNotice(
+            VUKBundle::text(QStringLiteral("DownloadSuccessMessage")), self->m_model.successExplanation(count), [self] {
                 if (self)
                     self->endWithCode(1);
             });
-    }
+    };
+    // The sets that were here already first; the success notice, which ends
+    // the dialog, after it.
+    if (!end.alreadyHere.isEmpty())
+        showNotice(VUKBundle::text(QStringLiteral("ImageSetAlreadyHereTitle")),
+            m_model.alreadyHereExplanation(end.alreadyHere), showSuccess);
+    else
+        showSuccess();
     Q_EMIT runEnded();
 }
 

@@ -17,6 +17,7 @@
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKSplitViewAutosave.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelWebService.h"
@@ -386,9 +387,12 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
             QMutexLocker lock(&rebuildMutex());
             // Catalogue rows whose folders are gone, folders no row claims,
             // and the leftovers of interrupted saves.
+            QList<VUKExternalBatchUtils::KeptSet> keptAside;
             if (!user.isEmpty())
-                VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
+                keptAside = VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
+            VUKRecentlyUsedWords::removeLeftovers();
             *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
+            result->keptAside = keptAside;
             return true;
         },
         [this, result, loaded] { installList(*result, loaded); });
@@ -423,6 +427,8 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
     }
     if (!result.expired.isEmpty())
         configBatchesHaveExpired(result.expired);
+    if (!result.keptAside.isEmpty())
+        prompts().beginAlert(window(), VUKImageSetModeCore::keptAsideNotice(result.keptAside), this, {});
     if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
         performAutosubmit();
     updateControlsStates();

@@ -523,7 +523,10 @@ VUKDownloadImageSetDialogModel::RunEnd VUKDownloadImageSetDialogModel::runEnd(co
     end.error = result.error;
     end.closeDialog
         = result.records.isEmpty() && result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
-    end.noSetAvailable = result.records.isEmpty() && !result.error && result.reserved == 0;
+    for (const VUKWBatchRecord &set : result.alreadyHere)
+        end.alreadyHere.append(set.batchName().isEmpty() ? QString::number(set.batchId()) : set.batchName());
+    end.noSetAvailable
+        = result.records.isEmpty() && !result.error && result.reserved == 0 && result.alreadyHere.isEmpty();
     return end;
 }
 
@@ -534,6 +537,12 @@ VUKError VUKDownloadImageSetDialogModel::willPresentError(const VUKError &error)
         return VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
     return error;
+}
+
+QString VUKDownloadImageSetDialogModel::alreadyHereExplanation(const QStringList &names) const
+{
+    return VUKImageSetPanes::fillFormat(
+        text(QStringLiteral("ImageSetAlreadyHere")), {names.join(QStringLiteral(", "))});
 }
 
 QString VUKDownloadImageSetDialogModel::successExplanation(int count) const

@@ -175,6 +175,9 @@ public:
         bool closeDialog = false;
         // Tells the user that the service had no set to give.
         bool noSetAvailable = false;
+        // Tells the user that these sets (their names), handed out again,
+        // were already on this computer and were left as they are.
+        QStringList alreadyHere;
     };
     static RunEnd runEnd(const VUKImageSetDownload::Result &result);
     // The error as the dialog presents it: the daily quota and a set that
@@ -183,6 +186,8 @@ public:
     static VUKError willPresentError(const VUKError &error);
     // The success notice's message.
     QString successExplanation(int count) const;
+    // The message of the notice on sets already on this computer.
+    QString alreadyHereExplanation(const QStringList &names) const;
 
 private:
     static int index(Tab tab) { return int(tab); }

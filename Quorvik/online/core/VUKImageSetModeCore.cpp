@@ -1,6 +1,7 @@
 #include "VUKImageSetModeCore.h"
 
 #include "VUKBatchInfo.h"
+#include "VUKImageSetPanes.h"
 #include "VUKWebServicesError.h"
 
 #include <QLoggingCategory>
@@ -90,6 +91,25 @@ VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
         }
     }
     return end;
+}
+
+VUKPrompts::Alert VUKImageSetModeCore::keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets)
+{
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("workKeptAsideNotice");
+    notice.icon = VUKPrompts::Icon::Warning;
+    notice.text = text("WorkKeptAsideTitle");
+    QStringList lines{text("WorkKeptAside")};
+    for (const VUKExternalBatchUtils::KeptSet &set : sets) {
+        const QString id = QString::number(set.batchId);
+        lines.append(set.setName.isEmpty()
+                ? VUKImageSetPanes::fillFormat(text("WorkKeptAsideSet"), {id, set.projectId, set.folder})
+                : VUKImageSetPanes::fillFormat(
+                    text("WorkKeptAsideNamedSet"), {set.setName, id, set.projectId, set.folder}));
+    }
+    notice.informativeText = lines.join(QStringLiteral("\n\n"));
+    notice.defaultButton = text("OK");
+    return notice;
 }
 
 bool VUKImageSetModeCore::presentsAllowanceError(const VUKError &error)

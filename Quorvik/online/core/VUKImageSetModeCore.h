@@ -3,6 +3,7 @@
 #include "VUKConfigBatch.h"
 #include "VUKError.h"
 #include "VUKImageSetList.h"
+#include "VUKPrompts.h"
 #include "VUKSubmitLoop.h"
 
 #include <QList>
@@ -67,6 +68,12 @@ public:
     // submit; a finished one clears the mark and the rejected flag.
     static LoopEnd finishSubmitLoop(
         const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert);
+
+    // ---- Keyed work kept aside by the clean-up ---------------------------------
+
+    // The notice that tells the user which sets' keyed work the clean-up
+    // moved aside, and where each is now ("workKeptAsideNotice").
+    static VUKPrompts::Alert keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets);
 
     // ---- The Download button's allowance error -------------------------------
 

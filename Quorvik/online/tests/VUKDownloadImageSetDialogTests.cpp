@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -110,6 +111,19 @@ protected:
     {
         VUKDownloadImageSetDialog &dialog = open(allowance, connected);
         return vukWaitFor([&] { return dialog.listsShown(); });
+    }
+
+    // Opens the lists and downloads two sets, "Parish 11" and "Parish 12",
+    // of one page each.
+    void downloadTwoSets()
+    {
+        const QJsonObject road{{"batches",
+            QJsonArray{QJsonObject{{"batchID", 11}, {"batchName", "Parish 11"}, {"pages", QJsonArray{"0001.png"}}},
+                QJsonObject{{"batchID", 12}, {"batchName", "Parish 12"}, {"pages", QJsonArray{"0001.tif"}}}}}};
+        ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
+        ASSERT_TRUE(openLists());
+        m_dialog->countField()->setValue(2);
+        m_dialog->btnDownloadClick();
     }
 
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
@@ -311,13 +325,9 @@ TEST_F(DownloadDialogTest, WaitsSmallThenGrowsToTheListsAndKeepsTheUsersSize)
 
 TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
 {
-    const QJsonObject road{{"batches",
-        QJsonArray{QJsonObject{{"batchID", 11}, {"batchName", "Parish 11"}, {"pages", QJsonArray{"0001.png"}}},
-            QJsonObject{{"batchID", 12}, {"batchName", "Parish 12"}, {"pages", QJsonArray{"0001.tif"}}}}}};
-    ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
-    ASSERT_TRUE(openLists());
-    m_dialog->countField()->setValue(2);
-    m_dialog->btnDownloadClick();
+    downloadTwoSets();
+    if (HasFatalFailure())
+        return;
     EXPECT_FALSE(m_dialog->isSheet()); // the progress sheet is in its place
     ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
     QMessageBox *box = notice(m_dialog.get());
@@ -331,6 +341,34 @@ TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
     EXPECT_EQ(m_dialog->downloadedImageSet(), (VUKImageSetKey{"P100", 11})) << "the first set, in its project";
     EXPECT_EQ(m_preferences->stringForKey("DownloadDefaultTab"), "Keying");
     EXPECT_FALSE(m_preferences->stringForKey("DownloadDefaultSize").isEmpty());
+}
+
+// A set the service hands out again while it is on this computer with keyed
+// work: left as it is, and the user is told so before the success notice.
+TEST_F(DownloadDialogTest, ASetAlreadyHereIsLeftAndTheUserIsToldBeforeTheSuccessNotice)
+{
+    const QString keyed = VUKFPathProvider::batchPathForProjectId("P100", "tester") + "/11/Batch.xml";
+    ASSERT_TRUE(VUKTestFiles::writeFile(keyed, "<BatchData>keyed</BatchData>"));
+    downloadTwoSets();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    QMessageBox *here = notice(m_dialog.get());
+    EXPECT_EQ(here->text(), "Already on this computer");
+    EXPECT_TRUE(here->informativeText().contains("Parish 11")) << here->informativeText().toStdString();
+    EXPECT_FALSE(here->informativeText().contains("Parish 12"));
+    here->accept();
+    ASSERT_TRUE(vukWaitFor([&] {
+        QMessageBox *box = notice(m_dialog.get());
+        return box && box->text() == "Image sets downloaded";
+    }));
+    EXPECT_EQ(notice(m_dialog.get())->informativeText(), "1 image set is ready on this computer.");
+    notice(m_dialog.get())->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    EXPECT_EQ(m_dialog->downloadedImageSet(), (VUKImageSetKey{"P100", 12}));
+    EXPECT_EQ(VUKTestFiles::contentsOf(keyed), "<BatchData>keyed</BatchData>");
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::imagePathWithUserName("tester", "P100") + "/11"));
+    EXPECT_TRUE(m_presented.isEmpty());
 }
 
 TEST_F(DownloadDialogTest, TheQuotaIsPresentedWithItsTextAndTheDialogStays)

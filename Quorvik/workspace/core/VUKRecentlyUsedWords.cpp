@@ -42,6 +42,13 @@ QString VUKRecentlyUsedWords::defaultPath()
         + VUKBundle::mainBundle().bundleName() + QStringLiteral("/vcmru.bin");
 }
 
+void VUKRecentlyUsedWords::removeLeftovers(const QString &path)
+{
+    const QFileInfo file(path);
+    VUKSafeSave::removeLeftovers(
+        file.absolutePath(), [name = file.fileName()](const QString &saved) { return saved == name; });
+}
+
 VUKRecentlyUsedWords::VUKRecentlyUsedWords(QString path) : m_path(std::move(path))
 {
 }
