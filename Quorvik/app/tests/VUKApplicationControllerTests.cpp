@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -143,7 +144,8 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
 }
 
 // The window opens maximized within the work area the first time, then as
-// the user left it; the welcome text takes one line under the tabs.
+// the user left it (a start whose sign-in is cancelled changes nothing); the
+// welcome text takes one line under the tabs.
 TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcomeOnOneLine)
 {
     {
@@ -176,6 +178,20 @@ TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcom
         window->showMaximized();
         QApplication::processEvents();
         window->close();
+    }
+    {
+        // The next start's sign-in is cancelled: the program ends with the
+        // window never shown, which keeps the frame the user left.
+        RecordingModeFactory modes;
+        QStringList log;
+        ScriptedOnlineSession online(log);
+        online.loginResults.push_back(VUKError(QStringLiteral("VUKTestDomain"), 1));
+        VUKApplicationController controller(services(modes, &online), defaults);
+        QSignalSpy closed(controller.windowController(), &VUKWindowController::willClose);
+        answerNextMessageBox(QMessageBox::AcceptRole);
+        controller.applicationDidFinishLaunching();
+        EXPECT_TRUE(closed.count() > 0 || closed.wait(5000)) << "the cancelled sign-in did not end the program";
+        EXPECT_FALSE(controller.windowController()->isVisible());
     }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
