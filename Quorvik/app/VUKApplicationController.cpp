@@ -1,6 +1,7 @@
 #include "VUKApplicationController.h"
 
 #include "VUKApplicationCore.h"
+#include "VUKApplicationPreferences.h"
 #include "VUKApplicationPreferencesController.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -377,9 +378,10 @@ void VUKApplicationController::buildMenus()
         m_contextMenu->addAction(m_actions.value(command.name));
     }
     edit->addSeparator();
-    addAction(
-        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
-        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
+    addAction(edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
+        [this] { appPreferences()->showWindow(); })
+        ->setShortcuts(
+            VUKApplicationPreferences::showWindowShortcuts(QKeySequence::keyBindings(QKeySequence::Preferences)));
 
     QMenu *help = bar->addMenu(VUKBundle::text(QStringLiteral("MenuHelp")));
     addAction(

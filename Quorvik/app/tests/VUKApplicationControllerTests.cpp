@@ -141,6 +141,10 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_FALSE(controller.action(QStringLiteral("logout:"))->isEnabled());
     EXPECT_FALSE(controller.action(QStringLiteral("closeImageSet:"))->isEnabled());
     EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))->isEnabled());
+    // Edit › Preferences has a key on a desktop whose standard names none.
+    EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
 }
 
 // The window opens maximized within the work area the first time, then as
