@@ -22,6 +22,7 @@
 #include "VUKSignInWindows.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKSyncTimer.h"
+#include "VUKTellingURLOpener.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
@@ -50,7 +51,14 @@ VUKProgram::VUKProgram(Seams seams)
     qApp->installEventFilter(m_windowFitter.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
-    VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();
+    VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
+    // An address the desktop could not open is told, on the window in front.
+    m_urlOpener = std::make_unique<VUKTellingURLOpener>(
+        seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener(), prompts, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal ? modal : QApplication::activeWindow();
+        });
+    VUKExternalURLOpener &urlOpener = *m_urlOpener;
     const WebViewFactory makeWebView
         = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });
     VUKReachability *reachability = seams.reachability;
@@ -102,7 +110,7 @@ VUKProgram::VUKProgram(Seams seams)
     modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
     modes.makeWebView = makeWebView;
     modes.urlOpener = &urlOpener;
-    modes.prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
+    modes.prompts = &prompts;
     modes.survey = m_survey;
     modes.keyProvider = m_dictionaryKey.get();
     modes.columnsInfo = m_columnsInfo.get();
@@ -118,6 +126,7 @@ VUKProgram::VUKProgram(Seams seams)
     services.survey = m_survey;
     services.columnsInfo = m_columnsInfo.get();
     services.urlOpener = &urlOpener;
+    services.prompts = &prompts;
     services.makeWebView = makeWebView;
     services.openDocument = std::move(seams.openDocument);
     m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);

@@ -22,6 +22,7 @@ class VUKReachability;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
 class VUKSubmissionSurveyController;
+class VUKTellingURLOpener;
 class VUKUserDefaults;
 class VUKWebView;
 
@@ -92,6 +93,8 @@ private:
     // First made, last gone: every window of the program fits the screen.
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
     std::unique_ptr<VUKReachability> m_hostReachability;
+    // The browser (the desktop's or the seam's), telling what it could not open.
+    std::unique_ptr<VUKTellingURLOpener> m_urlOpener;
     std::unique_ptr<VUKColumnsInfo> m_columnsInfo;
     std::unique_ptr<VUKSignInWindows> m_signInWindows;
     std::unique_ptr<VUKOnlineService> m_online;
