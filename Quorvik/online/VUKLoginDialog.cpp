@@ -70,6 +70,12 @@ VUKLoginDialog::VUKLoginDialog(
     m_messageLabel->setWordWrap(true);
     m_messageLabel->hide();
 
+    // The paragraphs wrap at a width that keeps each a few lines long, not
+    // at the buttons' width; the window takes their height (and again when
+    // a message comes, below).
+    const int paragraphWidth = fontMetrics().averageCharWidth() * 56;
+    for (QLabel *paragraph : {heading, m_learnMoreView, m_messageLabel})
+        paragraph->setMinimumWidth(paragraphWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_learnMoreView);
@@ -136,6 +142,10 @@ VUKLoginDialog::VUKLoginDialog(
     connect(&m_model, &VUKLoginDialogModel::messageChanged, this, [this](const QString &message) {
         m_messageLabel->setText(message);
         m_messageLabel->setVisible(!message.isEmpty());
+        // A word-wrapped paragraph gives the window no height of its own:
+        // the window is sized again to show the message whole.
+        this->layout()->activate();
+        adjustSize();
     });
     connect(&m_model, &VUKLoginDialogModel::presentAuthorizationForm, this, &VUKLoginDialog::presentAuthorizationForm);
     connect(

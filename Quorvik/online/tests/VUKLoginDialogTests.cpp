@@ -1,5 +1,6 @@
 #include "VUKLoginDialog.h"
 
+#include "VUKBundle.h"
 #include "VUKFakeWebView.h"
 #include "VUKSignInTestFixture.h"
 
@@ -136,7 +137,15 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->model().inProgress(); }, 10000));
     EXPECT_TRUE(dialog->messageLabel()->isVisible());
     EXPECT_EQ(dialog->messageLabel()->text(),
-        "The service cannot be reached. Your image sets on this computer can still be keyed.");
+        VUKBundle::text(
+            QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
+    // The window grew for the message: every paragraph shows whole.
+    for (const QLabel *paragraph : dialog->findChildren<QLabel *>()) {
+        if (paragraph->isVisible() && paragraph->wordWrap()) {
+            EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                << paragraph->text().toStdString();
+        }
+    }
     EXPECT_NE(dialog->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(dialog->loginButton()->isEnabled());
     EXPECT_TRUE(dialog->isVisible());
