@@ -10,6 +10,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardFocusRing.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineDictionaryKey.h"
@@ -46,9 +47,11 @@ VUKProgram::VUKProgram() : VUKProgram(Seams())
 
 VUKProgram::VUKProgram(Seams seams)
     : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults()),
-      m_windowFitter(std::make_unique<VUKWindowFitter>())
+      m_windowFitter(std::make_unique<VUKWindowFitter>()),
+      m_focusRing(std::make_unique<VUKKeyboardFocusRing>())
 {
     qApp->installEventFilter(m_windowFitter.get());
+    qApp->installEventFilter(m_focusRing.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
     VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
