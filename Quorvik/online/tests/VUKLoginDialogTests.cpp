@@ -4,6 +4,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKSignInTestFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -130,9 +131,12 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
 {
     auto dialog = makeDialog();
     dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     EXPECT_FALSE(dialog->messageLabel()->isVisible());
     ASSERT_TRUE(m_service->setListening(false));
-    dialog->loginButton()->click();
+    dialog->loginButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->loginButton(), Qt::Key_Space);
     EXPECT_EQ(dialog->cursor().shape(), Qt::BusyCursor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->model().inProgress(); }, 10000));
     EXPECT_TRUE(dialog->messageLabel()->isVisible());
@@ -148,6 +152,8 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
     }
     EXPECT_NE(dialog->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(dialog->loginButton()->isEnabled());
+    // The keyboard is back on Sign In: Return tries again, it opens no page.
+    EXPECT_EQ(QApplication::focusWidget(), dialog->loginButton());
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(m_service->setListening(true));
     dialog->cancelButton()->click();
