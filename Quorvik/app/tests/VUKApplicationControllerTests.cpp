@@ -1,5 +1,6 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKAnsweringPrompts.h"
 #include "VUKApplicationController.h"
 #include "VUKApplicationCore.h"
 #include "VUKApplicationPreferencesController.h"
@@ -617,6 +618,29 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
 }
 
 // Help › Project Instructions and More About This Project serve the open set.
+// A desktop without a program for the acknowledgements page: a notice names
+// the page's path, to open by hand, instead of a bare beep.
+TEST_F(ApplicationControllerTest, AnAcknowledgementsPageTheDesktopCannotOpenIsNamedInANotice)
+{
+    RecordingModeFactory modes;
+    VUKAnsweringPrompts prompts;
+    VUKApplicationController::Services parts = services(modes);
+    parts.prompts = &prompts;
+    QList<QUrl> tried;
+    parts.openDocument = [&tried](const QUrl &document) {
+        tried.append(document);
+        return false;
+    };
+    VUKApplicationController controller(parts, defaults);
+    controller.applicationDidFinishLaunching();
+    controller.action(QStringLiteral("viewProductAcknowledgements:"))->trigger();
+    ASSERT_EQ(tried.size(), 1);
+    ASSERT_EQ(prompts.asked.size(), 1) << "the page that did not open was not told";
+    EXPECT_EQ(prompts.asked.first().text, VUKBundle::text(QStringLiteral("LinkNotOpened")));
+    EXPECT_TRUE(prompts.asked.first().informativeText.contains(tried.first().toLocalFile()));
+    EXPECT_TRUE(prompts.asked.first().selectableText);
+}
+
 TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenForTheOpenSet)
 {
     QStringList log;
