@@ -1,6 +1,7 @@
 #include "VUKApplicationController.h"
 
 #include "VUKApplicationCore.h"
+#include "VUKApplicationPreferences.h"
 #include "VUKApplicationPreferencesController.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -9,11 +10,13 @@
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKModeCommands.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKShortcutKeysDialog.h"
+#include "VUKTellingURLOpener.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
@@ -173,6 +176,8 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.urlOpener = &VUKExternalURLOpener::desktopOpener();
     if (!m_services.openDocument)
         m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
+    if (!m_services.prompts)
+        m_services.prompts = &VUKMessageBoxPrompter::shared();
     m_window = std::make_unique<VUKWindowController>(
         *m_services.modes, m_services.session, m_services.saveOpenSet, m_services.online, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
@@ -377,9 +382,10 @@ void VUKApplicationController::buildMenus()
         m_contextMenu->addAction(m_actions.value(command.name));
     }
     edit->addSeparator();
-    addAction(
-        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
-        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
+    addAction(edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
+        [this] { appPreferences()->showWindow(); })
+        ->setShortcuts(
+            VUKApplicationPreferences::showWindowShortcuts(QKeySequence::keyBindings(QKeySequence::Preferences)));
 
     QMenu *help = bar->addMenu(VUKBundle::text(QStringLiteral("MenuHelp")));
     addAction(
@@ -488,8 +494,13 @@ void VUKApplicationController::viewProductAcknowledgements()
 {
     const QString path
         = VUKBundle::mainBundle().pathForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"));
-    if (path.isEmpty() || !m_services.openDocument(QUrl::fromLocalFile(path)))
+    if (path.isEmpty()) {
         QApplication::beep();
+        return;
+    }
+    const QUrl document = QUrl::fromLocalFile(path);
+    if (!m_services.openDocument(document))
+        m_services.prompts->beginAlert(m_window.get(), VUKTellingURLOpener::alertFor(document), nullptr, {});
 }
 
 void VUKApplicationController::viewMoreAboutThisProject()

@@ -20,6 +20,7 @@ class VUKColumnsInfo;
 class VUKExternalURLOpener;
 class VUKModeFactory;
 class VUKOnlineSession;
+class VUKPrompts;
 class VUKProjectInstructionsDialog;
 class VUKReviewFeedbackSource;
 class VUKUserDefaults;
@@ -61,6 +62,8 @@ public:
         WebViewFactory makeWebView;
         // The acknowledgements page; none: the desktop's handler (QDesktopServices).
         DocumentOpener openDocument;
+        // Notices of the controller's own (a document that could not be opened); none: message boxes.
+        VUKPrompts *prompts = nullptr;
     };
 
     VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent = nullptr);
@@ -70,10 +73,12 @@ public:
     void applicationDidFinishLaunching();
 
     // Help › Acknowledgements: the bundle's "Acknowledgements.html" opened
-    // with the desktop's handler; a beep when it is missing or cannot be opened.
+    // with the desktop's handler; a beep when it is missing, and a notice
+    // naming its path when it cannot be opened.
     void viewProductAcknowledgements();
     // The open project's information page in the desktop's browser; a beep
-    // when there is none or it cannot be opened.
+    // when there is none or it cannot be opened (the program's browser tells
+    // the user which address it could not open).
     void viewMoreAboutThisProject();
     // The open project's instructions, always shown (as a sheet on the main window).
     void showProjectInstructions();

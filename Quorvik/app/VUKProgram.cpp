@@ -10,6 +10,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardFocusRing.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineDictionaryKey.h"
@@ -22,6 +23,7 @@
 #include "VUKSignInWindows.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKSyncTimer.h"
+#include "VUKTellingURLOpener.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
@@ -45,12 +47,21 @@ VUKProgram::VUKProgram() : VUKProgram(Seams())
 
 VUKProgram::VUKProgram(Seams seams)
     : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults()),
-      m_windowFitter(std::make_unique<VUKWindowFitter>())
+      m_windowFitter(std::make_unique<VUKWindowFitter>()),
+      m_focusRing(std::make_unique<VUKKeyboardFocusRing>())
 {
     qApp->installEventFilter(m_windowFitter.get());
+    qApp->installEventFilter(m_focusRing.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
-    VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();
+    VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
+    // An address the desktop could not open is told, on the window in front.
+    m_urlOpener = std::make_unique<VUKTellingURLOpener>(
+        seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener(), prompts, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal ? modal : QApplication::activeWindow();
+        });
+    VUKExternalURLOpener &urlOpener = *m_urlOpener;
     const WebViewFactory makeWebView
         = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });
     VUKReachability *reachability = seams.reachability;
@@ -102,7 +113,7 @@ VUKProgram::VUKProgram(Seams seams)
     modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
     modes.makeWebView = makeWebView;
     modes.urlOpener = &urlOpener;
-    modes.prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
+    modes.prompts = &prompts;
     modes.survey = m_survey;
     modes.keyProvider = m_dictionaryKey.get();
     modes.columnsInfo = m_columnsInfo.get();
@@ -118,6 +129,7 @@ VUKProgram::VUKProgram(Seams seams)
     services.survey = m_survey;
     services.columnsInfo = m_columnsInfo.get();
     services.urlOpener = &urlOpener;
+    services.prompts = &prompts;
     services.makeWebView = makeWebView;
     services.openDocument = std::move(seams.openDocument);
     m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);

@@ -13,6 +13,7 @@ class VUKExternalURLOpener;
 class VUKFKeychain;
 class VUKHandwritingPalette;
 class VUKImageViewer;
+class VUKKeyboardFocusRing;
 class VUKOnlineDictionaryKey;
 class VUKOnlineService;
 class VUKOpenSet;
@@ -22,6 +23,7 @@ class VUKReachability;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
 class VUKSubmissionSurveyController;
+class VUKTellingURLOpener;
 class VUKUserDefaults;
 class VUKWebView;
 
@@ -91,7 +93,11 @@ private:
     VUKUserDefaults &m_preferences;
     // First made, last gone: every window of the program fits the screen.
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
+    // Likewise: the keyboard's place is marked in every window.
+    std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
     std::unique_ptr<VUKReachability> m_hostReachability;
+    // The browser (the desktop's or the seam's), telling what it could not open.
+    std::unique_ptr<VUKTellingURLOpener> m_urlOpener;
     std::unique_ptr<VUKColumnsInfo> m_columnsInfo;
     std::unique_ptr<VUKSignInWindows> m_signInWindows;
     std::unique_ptr<VUKOnlineService> m_online;

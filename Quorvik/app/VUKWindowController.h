@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKMainWindowFrame.h"
 #include "VUKMainWindowHost.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKWindowControllerCore.h"
@@ -32,8 +33,8 @@ public:
     static constexpr int MinimumWidth = 800;
     static constexpr int MinimumHeight = 500;
 
-    // The window's frame is kept in `defaults` ("MainWindowFrame"); the rest
-    // goes to VUKWindowControllerCore.
+    // The window's frame is kept in `defaults` ("MainWindowFrame", written
+    // as VUKMainWindowFrame says); the rest goes to VUKWindowControllerCore.
     VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session, std::function<void()> saveOpenSet,
         VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKWindowController() override;
@@ -47,6 +48,8 @@ public:
     void loadWindow();
     // Shown the first time, it is maximized then.
     void setVisible(bool visible) override;
+    // When the frame is restored and written (VUKMainWindowFrame).
+    const VUKMainWindowFrame &frame() const { return m_frame; }
 
     // The program quits: the close that follows asks nothing and saves nothing more.
     void markCloseConfirmed() { m_closeConfirmed = true; }
@@ -91,6 +94,6 @@ private:
     QLabel *m_userNameControl = nullptr;
     QString m_title;
     int m_badgeCount = 0;
-    bool m_maximizeWhenShown = false;
+    VUKMainWindowFrame m_frame;
     bool m_closeConfirmed = false;
 };

@@ -195,11 +195,11 @@ void VUKDownloadImageSetDialog::showSheetForWindow(
     m_parentWindow = window;
     m_delegate = delegate;
     m_model.setMaxDownload(remainingSets);
-    // Small while the service is asked; the lists get their size back.
+    // At the lists' size from the start (the size the user left it, within
+    // the screen), so that it is placed once, centred over its window: it
+    // neither jumps as the lists come nor grows down to the screen's edge.
     m_startSize = size();
-    resize(VUKDownloadImageSetDialogModel::waitingSize(
-        m_waitLabel->sizeHint(), m_spinner->sizeHint(), m_downloadButton->sizeHint())
-               .expandedTo(minimumSizeHint()));
+    resize(listsSize());
     beginSheetModalForWindow(window);
     m_cancelButton->setFocus();
     loadProjects();
@@ -282,8 +282,8 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     }
     if (m_cancelled)
         return;
-    // The lists' controls widen the window as they appear: it grows from
-    // the frame it had while waiting.
+    // The lists' controls may widen the window as they appear: it grows
+    // from the frame it had while waiting, its top kept.
     const QRect waitingFrame = geometry();
     for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
         for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
@@ -324,12 +324,16 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     Q_EMIT listsAppeared();
 }
 
-void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
+QSize VUKDownloadImageSetDialog::listsSize() const
 {
     const QScreen *screen = this->screen();
-    const QSize target = m_model.listsSize(m_startSize, screen ? screen->availableGeometry().size() : QSize())
-                             .expandedTo(minimumSizeHint());
-    setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, target));
+    return m_model.listsSize(m_startSize, screen ? screen->availableGeometry().size() : QSize())
+        .expandedTo(minimumSizeHint());
+}
+
+void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
+{
+    setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, listsSize()));
 }
 
 void VUKDownloadImageSetDialog::focusSelectedList()

@@ -675,8 +675,9 @@ void VUKImageSetModeController::confirmSubmit(const VUKConfigBatch &batch, Answe
     VUKPrompts::Alert alert;
     alert.objectName = QStringLiteral("confirmSubmitAlert");
     alert.icon = VUKPrompts::Icon::Question;
-    alert.text = text("Proceed");
-    alert.informativeText = text("ConfirmBatchClose") + QLatin1Char('\n') + batch.projectName();
+    const VUKImageSetModeCore::Question question = VUKImageSetModeCore::submitQuestion(batch);
+    alert.text = question.text;
+    alert.informativeText = question.informativeText;
     alert.defaultButton = text("OKButton");
     alert.alternateButton = text("CancelButton");
     alert.suppressionBox = true;

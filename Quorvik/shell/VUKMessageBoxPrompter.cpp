@@ -35,6 +35,8 @@ QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, 
     if (!alert.objectName.isEmpty())
         box->setObjectName(alert.objectName);
     box->setInformativeText(alert.informativeText);
+    if (alert.selectableText)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton *defaultButton = box->addButton(QMessageBox::Ok);
     if (!alert.defaultButton.isEmpty())
         defaultButton->setText(alert.defaultButton);

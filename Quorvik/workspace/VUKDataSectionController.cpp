@@ -4,6 +4,7 @@
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
+#include "VUKCommandStripLayout.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKElidingToolButton.h"
 #include "VUKFConstants.h"
@@ -74,20 +75,23 @@ VUKDataSectionController::VUKDataSectionController(
     bar->addWidget(m_previousInvalid);
     bar->addWidget(m_nextInvalid);
     bar->addWidget(m_status);
-    // The invalid fields' line and the commands share one line: the records
-    // get the height of the other.
-    auto *tools = new QHBoxLayout;
-    tools->addLayout(bar);
+    // The invalid fields' line and the commands share one line where the
+    // width allows (the records get the height of another), with shorter
+    // titles where the full ones do not fit, else two rows
+    // (VUKCommandStripLayout).
+    auto *tools = new VUKCommandStripLayout;
+    tools->setLeading(bar);
     for (const ToolButton &tool : kToolButtons) {
-        // Thirteen commands share one line: on a narrow screen each is cut
-        // at its end, its tooltip holding the whole text.
-        auto *button = new VUKElidingToolButton(VUKBundle::text(tool.textKey).remove(u'&'), m_view);
+        const QString title = VUKBundle::text(tool.textKey).remove(u'&');
+        const QString shortTitle = VUKBundle::text(
+            QString::fromLatin1(tool.textKey) + QStringLiteral("Short"), VUKBundle::MissingKey::EmptyText)
+                                       .remove(u'&');
+        auto *button = new VUKElidingToolButton(title, m_view);
         button->setObjectName(QString::fromLatin1(tool.textKey));
-        tools->addWidget(button);
+        tools->addButton(button, title, shortTitle);
         m_buttons.insert(tool.action, button);
         connect(button, &QToolButton::clicked, this, [this, action = tool.action] { perform(action); });
     }
-    tools->addStretch(1);
     layout->addLayout(tools);
     m_status->installEventFilter(this);
     // A click asks for the context menu on a grid's cells, the menu key on the grid itself.

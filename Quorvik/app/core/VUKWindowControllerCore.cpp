@@ -332,9 +332,13 @@ void VUKWindowControllerCore::windowWillClose()
 void VUKWindowControllerCore::credentialsChanged()
 {
     const QString userName = m_online ? m_online->userName() : QString();
+    // A user signed in without the service (its user id unknown) works
+    // offline until a later sign-in reaches it: the welcome says so.
+    const bool offline = !userName.isEmpty() && m_online->userId().isEmpty();
     m_host->setWelcomeText(userName.isEmpty()
             ? QString()
-            : text(QStringLiteral("WelcomeUserName")).replace(QStringLiteral("%@"), userName));
+            : text(offline ? QStringLiteral("WelcomeUserNameOffline") : QStringLiteral("WelcomeUserName"))
+                  .replace(QStringLiteral("%@"), userName));
     if (VUKImageSetMode *imageSets = imageSetModeController())
         imageSets->reloadData();
 }

@@ -137,7 +137,10 @@ public:
     // (The window then closes the image viewer with it.)
     void windowWillClose();
 
-    // VUKOnlineServiceDelegate: the welcome text and the set list after a sign-in.
+    // VUKOnlineServiceDelegate: the welcome text and the set list after a
+    // sign-in. A session signed in offline (no user id from the service)
+    // says so in the welcome ("WelcomeUserNameOffline") until a sign-in
+    // reaches the service.
     void credentialsChanged() override;
 
     // Menu validation.

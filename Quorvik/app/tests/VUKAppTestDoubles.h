@@ -234,7 +234,8 @@ public:
         m_log.append(QStringLiteral("logout"));
         signedIn = false;
     }
-    QString userId() const override { return signedIn ? QStringLiteral("3f2504e0") : QString(); }
+    // Signed in offline, the service has named no user id.
+    QString userId() const override { return signedIn && !offline ? QStringLiteral("3f2504e0") : QString(); }
     std::int32_t userRoleWithId(const QString &, VUKError *error) override
     {
         if (roleFails) {
@@ -258,6 +259,7 @@ public:
     // The project help page's address.
     QString wikiURL;
     bool signedIn = false;
+    bool offline = false;
 
 private:
     QStringList &m_log;

@@ -1,5 +1,6 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKAnsweringPrompts.h"
 #include "VUKApplicationController.h"
 #include "VUKApplicationCore.h"
 #include "VUKApplicationPreferencesController.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -140,10 +142,15 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_FALSE(controller.action(QStringLiteral("logout:"))->isEnabled());
     EXPECT_FALSE(controller.action(QStringLiteral("closeImageSet:"))->isEnabled());
     EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))->isEnabled());
+    // Edit › Preferences has a key on a desktop whose standard names none.
+    EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
 }
 
 // The window opens maximized within the work area the first time, then as
-// the user left it; the welcome text takes one line under the tabs.
+// the user left it (a start whose sign-in is cancelled changes nothing); the
+// welcome text takes one line under the tabs.
 TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcomeOnOneLine)
 {
     {
@@ -176,6 +183,20 @@ TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcom
         window->showMaximized();
         QApplication::processEvents();
         window->close();
+    }
+    {
+        // The next start's sign-in is cancelled: the program ends with the
+        // window never shown, which keeps the frame the user left.
+        RecordingModeFactory modes;
+        QStringList log;
+        ScriptedOnlineSession online(log);
+        online.loginResults.push_back(VUKError(QStringLiteral("VUKTestDomain"), 1));
+        VUKApplicationController controller(services(modes, &online), defaults);
+        QSignalSpy closed(controller.windowController(), &VUKWindowController::willClose);
+        answerNextMessageBox(QMessageBox::AcceptRole);
+        controller.applicationDidFinishLaunching();
+        EXPECT_TRUE(closed.count() > 0 || closed.wait(5000)) << "the cancelled sign-in did not end the program";
+        EXPECT_FALSE(controller.windowController()->isVisible());
     }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
@@ -597,6 +618,29 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
 }
 
 // Help › Project Instructions and More About This Project serve the open set.
+// A desktop without a program for the acknowledgements page: a notice names
+// the page's path, to open by hand, instead of a bare beep.
+TEST_F(ApplicationControllerTest, AnAcknowledgementsPageTheDesktopCannotOpenIsNamedInANotice)
+{
+    RecordingModeFactory modes;
+    VUKAnsweringPrompts prompts;
+    VUKApplicationController::Services parts = services(modes);
+    parts.prompts = &prompts;
+    QList<QUrl> tried;
+    parts.openDocument = [&tried](const QUrl &document) {
+        tried.append(document);
+        return false;
+    };
+    VUKApplicationController controller(parts, defaults);
+    controller.applicationDidFinishLaunching();
+    controller.action(QStringLiteral("viewProductAcknowledgements:"))->trigger();
+    ASSERT_EQ(tried.size(), 1);
+    ASSERT_EQ(prompts.asked.size(), 1) << "the page that did not open was not told";
+    EXPECT_EQ(prompts.asked.first().text, VUKBundle::text(QStringLiteral("LinkNotOpened")));
+    EXPECT_TRUE(prompts.asked.first().informativeText.contains(tried.first().toLocalFile()));
+    EXPECT_TRUE(prompts.asked.first().selectableText);
+}
+
 TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenForTheOpenSet)
 {
     QStringList log;

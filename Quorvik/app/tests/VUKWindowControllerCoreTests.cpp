@@ -377,14 +377,24 @@ TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
     EXPECT_FALSE(core.validateRejectItem(VUKBatchInfo::KeyTypeKeying));
 }
 
-TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
-{
+namespace {
+
+// The main window's core signed in through a scripted online session.
+class VUKWindowControllerCoreWelcome : public testing::Test {
+protected:
+    VUKWindowControllerCoreWelcome() { core.loadWindow(); }
+
     QStringList log;
-    ScriptedOnlineSession online(log);
+    ScriptedOnlineSession online{log};
     RecordingModeFactory modes;
-    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
-    TestWindowHost host(core);
-    core.loadWindow();
+    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), &online};
+    TestWindowHost host{core};
+};
+
+} // namespace
+
+TEST_F(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
+{
     modes.log.clear();
 
     online.loginResults.push_back(std::nullopt);
@@ -398,6 +408,34 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     online.logoutUser();
     core.credentialsChanged();
     EXPECT_TRUE(host.welcomeText.isEmpty());
+}
+
+TEST_F(VUKWindowControllerCoreWelcome, AnOfflineSessionSaysSoUntilItIsOnlineAgain)
+{
+    const QString welcome = VUKBundle::text("WelcomeUserName").replace(QStringLiteral("%@"), QStringLiteral("ada"));
+    const QString offline
+        = VUKBundle::text("WelcomeUserNameOffline").replace(QStringLiteral("%@"), QStringLiteral("ada"));
+    ASSERT_NE(offline, welcome);
+    ASSERT_TRUE(offline.contains(QStringLiteral("ada")));
+
+    struct Step {
+        const char *fault;
+        bool signedIn;
+        bool offline;
+        QString shown;
+    };
+    const Step steps[] = {
+        {"a start without the service says nothing of it", true, true, offline},
+        {"the session online again still says offline", true, false, welcome},
+        {"a later offline sign-in is not told", true, true, offline},
+        {"a signed-out user is greeted", false, false, QString()},
+    };
+    for (const Step &step : steps) {
+        online.signedIn = step.signedIn;
+        online.offline = step.offline;
+        core.credentialsChanged();
+        EXPECT_EQ(host.welcomeText, step.shown) << step.fault;
+    }
 }
 
 TEST(VUKWindowControllerCoreProject, TheProjectsPagesAreTheOpenSetsAndOfferedOutsideTheImageSets)

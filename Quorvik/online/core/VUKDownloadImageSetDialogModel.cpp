@@ -479,11 +479,6 @@ std::optional<QSize> VUKDownloadImageSetDialogModel::savedSize() const
     return size;
 }
 
-QSize VUKDownloadImageSetDialogModel::waitingSize(const QSize &label, const QSize &spinner, const QSize &button)
-{
-    return QSize(label.width() + 40, label.height() + spinner.height() + button.height() + 80);
-}
-
 QSize VUKDownloadImageSetDialogModel::listsSize(const QSize &startSize, const QSize &available) const
 {
     QSize size = savedSize().value_or(startSize);

@@ -194,3 +194,12 @@ QString VUKImageSetModeCore::menuItemTitleKey(const QString &action)
 {
     return action == NavigateNextAction ? QStringLiteral("NextImageMenuItem") : QString();
 }
+
+VUKImageSetModeCore::Question VUKImageSetModeCore::submitQuestion(const VUKConfigBatch &batch)
+{
+    Question question;
+    question.text = VUKImageSetList::localized(QStringLiteral("SubmitBatchQuestion"));
+    question.informativeText
+        = VUKImageSetList::localized(QStringLiteral("ConfirmBatchSubmit")).arg(batch.batchName(), batch.projectName());
+    return question;
+}

@@ -9,13 +9,15 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class VUKBatchInfo;
 
 // What the image-set mode decides around its list, without widgets: which
 // rows the Submit and Return buttons and the automatic submission act on,
-// what the end of a submit loop shows, and the answers of the reject dialog.
+// the question before each submitted set, what the end of a submit loop
+// shows, and the reject dialog's answers and reason list.
 // Main thread.
 class VUKImageSetModeCore {
 public:
@@ -92,12 +94,28 @@ public:
     static bool isMenuItemEnabled(const QString &action, bool downloadButtonEnabled);
     static QString menuItemTitleKey(const QString &action);
 
+    // ---- The question before each set the Submit button sends ----------------
+
+    struct Question {
+        QString text; // the bold question
+        QString informativeText;
+    };
+    // "SubmitBatchQuestion", and "ConfirmBatchSubmit" naming the set and its
+    // project: the question asks about sending the set, not closing it.
+    static Question submitQuestion(const VUKConfigBatch &batch);
+
     // ---- The reject dialog ---------------------------------------------------
 
     // OK is enabled while a reason row is selected (-1: none).
     static bool rejectOkEnabled(int selectedRow) { return selectedRow >= 0; }
     // OK ends with 1 for the first three reasons, else 0.
     static int rejectReturnCode(int selectedRow) { return selectedRow >= 0 && selectedRow <= 2 ? 1 : 0; }
+    // The reason list's height: its rows exactly, within its frame (a
+    // review's one reason in a box of one line).
+    static int rejectReasonsHeight(int rows, int rowHeight, int frameWidth)
+    {
+        return std::max(rows, 1) * rowHeight + 2 * frameWidth;
+    }
 };
 
 // The Return button's queue: one reason sheet per selected set, in order.

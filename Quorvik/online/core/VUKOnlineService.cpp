@@ -180,6 +180,7 @@ QByteArray VUKOnlineService::loginSignature(const VUKURLCredential &credential)
 bool VUKOnlineService::loginUserWithError(VUKError *error)
 {
     int attempts = 1;
+    m_cancellingSignInEndsProgram = true;
     loginToApplication();
     while (!m_loginResult) {
         VUKError ending;
@@ -451,7 +452,10 @@ void VUKOnlineService::ensureUserOnline()
     if (m_presenter)
         m_presenter->showAlert(
             VUKBundle::text(QStringLiteral("LoginFailed")), VUKBundle::text(QStringLiteral("LoginFailedMsg")));
+    // The session goes on when this sign-in is cancelled.
+    m_cancellingSignInEndsProgram = false;
     loginToApplication();
+    m_cancellingSignInEndsProgram = true;
 }
 
 void VUKOnlineService::logoutUser()

@@ -299,28 +299,28 @@ TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrderWithItsIndicator)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
-TEST_F(DownloadDialogTest, WaitsSmallThenGrowsToTheListsAndKeepsTheUsersSize)
+// The dialog opens at the lists' size and stays where it was put when the
+// lists come: it does not jump, and the user's size is kept for the next opening.
+TEST_F(DownloadDialogTest, OpensAtTheListsSizeWithoutJumpingAndKeepsTheUsersSize)
 {
     VUKDownloadImageSetDialog &dialog = open();
     const QSize made(760, 480);
     const QRect waiting = dialog.geometry();
-    EXPECT_LT(waiting.width(), made.width());
-    EXPECT_LT(waiting.height(), made.height());
+    EXPECT_EQ(waiting.size(), made) << "the dialog jumps when the lists come";
     EXPECT_EQ(dialog.focusWidget(), dialog.cancelButton()); // Return does not download: nothing to download yet
     ASSERT_TRUE(vukWaitFor([&] { return dialog.listsShown(); }));
-    EXPECT_EQ(dialog.size(), made);
-    EXPECT_EQ(dialog.geometry().top(), waiting.top());
-    EXPECT_NEAR(dialog.geometry().center().x(), waiting.center().x(), 1);
+    EXPECT_EQ(dialog.geometry(), waiting) << "the dialog moved when the lists came";
     EXPECT_EQ(dialog.focusWidget(), dialog.tableView(Tab::Keying));
 
-    // The user's size is kept for the next opening, which waits small again.
+    // The user's size is kept for the next opening, which opens at it.
     dialog.resize(700, 420);
     dialog.btnCancelClick();
     ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     VUKDownloadImageSetDialog &again = open();
-    EXPECT_LT(again.width(), 700);
-    ASSERT_TRUE(vukWaitFor([&] { return again.listsShown(); }));
     EXPECT_EQ(again.size(), QSize(700, 420));
+    const QRect reopened = again.geometry();
+    ASSERT_TRUE(vukWaitFor([&] { return again.listsShown(); }));
+    EXPECT_EQ(again.geometry(), reopened);
 }
 
 TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)

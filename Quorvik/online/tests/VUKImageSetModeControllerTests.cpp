@@ -752,6 +752,8 @@ TEST(RejectBatchDialog, ReviewHasOneFixedReasonArbitrationChoosesOne)
         [&codes](int code) { codes.append(code); }, true, &window);
     EXPECT_FALSE(review->reasons()->isEnabled());
     EXPECT_EQ(review->reasons()->count(), 1);
+    EXPECT_LE(review->reasons()->height(), review->reasons()->sizeHintForRow(0) + 2 * review->reasons()->frameWidth())
+        << "the one reason shows in a box of two lines";
     ASSERT_TRUE(review->okButton()->isEnabled());
     review->okButton()->click();
     EXPECT_EQ(codes, QList<int>{1});

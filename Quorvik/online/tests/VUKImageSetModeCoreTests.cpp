@@ -1,6 +1,7 @@
 // The image-set mode's decisions: the automatic submission of the open set
 // (never a row the open set is not), the end of a submit loop (what is
-// shown, what the open set's marks become) and the reject dialog's answers.
+// shown, what the open set's marks become), the submit question and the
+// reject dialog's answers and reason list.
 #include "VUKBatchInfo.h"
 #include "VUKImageSetModeCore.h"
 #include "VUKWebServicesError.h"
@@ -187,6 +188,29 @@ TEST(ImageSetModeCore, AllowanceErrorsAndRejectAnswers)
         EXPECT_EQ(VUKImageSetModeCore::rejectReturnCode(rows[i]), codes[i]) << "row " << rows[i];
     EXPECT_FALSE(VUKImageSetModeCore::rejectOkEnabled(-1));
     EXPECT_TRUE(VUKImageSetModeCore::rejectOkEnabled(0));
+}
+
+TEST(ImageSetModeCore, TheSubmitQuestionAsksAboutSendingTheSetItNames)
+{
+    const VUKConfigBatchPtr set = row(7, QStringLiteral("Parish %2 4711"), QStringLiteral("P1"));
+    set->setProjectName(QStringLiteral("Parish registers"));
+    const VUKImageSetModeCore::Question question = VUKImageSetModeCore::submitQuestion(*set);
+    EXPECT_EQ(question.text, VUKImageSetList::localized(QStringLiteral("SubmitBatchQuestion")));
+    EXPECT_NE(question.text, VUKImageSetList::localized(QStringLiteral("Proceed")))
+        << "the question reads as the closing of a set";
+    EXPECT_FALSE(question.informativeText.contains(VUKImageSetList::localized(QStringLiteral("ConfirmBatchClose"))))
+        << "the question reads as the closing of a set";
+    EXPECT_TRUE(question.informativeText.contains(QStringLiteral("Parish %2 4711")))
+        << "the set is not named whole: " << question.informativeText.toStdString();
+    EXPECT_TRUE(question.informativeText.contains(QStringLiteral("Parish registers")));
+}
+
+TEST(ImageSetModeCore, TheReasonListIsAsHighAsItsRows)
+{
+    // Row height 20, frame 1: one reason in a box of one line, three in three.
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(1, 20, 1), 22) << "a review's one reason in a two-line box";
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(3, 20, 1), 62);
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(0, 20, 2), 24) << "an empty list collapses";
 }
 
 TEST(ImageSetModeCore, MenuCommands)

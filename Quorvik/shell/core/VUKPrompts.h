@@ -28,6 +28,8 @@ public:
         std::optional<QString> alternateButton;
         bool suppressionBox = false;
         Modality modality = Modality::Window;
+        // The texts can be selected and copied (an address the user takes elsewhere).
+        bool selectableText = false;
     };
     // The answer (1: the default button; 0: the other or Escape) and whether
     // the suppression box was ticked.
