@@ -108,10 +108,8 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
     VUKWCurlTransferOptions::setSecureDefaults(transfer, settings.certificateAuthorityFile, VUKSoapMaximumReplySize);
     // An idle timeout, not a total one: a long download that keeps moving is
-    // never cut. libcurl calls the progress function at least once a second.
-    m_idleTimeout = std::chrono::seconds(request.idleTimeoutSeconds());
-    m_lastProgress = std::chrono::steady_clock::now();
-    m_bytesMoved = 0;
+    // never cut.
+    m_idleTimeout.start(std::chrono::seconds(request.idleTimeoutSeconds()));
     curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.idleTimeoutSeconds()));
     curl_easy_setopt(transfer, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &progressCallback);
@@ -159,7 +157,7 @@ int VUKWAXIS2HTTPAgent::transfer(
         m_env.log().error(m_requestBodyFailure);
         return 0;
     }
-    if (m_idleTimedOut) {
+    if (m_idleTimeout.timedOut()) {
         failWith(VUKWURLError(VUKWURLError::TimedOut), request.host());
         return 0;
     }
@@ -214,14 +212,7 @@ std::size_t VUKWAXIS2HTTPAgent::readRequestBody(char *buffer, std::size_t capaci
 
 bool VUKWAXIS2HTTPAgent::keepGoing(std::int64_t received, std::int64_t sent)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (received + sent != m_bytesMoved) {
-        m_bytesMoved = received + sent;
-        m_lastProgress = now;
-        return true;
-    }
-    m_idleTimedOut = now - m_lastProgress >= m_idleTimeout;
-    return !m_idleTimedOut;
+    return m_idleTimeout.keepGoing(received, sent);
 }
 
 bool VUKWAXIS2HTTPAgent::rewindRequestBody(std::int64_t offset)

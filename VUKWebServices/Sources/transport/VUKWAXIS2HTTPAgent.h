@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VUKWAXIS2HTTPResponseReader.h"
+#include "VUKWTransferIdleTimeout.h"
 #include "VUKWURLError.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -76,10 +76,7 @@ private:
     std::size_t m_requestBodyOffset = 0;
     std::string m_requestBodyFailure; // why the body could not be read whole
     std::optional<VUKWAXIS2HTTPResponseReader> m_response;
-    std::chrono::steady_clock::duration m_idleTimeout{};
-    std::chrono::steady_clock::time_point m_lastProgress;
-    std::int64_t m_bytesMoved = 0;
-    bool m_idleTimedOut = false;
+    VUKWTransferIdleTimeout m_idleTimeout;
     bool m_completed = false;
     std::optional<VUKWURLError> m_completionError;
 };
