@@ -13,6 +13,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# Page images: decoding JPEGs ourselves, so that damaged data is reported
+# (Qt's reader ignores libjpeg's warnings about it).
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # A version manager's launcher (pyenv's shim, for one) runs a shell script before every start of

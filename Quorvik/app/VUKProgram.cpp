@@ -157,9 +157,10 @@ VUKProgram::~VUKProgram()
     m_feedback->invalidateFeedbacksCache();
     m_online->setPresenter(nullptr);
     m_online->shutdown();
-    // The keying service's calls still under way on worker threads were
-    // cancelled just now; they end before the service they use goes. (A
-    // statistics call cannot be cancelled: it is given a few seconds.)
+    // The service calls still under way on worker threads (the keying
+    // service's JSON calls, the statistics pane's calls) were cancelled just
+    // now and end within a second; the work that made them ends here,
+    // before the services it uses go.
     QThreadPool::globalInstance()->waitForDone(WorkerGrace);
 }
 

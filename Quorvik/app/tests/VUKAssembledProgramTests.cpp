@@ -57,6 +57,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -358,6 +359,22 @@ TEST_F(VUKAssembledProgram, PreferencesOpenAtOnceWhileTheServiceWithholdsTheRole
     QCoreApplication::processEvents();
     EXPECT_TRUE(preferences->isRoleRequestPending());
     // The program ends while the question is open: the request is cancelled.
+}
+
+// The program ends while the statistics service keeps the pane's first call
+// unanswered (and would for a minute): the call is cancelled, so the pane's
+// work on its worker thread has ended by the time the program's objects are
+// gone, instead of going on to its next call on a service already freed.
+TEST_F(VUKAssembledProgram, QuittingWhileAStatisticsCallStallsLeavesNoWorkBehind)
+{
+    ASSERT_TRUE(m_service->script(QJsonObject{{"behaviour", "stall"}, {"operation", "GetUserInfo"}, {"times", 1}}));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(serveEventsUntil([this] { return m_service->calls().contains(QStringLiteral("GetUserInfo")); }))
+        << "the statistics pane asked nothing";
+
+    quit();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0)
+        << "work of the program still runs after its objects are gone";
 }
 
 // Help › Acknowledgements opens the program's page, which names every

@@ -82,6 +82,7 @@ void VUKOnlineService::shutdown()
     setUserId(QString());
     m_server->setUserName(QString(), QString());
     m_server->invalidate();
+    m_statsServer->invalidate();
 }
 
 VUKOnlineService::VUKOnlineService(Dependencies dependencies)

@@ -87,8 +87,10 @@ public:
     VUKOnlineService &operator=(const VUKOnlineService &) = delete;
 
     // The exit routine: drops the private keychain, forgets the session's
-    // user and credential (no sign-out is sent) and invalidates the keying
-    // service object.
+    // user and credential (no sign-out is sent) and invalidates both service
+    // objects: calls of either still under way on worker threads end (the
+    // keying service's JSON calls, every statistics call), and no further
+    // statistics call is sent, so that none outlives the service objects.
     void shutdown();
 
     VUKWOstrelWebService &server() const { return *m_server; }
