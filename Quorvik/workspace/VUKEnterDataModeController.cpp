@@ -677,7 +677,41 @@ void VUKEnterDataModeController::selectTab(qint64 index)
         m_selectingTab = false;
     }
     refreshControls();
+    orderTabStops();
     focusKeying();
+}
+
+namespace {
+
+// The widgets inside `root` that Tab stops at, in their Tab order.
+QList<QWidget *> tabStops(QWidget *root)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !stops.contains(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
+} // namespace
+
+void VUKEnterDataModeController::orderTabStops()
+{
+    VUKDataSectionController *section = currentSectionController();
+    if (!section || !m_media || !m_tabs)
+        return;
+    // The section tabs keep their place just before the section they hold
+    // (Qt moves a widget's children along with it in the Tab order).
+    QList<QWidget *> order = tabStops(section->view());
+    for (QWidget *rest : {m_media->view(), view()}) {
+        for (QWidget *stop : tabStops(rest)) {
+            if (!order.contains(stop) && stop != m_tabs && !m_tabs->isAncestorOf(stop))
+                order.append(stop);
+        }
+    }
+    for (qsizetype n = 1; n < order.size(); ++n)
+        QWidget::setTabOrder(order.at(n - 1), order.at(n));
 }
 
 void VUKEnterDataModeController::focusKeying()
