@@ -289,6 +289,20 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
 
 bool VUKAdvancedFieldEditor::event(QEvent *event)
 {
+    // Escape is the editor's before any shortcut of its window (a balloon's
+    // close among them): it drops the list, puts the value back or ends the edit.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            const bool visible = isListVisible();
+            if (VUKPickListLogic::decisionForKey(m_settings, {VUKFieldEditorKey::Escape}, visible,
+                    visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue)
+                    .consumed) {
+                event->accept();
+                return true;
+            }
+        }
+    }
     // Tab and Shift-Tab end the edit through the grid before they move the focus.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -3,6 +3,7 @@
 #include "VUKCustomListView.h"
 #include "VUKGridTestFixture.h"
 #include "VUKShowMoreDialog.h"
+#include "VUKTooltip.h"
 
 #include "VUKFConstants.h"
 #include "VUKFakeOnlineServiceLinks.h"
@@ -145,6 +146,30 @@ TEST_F(VUKFieldEditorTest, EscapeHidesRestoresAndEnds)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(grid->currentEditor(), nullptr) << "a third Escape ends the edit";
     EXPECT_EQ(cellText(1, 0), "r1c0");
+}
+
+TEST_F(VUKFieldEditorTest, EscapeReachesTheEditorAndItsListBeforeABalloon)
+{
+    makeGrid(3, 2);
+    auto *anchor = new QWidget(window.get());
+    anchor->setGeometry(10, 10, 40, 20);
+    anchor->show();
+    VUKTooltip balloon;
+    balloon.setContentView(new QLabel(QStringLiteral("A getting-started tip")));
+    balloon.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(balloon.isShown());
+    VUKAdvancedFieldEditor *editor = type("jo");
+    ASSERT_TRUE(waitForList(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isListVisible()) << "the first Escape drops the list";
+    EXPECT_TRUE(balloon.isShown());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->text(), "r1c0") << "the second puts the value back";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid->currentEditor(), nullptr) << "the third ends the edit";
+    EXPECT_TRUE(balloon.isShown());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(balloon.isShown()) << "the grid has no use for Escape: the balloon closes";
 }
 
 TEST_F(VUKFieldEditorTest, AutomaticCapitals)
