@@ -23,10 +23,11 @@ QStringList withoutEmptyEntries(const QStringList &answer)
 } // namespace
 
 VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings, const VUKFieldEditorKey &key,
-    bool listVisible, bool listHasSelection, bool textIsOriginal)
+    bool listVisible, bool listHasSelection, bool textIsOriginal, qsizetype listItemCount)
 {
     using D = VUKFieldEditorKeyDecision;
     D decision;
+    const bool onlyAllowedValue = settings.dropDownList && listVisible && !listHasSelection && listItemCount == 1;
     switch (key.kind) {
     case VUKFieldEditorKey::Up:
     case VUKFieldEditorKey::Down:
@@ -46,11 +47,13 @@ VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings
         decision.scheduleList = true;
         break;
     case VUKFieldEditorKey::Return:
-        decision.step = listVisible && listHasSelection ? D::ChooseSelected : D::HideListAndEnd;
+        decision.step = listVisible && listHasSelection ? D::ChooseSelected
+            : onlyAllowedValue                          ? D::TakeOnlyItemAndEnd
+                                                        : D::HideListAndEnd;
         decision.consumed = true;
         break;
     case VUKFieldEditorKey::Tab:
-        decision.step = D::EndWithKey;
+        decision.step = onlyAllowedValue ? D::TakeOnlyItemAndEnd : D::EndWithKey;
         decision.clearListSelection = listVisible;
         decision.scheduleList = !listVisible;
         break;

@@ -233,6 +233,30 @@ TEST_F(VUKFieldEditorTest, DropDownListsShowEveryValueAtOnce)
     EXPECT_FALSE(editor->isListVisible());
 }
 
+TEST_F(VUKFieldEditorTest, ADropDownListsOnlyValueIsTakenByTabAndReturn)
+{
+    settings.dropDownList = true;
+    settings.useMRU = false;
+    settings.showMore = false;
+    VUKAdvancedFieldEditor *editor = type("Joa");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitForList(editor));
+    ASSERT_EQ(editor->list()->items(), QStringList({"Joan"}));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellText(1, 0), "Joan") << "the beginning typed gives way to the only value listed";
+
+    editor = type("s");
+    ASSERT_NE(editor, nullptr);
+    // Return before the list has come: the list it would show counts.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cellText(1, 0), "Smith");
+
+    editor = type("jo");
+    ASSERT_TRUE(waitForList(editor));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellText(1, 0), "jo") << "several values: the text stays as typed";
+}
+
 // ---- Bad input ---------------------------------------------------------------------
 
 TEST_F(VUKFieldEditorTest, AMissingDictionaryOffersNoWords)
