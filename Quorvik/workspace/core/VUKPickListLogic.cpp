@@ -2,6 +2,8 @@
 
 #include "VUKValidator.h"
 
+#include <QKeySequence>
+
 #include <algorithm>
 
 namespace VUKPickListLogic {
@@ -86,6 +88,20 @@ VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings
     case VUKFieldEditorKey::Other: decision.scheduleList = true; break;
     }
     return decision;
+}
+
+QList<VUKPickListKeyBinding> keyBindings()
+{
+    const auto keys
+        = [](QKeyCombination combination) { return QKeySequence(combination).toString(QKeySequence::NativeText); };
+    return {
+        {keys(Qt::Key_Down) + QStringLiteral(", ") + keys(Qt::Key_Up), QStringLiteral("PickListKeyMove")},
+        {keys(Qt::Key_Return), QStringLiteral("PickListKeyChoose")},
+        {QStringLiteral("1 \u2026 9, 0"), QStringLiteral("PickListKeyQuickKey")},
+        {keys(Qt::SHIFT | Qt::Key_Equal), QStringLiteral("PickListKeyMore")},
+        {keys(Qt::Key_Tab), QStringLiteral("PickListKeyTab")},
+        {keys(Qt::Key_Escape), QStringLiteral("PickListKeyEscape")},
+    };
 }
 
 std::pair<qsizetype, qsizetype> currentWordRange(const QString &text, qsizetype position)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,14 @@ struct VUKFieldEditorKeyDecision {
     bool lastKeyWasDelete = false;
 };
 
+// A key of the field editor's pick list as the list of keyboard shortcuts
+// shows it: the keys as the keyer reads them and the strings-table key of
+// what they do.
+struct VUKPickListKeyBinding {
+    QString keys;
+    QString descriptionKey;
+};
+
 // The pick list's rules: the text the list is filled for, filling it from the
 // validator, completing the first word, putting a chosen item into the text,
 // casing, quick-key labels and the recent words a finished edit records.
@@ -106,6 +115,8 @@ inline constexpr std::int64_t DropDownListLimit = 9999;
 // value) gives way to the value itself.
 VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings, const VUKFieldEditorKey &key,
     bool listVisible, bool listHasSelection, bool textIsOriginal, qsizetype listItemCount = 0);
+// The keys decisionForKey() gives a meaning while a field is edited.
+QList<VUKPickListKeyBinding> keyBindings();
 
 // The text the list is filled for: the text before the insertion point; for
 // a word pick list the current word (or the selection), trimmed of spaces.
