@@ -64,6 +64,11 @@ VUKDataSectionController::VUKDataSectionController(
     m_detailsGrid = new VUKGridView(m_view, defaults);
     layout->addWidget(m_headerGrid);
     layout->addWidget(m_detailsGrid, 1);
+    // Where a form has no records, the room they would take stays empty:
+    // the command strip keeps its place at the bottom.
+    m_noRecords = new QWidget(m_view);
+    m_noRecords->hide();
+    layout->addWidget(m_noRecords, 1);
     auto *bar = new QHBoxLayout;
     m_previousInvalid = new QToolButton(m_view);
     m_previousInvalid->setArrowType(Qt::LeftArrow);
@@ -183,6 +188,7 @@ void VUKDataSectionController::reloadData()
     prepareGrid(VUKDataSection::DetailsGrid);
     m_headerGrid->setVisible(m_section.hasHeaderFields());
     m_detailsGrid->setVisible(m_section.hasDetailsFields());
+    m_noRecords->setVisible(!m_section.hasDetailsFields());
     updateStatus(m_section.validationErrorsCount());
     m_autosaveGrids = true;
     validateToolbarButtons();

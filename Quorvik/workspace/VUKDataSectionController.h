@@ -149,6 +149,7 @@ private:
     QPointer<QWidget> m_view;
     VUKGridView *m_headerGrid = nullptr;
     VUKGridView *m_detailsGrid = nullptr;
+    QWidget *m_noRecords = nullptr; // the records' room while the form has none
     QLabel *m_status = nullptr;
     QToolButton *m_previousInvalid = nullptr;
     QToolButton *m_nextInvalid = nullptr;

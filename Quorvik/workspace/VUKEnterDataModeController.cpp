@@ -591,6 +591,9 @@ void VUKEnterDataModeController::refreshControls()
 
 void VUKEnterDataModeController::rebuildTabs()
 {
+    // No field of the new sections is chosen yet: the last page's stays off the page.
+    if (m_highlight)
+        m_highlight->setHighLightRect(QRectF());
     for (qint64 n = 0; n < m_mode->sectionCount(); ++n)
         insertTab(n);
     // A simple form's fields are not placed on the page: no highlight for it.

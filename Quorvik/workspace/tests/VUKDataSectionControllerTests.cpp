@@ -209,6 +209,28 @@ TEST_F(VUKDataSectionControllerTest, AGridTabbedIntoWaitsInItsFirstField)
     EXPECT_EQ(current(), (Cell{D, 0, 1})) << "Return entered the waiting field, not the one after";
 }
 
+// A page without fields (form type "None") keeps the command strip where
+// the keyer finds it on every other page: at the bottom.
+TEST_F(VUKDataSectionControllerTest, APageWithoutFieldsKeepsTheCommandStripAtTheBottom)
+{
+    const auto stripBottom = [this] {
+        QToolButton *accept = m_controller->button(VUKDataSectionCommands::Action::AcceptField);
+        return accept->mapTo(m_controller->view(), QPoint(0, accept->height())).y();
+    };
+    QCoreApplication::processEvents();
+    const int withFields = stripBottom();
+    m_controller.reset();
+    open(1, QStringLiteral("None"));
+    ASSERT_FALSE(m_section->hasHeaderFields() || m_section->hasDetailsFields());
+    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+    m_controller->reloadData();
+    m_controller->view()->resize(600, 400);
+    m_controller->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->view()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stripBottom(), withFields) << "the strip moved up into the grids' room";
+}
+
 TEST_F(VUKDataSectionControllerTest, TypingWithReturnStoresAndMovesOn)
 {
     clickCell(details(), 0, 1);

@@ -687,6 +687,24 @@ TEST_F(VUKEnterDataModeControllerTest, TheHighlightIsOffForASimpleFormAndOnForOn
     EXPECT_TRUE(button->isEnabled());
 }
 
+// A page whose form type has nothing to key shows no field's place on the
+// page: the last page's highlight does not stay.
+TEST_F(VUKEnterDataModeControllerTest, APageWithoutFieldsShowsNoFieldsPlaceOnThePage)
+{
+    QCoreApplication::processEvents(); // the forced picker is open
+    QTest::keyClick(m_controller->formTypesList(), Qt::Key_1);
+    m_controller->formTypesDoneButton()->click();
+    VUKImageFocusedViewController *highlight = m_controller->imageFocusedViewController();
+    key(D, 0, 1, QStringLiteral("Smith"));
+    highlight->setHighLightRect(QRectF(10, 10, 50, 20));
+    ASSERT_FALSE(highlight->view()->frame().isNull());
+    m_data->setDocType(QStringLiteral("None"), 2);
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    ASSERT_EQ(m_info.currentDocType(), QStringLiteral("None"));
+    EXPECT_TRUE(highlight->view()->frame().isNull()) << "page 1's field still shows on page 2";
+}
+
 TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpButtonShowsTheImagesOfThePanelsState)
 {
     const auto image = [](const char *name) {
