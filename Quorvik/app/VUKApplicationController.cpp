@@ -12,6 +12,7 @@
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKModeCommands.h"
+#include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
@@ -549,6 +550,9 @@ QString VUKApplicationController::shortcutKeysText() const
     for (const VUKGridKeyBinding &binding : VUKGridKeyBindings())
         lines.append(QStringLiteral("%1\t%2").arg(
             binding.keys.toString(QKeySequence::NativeText), VUKBundle::text(binding.descriptionKey)));
+    lines.append(VUKBundle::text(QStringLiteral("ShortcutKeysPickLists")));
+    for (const VUKPickListKeyBinding &binding : VUKPickListLogic::keyBindings())
+        lines.append(QStringLiteral("%1\t%2").arg(binding.keys, VUKBundle::text(binding.descriptionKey)));
     // The views' own commands that hold keys of their own (none while the
     // window's menus serve them) while their mode is made.
     for (QWidget *holder : m_window->findChildren<QWidget *>()) {

@@ -65,6 +65,11 @@ VUKDataSectionController::VUKDataSectionController(
     m_detailsGrid = new VUKGridView(m_view, defaults);
     layout->addWidget(m_headerGrid);
     layout->addWidget(m_detailsGrid, 1);
+    // Where a form has no records, the room they would take stays empty:
+    // the command strip keeps its place at the bottom.
+    m_noRecords = new QWidget(m_view);
+    m_noRecords->hide();
+    layout->addWidget(m_noRecords, 1);
     auto *bar = new QHBoxLayout;
     m_previousInvalid = new QToolButton(m_view);
     m_previousInvalid->setArrowType(Qt::LeftArrow);
@@ -127,6 +132,7 @@ VUKDataSectionController::VUKDataSectionController(
     connect(m_previousInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToPrevInvalidField);
     connect(m_nextInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToNextInvalidField);
     connect(&section, &VUKDataSection::currentCellMoved, this, &VUKDataSectionController::showCell);
+    connect(&section, &VUKDataSection::keyboardWaits, this, &VUKDataSectionController::showWaitingCell);
     connect(&section, &VUKDataSection::validationErrorsCountChanged, this, &VUKDataSectionController::updateStatus);
     connect(&section, &VUKDataSection::acceptSameValueOffered, this, &VUKDataSectionController::offerAcceptSameValue);
     connect(&section, &VUKDataSection::storeFailed, this, &VUKDataSectionController::tellStoreFailed);
@@ -186,6 +192,7 @@ void VUKDataSectionController::reloadData()
     prepareGrid(VUKDataSection::DetailsGrid);
     m_headerGrid->setVisible(m_section.hasHeaderFields());
     m_detailsGrid->setVisible(m_section.hasDetailsFields());
+    m_noRecords->setVisible(!m_section.hasDetailsFields());
     updateStatus(m_section.validationErrorsCount());
     m_autosaveGrids = true;
     validateToolbarButtons();
@@ -232,6 +239,7 @@ void VUKDataSectionController::validateToolbarButtons()
 
 bool VUKDataSectionController::perform(VUKDataSectionCommands::Action action)
 {
+    enterWaitingCell();
     if (VUKGridView *shown = grid(m_section.selectedGrid()))
         shown->finishEditing();
     const bool performed = m_commands->perform(action);
@@ -417,16 +425,35 @@ void VUKDataSectionController::selectionDidChange(VUKGridView *shown)
     for (const VUKGridCellIndex &index : shown->selectedCellIndexes().indexesValues())
         cells.append({which, qint64(index.row), logicalColumn(shown, index.column)});
     m_section.setSelection({which, qint64(current.row), logicalColumn(shown, current.column)}, cells);
-    // The other grid lets its selection go.
-    if (VUKGridView *other
-        = grid(which == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid)) {
-        m_moving = true;
-        other->deselectAll();
-        m_moving = false;
-    }
+    releaseOtherGrid(which);
     validateToolbarButtons();
-    if (const VUKFieldEntry *entry = m_section.selectedEntry())
-        Q_EMIT selectionDidChangeToFocusRect(entry->focusRect(), entry->coordinate());
+    showSelectedFieldOnThePage();
+}
+
+std::optional<VUKGridCellIndex> VUKDataSectionController::keyboardWaitingCell(VUKGridView *shown)
+{
+    const VUKDataSection::Grid which = gridOf(shown);
+    // The section's own place in this grid is kept; else the grid's first
+    // field to key or to review.
+    const VUKDataSection::Cell current = m_section.currentCell();
+    const VUKDataSection::Cell cell
+        = current.grid == which && current.column >= 1 ? current : m_section.waitingCell(which);
+    const int visual = shown->horizontalHeader()->visualIndex(int(cell.column));
+    if (which == VUKDataSection::NoGrid || cell.grid != which || visual < 0)
+        return std::nullopt;
+    m_section.waitIn(cell);
+    releaseOtherGrid(which);
+    validateToolbarButtons();
+    showSelectedFieldOnThePage();
+    return VUKGridCellIndex{std::uint64_t(cell.row), std::uint64_t(visual)};
+}
+
+void VUKDataSectionController::enterWaitingCell()
+{
+    for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+        if (shown->isWaiting() && gridOf(shown) == m_section.selectedGrid())
+            shown->enterWaitingCell();
+    }
 }
 
 // ---- From the section to the grids -----------------------------------------------------
@@ -436,16 +463,48 @@ void VUKDataSectionController::showCell(VUKDataSection::Cell cell)
     VUKGridView *shown = grid(cell.grid);
     if (!shown)
         return;
+    releaseOtherGrid(cell.grid);
     m_moving = true;
-    if (VUKGridView *other
-        = grid(cell.grid == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid))
-        other->deselectAll();
     shown->reloadData();
     const int visual = shown->horizontalHeader()->visualIndex(int(cell.column));
     if (visual >= 0)
         shown->selectCell(std::uint64_t(cell.row), std::uint64_t(visual), false);
     m_moving = false;
     shown->setFocus(Qt::TabFocusReason);
+    showSelectedFieldOnThePage();
+}
+
+void VUKDataSectionController::showWaitingCell(VUKDataSection::Cell cell)
+{
+    VUKGridView *shown = grid(cell.grid);
+    const int visual = shown ? shown->horizontalHeader()->visualIndex(int(cell.column)) : -1;
+    if (visual < 0)
+        return;
+    releaseOtherGrid(cell.grid);
+    m_moving = true;
+    shown->reloadData();
+    shown->waitAt({std::uint64_t(cell.row), std::uint64_t(visual)});
+    m_moving = false;
+    validateToolbarButtons();
+    if (shown->isVisibleTo(m_view))
+        shown->setFocus(Qt::TabFocusReason);
+    showSelectedFieldOnThePage();
+}
+
+void VUKDataSectionController::releaseOtherGrid(VUKDataSection::Grid which)
+{
+    VUKGridView *other
+        = grid(which == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid);
+    if (!other)
+        return;
+    const bool moving = m_moving;
+    m_moving = true;
+    other->deselectAll();
+    m_moving = moving;
+}
+
+void VUKDataSectionController::showSelectedFieldOnThePage()
+{
     if (const VUKFieldEntry *entry = m_section.selectedEntry())
         Q_EMIT selectionDidChangeToFocusRect(entry->focusRect(), entry->coordinate());
 }

@@ -16,6 +16,7 @@
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKShortcutKeysDialog.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
@@ -33,12 +34,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -301,6 +304,33 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
         }
     }
     EXPECT_TRUE(list.contains(VUKBundle::text("GridKeyNextField"))) << "the grids' own keys";
+    // A field's pick list: its Escape and its arrows and Return are named.
+    for (const char *key : {"PickListKeyEscape", "PickListKeyMove", "PickListKeyChoose"})
+        EXPECT_TRUE(list.contains(VUKBundle::text(key))) << key;
+    EXPECT_TRUE(list.contains(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + u'\t'));
+
+    // The window shows each title bold after an empty line, the keys plain.
+    VUKShortcutKeysDialog shown(QStringLiteral("Keys"), list, window);
+    int titles = 0;
+    QString above;
+    for (QTextBlock block = shown.listView()->document()->begin(); block.isValid(); block = block.next()) {
+        const bool bold = block.charFormat().fontWeight() >= QFont::Bold
+            || (block.begin() != block.end() && block.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+        if (block.text().isEmpty()) {
+            above = block.text();
+            continue;
+        }
+        if (VUKShortcutKeysDialog::isHeading(block.text())) {
+            ++titles;
+            EXPECT_TRUE(bold) << block.text().toStdString() << " reads as a key";
+            EXPECT_TRUE(block.blockNumber() == 0 || above.isEmpty())
+                << block.text().toStdString() << " runs on from the keys above";
+        } else {
+            EXPECT_FALSE(bold) << block.text().toStdString();
+        }
+        above = block.text();
+    }
+    EXPECT_GE(titles, 4) << "the menus, the grids and the pick lists";
 }
 
 // File › Download Image Sets… is the image-set mode's command, reached by its
