@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKFPreferences.h"
+#include "VUKPrivateFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +23,13 @@ QString bundleValue(const QString &value, const QString &fallback)
     return VUKFPathProvider::isValidPathComponent(value) ? value : fallback;
 }
 
-// Creates the folder with its parents unless something exists at the path.
+// Creates the folder with its parents, private to the user, unless something
+// exists at the path.
 QString ensureFolder(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        QDir().mkpath(path);
+        VUKPrivateFolder::make(path);
     return path;
 }
 
@@ -101,7 +103,7 @@ QString VUKFPathProvider::htmlPathForUserName(const QString &userName)
         const QString innerPath = path + u'/' + inner;
         const QFileInfo info(innerPath);
         if (!info.exists() && !info.isSymLink())
-            QDir().mkdir(innerPath);
+            VUKPrivateFolder::make(innerPath);
     }
     return path;
 }

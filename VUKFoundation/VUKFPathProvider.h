@@ -10,9 +10,10 @@
 //   <application>/Dictionaries                      downloaded dictionaries
 //   <application>/HTML/<user name>/<language>/{css,images}
 //
-// Every folder is created, with its missing parents, when it is asked for;
-// a folder that cannot be made is still answered and the caller's later file
-// operation fails. The shipped dictionaries and the temporary folder are not
+// Every folder is created, with its missing parents, when it is asked for,
+// readable by the user alone (mode 0700, VUKPrivateFolder); a folder that
+// cannot be made is still answered and the caller's later file operation
+// fails. The shipped dictionaries and the temporary folder are not
 // created.
 //
 // User names and project ids come from the service and from files: each must

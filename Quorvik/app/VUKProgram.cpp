@@ -16,7 +16,9 @@
 #include "VUKOnlineService.h"
 #include "VUKOpenSet.h"
 #include "VUKOstrelReviewFeedbackService.h"
+#include "VUKPrivateFolder.h"
 #include "VUKReachability.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSignInWindows.h"
@@ -31,6 +33,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -50,6 +53,12 @@ VUKProgram::VUKProgram(Seams seams)
     qApp->installEventFilter(m_windowFitter.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
+    // The program's own folders are the user's alone; those an earlier
+    // version made readable by others are closed now (what lies below them is
+    // out of others' reach with them). The XDG base folders are the user's
+    // and are left as they are.
+    VUKPrivateFolder::tighten(applicationFolder);
+    VUKPrivateFolder::tighten(QFileInfo(VUKRecentlyUsedWords::defaultPath()).path());
     VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();
     const WebViewFactory makeWebView
         = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });

@@ -7,6 +7,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 
 #include <QDateTime>
@@ -83,7 +84,7 @@ bool holdsKeyedWork(const QString &batchFolder)
 bool keepSetAside(const QString &userName, const QString &projectId, qint64 batchId, const QString &batchFolder)
 {
     const QString kept = VUKExternalBatchUtils::keptSetsPath(userName, projectId);
-    if (kept.isEmpty() || !QDir().mkpath(kept))
+    if (kept.isEmpty() || !VUKPrivateFolder::make(kept))
         return false;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = kept + u'/' + QString::number(batchId) + u'.' + stamp;

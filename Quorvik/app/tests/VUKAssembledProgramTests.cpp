@@ -33,6 +33,7 @@
 #include "VUKProgram.h"
 #include "VUKProgramDriver.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKRoadJournal.h"
@@ -401,4 +402,47 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
     for (const QString &library : outside)
         EXPECT_TRUE(text.contains(QStringLiteral("<code>%1</code>").arg(library)))
             << library.toStdString() << " is linked and not named on the page";
+}
+
+// The program's own folders are the user's alone: those an earlier version
+// left readable by others are closed at start, and every folder it makes
+// while a set is downloaded, opened and keyed is made private.
+TEST_F(VUKAssembledProgram, TheProgramsOwnFoldersAreTheUsersAlone)
+{
+    const QString application = VUKFPathProvider::applicationPath();
+    const QString cache = QFileInfo(VUKRecentlyUsedWords::defaultPath()).path();
+    const QString earlier = application + QStringLiteral("/Projects");
+    for (const QString &folder : {application, cache, earlier}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    const QString dataHome = QFileInfo(application).path();
+    const QFileDevice::Permissions dataHomeMode = QFile::permissions(dataHome);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, QStringLiteral("Berg"));
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(application) & others) << "the data folder stays open to others";
+    EXPECT_FALSE(QFile::permissions(cache) & others) << "the cache folder stays open to others";
+    QStringList readable;
+    for (const QString &root : {application, cache, VUKFPathProvider::temporaryPath()}) {
+        QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (folders.hasNext()) {
+            const QString folder = folders.next();
+            // Those that were there before are out of others' reach through the closed folder above.
+            if (folder != earlier && (QFile::permissions(folder) & others))
+                readable.append(folder.mid(root.size()));
+        }
+    }
+    EXPECT_TRUE(readable.isEmpty()) << "made readable by others: " << readable.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(QDir(application + QStringLiteral("/Projects")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+    // The user's own data folder is not the program's to change.
+    EXPECT_EQ(QFile::permissions(dataHome), dataHomeMode);
 }

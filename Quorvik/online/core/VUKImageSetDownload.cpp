@@ -8,6 +8,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKSafeXmlParser.h"
 #include "VUKUnarchiver.h"
@@ -250,7 +251,7 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
             return SetOutcome::Failed;
         }
     }
-    if (!QDir().mkpath(setFolder(projectId, batchId).batchFolder()))
+    if (!VUKPrivateFolder::make(setFolder(projectId, batchId).batchFolder()))
         return SetOutcome::Failed;
     VUKError error;
     if (!localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
@@ -416,7 +417,7 @@ QByteArray VUKImageSetDownload::reviewAnswersDocument(const QList<VUKWReviewOpti
 VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int64_t batchId, const QString &projectId)
 {
     const QString folder = setFolder(projectId, batchId).imageFolder();
-    QDir().mkpath(folder);
+    VUKPrivateFolder::make(folder);
     const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
     if (listed.isEmpty())
         return Pass::Incomplete;
@@ -455,7 +456,7 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
 bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId)
 {
     const VUKImageSetFolder set = setFolder(projectId, batchId);
-    QDir().mkpath(set.batchFolder());
+    VUKPrivateFolder::make(set.batchFolder());
     const QString path = set.keyerAFile();
     if (QFileInfo::exists(path))
         return true;
