@@ -298,6 +298,20 @@ void VUKApplicationController::quitWithoutAsking()
     QCoreApplication::quit();
 }
 
+bool VUKApplicationController::bringToFront()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && m_window->isVisible())
+        front = m_window.get();
+    if (!front)
+        return false;
+    if (front->isMinimized())
+        front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+    return true;
+}
+
 QAction *VUKApplicationController::addAction(QMenu *menu, const QString &name, const QString &titleKey,
     std::function<void()> perform, const QKeySequence &shortcut)
 {

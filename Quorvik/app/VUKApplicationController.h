@@ -87,6 +87,12 @@ public:
     // ends. During the sign-in (no main window yet) it ends at once.
     void quitWithoutAsking();
 
+    // Another start of the program asked for it: the window the user is to
+    // answer first (a modal one, such as the sign-in), else the main window
+    // once shown, comes to the front, restored when minimized. False when no
+    // window is shown.
+    bool bringToFront();
+
     VUKApplicationCore &core() { return *m_core; }
     // The main window; null before start-up.
     VUKWindowController *windowController() const { return m_window.get(); }

@@ -22,6 +22,7 @@
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSignInWindows.h"
+#include "VUKSingleInstance.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKSyncTimer.h"
 #include "VUKUserDefaults.h"
@@ -37,9 +38,13 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <cstdio>
+
 namespace {
 // How long the program's end waits for work still running on worker threads (milliseconds).
 constexpr int WorkerGrace = 5000;
+// How long a second start waits for the running program's answer (milliseconds).
+constexpr int ActivationWait = 10000;
 } // namespace
 
 VUKProgram::VUKProgram() : VUKProgram(Seams())
@@ -145,6 +150,8 @@ VUKProgram::VUKProgram(Seams seams)
 
 VUKProgram::~VUKProgram()
 {
+    if (m_instance)
+        m_instance->setActivationHandler({});
     if (m_handwritingPalette)
         m_handwritingPalette->setOnlineServiceLinks(nullptr);
     m_controller.reset();
@@ -163,6 +170,37 @@ VUKProgram::~VUKProgram()
 VUKSubmissionSurveyController *VUKProgram::survey() const
 {
     return m_survey;
+}
+
+std::unique_ptr<VUKSingleInstance> VUKProgram::claimInstance()
+{
+    return std::make_unique<VUKSingleInstance>(
+        VUKFPathProvider::createInstancePath() ? VUKFPathProvider::instancePath() : QString());
+}
+
+int VUKProgram::handOverToRunningProgram(const VUKSingleInstance &instance)
+{
+    const QString name = VUKBundle::mainBundle().bundleName();
+    if (instance.activateRunningProgram(ActivationWait)) {
+        std::fprintf(stderr, "%s is already running; its window was brought to the front.\n", qPrintable(name));
+        return 0;
+    }
+    std::fprintf(stderr, "%s is already running.\n", qPrintable(name));
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("alreadyRunningAlert");
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = name;
+    alert.text = VUKBundle::text(QStringLiteral("AlreadyRunning"));
+    alert.informativeText = VUKBundle::text(QStringLiteral("AlreadyRunningMessage"));
+    alert.modality = VUKPrompts::Modality::Application;
+    VUKMessageBoxPrompter::shared().answerOf(nullptr, alert);
+    return 0;
+}
+
+void VUKProgram::answerLaterStarts(VUKSingleInstance &instance)
+{
+    m_instance = &instance;
+    instance.setActivationHandler([this] { return m_controller->bringToFront(); });
 }
 
 void VUKProgram::start()

@@ -170,6 +170,27 @@ TEST_F(VUKFPathProviderTest, TemporaryFolderIsPrivateToTheUser)
     EXPECT_TRUE(VUKFPathProvider::removeTemporaryPath()) << "nothing left to remove";
 }
 
+// The instance folder lies beside the temporary folder and outlives its
+// removal at quit: a program that is still ending keeps its lock to the last.
+TEST_F(VUKFPathProviderTest, InstanceFolderIsPrivateAndOutlivesTheTemporaryFolder)
+{
+    const QString path = VUKFPathProvider::instancePath();
+    EXPECT_EQ(path, VUKFPathProvider::temporaryPath() + QStringLiteral(".instance"));
+    EXPECT_FALSE(QFileInfo::exists(path)) << "made before it was asked for";
+    ASSERT_TRUE(VUKFPathProvider::createInstancePath());
+    EXPECT_EQ(modeOf(path), static_cast<mode_t>(0700));
+    ASSERT_TRUE(VUKFPathProvider::createTemporaryPath());
+    EXPECT_TRUE(VUKFPathProvider::removeTemporaryPath());
+    EXPECT_TRUE(isFolder(path));
+
+    // A link in its place is refused.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    const QString elsewhere = VUKTestEnvironment::homePath() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    EXPECT_FALSE(VUKFPathProvider::createInstancePath());
+}
+
 TEST_F(VUKFPathProviderTest, TemporaryFolderWithoutAPrivateRuntimeFolder)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

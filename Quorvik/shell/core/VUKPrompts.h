@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,22 @@ public:
     // shows it, or null. `end` (may be empty) runs once after the alert has
     // gone, and only while `receiver` (when given) still exists.
     virtual QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) = 0;
+
+    // Shows `alert` and waits for its answer, serving events meanwhile (as
+    // an application-modal question does): for the few questions whose
+    // answer the caller needs before it goes on, such as a failed save at quit.
+    int answerOf(QWidget *window, const Alert &alert)
+    {
+        std::optional<int> answer;
+        QEventLoop answered;
+        beginAlert(window, alert, nullptr, [&answer, &answered](int code, bool) {
+            answer = code;
+            answered.quit();
+        });
+        if (!answer)
+            answered.exec();
+        return *answer;
+    }
 
     // Tells the keyer that the page holds invalid fields, as a sheet on
     // `window`. `end` (may be empty) runs once the sheet has gone, and only
