@@ -67,6 +67,11 @@ QString registryKey(const QString &path)
 
 } // namespace
 
+VUKError VUKSafeSave::refusal(const QString &path, const QString &reason)
+{
+    return saveError(OpenFailed, path, reason);
+}
+
 bool VUKSafeSave::write(const QString &path, const QByteArray &contents, VUKError *error)
 {
     return write(

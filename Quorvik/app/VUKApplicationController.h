@@ -3,6 +3,7 @@
 #include "VUKApplicationHost.h"
 #include "VUKModeController.h"
 #include "VUKOnlineWorkflow.h"
+#include "VUKWindowControllerCore.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -21,6 +22,7 @@ class VUKExternalURLOpener;
 class VUKModeFactory;
 class VUKOnlineSession;
 class VUKProjectInstructionsDialog;
+class VUKPrompts;
 class VUKReviewFeedbackSource;
 class VUKUserDefaults;
 class VUKWebView;
@@ -47,7 +49,10 @@ public:
         VUKModeFactory *modes = nullptr; // the window's modes; required
         VUKModeSession session; // the open set's objects; required
         // Writes the open set when a keying mode is left or the window closes.
-        std::function<void()> saveOpenSet;
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet;
+        // Tells of a save that failed and asks what to do at quit; none: a
+        // failed save is only logged.
+        VUKPrompts *prompts = nullptr;
         VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
         // The survey after a rejected review; none: the set goes without one.

@@ -116,7 +116,8 @@ VUKProgram::VUKProgram(Seams seams)
     modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
     modes.makeWebView = makeWebView;
     modes.urlOpener = &urlOpener;
-    modes.prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
+    VUKPrompts *prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
+    modes.prompts = prompts;
     modes.survey = m_survey;
     modes.keyProvider = m_dictionaryKey.get();
     modes.columnsInfo = m_columnsInfo.get();
@@ -126,7 +127,8 @@ VUKProgram::VUKProgram(Seams seams)
     VUKApplicationController::Services services;
     services.modes = m_modes.get();
     services.session = m_openSet->session();
-    services.saveOpenSet = [openSet = m_openSet.get()] { openSet->save(); };
+    services.saveOpenSet = [openSet = m_openSet.get()](VUKError *error) { return openSet->save(error); };
+    services.prompts = prompts;
     services.online = m_online.get();
     services.feedback = m_feedback.get();
     services.survey = m_survey;

@@ -23,6 +23,7 @@
 #include "VUKKeyer.h"
 #include "VUKKeyerValues.h"
 #include "VUKLine.h"
+#include "VUKSafeSave.h"
 #include "VUKSectionSync.h"
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QUrl>
 
@@ -75,6 +77,8 @@ QString lastPathComponent(const QString &name)
     return VUKFPathProvider::isValidPathComponent(component) ? component : QString();
 }
 
+Q_LOGGING_CATEGORY(lcBatchSave, "quorvik.batch.save")
+
 QString tableTypeText(qint32 configTableType)
 {
     return VUKCConfigManager::stringFromConfigTableTypes(VUKCConfigTableTypes(configTableType));
@@ -108,12 +112,14 @@ void VUKDataManager::setBatchFileName(const QString &path)
 {
     if (path.isEmpty()) {
         m_batchFileName = path;
+        m_lastSaveFailed = false;
         cleanupBatchDC();
         return;
     }
     if (path == m_batchFileName)
         return;
     m_batchFileName = path;
+    m_lastSaveFailed = false;
     setupBatchDC();
 }
 
@@ -148,19 +154,36 @@ void VUKDataManager::cleanupBatchDC()
         m_batchDC->cleanup();
 }
 
-bool VUKDataManager::saveBatch()
+bool VUKDataManager::saveBatch(VUKError *error)
 {
-    return saveBatchToFile(m_batchFileName);
+    return saveBatchToFile(m_batchFileName, error);
 }
 
-bool VUKDataManager::saveBatchToFile(const QString &path)
+bool VUKDataManager::saveBatchToFile(const QString &path, VUKError *error)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        VUKSetError(error, VUKSafeSave::refusal(path, QStringLiteral("no file is named to save the batch in")));
         return false;
-    if (!m_unreadableFilePath.isNull() && isSameFile(path, m_unreadableFilePath))
-        return false;
-    VUKDataContext *context = batchDC();
-    return context && context->writeToURL(QUrl::fromLocalFile(path), true);
+    }
+    VUKError failure;
+    bool saved = false;
+    if (!m_unreadableFilePath.isNull() && isSameFile(path, m_unreadableFilePath)) {
+        failure = VUKSafeSave::refusal(path,
+            QStringLiteral("the file could not be read when the set was opened, and is kept as it is so that its work "
+                           "can be recovered"));
+    } else if (VUKDataContext *context = batchDC()) {
+        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure);
+    } else {
+        failure = VUKSafeSave::refusal(path, QStringLiteral("the batch schema could not be loaded"));
+    }
+    if (isSameFile(path, m_batchFileName))
+        m_lastSaveFailed = !saved;
+    if (!saved) {
+        qCWarning(lcBatchSave).noquote() << "The batch was not saved:" << failure.localizedDescription()
+                                         << failure.localizedFailureReason();
+        VUKSetError(error, failure);
+    }
+    return saved;
 }
 
 QString VUKDataManager::status()

@@ -20,6 +20,7 @@ class VUKBatchInfo;
 class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataContext;
+class VUKError;
 class VUKFieldDecision;
 
 // The façade over one batch file ("Batch.xml") through which every mode of
@@ -102,11 +103,17 @@ public:
     VUKBatchNotifier &notifier() { return *m_notifier; }
 
     // Writes the whole batch to the file held (saveBatchToFile()).
-    bool saveBatch();
+    bool saveBatch(VUKError *error = nullptr);
     // Writes the whole batch to `path` at once: a failed write leaves the
     // previous file as it was. False when the write fails, and, without
-    // writing, when `path` is the file whose read failed.
-    bool saveBatchToFile(const QString &path);
+    // writing, when `path` is the file whose read failed; `error` then names
+    // the file and says why, and the failure is logged.
+    bool saveBatchToFile(const QString &path, VUKError *error = nullptr);
+    // Whether the last save of the file held failed, so that the file lacks
+    // what was changed since (until a save succeeds or another file is
+    // held): nothing may hand that file on as the user's work without the
+    // user knowing.
+    bool lastSaveFailed() const { return m_lastSaveFailed; }
 
     // The status of the first Batch record ("" without one): empty while the
     // set is not rejected, else the name of its rejection type.
@@ -443,5 +450,6 @@ private:
     // The file whose read failed, which nothing may write over; null when the
     // last read succeeded or there was nothing to read.
     QString m_unreadableFilePath;
+    bool m_lastSaveFailed = false;
     std::unordered_set<VUKLinePtr> m_auditingLines;
 };

@@ -40,6 +40,7 @@
 #include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
@@ -60,6 +61,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -402,6 +405,73 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
     for (const QString &library : outside)
         EXPECT_TRUE(text.contains(QStringLiteral("<code>%1</code>").arg(library)))
             << library.toStdString() << " is linked and not named on the page";
+}
+
+// A save that fails (here a folder that cannot be written) is never silent:
+// leaving the set tells which file and why, and the quit waits for the user,
+// who may stay, make room and try again; the work then reaches the file.
+TEST_F(VUKAssembledProgram, AFailedSaveIsToldAndTheQuitWaitsUntilTheWorkIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    window().show();
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, QStringLiteral("Berg"));
+    const QString batchFile = window().core().batchData().batchFileName();
+    const QByteArray before = VUKTestFiles::contentsOf(batchFile);
+    std::optional<VUKTestFiles::ReadOnlyFolder> readOnly;
+    readOnly.emplace(QFileInfo(batchFile).path());
+
+    // Leaving the keying mode: the notice names the file.
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+    QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("saveFailedAlert"));
+    ASSERT_NE(notice, nullptr) << "the failed save was silent; shown: " << shownWindows();
+    EXPECT_TRUE(notice->informativeText().contains(batchFile)) << notice->informativeText().toStdString();
+    press(notice, QMessageBox::AcceptRole);
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFile), before);
+
+    // The work stays in memory: the set is still open behind the image sets.
+    EXPECT_TRUE(openSet().isBatchLoaded()) << "the unsaved work was dropped";
+
+    // Quitting: the failed save's question (after the quit question when a
+    // keying mode shows): first "Cancel", and the program stays; then, the
+    // folder writable again, "Try Again".
+    QStringList answered;
+    bool writable = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QMessageBox *failed = shown<QMessageBox>(QStringLiteral("saveFailedAtQuitAlert"))) {
+            answered.append(failed->informativeText().contains(batchFile) ? QStringLiteral("failed")
+                                                                          : QStringLiteral("failed, unnamed"));
+            if (!writable) {
+                press(failed, QMessageBox::RejectRole);
+            } else {
+                readOnly.reset();
+                press(failed, QMessageBox::AcceptRole);
+            }
+        } else if (QMessageBox *question = shown<QMessageBox>()) {
+            answered.append(QStringLiteral("quit?"));
+            press(question, QMessageBox::AcceptRole);
+        }
+    });
+    answer.start(50);
+    controller().quit();
+    EXPECT_EQ(answered, QStringList({"failed"})) << "quitting from the image sets dropped the unsaved work";
+    EXPECT_TRUE(window().isVisible()) << "the program quit though the user stayed";
+
+    // Opened again, the set holds the work; the quit from it saves it.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    ASSERT_NE(section().section().entry(Details, 0, 1), nullptr);
+    EXPECT_EQ(section().section().entry(Details, 0, 1)->value(), QStringLiteral("Berg"));
+    writable = true;
+    answered.clear();
+    controller().quit();
+    answer.stop();
+    EXPECT_EQ(answered, QStringList({"quit?", "failed"}));
+    EXPECT_FALSE(readOnly.has_value());
+    EXPECT_FALSE(window().isVisible()) << "the program stayed after the save went through";
+    EXPECT_TRUE(VUKTestFiles::contentsOf(batchFile).contains("Berg")) << "the keyed work did not reach the file";
+    m_program.reset();
 }
 
 // The program's own folders are the user's alone: those an earlier version

@@ -27,11 +27,14 @@ public:
         QString defaultButton; // answer 1; empty: the standard "OK"
         // answer 0; none: no second button; an empty text: the standard "Cancel"
         std::optional<QString> alternateButton;
+        // answer -1 (a third choice, such as "Quit Without Saving"); none: no
+        // third button. Escape never chooses it.
+        std::optional<QString> otherButton;
         bool suppressionBox = false;
         Modality modality = Modality::Window;
     };
-    // The answer (1: the default button; 0: the other or Escape) and whether
-    // the suppression box was ticked.
+    // The answer (1: the default button; 0: the alternate button or Escape;
+    // -1: the other button) and whether the suppression box was ticked.
     using AlertEnd = std::function<void(int answer, bool suppress)>;
 
     virtual ~VUKPrompts() = default;
