@@ -113,6 +113,7 @@ void VUKDataManager::setBatchFileName(const QString &path)
     if (path.isEmpty()) {
         m_batchFileName = path;
         m_lastSaveFailed = false;
+        m_reviewVisits.clear();
         cleanupBatchDC();
         return;
     }
@@ -137,6 +138,7 @@ void VUKDataManager::setupBatchDC()
         m_batchDC.reset();
     }
     m_unreadableFilePath = QString();
+    m_reviewVisits.clear();
     m_batchDC = VUKDataContext::initToolContext();
     if (m_batchFileName.isEmpty())
         return;
@@ -144,8 +146,11 @@ void VUKDataManager::setupBatchDC()
     if (!file.exists() && !file.isSymLink())
         return; // a set whose file is not made yet: an empty batch
     // The reader leaves the tables as they were (empty) when it fails.
-    if (!m_batchDC || !m_batchDC->readFromURL(QUrl::fromLocalFile(m_batchFileName)))
+    if (!m_batchDC || !m_batchDC->readFromURL(QUrl::fromLocalFile(m_batchFileName))) {
         m_unreadableFilePath = m_batchFileName;
+        return;
+    }
+    m_reviewVisits.load(m_batchFileName);
 }
 
 void VUKDataManager::cleanupBatchDC()
@@ -172,7 +177,12 @@ bool VUKDataManager::saveBatchToFile(const QString &path, VUKError *error)
             QStringLiteral("the file could not be read when the set was opened, and is kept as it is so that its work "
                            "can be recovered"));
     } else if (VUKDataContext *context = batchDC()) {
-        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure);
+        // A pass an Audit decides now, or of a field that is gone, is not kept.
+        const auto passedByVisitOnly = [this, context](qint64 fieldId) {
+            return fieldWithFieldId(fieldId) && !context->auditWithFieldId(fieldId);
+        };
+        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure)
+            && m_reviewVisits.save(path, passedByVisitOnly, &failure);
     } else {
         failure = VUKSafeSave::refusal(path, QStringLiteral("the batch schema could not be loaded"));
     }
@@ -451,7 +461,7 @@ QList<VUKLineData> VUKDataManager::displayListForDocIndex(
         *tableId = id;
     if (!table)
         return {};
-    return VUKDisplayListBuilder(*context, m_auditingLines).rowsOfTable(id);
+    return VUKDisplayListBuilder(*context, m_auditingLines, m_reviewVisits).rowsOfTable(id);
 }
 
 QList<VUKLineData> VUKDataManager::displayListForDocIndex(qint64 docIndex, qint32 configTableType, qint64 *tableId)
@@ -1018,6 +1028,11 @@ VUKLineList VUKDataManager::linesWithDocumentId(qint64 documentId, qint32 config
 }
 
 // ---- Audits ---------------------------------------------------------------------------------------
+
+void VUKDataManager::passFieldByVisit(qint64 fieldId)
+{
+    m_reviewVisits.insert(fieldId);
+}
 
 void VUKDataManager::setFieldReviewDataForAuditState(
     qint32 auditState, const QString &oldValue, qint64 fieldId, const QString &fieldValue)

@@ -3,6 +3,7 @@
 #include "VUKBatchRecordPointers.h"
 #include "VUKCRecordPointers.h"
 #include "VUKLineData.h"
+#include "VUKReviewVisits.h"
 
 #include <QList>
 #include <QMap>
@@ -104,7 +105,8 @@ public:
 
     // Writes the whole batch to the file held (saveBatchToFile()).
     bool saveBatch(VUKError *error = nullptr);
-    // Writes the whole batch to `path` at once: a failed write leaves the
+    // Writes the whole batch to `path` at once, and the reviewer's passes by
+    // visit beside it (passFieldByVisit()): a failed write leaves the
     // previous file as it was. False when the write fails, and, without
     // writing, when `path` is the file whose read failed; `error` then names
     // the file and says why, and the failure is logged.
@@ -404,6 +406,14 @@ public:
     qint64 configRowIdForConfigManager(
         VUKCConfigManager &config, const VUKField *field, const VUKLine *line, const VUKTable *table);
 
+    // A reviewer passed the field by visiting it (no Audit is stored for such
+    // a pass). The display list shows a field so passed, and without an
+    // Audit, as passed; the passes are kept beside the batch file whenever it
+    // is saved (VUKReviewVisits) and read again with it, so that they outlive
+    // a quit. Nothing for ids below 1. Announces nothing: the section that
+    // passed the field shows it passed already.
+    void passFieldByVisit(qint64 fieldId);
+
     // ---- Record guides and keyer values --------------------------------------------------
 
     // Stores the record guide (height and position) on the field's line;
@@ -451,5 +461,7 @@ private:
     // last read succeeded or there was nothing to read.
     QString m_unreadableFilePath;
     bool m_lastSaveFailed = false;
+    // The reviewer's passes by visit of the file held.
+    VUKReviewVisits m_reviewVisits;
     std::unordered_set<VUKLinePtr> m_auditingLines;
 };

@@ -407,6 +407,51 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
             << library.toStdString() << " is linked and not named on the page";
 }
 
+// The yellow marks of the fields a reviewer passed by visiting them outlive a
+// quit: the fields visited on the page being reviewed are still passed when
+// the program starts again, the others still wait for the reviewer.
+TEST_F(VUKAssembledProgram, TheReviewersPassesOfThePageOutliveAQuit)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    window().show();
+
+    // The record cells not reviewed yet: the reviewer visits the first two.
+    QList<std::pair<int, int>> waiting;
+    const VUKDataSection &records = section().section();
+    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
+        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
+            const VUKFieldEntry *entry = records.entry(Details, row, column);
+            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
+                waiting.append({row, column});
+        }
+    }
+    ASSERT_GE(waiting.size(), 3) << "the review set's first page has too few records";
+    VUKGridView *grid = section().grid(Details);
+    for (int visit = 0; visit < 2; ++visit) {
+        const QModelIndex cell = grid->model()->index(waiting[visit].first, waiting[visit].second);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        ASSERT_EQ(
+            records.entry(Details, waiting[visit].first, waiting[visit].second)->auditState(), VUKFieldEntry::AuditPass)
+            << "the visit did not pass the field";
+    }
+    const qint64 page = openSet().currentDocIndex();
+    quit();
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().currentDocIndex(), page);
+    const auto stateOf = [this](const std::pair<int, int> &cell) {
+        const VUKFieldEntry *entry = section().section().entry(Details, cell.first, cell.second);
+        return entry ? entry->auditState() : -1;
+    };
+    EXPECT_EQ(stateOf(waiting[0]), VUKFieldEntry::AuditPass) << "the reviewer's pass was lost with the quit";
+    EXPECT_EQ(stateOf(waiting[1]), VUKFieldEntry::AuditPass) << "the reviewer's pass was lost with the quit";
+    EXPECT_EQ(stateOf(waiting.last()), VUKFieldEntry::NotReviewed) << "a field never visited came back passed";
+}
+
 // A save that fails (here a folder that cannot be written) is never silent:
 // leaving the set tells which file and why, and the quit waits for the user,
 // who may stay, make room and try again; the work then reaches the file.
