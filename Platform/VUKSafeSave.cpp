@@ -197,6 +197,11 @@ bool replace(const QString &path, const VUKSafeSave::Writer &writer, bool durabl
 
 } // namespace
 
+VUKError VUKSafeSave::refusal(const QString &path, const QString &reason)
+{
+    return saveError(OpenFailed, path, reason);
+}
+
 bool VUKSafeSave::write(const QString &path, const QByteArray &contents, VUKError *error)
 {
     return write(

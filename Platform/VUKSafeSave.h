@@ -45,6 +45,11 @@ public:
         CommitFailed = VUKFourCharCode("ss!c"), // flushing, renaming over the file or syncing its folder failed
     };
 
+    // A save refused before anything was written (the path may not be
+    // written over, or names no file): reported as a failed write of `path`
+    // (OpenFailed), with `reason` as the failure reason.
+    static VUKError refusal(const QString &path, const QString &reason);
+
     // Writes `contents` to `path`; false and `error` (naming `path` under
     // FilePathKey) when it could not.
     static bool write(const QString &path, const QByteArray &contents, VUKError *error = nullptr);

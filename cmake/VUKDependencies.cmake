@@ -1,7 +1,7 @@
 # Third-party libraries, all from Debian packages (scripts/install-deps installs them).
 # Every target links the imported targets it needs; nothing is linked globally.
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus WebEngineWidgets Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network WebEngineWidgets Test)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(LIBXSLT REQUIRED IMPORTED_TARGET libxslt)

@@ -179,8 +179,8 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
     if (!m_services.prompts)
         m_services.prompts = &VUKMessageBoxPrompter::shared();
-    m_window = std::make_unique<VUKWindowController>(
-        *m_services.modes, m_services.session, m_services.saveOpenSet, m_services.online, m_defaults);
+    m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.session, m_services.saveOpenSet,
+        m_services.online, m_services.prompts, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
         m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
     if (VUKColumnsInfo *columns = m_services.columnsInfo)
@@ -298,10 +298,25 @@ void VUKApplicationController::quitWithoutAsking()
         std::fflush(nullptr);
         std::_Exit(0);
     }
-    m_window->core().windowWillClose();
+    // No one to ask: a save that fails is logged, and the program ends.
+    m_window->core().windowWillClose(false);
     m_window->markCloseConfirmed();
     m_window->close();
     QCoreApplication::quit();
+}
+
+bool VUKApplicationController::bringToFront()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && m_window->isVisible())
+        front = m_window.get();
+    if (!front)
+        return false;
+    if (front->isMinimized())
+        front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+    return true;
 }
 
 QAction *VUKApplicationController::addAction(QMenu *menu, const QString &name, const QString &titleKey,

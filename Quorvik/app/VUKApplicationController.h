@@ -3,6 +3,7 @@
 #include "VUKApplicationHost.h"
 #include "VUKModeController.h"
 #include "VUKOnlineWorkflow.h"
+#include "VUKWindowControllerCore.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -22,6 +23,7 @@ class VUKModeFactory;
 class VUKOnlineSession;
 class VUKPrompts;
 class VUKProjectInstructionsDialog;
+class VUKPrompts;
 class VUKReviewFeedbackSource;
 class VUKUserDefaults;
 class VUKWebView;
@@ -48,7 +50,10 @@ public:
         VUKModeFactory *modes = nullptr; // the window's modes; required
         VUKModeSession session; // the open set's objects; required
         // Writes the open set when a keying mode is left or the window closes.
-        std::function<void()> saveOpenSet;
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet;
+        // Tells of a save that failed and asks what to do at quit; none: a
+        // failed save is only logged.
+        VUKPrompts *prompts = nullptr;
         VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
         // The survey after a rejected review; none: the set goes without one.
@@ -91,6 +96,12 @@ public:
     // Ctrl+C or SIGTERM: no question; the open set is saved, then the program
     // ends. During the sign-in (no main window yet) it ends at once.
     void quitWithoutAsking();
+
+    // Another start of the program asked for it: the window the user is to
+    // answer first (a modal one, such as the sign-in), else the main window
+    // once shown, comes to the front, restored when minimized. False when no
+    // window is shown.
+    bool bringToFront();
 
     VUKApplicationCore &core() { return *m_core; }
     // The main window; null before start-up.

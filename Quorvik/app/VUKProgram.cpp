@@ -17,10 +17,13 @@
 #include "VUKOnlineService.h"
 #include "VUKOpenSet.h"
 #include "VUKOstrelReviewFeedbackService.h"
+#include "VUKPrivateFolder.h"
 #include "VUKReachability.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSignInWindows.h"
+#include "VUKSingleInstance.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKSyncTimer.h"
 #include "VUKTellingURLOpener.h"
@@ -33,12 +36,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThreadPool>
+
+#include <cstdio>
 
 namespace {
 // How long the program's end waits for work still running on worker threads (milliseconds).
 constexpr int WorkerGrace = 5000;
+// How long a second start waits for the running program's answer (milliseconds).
+constexpr int ActivationWait = 10000;
 } // namespace
 
 VUKProgram::VUKProgram() : VUKProgram(Seams())
@@ -54,6 +62,12 @@ VUKProgram::VUKProgram(Seams seams)
     qApp->installEventFilter(m_focusRing.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
+    // The program's own folders are the user's alone; those an earlier
+    // version made readable by others are closed now (what lies below them is
+    // out of others' reach with them). The XDG base folders are the user's
+    // and are left as they are.
+    VUKPrivateFolder::tighten(applicationFolder);
+    VUKPrivateFolder::tighten(QFileInfo(VUKRecentlyUsedWords::defaultPath()).path());
     VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
     // An address the desktop could not open is told, on the window in front.
     m_urlOpener = std::make_unique<VUKTellingURLOpener>(
@@ -123,7 +137,7 @@ VUKProgram::VUKProgram(Seams seams)
     VUKApplicationController::Services services;
     services.modes = m_modes.get();
     services.session = m_openSet->session();
-    services.saveOpenSet = [openSet = m_openSet.get()] { openSet->save(); };
+    services.saveOpenSet = [openSet = m_openSet.get()](VUKError *error) { return openSet->save(error); };
     services.online = m_online.get();
     services.feedback = m_feedback.get();
     services.survey = m_survey;
@@ -148,6 +162,8 @@ VUKProgram::VUKProgram(Seams seams)
 
 VUKProgram::~VUKProgram()
 {
+    if (m_instance)
+        m_instance->setActivationHandler({});
     if (m_handwritingPalette)
         m_handwritingPalette->setOnlineServiceLinks(nullptr);
     m_controller.reset();
@@ -167,6 +183,37 @@ VUKProgram::~VUKProgram()
 VUKSubmissionSurveyController *VUKProgram::survey() const
 {
     return m_survey;
+}
+
+std::unique_ptr<VUKSingleInstance> VUKProgram::claimInstance()
+{
+    return std::make_unique<VUKSingleInstance>(
+        VUKFPathProvider::createInstancePath() ? VUKFPathProvider::instancePath() : QString());
+}
+
+int VUKProgram::handOverToRunningProgram(const VUKSingleInstance &instance)
+{
+    const QString name = VUKBundle::mainBundle().bundleName();
+    if (instance.activateRunningProgram(ActivationWait)) {
+        std::fprintf(stderr, "%s is already running; its window was brought to the front.\n", qPrintable(name));
+        return 0;
+    }
+    std::fprintf(stderr, "%s is already running.\n", qPrintable(name));
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("alreadyRunningAlert");
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = name;
+    alert.text = VUKBundle::text(QStringLiteral("AlreadyRunning"));
+    alert.informativeText = VUKBundle::text(QStringLiteral("AlreadyRunningMessage"));
+    alert.modality = VUKPrompts::Modality::Application;
+    VUKMessageBoxPrompter::shared().answerOf(nullptr, alert);
+    return 0;
+}
+
+void VUKProgram::answerLaterStarts(VUKSingleInstance &instance)
+{
+    m_instance = &instance;
+    instance.setActivationHandler([this] { return m_controller->bringToFront(); });
 }
 
 void VUKProgram::start()

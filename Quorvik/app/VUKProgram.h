@@ -22,6 +22,7 @@ class VUKPrompts;
 class VUKReachability;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
+class VUKSingleInstance;
 class VUKSubmissionSurveyController;
 class VUKTellingURLOpener;
 class VUKUserDefaults;
@@ -77,6 +78,17 @@ public:
     VUKProgram(const VUKProgram &) = delete;
     VUKProgram &operator=(const VUKProgram &) = delete;
 
+    // One program per user: the lock of the user's instance folder
+    // (VUKSingleInstance), to be taken before anything touches the user's
+    // files and held until the program's objects are gone.
+    static std::unique_ptr<VUKSingleInstance> claimInstance();
+    // A start that found the program running: its window comes to the front,
+    // or, when it does not answer so, the user is told that it runs. The
+    // start's exit code (0: nothing went wrong).
+    static int handOverToRunningProgram(const VUKSingleInstance &instance);
+    // Later starts bring this program's window to the front, while it lives.
+    void answerLaterStarts(VUKSingleInstance &instance);
+
     // Start-up: the main window and the sign-in (VUKApplicationCore).
     void start();
 
@@ -112,4 +124,6 @@ private:
     std::unique_ptr<VUKApplicationController> m_controller;
     // The process's palette (VUKManagingPanelsAdditions), lent the online service while this lives.
     QPointer<VUKHandwritingPalette> m_handwritingPalette;
+    // The lock whose later starts this program answers; lent.
+    VUKSingleInstance *m_instance = nullptr;
 };

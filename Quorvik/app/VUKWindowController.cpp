@@ -35,8 +35,9 @@ QMessageBox *makeQuestion(QWidget *parent, const QString &title, const QString &
 } // namespace
 
 VUKWindowController::VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
-    std::function<void()> saveOpenSet, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent)
-    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online), m_defaults(defaults)
+    VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+    VUKUserDefaults &defaults, QWidget *parent)
+    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online, prompts), m_defaults(defaults)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -197,11 +198,11 @@ void VUKWindowController::setVisible(bool visible)
 void VUKWindowController::closeEvent(QCloseEvent *event)
 {
     if (!m_closeConfirmed) {
-        if (!m_core.windowShouldClose()) {
+        // Asked, then saved; a failed save the user answers by staying keeps the window.
+        if (!m_core.windowShouldClose() || !m_core.windowWillClose()) {
             event->ignore();
             return;
         }
-        m_core.windowWillClose();
     }
     saveFrame();
     event->accept();

@@ -21,7 +21,8 @@ class VUKUserDefaults;
 // VUKWindowControllerCore, which decides, and shows its questions as sheets.
 //
 // Closing the window asks the core (the quit question while a keying mode
-// shows) and saves the open set as the core says; once the program has
+// shows) and saves the open set as the core says (a failed save the user
+// answers by staying keeps the window open); once the program has
 // decided to quit (markCloseConfirmed()) closing asks nothing more. A window
 // that closes announces it (willClose()), so that the windows that belong
 // to it (the image viewer) close with it.
@@ -35,8 +36,9 @@ public:
 
     // The window's frame is kept in `defaults` ("MainWindowFrame", written
     // as VUKMainWindowFrame says); the rest goes to VUKWindowControllerCore.
-    VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session, std::function<void()> saveOpenSet,
-        VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
+    VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+        VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKWindowController() override;
 
     VUKWindowControllerCore &core() { return m_core; }

@@ -7,6 +7,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 
 #include <QDateTime>
@@ -134,7 +135,7 @@ std::optional<VUKExternalBatchUtils::KeptSet> keepSetAside(
 {
     const VUKImageSetFolder set(userName, projectId, batchId);
     const QString kept = VUKExternalBatchUtils::keptSetsPath(userName, projectId);
-    if (kept.isEmpty() || !QDir().mkpath(kept))
+    if (kept.isEmpty() || !VUKPrivateFolder::make(kept))
         return std::nullopt;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = kept + u'/' + QString::number(batchId) + u'.' + stamp;

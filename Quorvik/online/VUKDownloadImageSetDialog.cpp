@@ -9,6 +9,7 @@
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltipDelegate.h"
 #include "VUKOnlineServiceLinks.h"
+#include "VUKPrivateFolder.h"
 #include "VUKProgressIndicator.h"
 #include "VUKProjectsProgress.h"
 #include "VUKSafeSave.h"
@@ -463,7 +464,7 @@ void VUKDownloadImageSetDialog::showDescription(Tab tab)
         return;
     m_descriptionPath.clear();
     const QString folder = descriptionFolder();
-    if (!VUKFPathProvider::createTemporaryPath() || !QDir().mkpath(folder))
+    if (!VUKFPathProvider::createTemporaryPath() || !VUKPrivateFolder::make(folder))
         return;
     const QString path = folder + QStringLiteral("/ProjectOverview.htm");
     if (!VUKSafeSave::write(path, VUKDownloadImageSetDialogModel::descriptionPage(*m_model.currentProject())))

@@ -96,10 +96,22 @@ public:
     }
 
     VUKModeSession session() const { return openSet.session(); }
-    std::function<void()> saver()
+    // Logs each save; the saves that `saveFailures` still counts fail with
+    // `saveError`.
+    VUKWindowControllerCore::OpenSetSaver saver()
     {
-        return [this] { log.append(QStringLiteral("OpenSet:save")); };
+        return [this](VUKError *error) {
+            log.append(QStringLiteral("OpenSet:save"));
+            if (saveFailures == 0)
+                return true;
+            --saveFailures;
+            if (error)
+                *error = saveError;
+            return false;
+        };
     }
+    int saveFailures = 0;
+    VUKError saveError;
 
     VUKOpenSet openSet;
     QStringList log;

@@ -8,6 +8,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKSafeXmlParser.h"
 #include "VUKUnarchiver.h"
@@ -278,7 +279,7 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
             return SetOutcome::Failed;
         }
     }
-    if (!QDir().mkpath(setFolder(projectId, batchId).batchFolder()))
+    if (!VUKPrivateFolder::make(setFolder(projectId, batchId).batchFolder()))
         return SetOutcome::Failed;
     VUKError error;
     switch (localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
@@ -463,7 +464,7 @@ QByteArray VUKImageSetDownload::reviewAnswersDocument(const QList<VUKWReviewOpti
 VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int64_t batchId, const QString &projectId)
 {
     const QString folder = setFolder(projectId, batchId).imageFolder();
-    QDir().mkpath(folder);
+    VUKPrivateFolder::make(folder);
     const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
     if (listed.isEmpty())
         return Pass::Incomplete;
@@ -504,7 +505,7 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
 bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId)
 {
     const VUKImageSetFolder set = setFolder(projectId, batchId);
-    QDir().mkpath(set.batchFolder());
+    VUKPrivateFolder::make(set.batchFolder());
     const QString path = set.keyerAFile();
     if (QFileInfo::exists(path))
         return true;

@@ -33,7 +33,7 @@ QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForKeys(
 }
 
 VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
-    const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected)
+    const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected, bool openSetUnsaved)
 {
     Autosubmit decision;
     const auto clearMarks = [&batchInfo] {
@@ -47,6 +47,15 @@ VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
     }
     const VUKImageSetKey open{batchInfo.projectId(), batchInfo.batchId()};
     if (const std::optional<VUKImageSetList::Position> position = list.positionOf(open)) {
+        if (openSetUnsaved) {
+            qCWarning(lcImageSetMode) << "the finished image set" << batchInfo.batchName() << "(project"
+                                      << batchInfo.projectId() << ", id" << batchInfo.batchId()
+                                      << ") was not submitted: its last save failed";
+            decision.kind = Autosubmit::Kind::NotSaved;
+            decision.row = list.itemAt(*position)->batch;
+            clearMarks();
+            return decision;
+        }
         decision.kind = Autosubmit::Kind::Submit;
         decision.row = list.itemAt(*position)->batch;
         decision.position = *position;
@@ -57,6 +66,26 @@ VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
                               << ") is not in the list; nothing was submitted and its marks were cleared";
     clearMarks();
     return decision;
+}
+
+VUKConfigBatchPtr VUKImageSetModeCore::unsavedOpenSet(
+    const QList<VUKConfigBatchPtr> &rows, const VUKBatchInfo &batchInfo, bool openSetUnsaved)
+{
+    if (!openSetUnsaved || !batchInfo.isBatchLoaded())
+        return nullptr;
+    const VUKImageSetKey open{batchInfo.projectId(), batchInfo.batchId()};
+    for (const VUKConfigBatchPtr &row : rows) {
+        if (row && VUKImageSetKey::of(*row) == open)
+            return row;
+    }
+    return nullptr;
+}
+
+bool VUKImageSetModeCore::dropsUnsavedOpenSet(
+    const VUKConfigBatch &row, const VUKBatchInfo &batchInfo, bool openSetUnsaved)
+{
+    return openSetUnsaved && batchInfo.isBatchLoaded()
+        && VUKImageSetKey::of(row) != VUKImageSetKey{batchInfo.projectId(), batchInfo.batchId()};
 }
 
 VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(

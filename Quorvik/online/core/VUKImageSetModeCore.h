@@ -33,6 +33,10 @@ public:
             Submit, // submit `row` without confirmation
             NoInternet, // the marks are cleared; "UnableToSubmit" / "NoInternet"
             NoRow, // the open set is not listed: the marks are cleared, nothing is sent
+            // the open set's last save failed: its file lacks the latest work;
+            // the marks are cleared, nothing is sent, "UnableToSubmit" /
+            // "SubmitUnsavedMessage" with the set's name
+            NotSaved,
         };
         Kind kind = Kind::NoRow;
         VUKConfigBatchPtr row;
@@ -42,8 +46,20 @@ public:
     // The listed item of the open set (its project and id). Clears the open
     // set's marks (to submit, rejected) unless something is to be submitted,
     // and logs a missing row: a selection left over from the list, or another
-    // set of the same name, must never be sent.
-    static Autosubmit decideAutosubmit(const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected);
+    // set of the same name, must never be sent. Nor is the open set's file
+    // while its last save failed (`openSetUnsaved`, the open batch file's
+    // VUKDataManager::lastSaveFailed()): it lacks what the user keyed since.
+    static Autosubmit decideAutosubmit(
+        const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected, bool openSetUnsaved = false);
+    // Of the rows the Submit button is to send, the open set's when its last
+    // save failed (`openSetUnsaved`): nothing is sent then, and the user is
+    // told as for NotSaved. Null when every row may go.
+    static VUKConfigBatchPtr unsavedOpenSet(
+        const QList<VUKConfigBatchPtr> &rows, const VUKBatchInfo &batchInfo, bool openSetUnsaved);
+    // Whether opening `row` would drop the open set's work that its last
+    // failed save left in memory alone (another set takes its place); the
+    // user is asked first then.
+    static bool dropsUnsavedOpenSet(const VUKConfigBatch &row, const VUKBatchInfo &batchInfo, bool openSetUnsaved);
 
     // ---- The end of a submit loop ------------------------------------------
 

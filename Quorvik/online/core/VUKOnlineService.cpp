@@ -9,6 +9,7 @@
 #include "VUKFPreferences.h"
 #include "VUKLoginSignature.h"
 #include "VUKOnlineServiceDelegate.h"
+#include "VUKPrivateFolder.h"
 #include "VUKPropertyList.h"
 #include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
@@ -526,7 +527,7 @@ bool VUKOnlineService::writeWikiLinks(const LinkTable &links, const QString &pat
     if (!QFileInfo::exists(folder)) {
         if (links.isEmpty())
             return true;
-        if (!QDir().mkpath(folder))
+        if (!VUKPrivateFolder::make(folder))
             return false;
     }
     QVariantList list;

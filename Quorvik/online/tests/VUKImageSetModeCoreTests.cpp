@@ -104,6 +104,51 @@ TEST(ImageSetModeCore, AutosubmitWithoutTheOpenSetsRowSendsNothingAndClearsTheMa
     }
 }
 
+// The open set's file lacks the latest work while its last save failed: it
+// is not submitted, automatically or by the Submit button, and the user is told.
+TEST(ImageSetModeCore, TheOpenSetIsNotSubmittedWhileItsLastSaveFailed)
+{
+    {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        const auto decision = VUKImageSetModeCore::decideAutosubmit(list(), open.info, true, true);
+        EXPECT_EQ(decision.kind, VUKImageSetModeCore::Autosubmit::Kind::NotSaved)
+            << "a file whose last save failed was uploaded";
+        EXPECT_FALSE(open.info.isMarkedToSubmit());
+    }
+    const VUKConfigBatchPtr openRow = list().itemAt({0, 1})->batch;
+    const VUKConfigBatchPtr otherRow = list().itemAt({1, 0})->batch;
+    struct Case {
+        const char *fault;
+        QList<VUKConfigBatchPtr> rows;
+        bool unsaved;
+        bool loaded;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the unsaved open set is sent by the Submit button", {otherRow, openRow}, true, true, true},
+        {"another set is held back for the open set's failure", {otherRow}, true, true, false},
+        {"a set saved well is held back", {openRow}, false, true, false},
+        {"a set no longer open is held back", {openRow}, true, false, false},
+    };
+    // Opening another set would drop the work held in memory alone: asked first.
+    {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        EXPECT_TRUE(VUKImageSetModeCore::dropsUnsavedOpenSet(*otherRow, open.info, true))
+            << "another set silently took the place of unsaved work";
+        EXPECT_FALSE(VUKImageSetModeCore::dropsUnsavedOpenSet(*openRow, open.info, true))
+            << "opening the unsaved set again, to save it, was held back";
+        EXPECT_FALSE(VUKImageSetModeCore::dropsUnsavedOpenSet(*otherRow, open.info, false));
+    }
+    for (const Case &c : cases) {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        open.info.setIsBatchLoaded(c.loaded);
+        const VUKConfigBatchPtr refused = VUKImageSetModeCore::unsavedOpenSet(c.rows, open.info, c.unsaved);
+        EXPECT_EQ(refused != nullptr, c.refused) << c.fault;
+        if (refused)
+            EXPECT_EQ(VUKImageSetKey::of(*refused), (VUKImageSetKey{"P1", 2})) << c.fault;
+    }
+}
+
 // The selected rows' sets by project and id, in the order given; a set no
 // longer listed is passed over.
 TEST(ImageSetModeCore, SelectedRowsAreFoundByProjectAndId)

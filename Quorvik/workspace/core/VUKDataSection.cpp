@@ -890,6 +890,8 @@ void VUKDataSection::setSelection(Cell current, const QList<Cell> &selected)
         if (VUKFieldEntry *target = mutableEntry(current.grid, current.row, current.column);
             target && target->auditState() == VUKFieldEntry::NotReviewed) {
             target->setAuditState(VUKFieldEntry::AuditPass);
+            // Kept with the set, so that the pass outlives a quit.
+            m_data.passFieldByVisit(target->fieldId());
             Q_EMIT entriesChanged(current.grid, current.row, current.row);
         }
     }
