@@ -22,13 +22,20 @@ class QIODevice;
 //         report(error); // error.localizedFailureReason() holds the system's reason
 //
 // It never decides whether a file may be written over: a file that exists but
-// cannot be read is kept aside first (VUKKeepAside).
+// cannot be read is kept aside first (VUKKeepAside). A path that is a link is
+// written through: the file it leads to is replaced, beside itself. A new file
+// gets the permissions the process's umask leaves of rw-rw-rw-; a replaced
+// one keeps its own (a writer may change them on the device it is given).
 //
-// The temporary file is named "<file name>.XXXXXX" (six letters or digits)
-// when it is made or only once it is complete, just before the rename: a
-// process killed at that moment leaves it beside the file. Such leftovers are
-// removed by removeLeftovers(), which leaves alone those of saves this
-// process has in progress.
+// The temporary file is named "<file name>.quorvik-save-XXXXXX" (six letters
+// or digits; isTemporaryName) when it is made or only once it is complete,
+// just before the rename: a process killed at that moment leaves it beside the
+// file. Only a name of that form counts as a leftover, so a file named by
+// someone else, like a page "0001.png.page02" beside "0001.png", never does.
+// removeLeftovers() removes them, leaving alone those of saves this process
+// has in progress. Earlier versions named the temporary file
+// "<file name>.XXXXXX", a form any file name may take: those leftovers go only
+// where the caller says that no one else names files that way.
 class VUKSafeSave {
 public:
     static const QString ErrorDomain; // "VUKSafeSaveErrorDomain"
@@ -37,6 +44,11 @@ public:
         WriteFailed = VUKFourCharCode("ss!w"), // writing the contents failed or was abandoned
         CommitFailed = VUKFourCharCode("ss!c"), // flushing, renaming over the file or syncing its folder failed
     };
+
+    // A save refused before anything was written (the path may not be
+    // written over, or names no file): reported as a failed write of `path`
+    // (OpenFailed), with `reason` as the failure reason.
+    static VUKError refusal(const QString &path, const QString &reason);
 
     // Writes `contents` to `path`; false and `error` (naming `path` under
     // FilePathKey) when it could not.
@@ -57,9 +69,22 @@ public:
     // Whether this process is saving `path` now (its temporary file may be
     // about to be renamed).
     static bool isSaving(const QString &path);
+
+    // Whether `name` (a file name, without folder) has the form of a save's
+    // temporary file, "<name>.quorvik-save-XXXXXX". A name from outside of
+    // that form is refused wherever it would name a file.
+    static bool isTemporaryName(const QString &name);
+
+    // Answers, for a file "<name>" of the folder being cleaned, whether a file
+    // "<name>.XXXXXX" beside it can only be a leftover of a save of an earlier
+    // version.
+    using FormerLeftovers = std::function<bool(const QString &name)>;
+
     // Removes the leftovers of interrupted saves in `folder`: regular files
-    // named "<name>.XXXXXX" beside an existing file "<name>" that no save of
-    // this process is writing. A leftover without its file is left where it
-    // is: it may hold the only copy. Answers the paths removed.
-    static QStringList removeLeftovers(const QString &folder);
+    // named "<name>.quorvik-save-XXXXXX" beside an existing file "<name>" that
+    // no save of this process is writing; and, beside the files whose names
+    // `formerLeftovers` accepts (none when it is empty), regular files
+    // "<name>.XXXXXX". A leftover without its file is left where it is: it may
+    // hold the only copy. Answers the paths removed.
+    static QStringList removeLeftovers(const QString &folder, const FormerLeftovers &formerLeftovers = {});
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKSoapCancelFlag.h"
 #include "VUKSoapHttpResponse.h"
 
 #include <cstdint>
@@ -9,8 +10,9 @@
 #include <string_view>
 
 // The engine's HTTP client for one exchange: what the transport operations
-// read (the address, the timeout) and where they leave their results (the
-// request-sent mark, the status of the response head, the response).
+// read (the address, the timeout, whether the caller has cancelled) and where
+// they leave their results (the request-sent mark, the status of the response
+// head, the response).
 class VUKSoapHttpClient {
 public:
     VUKSoapHttpClient(std::string url, std::int64_t timeoutMilliseconds)
@@ -23,6 +25,11 @@ public:
     // The endpoint address; may be empty when the caller set none.
     const std::string &url() const { return m_url; }
     std::int64_t timeoutMilliseconds() const { return m_timeoutMilliseconds; }
+
+    // Whether the caller has raised the exchange's cancel flag: the
+    // transport then sends nothing more and ends the transfer as cancelled.
+    bool isCancelled() const { return m_cancelFlag && m_cancelFlag->load(); }
+    void setCancelFlag(VUKSoapCancelFlag flag) { m_cancelFlag = std::move(flag); }
 
     bool requestSent() const { return m_requestSent; }
     void setRequestSent(bool sent) { m_requestSent = sent; }
@@ -51,6 +58,7 @@ public:
 private:
     std::string m_url;
     std::int64_t m_timeoutMilliseconds;
+    VUKSoapCancelFlag m_cancelFlag;
     bool m_requestSent = false;
     std::optional<int> m_recordedStatus;
     std::optional<VUKSoapHttpResponse> m_response;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKSoapCancelFlag.h"
 #include "VUKSoapEndpointReference.h"
 #include "VUKSoapProperty.h"
 #include "VUKSoapVersion.h"
@@ -46,6 +47,11 @@ public:
     std::int64_t timeoutMilliseconds() const { return m_timeoutMilliseconds; }
     void setTimeoutMilliseconds(std::int64_t milliseconds) { m_timeoutMilliseconds = milliseconds; }
 
+    // The flag that ends the client's exchanges early once raised; none
+    // unless set.
+    const VUKSoapCancelFlag &cancelFlag() const { return m_cancelFlag; }
+    void setCancelFlag(VUKSoapCancelFlag flag) { m_cancelFlag = std::move(flag); }
+
     // Named properties; setting one replaces an earlier value of that name.
     void setProperty(std::string_view name, VUKSoapProperty value);
     const VUKSoapProperty *property(std::string_view name) const;
@@ -58,5 +64,6 @@ private:
     VUKSoapVersion m_soapVersion = VUKSoapVersion::Soap12;
     std::optional<VUKSoapEndpointReference> m_replyTo;
     std::int64_t m_timeoutMilliseconds = kDefaultTimeoutMilliseconds;
+    VUKSoapCancelFlag m_cancelFlag;
     std::map<std::string, VUKSoapProperty, std::less<>> m_properties;
 };

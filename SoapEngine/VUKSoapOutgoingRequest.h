@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKSoapCancelFlag.h"
 #include "VUKSoapEnvelope.h"
 #include "VUKSoapHttpRequest.h"
 
@@ -9,10 +10,12 @@
 
 // A request ready for the transport: the envelope, the HTTP request written
 // from it (whose body may reference the envelope's data sources, so both
-// travel together), the endpoint address and the timeout.
+// travel together), the endpoint address, the timeout and the flag that ends
+// the exchange early.
 struct VUKSoapOutgoingRequest {
     std::unique_ptr<VUKSoapEnvelope> envelope;
     VUKSoapHttpRequest http;
     std::string endpoint;
     std::int64_t timeoutMilliseconds = 0;
+    VUKSoapCancelFlag cancelFlag;
 };

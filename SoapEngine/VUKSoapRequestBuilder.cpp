@@ -83,6 +83,7 @@ std::optional<VUKSoapOutgoingRequest> build(
     VUKSoapOutgoingRequest request;
     request.endpoint = endpoint;
     request.timeoutMilliseconds = options.timeoutMilliseconds();
+    request.cancelFlag = options.cancelFlag();
     request.envelope = VUKSoapEnvelope::create(options.soapVersion());
     if (settings.securityEngaged && settings.policy) {
         if (auto security = VUKSoapSecurityHeader::build(

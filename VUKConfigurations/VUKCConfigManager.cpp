@@ -14,6 +14,7 @@
 #include "VUKDTable.h"
 #include "VUKFEnumUtils.h"
 #include "VUKFPathProvider.h"
+#include "VUKPrivateFolder.h"
 #include "VUKStringRegExp.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ QString VUKCConfigManager::createConfigFileName(
     if (!VUKFPathProvider::isValidPathComponent(projectCode))
         return QString();
     const QDir folder(folderPath);
-    if (createDirectory && !QDir().mkpath(folder.filePath(projectCode)))
+    if (createDirectory && !VUKPrivateFolder::make(folder.filePath(projectCode)))
         return QString();
     return folder.filePath(projectCode + QStringLiteral("_config.xml"));
 }

@@ -56,10 +56,12 @@ bool VUKDDataContext::readFromURL(const QUrl &url)
     return VUKDDocumentReader(*this, readsOnlyItsOwnRoot() ? m_schema->contextName() : QString()).read(file);
 }
 
-bool VUKDDataContext::writeToURL(const QUrl &url, bool) const
+bool VUKDDataContext::writeToURL(const QUrl &url, bool, VUKError *error) const
 {
-    if (!url.isLocalFile())
+    if (!url.isLocalFile()) {
+        VUKSetError(error, VUKSafeSave::refusal(url.toString(), QStringLiteral("it names no file on this computer")));
         return false;
+    }
     return VUKSafeSave::write(
-        url.toLocalFile(), [this](QIODevice &device) { return VUKDDocumentWriter(*this).write(device); });
+        url.toLocalFile(), [this](QIODevice &device) { return VUKDDocumentWriter(*this).write(device); }, error);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class VUKDDataManager;
+class VUKError;
 
 // One set of tables described by one schema, with one manager per table: the
 // unit that is stored as one XML document. Subclassed by each kind of document
@@ -67,8 +68,9 @@ public:
     // Writes the whole context. The document is written to a temporary file in
     // the same folder, flushed and renamed over the target whatever
     // `atomically` says, so a failed write leaves the previous file as it was.
-    // Answers whether the file was written.
-    bool writeToURL(const QUrl &url, bool atomically) const;
+    // Answers whether the file was written; when not, `error` says which
+    // file and why (VUKSafeSave's error).
+    bool writeToURL(const QUrl &url, bool atomically, VUKError *error = nullptr) const;
 
 protected:
     // A context of `schema` (an empty schema when null), with its managers.

@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKFPreferences.h"
+#include "VUKPrivateFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +23,13 @@ QString bundleValue(const QString &value, const QString &fallback)
     return VUKFPathProvider::isValidPathComponent(value) ? value : fallback;
 }
 
-// Creates the folder with its parents unless something exists at the path.
+// Creates the folder with its parents, private to the user, unless something
+// exists at the path.
 QString ensureFolder(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        QDir().mkpath(path);
+        VUKPrivateFolder::make(path);
     return path;
 }
 
@@ -101,7 +103,7 @@ QString VUKFPathProvider::htmlPathForUserName(const QString &userName)
         const QString innerPath = path + u'/' + inner;
         const QFileInfo info(innerPath);
         if (!info.exists() && !info.isSymLink())
-            QDir().mkdir(innerPath);
+            VUKPrivateFolder::make(innerPath);
     }
     return path;
 }
@@ -122,9 +124,13 @@ QString VUKFPathProvider::temporaryPath()
     return QDir::tempPath() + u'/' + identifier + u'-' + QString::number(getuid());
 }
 
-bool VUKFPathProvider::createTemporaryPath()
+namespace {
+
+// Makes a per-user folder in a place other users may write to (the system
+// temporary folder): mode 0700, or, when something is there already, only a
+// real folder of this user, made private.
+bool createOwnFolder(const QString &path)
 {
-    const QString path = temporaryPath();
     const QByteArray name = QFile::encodeName(path);
     if (mkdir(name.constData(), S_IRWXU) != 0 && errno != EEXIST)
         return false;
@@ -132,6 +138,23 @@ bool VUKFPathProvider::createTemporaryPath()
     if (!isOwnFolder(path, &status))
         return false;
     return (status.st_mode & (S_IRWXG | S_IRWXO)) == 0 || chmod(name.constData(), S_IRWXU) == 0;
+}
+
+} // namespace
+
+bool VUKFPathProvider::createTemporaryPath()
+{
+    return createOwnFolder(temporaryPath());
+}
+
+QString VUKFPathProvider::instancePath()
+{
+    return temporaryPath() + QStringLiteral(".instance");
+}
+
+bool VUKFPathProvider::createInstancePath()
+{
+    return createOwnFolder(instancePath());
 }
 
 bool VUKFPathProvider::removeTemporaryPath()

@@ -10,9 +10,10 @@
 //   <application>/Dictionaries                      downloaded dictionaries
 //   <application>/HTML/<user name>/<language>/{css,images}
 //
-// Every folder is created, with its missing parents, when it is asked for;
-// a folder that cannot be made is still answered and the caller's later file
-// operation fails. The shipped dictionaries and the temporary folder are not
+// Every folder is created, with its missing parents, when it is asked for,
+// readable by the user alone (mode 0700, VUKPrivateFolder); a folder that
+// cannot be made is still answered and the caller's later file operation
+// fails. The shipped dictionaries and the temporary folder are not
 // created.
 //
 // User names and project ids come from the service and from files: each must
@@ -48,6 +49,15 @@ public:
     static bool createTemporaryPath();
     // Removes the temporary folder with its contents, when it is this user's.
     static bool removeTemporaryPath();
+
+    // The per-user folder of the running program's instance lock and of the
+    // socket a second start reaches it through (VUKSingleInstance): the
+    // temporary folder's path followed by ".instance". Unlike the temporary
+    // folder it is not removed at quit, so that a program still ending holds
+    // its lock to the last. Never created here.
+    static QString instancePath();
+    // Creates it as createTemporaryPath() creates the temporary folder.
+    static bool createInstancePath();
 
     // Whether `path` names an entry strictly inside the application folder
     // (after resolving symbolic links in the folders leading to it).

@@ -1,5 +1,6 @@
 #include "VUKSStatisticsManager.h"
 
+#include "VUKPrivateFolder.h"
 #include "VUKRegularFile.h"
 #include "VUKSPathComponent.h"
 #include "VUKSSiteIdFolder.h"
@@ -344,7 +345,7 @@ void VUKSStatisticsManager::dublicateStatisticsFolder(const QString &sourceFolde
     }
     const QString destination
         = VUKSPathComponent::joined(VUKSPathComponent::joined(targetFolder, batchClass), batchName);
-    QDir().mkpath(destination);
+    VUKPrivateFolder::make(destination);
 
     const QRegularExpression statisticsFile(
         QRegularExpression::wildcardToRegularExpression(getXmlFileName(QStringLiteral("*"))),

@@ -1,7 +1,7 @@
 # Third-party libraries, all from Debian packages (scripts/install-deps installs them).
 # Every target links the imported targets it needs; nothing is linked globally.
 
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus WebEngineWidgets Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus Network WebEngineWidgets Test)
 # Qt's test library gives every source that links it the absolute folders of
 # its target, for QFINDTESTDATA and QTEST_MAIN, which these GoogleTest suites
 # do not use: without them a test compiles the same in any clone of the tree
@@ -21,6 +21,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# Page images: decoding JPEGs ourselves, so that damaged data is reported
+# (Qt's reader ignores libjpeg's warnings about it).
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # A version manager's launcher (pyenv's shim, for one) runs a shell script before every start of

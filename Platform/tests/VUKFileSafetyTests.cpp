@@ -10,9 +10,12 @@
 #include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using VUKTestFiles::contentsOf;
 using VUKTestFiles::entriesOf;
@@ -168,18 +171,68 @@ TEST(VUKSafeSaveTest, ACacheFileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
 }
 
+// A save's temporary file has a name of its own form, so that nothing named
+// by someone else (a page "0001.png.page02" from the service) is taken for a
+// leftover; a replaced file keeps its permissions, a new one gets rw-rw-rw-
+// less the umask, and a link stays a link to the replaced file.
+TEST(VUKSafeSaveTest, TheTemporaryFileHasANameOnlyASaveGives)
+{
+    const mode_t umask = ::umask(022);
+    const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
+    const QString path = inHome(QStringLiteral("0001.png"));
+    QString temporary;
+    ASSERT_TRUE(VUKSafeSave::write(path, [&](QIODevice &device) {
+        temporary = QFileInfo(qobject_cast<QFileDevice *>(&device)->fileName()).fileName();
+        return device.write("page") == 4;
+    }));
+    EXPECT_TRUE(temporary.startsWith(QStringLiteral("0001.png.quorvik-save-"))) << temporary.toStdString();
+    EXPECT_TRUE(VUKSafeSave::isTemporaryName(temporary)) << temporary.toStdString();
+    EXPECT_EQ(entriesOf(VUKTestEnvironment::homePath()).filter(QStringLiteral("0001")),
+        QStringList{QStringLiteral("0001.png")});
+    const struct {
+        const char *name;
+        bool temporary;
+    } names[] = {
+        {"Batch.xml.quorvik-save-a1B2c3", true},
+        {"vcmru.bin.quorvik-save-QWERTY", true},
+        {"0001.png.page02", false},
+        {"0002.tif.Ab12Cd", false}, // pages named by the service
+        {".quorvik-save-a1B2c3", false}, // no file's name before it
+        {"Batch.xml.quorvik-save-a1B2c", false},
+        {"Batch.xml.quorvik-save-a1B2c3d", false},
+        {"Batch.xml.quorvik-save-a1B2c!", false},
+        {"Batch.xml.Quorvik-Save-a1B2c3", false},
+    };
+    for (const auto &n : names)
+        EXPECT_EQ(VUKSafeSave::isTemporaryName(QLatin1String(n.name)), n.temporary) << n.name;
+
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFile::permissions(path), shared) << "a new file under the umask 022";
+    const QFileDevice::Permissions own
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(QFile::setPermissions(path, own));
+    ASSERT_TRUE(VUKSafeSave::write(path, "page, again"));
+    EXPECT_EQ(QFile::permissions(path), own);
+
+    const QString link = inHome(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(path, link));
+    ASSERT_TRUE(VUKSafeSave::writeCache(link, "through the link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(contentsOf(path), "through the link");
+}
+
 // Leftovers of saves interrupted between the temporary file getting its name
 // and the rename, beside the files they were for.
 TEST(VUKSafeSaveTest, LeftoversOfInterruptedSavesGoUnlessTheirSaveIsRunningOrTheirFileIsGone)
 {
     const QString folder = inHome(QStringLiteral("leftovers"));
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Batch.xml"), "saved"));
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/gridinfo.info"), "saved"));
-    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Statistics.xml"), "saved"));
+    for (const char *name : {"Batch.xml", "gridinfo.info", "Statistics.xml", "0001.png", "0002.tif"})
+        ASSERT_TRUE(writeFile(folder + u'/' + QLatin1String(name), "saved"));
     // A real leftover: the temporary file of a save, named (asking for its
     // name links an unnamed one into the folder, as a save does before its
     // rename) and kept.
-    QTemporaryFile made(folder + QStringLiteral("/gridinfo.info.XXXXXX"));
+    QTemporaryFile made(folder + QStringLiteral("/gridinfo.info.quorvik-save-XXXXXX"));
     ASSERT_TRUE(made.open());
     made.setAutoRemove(false);
     const QString madeName = made.fileName();
@@ -188,20 +241,25 @@ TEST(VUKSafeSaveTest, LeftoversOfInterruptedSavesGoUnlessTheirSaveIsRunningOrThe
         const char *name;
         bool removed;
     } cases[] = {
-        {"Batch.xml.QwErTy", true}, {"Batch.xml.a1B2c3", true},
+        {"Batch.xml.quorvik-save-QwErTy", true}, {"Batch.xml.quorvik-save-a1B2c3", true},
+        {"Batch.xml.QwErTy", true}, // an earlier version's, where the caller says only a save names so
+        {"0001.png.page02", false}, {"0002.tif.Ab12Cd", false}, // pages the service named, not leftovers
         {"Batch.xml.20240101-120000.unreadable", false}, // kept aside, not a leftover
-        {"Batch.xml.short", false}, // not six letters or digits
-        {"Batch.xml.toolong", false}, {"Missing.xml.QwErTy", false}, // no file it belongs to: maybe the only copy
-        {"Statistics.xml.Busy00", false}, // its save is running
+        {"Batch.xml.quorvik-save-short", false}, // not six letters or digits
+        {"Batch.xml.quorvik-save-toolong", false},
+        {"Missing.xml.quorvik-save-QwErTy", false}, // no file it belongs to: maybe the only copy
+        {"Statistics.xml.quorvik-save-Busy00", false}, // its save is running
     };
     for (const auto &c : cases)
         ASSERT_TRUE(writeFile(folder + u'/' + QLatin1String(c.name), "copy"));
-    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/Batch.xml"), folder + QStringLiteral("/Batch.xml.LiNkEd")));
+    ASSERT_TRUE(
+        QFile::link(folder + QStringLiteral("/Batch.xml"), folder + QStringLiteral("/Batch.xml.quorvik-save-LiNkEd")));
 
     QStringList removed;
     ASSERT_TRUE(VUKSafeSave::write(folder + QStringLiteral("/Statistics.xml"), [&](QIODevice &device) {
         EXPECT_TRUE(VUKSafeSave::isSaving(folder + QStringLiteral("/Statistics.xml")));
-        removed = VUKSafeSave::removeLeftovers(folder);
+        removed = VUKSafeSave::removeLeftovers(
+            folder, [](const QString &name) { return name == QStringLiteral("Batch.xml"); });
         return device.write("new") == 3;
     }));
     EXPECT_FALSE(VUKSafeSave::isSaving(folder + QStringLiteral("/Statistics.xml")));
@@ -211,8 +269,16 @@ TEST(VUKSafeSaveTest, LeftoversOfInterruptedSavesGoUnlessTheirSaveIsRunningOrThe
         EXPECT_EQ(removed.contains(path), c.removed) << c.name;
     }
     EXPECT_FALSE(QFileInfo::exists(madeName));
-    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Batch.xml.LiNkEd")).isSymLink()); // links are not ours
+    // Links are not ours.
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Batch.xml.quorvik-save-LiNkEd")).isSymLink());
     EXPECT_EQ(contentsOf(folder + QStringLiteral("/Batch.xml")), "saved");
     EXPECT_EQ(contentsOf(folder + QStringLiteral("/Statistics.xml")), "new");
-    EXPECT_EQ(removed.size(), 3);
+    EXPECT_EQ(removed.size(), 4);
+
+    // Without the caller's word, no name of the earlier form goes.
+    ASSERT_TRUE(writeFile(folder + QStringLiteral("/Batch.xml.QwErTy"), "copy"));
+    // (The save of Statistics.xml is over: its leftover goes now.)
+    EXPECT_EQ(VUKSafeSave::removeLeftovers(folder),
+        QStringList{folder + QStringLiteral("/Statistics.xml.quorvik-save-Busy00")});
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Batch.xml.QwErTy")));
 }

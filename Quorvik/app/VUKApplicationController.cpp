@@ -1,6 +1,7 @@
 #include "VUKApplicationController.h"
 
 #include "VUKApplicationCore.h"
+#include "VUKApplicationPreferences.h"
 #include "VUKApplicationPreferencesController.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -9,11 +10,14 @@
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKModeCommands.h"
+#include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKShortcutKeysDialog.h"
+#include "VUKTellingURLOpener.h"
 #include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
@@ -173,8 +177,10 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.urlOpener = &VUKExternalURLOpener::desktopOpener();
     if (!m_services.openDocument)
         m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
-    m_window = std::make_unique<VUKWindowController>(
-        *m_services.modes, m_services.session, m_services.saveOpenSet, m_services.online, m_defaults);
+    if (!m_services.prompts)
+        m_services.prompts = &VUKMessageBoxPrompter::shared();
+    m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.session, m_services.saveOpenSet,
+        m_services.online, m_services.prompts, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
         m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
     if (VUKColumnsInfo *columns = m_services.columnsInfo)
@@ -292,10 +298,25 @@ void VUKApplicationController::quitWithoutAsking()
         std::fflush(nullptr);
         std::_Exit(0);
     }
-    m_window->core().windowWillClose();
+    // No one to ask: a save that fails is logged, and the program ends.
+    m_window->core().windowWillClose(false);
     m_window->markCloseConfirmed();
     m_window->close();
     QCoreApplication::quit();
+}
+
+bool VUKApplicationController::bringToFront()
+{
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front && m_window->isVisible())
+        front = m_window.get();
+    if (!front)
+        return false;
+    if (front->isMinimized())
+        front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+    return true;
 }
 
 QAction *VUKApplicationController::addAction(QMenu *menu, const QString &name, const QString &titleKey,
@@ -377,9 +398,10 @@ void VUKApplicationController::buildMenus()
         m_contextMenu->addAction(m_actions.value(command.name));
     }
     edit->addSeparator();
-    addAction(
-        edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
-        [this] { appPreferences()->showWindow(); }, QKeySequence::Preferences);
+    addAction(edit, QStringLiteral("showPreferences:"), QStringLiteral("MenuPreferences"),
+        [this] { appPreferences()->showWindow(); })
+        ->setShortcuts(
+            VUKApplicationPreferences::showWindowShortcuts(QKeySequence::keyBindings(QKeySequence::Preferences)));
 
     QMenu *help = bar->addMenu(VUKBundle::text(QStringLiteral("MenuHelp")));
     addAction(
@@ -488,8 +510,13 @@ void VUKApplicationController::viewProductAcknowledgements()
 {
     const QString path
         = VUKBundle::mainBundle().pathForResource(QStringLiteral("Acknowledgements"), QStringLiteral("html"));
-    if (path.isEmpty() || !m_services.openDocument(QUrl::fromLocalFile(path)))
+    if (path.isEmpty()) {
         QApplication::beep();
+        return;
+    }
+    const QUrl document = QUrl::fromLocalFile(path);
+    if (!m_services.openDocument(document))
+        m_services.prompts->beginAlert(m_window.get(), VUKTellingURLOpener::alertFor(document), nullptr, {});
 }
 
 void VUKApplicationController::viewMoreAboutThisProject()
@@ -538,6 +565,9 @@ QString VUKApplicationController::shortcutKeysText() const
     for (const VUKGridKeyBinding &binding : VUKGridKeyBindings())
         lines.append(QStringLiteral("%1\t%2").arg(
             binding.keys.toString(QKeySequence::NativeText), VUKBundle::text(binding.descriptionKey)));
+    lines.append(VUKBundle::text(QStringLiteral("ShortcutKeysPickLists")));
+    for (const VUKPickListKeyBinding &binding : VUKPickListLogic::keyBindings())
+        lines.append(QStringLiteral("%1\t%2").arg(binding.keys, VUKBundle::text(binding.descriptionKey)));
     // The views' own commands that hold keys of their own (none while the
     // window's menus serve them) while their mode is made.
     for (QWidget *holder : m_window->findChildren<QWidget *>()) {

@@ -3,6 +3,7 @@
 #include "VUKApplicationHost.h"
 #include "VUKModeController.h"
 #include "VUKOnlineWorkflow.h"
+#include "VUKWindowControllerCore.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -20,7 +21,9 @@ class VUKColumnsInfo;
 class VUKExternalURLOpener;
 class VUKModeFactory;
 class VUKOnlineSession;
+class VUKPrompts;
 class VUKProjectInstructionsDialog;
+class VUKPrompts;
 class VUKReviewFeedbackSource;
 class VUKUserDefaults;
 class VUKWebView;
@@ -47,7 +50,10 @@ public:
         VUKModeFactory *modes = nullptr; // the window's modes; required
         VUKModeSession session; // the open set's objects; required
         // Writes the open set when a keying mode is left or the window closes.
-        std::function<void()> saveOpenSet;
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet;
+        // Tells of a save that failed and asks what to do at quit; none: a
+        // failed save is only logged.
+        VUKPrompts *prompts = nullptr;
         VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
         // The survey after a rejected review; none: the set goes without one.
@@ -61,6 +67,8 @@ public:
         WebViewFactory makeWebView;
         // The acknowledgements page; none: the desktop's handler (QDesktopServices).
         DocumentOpener openDocument;
+        // Notices of the controller's own (a document that could not be opened); none: message boxes.
+        VUKPrompts *prompts = nullptr;
     };
 
     VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent = nullptr);
@@ -70,10 +78,12 @@ public:
     void applicationDidFinishLaunching();
 
     // Help › Acknowledgements: the bundle's "Acknowledgements.html" opened
-    // with the desktop's handler; a beep when it is missing or cannot be opened.
+    // with the desktop's handler; a beep when it is missing, and a notice
+    // naming its path when it cannot be opened.
     void viewProductAcknowledgements();
     // The open project's information page in the desktop's browser; a beep
-    // when there is none or it cannot be opened.
+    // when there is none or it cannot be opened (the program's browser tells
+    // the user which address it could not open).
     void viewMoreAboutThisProject();
     // The open project's instructions, always shown (as a sheet on the main window).
     void showProjectInstructions();
@@ -86,6 +96,12 @@ public:
     // Ctrl+C or SIGTERM: no question; the open set is saved, then the program
     // ends. During the sign-in (no main window yet) it ends at once.
     void quitWithoutAsking();
+
+    // Another start of the program asked for it: the window the user is to
+    // answer first (a modal one, such as the sign-in), else the main window
+    // once shown, comes to the front, restored when minimized. False when no
+    // window is shown.
+    bool bringToFront();
 
     VUKApplicationCore &core() { return *m_core; }
     // The main window; null before start-up.

@@ -10,18 +10,23 @@
 #include "VUKFPathProvider.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardFocusRing.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineDictionaryKey.h"
 #include "VUKOnlineService.h"
 #include "VUKOpenSet.h"
 #include "VUKOstrelReviewFeedbackService.h"
+#include "VUKPrivateFolder.h"
 #include "VUKReachability.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSignInWindows.h"
+#include "VUKSingleInstance.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKSyncTimer.h"
+#include "VUKTellingURLOpener.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
@@ -31,12 +36,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThreadPool>
+
+#include <cstdio>
 
 namespace {
 // How long the program's end waits for work still running on worker threads (milliseconds).
 constexpr int WorkerGrace = 5000;
+// How long a second start waits for the running program's answer (milliseconds).
+constexpr int ActivationWait = 10000;
 } // namespace
 
 VUKProgram::VUKProgram() : VUKProgram(Seams())
@@ -45,12 +55,27 @@ VUKProgram::VUKProgram() : VUKProgram(Seams())
 
 VUKProgram::VUKProgram(Seams seams)
     : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults()),
-      m_windowFitter(std::make_unique<VUKWindowFitter>())
+      m_windowFitter(std::make_unique<VUKWindowFitter>()),
+      m_focusRing(std::make_unique<VUKKeyboardFocusRing>())
 {
     qApp->installEventFilter(m_windowFitter.get());
+    qApp->installEventFilter(m_focusRing.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
-    VUKExternalURLOpener &urlOpener = seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener();
+    // The program's own folders are the user's alone; those an earlier
+    // version made readable by others are closed now (what lies below them is
+    // out of others' reach with them). The XDG base folders are the user's
+    // and are left as they are.
+    VUKPrivateFolder::tighten(applicationFolder);
+    VUKPrivateFolder::tighten(QFileInfo(VUKRecentlyUsedWords::defaultPath()).path());
+    VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
+    // An address the desktop could not open is told, on the window in front.
+    m_urlOpener = std::make_unique<VUKTellingURLOpener>(
+        seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener(), prompts, [] {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal ? modal : QApplication::activeWindow();
+        });
+    VUKExternalURLOpener &urlOpener = *m_urlOpener;
     const WebViewFactory makeWebView
         = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });
     VUKReachability *reachability = seams.reachability;
@@ -102,7 +127,7 @@ VUKProgram::VUKProgram(Seams seams)
     modes.presentError = [this](const VUKError &error) { m_controller->core().presentError(error); };
     modes.makeWebView = makeWebView;
     modes.urlOpener = &urlOpener;
-    modes.prompts = seams.prompts ? seams.prompts : &VUKMessageBoxPrompter::shared();
+    modes.prompts = &prompts;
     modes.survey = m_survey;
     modes.keyProvider = m_dictionaryKey.get();
     modes.columnsInfo = m_columnsInfo.get();
@@ -112,12 +137,13 @@ VUKProgram::VUKProgram(Seams seams)
     VUKApplicationController::Services services;
     services.modes = m_modes.get();
     services.session = m_openSet->session();
-    services.saveOpenSet = [openSet = m_openSet.get()] { openSet->save(); };
+    services.saveOpenSet = [openSet = m_openSet.get()](VUKError *error) { return openSet->save(error); };
     services.online = m_online.get();
     services.feedback = m_feedback.get();
     services.survey = m_survey;
     services.columnsInfo = m_columnsInfo.get();
     services.urlOpener = &urlOpener;
+    services.prompts = &prompts;
     services.makeWebView = makeWebView;
     services.openDocument = std::move(seams.openDocument);
     m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);
@@ -136,6 +162,8 @@ VUKProgram::VUKProgram(Seams seams)
 
 VUKProgram::~VUKProgram()
 {
+    if (m_instance)
+        m_instance->setActivationHandler({});
     if (m_handwritingPalette)
         m_handwritingPalette->setOnlineServiceLinks(nullptr);
     m_controller.reset();
@@ -145,15 +173,47 @@ VUKProgram::~VUKProgram()
     m_feedback->invalidateFeedbacksCache();
     m_online->setPresenter(nullptr);
     m_online->shutdown();
-    // The keying service's calls still under way on worker threads were
-    // cancelled just now; they end before the service they use goes. (A
-    // statistics call cannot be cancelled: it is given a few seconds.)
+    // The service calls still under way on worker threads (the keying
+    // service's JSON calls, the statistics pane's calls) were cancelled just
+    // now and end within a second; the work that made them ends here,
+    // before the services it uses go.
     QThreadPool::globalInstance()->waitForDone(WorkerGrace);
 }
 
 VUKSubmissionSurveyController *VUKProgram::survey() const
 {
     return m_survey;
+}
+
+std::unique_ptr<VUKSingleInstance> VUKProgram::claimInstance()
+{
+    return std::make_unique<VUKSingleInstance>(
+        VUKFPathProvider::createInstancePath() ? VUKFPathProvider::instancePath() : QString());
+}
+
+int VUKProgram::handOverToRunningProgram(const VUKSingleInstance &instance)
+{
+    const QString name = VUKBundle::mainBundle().bundleName();
+    if (instance.activateRunningProgram(ActivationWait)) {
+        std::fprintf(stderr, "%s is already running; its window was brought to the front.\n", qPrintable(name));
+        return 0;
+    }
+    std::fprintf(stderr, "%s is already running.\n", qPrintable(name));
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("alreadyRunningAlert");
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = name;
+    alert.text = VUKBundle::text(QStringLiteral("AlreadyRunning"));
+    alert.informativeText = VUKBundle::text(QStringLiteral("AlreadyRunningMessage"));
+    alert.modality = VUKPrompts::Modality::Application;
+    VUKMessageBoxPrompter::shared().answerOf(nullptr, alert);
+    return 0;
+}
+
+void VUKProgram::answerLaterStarts(VUKSingleInstance &instance)
+{
+    m_instance = &instance;
+    instance.setActivationHandler([this] { return m_controller->bringToFront(); });
 }
 
 void VUKProgram::start()

@@ -13,6 +13,7 @@ class VUKExternalURLOpener;
 class VUKFKeychain;
 class VUKHandwritingPalette;
 class VUKImageViewer;
+class VUKKeyboardFocusRing;
 class VUKOnlineDictionaryKey;
 class VUKOnlineService;
 class VUKOpenSet;
@@ -21,7 +22,9 @@ class VUKPrompts;
 class VUKReachability;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
+class VUKSingleInstance;
 class VUKSubmissionSurveyController;
+class VUKTellingURLOpener;
 class VUKUserDefaults;
 class VUKWebView;
 
@@ -75,6 +78,17 @@ public:
     VUKProgram(const VUKProgram &) = delete;
     VUKProgram &operator=(const VUKProgram &) = delete;
 
+    // One program per user: the lock of the user's instance folder
+    // (VUKSingleInstance), to be taken before anything touches the user's
+    // files and held until the program's objects are gone.
+    static std::unique_ptr<VUKSingleInstance> claimInstance();
+    // A start that found the program running: its window comes to the front,
+    // or, when it does not answer so, the user is told that it runs. The
+    // start's exit code (0: nothing went wrong).
+    static int handOverToRunningProgram(const VUKSingleInstance &instance);
+    // Later starts bring this program's window to the front, while it lives.
+    void answerLaterStarts(VUKSingleInstance &instance);
+
     // Start-up: the main window and the sign-in (VUKApplicationCore).
     void start();
 
@@ -91,7 +105,11 @@ private:
     VUKUserDefaults &m_preferences;
     // First made, last gone: every window of the program fits the screen.
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
+    // Likewise: the keyboard's place is marked in every window.
+    std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
     std::unique_ptr<VUKReachability> m_hostReachability;
+    // The browser (the desktop's or the seam's), telling what it could not open.
+    std::unique_ptr<VUKTellingURLOpener> m_urlOpener;
     std::unique_ptr<VUKColumnsInfo> m_columnsInfo;
     std::unique_ptr<VUKSignInWindows> m_signInWindows;
     std::unique_ptr<VUKOnlineService> m_online;
@@ -106,4 +124,6 @@ private:
     std::unique_ptr<VUKApplicationController> m_controller;
     // The process's palette (VUKManagingPanelsAdditions), lent the online service while this lives.
     QPointer<VUKHandwritingPalette> m_handwritingPalette;
+    // The lock whose later starts this program answers; lent.
+    VUKSingleInstance *m_instance = nullptr;
 };

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -15,11 +17,31 @@ VUKShortcutKeysDialog::VUKShortcutKeysDialog(const QString &title, const QString
     setObjectName(QStringLiteral("ShortcutKeys"));
     m_list->setReadOnly(true);
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_list->setPlainText(list);
+    // A heading (a line without keys) reads as one: bold, after an empty
+    // line that ends the list above it.
+    QStringList shown;
+    for (const QString &line : list.split(u'\n')) {
+        if (isHeading(line) && !shown.isEmpty())
+            shown.append(QString());
+        shown.append(line);
+    }
+    m_list->setPlainText(shown.join(u'\n'));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    for (QTextBlock block = m_list->document()->begin(); block.isValid(); block = block.next()) {
+        if (!isHeading(block.text()) || block.text().isEmpty())
+            continue;
+        QTextCursor heading(block);
+        heading.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        heading.mergeCharFormat(bold);
+    }
 
     // The keys line up in one column: the tab stop lies past the longest keys.
     const QFontMetrics metrics(m_list->font());
-    const QStringList lines = list.split(u'\n');
+    QFont boldFont = m_list->font();
+    boldFont.setBold(true);
+    const QFontMetrics boldMetrics(boldFont);
+    const QStringList lines = shown;
     int keysWidth = 0;
     int linesWidth = 0;
     for (const QString &line : lines) {
@@ -32,7 +54,7 @@ VUKShortcutKeysDialog::VUKShortcutKeysDialog(const QString &title, const QString
     for (const QString &line : lines) {
         const qsizetype tab = line.indexOf(u'\t');
         linesWidth = std::max(linesWidth,
-            tab < 0 ? metrics.horizontalAdvance(line) : tabStop + metrics.horizontalAdvance(line.mid(tab + 1)));
+            tab < 0 ? boldMetrics.horizontalAdvance(line) : tabStop + metrics.horizontalAdvance(line.mid(tab + 1)));
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
@@ -49,4 +71,9 @@ VUKShortcutKeysDialog::VUKShortcutKeysDialog(const QString &title, const QString
     m_list->setMinimumWidth(std::min(linesWidth + frame + metrics.horizontalAdvance(u'M') * 2, area.width() * 2 / 3));
     m_list->setMinimumHeight(std::min(wanted, area.height() * 2 / 3));
     m_list->setFocus();
+}
+
+bool VUKShortcutKeysDialog::isHeading(const QString &line)
+{
+    return !line.contains(u'\t');
 }

@@ -35,8 +35,9 @@ QMessageBox *makeQuestion(QWidget *parent, const QString &title, const QString &
 } // namespace
 
 VUKWindowController::VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
-    std::function<void()> saveOpenSet, VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent)
-    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online), m_defaults(defaults)
+    VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+    VUKUserDefaults &defaults, QWidget *parent)
+    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online, prompts), m_defaults(defaults)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -64,17 +65,16 @@ VUKWindowController::~VUKWindowController()
 
 void VUKWindowController::loadWindow()
 {
-    if (restoreGeometry(m_defaults.dataForKey(kFrameKey))) {
+    const bool restored = restoreGeometry(m_defaults.dataForKey(kFrameKey));
+    const bool maximized = restored && (windowState() & Qt::WindowMaximized);
+    if (maximized) {
         // Left maximized: maximized as it shows, like the first start. Given
         // to the hidden window, the state does not reach a window manager
         // that maps the window later (openbox showed it at its normal frame).
-        if (windowState() & Qt::WindowMaximized) {
-            const QRect normal = normalGeometry();
-            setWindowState(windowState() & ~Qt::WindowMaximized);
-            setGeometry(normal);
-            m_maximizeWhenShown = true;
-        }
-    } else {
+        const QRect normal = normalGeometry();
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setGeometry(normal);
+    } else if (!restored) {
         // The first start: maximized within the work area (the desktop's
         // panels stay visible), and a frame inside it to return to.
         if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -82,15 +82,15 @@ void VUKWindowController::loadWindow()
             const QSize size = QSize(area.width() * 9 / 10, area.height() * 9 / 10).expandedTo(minimumSize());
             setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size.boundedTo(area.size()), area));
         }
-        // Maximized as it shows: a hidden window made maximized would be
-        // put on the screen at once, before the sign-in ends.
-        m_maximizeWhenShown = true;
     }
+    m_frame.started(restored, maximized);
     m_core.loadWindow();
 }
 
 void VUKWindowController::saveFrame()
 {
+    if (!m_frame.storesOnClose())
+        return;
     m_defaults.setObject(kFrameKey, saveGeometry());
     m_defaults.synchronize();
 }
@@ -190,21 +190,19 @@ bool VUKWindowController::runQuitQuestion(const QString &title, const QString &m
 
 void VUKWindowController::setVisible(bool visible)
 {
-    if (visible && m_maximizeWhenShown) {
-        m_maximizeWhenShown = false;
+    if (visible && m_frame.showing())
         setWindowState(windowState() | Qt::WindowMaximized);
-    }
     QMainWindow::setVisible(visible);
 }
 
 void VUKWindowController::closeEvent(QCloseEvent *event)
 {
     if (!m_closeConfirmed) {
-        if (!m_core.windowShouldClose()) {
+        // Asked, then saved; a failed save the user answers by staying keeps the window.
+        if (!m_core.windowShouldClose() || !m_core.windowWillClose()) {
             event->ignore();
             return;
         }
-        m_core.windowWillClose();
     }
     saveFrame();
     event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKMainWindowFrame.h"
 #include "VUKMainWindowHost.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKWindowControllerCore.h"
@@ -20,7 +21,8 @@ class VUKUserDefaults;
 // VUKWindowControllerCore, which decides, and shows its questions as sheets.
 //
 // Closing the window asks the core (the quit question while a keying mode
-// shows) and saves the open set as the core says; once the program has
+// shows) and saves the open set as the core says (a failed save the user
+// answers by staying keeps the window open); once the program has
 // decided to quit (markCloseConfirmed()) closing asks nothing more. A window
 // that closes announces it (willClose()), so that the windows that belong
 // to it (the image viewer) close with it.
@@ -32,10 +34,11 @@ public:
     static constexpr int MinimumWidth = 800;
     static constexpr int MinimumHeight = 500;
 
-    // The window's frame is kept in `defaults` ("MainWindowFrame"); the rest
-    // goes to VUKWindowControllerCore.
-    VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session, std::function<void()> saveOpenSet,
-        VUKOnlineSession *online, VUKUserDefaults &defaults, QWidget *parent = nullptr);
+    // The window's frame is kept in `defaults` ("MainWindowFrame", written
+    // as VUKMainWindowFrame says); the rest goes to VUKWindowControllerCore.
+    VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+        VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKWindowController() override;
 
     VUKWindowControllerCore &core() { return m_core; }
@@ -47,6 +50,8 @@ public:
     void loadWindow();
     // Shown the first time, it is maximized then.
     void setVisible(bool visible) override;
+    // When the frame is restored and written (VUKMainWindowFrame).
+    const VUKMainWindowFrame &frame() const { return m_frame; }
 
     // The program quits: the close that follows asks nothing and saves nothing more.
     void markCloseConfirmed() { m_closeConfirmed = true; }
@@ -91,6 +96,6 @@ private:
     QLabel *m_userNameControl = nullptr;
     QString m_title;
     int m_badgeCount = 0;
-    bool m_maximizeWhenShown = false;
+    VUKMainWindowFrame m_frame;
     bool m_closeConfirmed = false;
 };

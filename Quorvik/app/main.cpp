@@ -3,6 +3,7 @@
 #include "VUKBundle.h"
 #include "VUKProgram.h"
 #include "VUKQuitSignals.h"
+#include "VUKSingleInstance.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,6 +22,14 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Quorvik"), problem);
         return 1;
     }
+    // One program per user, decided before anything touches the user's files:
+    // a second start hands over to the running one and ends. The lock is held
+    // until the very end, after the program's objects are gone.
+    const std::unique_ptr<VUKSingleInstance> instance = VUKProgram::claimInstance();
+    if (instance->standing() == VUKSingleInstance::Standing::Second)
+        return VUKProgram::handOverToRunningProgram(*instance);
+    if (instance->standing() == VUKSingleInstance::Standing::Unchecked)
+        qWarning("Whether the program runs already could not be checked: %s", qPrintable(instance->problem()));
     // Ctrl+C and SIGTERM quit through the controller from here on.
     VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());
@@ -28,6 +37,7 @@ int main(int argc, char **argv)
     VUKProgram program;
     QObject::connect(&quitSignals, &VUKQuitSignals::quitRequested, &program.controller(),
         &VUKApplicationController::quitWithoutAsking);
+    program.answerLaterStarts(*instance);
     program.start();
     return QApplication::exec();
 }

@@ -23,6 +23,7 @@
 #include "VUKKeyer.h"
 #include "VUKKeyerValues.h"
 #include "VUKLine.h"
+#include "VUKSafeSave.h"
 #include "VUKSectionSync.h"
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSet>
 #include <QUrl>
 
@@ -75,6 +77,8 @@ QString lastPathComponent(const QString &name)
     return VUKFPathProvider::isValidPathComponent(component) ? component : QString();
 }
 
+Q_LOGGING_CATEGORY(lcBatchSave, "quorvik.batch.save")
+
 QString tableTypeText(qint32 configTableType)
 {
     return VUKCConfigManager::stringFromConfigTableTypes(VUKCConfigTableTypes(configTableType));
@@ -108,12 +112,15 @@ void VUKDataManager::setBatchFileName(const QString &path)
 {
     if (path.isEmpty()) {
         m_batchFileName = path;
+        m_lastSaveFailed = false;
+        m_reviewVisits.clear();
         cleanupBatchDC();
         return;
     }
     if (path == m_batchFileName)
         return;
     m_batchFileName = path;
+    m_lastSaveFailed = false;
     setupBatchDC();
 }
 
@@ -131,6 +138,7 @@ void VUKDataManager::setupBatchDC()
         m_batchDC.reset();
     }
     m_unreadableFilePath = QString();
+    m_reviewVisits.clear();
     m_batchDC = VUKDataContext::initToolContext();
     if (m_batchFileName.isEmpty())
         return;
@@ -138,8 +146,11 @@ void VUKDataManager::setupBatchDC()
     if (!file.exists() && !file.isSymLink())
         return; // a set whose file is not made yet: an empty batch
     // The reader leaves the tables as they were (empty) when it fails.
-    if (!m_batchDC || !m_batchDC->readFromURL(QUrl::fromLocalFile(m_batchFileName)))
+    if (!m_batchDC || !m_batchDC->readFromURL(QUrl::fromLocalFile(m_batchFileName))) {
         m_unreadableFilePath = m_batchFileName;
+        return;
+    }
+    m_reviewVisits.load(m_batchFileName);
 }
 
 void VUKDataManager::cleanupBatchDC()
@@ -148,19 +159,41 @@ void VUKDataManager::cleanupBatchDC()
         m_batchDC->cleanup();
 }
 
-bool VUKDataManager::saveBatch()
+bool VUKDataManager::saveBatch(VUKError *error)
 {
-    return saveBatchToFile(m_batchFileName);
+    return saveBatchToFile(m_batchFileName, error);
 }
 
-bool VUKDataManager::saveBatchToFile(const QString &path)
+bool VUKDataManager::saveBatchToFile(const QString &path, VUKError *error)
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        VUKSetError(error, VUKSafeSave::refusal(path, QStringLiteral("no file is named to save the batch in")));
         return false;
-    if (!m_unreadableFilePath.isNull() && isSameFile(path, m_unreadableFilePath))
-        return false;
-    VUKDataContext *context = batchDC();
-    return context && context->writeToURL(QUrl::fromLocalFile(path), true);
+    }
+    VUKError failure;
+    bool saved = false;
+    if (!m_unreadableFilePath.isNull() && isSameFile(path, m_unreadableFilePath)) {
+        failure = VUKSafeSave::refusal(path,
+            QStringLiteral("the file could not be read when the set was opened, and is kept as it is so that its work "
+                           "can be recovered"));
+    } else if (VUKDataContext *context = batchDC()) {
+        // A pass an Audit decides now, or of a field that is gone, is not kept.
+        const auto passedByVisitOnly = [this, context](qint64 fieldId) {
+            return fieldWithFieldId(fieldId) && !context->auditWithFieldId(fieldId);
+        };
+        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure)
+            && m_reviewVisits.save(path, passedByVisitOnly, &failure);
+    } else {
+        failure = VUKSafeSave::refusal(path, QStringLiteral("the batch schema could not be loaded"));
+    }
+    if (isSameFile(path, m_batchFileName))
+        m_lastSaveFailed = !saved;
+    if (!saved) {
+        qCWarning(lcBatchSave).noquote() << "The batch was not saved:" << failure.localizedDescription()
+                                         << failure.localizedFailureReason();
+        VUKSetError(error, failure);
+    }
+    return saved;
 }
 
 QString VUKDataManager::status()
@@ -428,7 +461,7 @@ QList<VUKLineData> VUKDataManager::displayListForDocIndex(
         *tableId = id;
     if (!table)
         return {};
-    return VUKDisplayListBuilder(*context, m_auditingLines).rowsOfTable(id);
+    return VUKDisplayListBuilder(*context, m_auditingLines, m_reviewVisits).rowsOfTable(id);
 }
 
 QList<VUKLineData> VUKDataManager::displayListForDocIndex(qint64 docIndex, qint32 configTableType, qint64 *tableId)
@@ -995,6 +1028,11 @@ VUKLineList VUKDataManager::linesWithDocumentId(qint64 documentId, qint32 config
 }
 
 // ---- Audits ---------------------------------------------------------------------------------------
+
+void VUKDataManager::passFieldByVisit(qint64 fieldId)
+{
+    m_reviewVisits.insert(fieldId);
+}
 
 void VUKDataManager::setFieldReviewDataForAuditState(
     qint32 auditState, const QString &oldValue, qint64 fieldId, const QString &fieldValue)

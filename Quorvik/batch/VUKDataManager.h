@@ -3,6 +3,7 @@
 #include "VUKBatchRecordPointers.h"
 #include "VUKCRecordPointers.h"
 #include "VUKLineData.h"
+#include "VUKReviewVisits.h"
 
 #include <QList>
 #include <QMap>
@@ -20,6 +21,7 @@ class VUKBatchInfo;
 class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataContext;
+class VUKError;
 class VUKFieldDecision;
 
 // The façade over one batch file ("Batch.xml") through which every mode of
@@ -102,11 +104,18 @@ public:
     VUKBatchNotifier &notifier() { return *m_notifier; }
 
     // Writes the whole batch to the file held (saveBatchToFile()).
-    bool saveBatch();
-    // Writes the whole batch to `path` at once: a failed write leaves the
+    bool saveBatch(VUKError *error = nullptr);
+    // Writes the whole batch to `path` at once, and the reviewer's passes by
+    // visit beside it (passFieldByVisit()): a failed write leaves the
     // previous file as it was. False when the write fails, and, without
-    // writing, when `path` is the file whose read failed.
-    bool saveBatchToFile(const QString &path);
+    // writing, when `path` is the file whose read failed; `error` then names
+    // the file and says why, and the failure is logged.
+    bool saveBatchToFile(const QString &path, VUKError *error = nullptr);
+    // Whether the last save of the file held failed, so that the file lacks
+    // what was changed since (until a save succeeds or another file is
+    // held): nothing may hand that file on as the user's work without the
+    // user knowing.
+    bool lastSaveFailed() const { return m_lastSaveFailed; }
 
     // The status of the first Batch record ("" without one): empty while the
     // set is not rejected, else the name of its rejection type.
@@ -397,6 +406,14 @@ public:
     qint64 configRowIdForConfigManager(
         VUKCConfigManager &config, const VUKField *field, const VUKLine *line, const VUKTable *table);
 
+    // A reviewer passed the field by visiting it (no Audit is stored for such
+    // a pass). The display list shows a field so passed, and without an
+    // Audit, as passed; the passes are kept beside the batch file whenever it
+    // is saved (VUKReviewVisits) and read again with it, so that they outlive
+    // a quit. Nothing for ids below 1. Announces nothing: the section that
+    // passed the field shows it passed already.
+    void passFieldByVisit(qint64 fieldId);
+
     // ---- Record guides and keyer values --------------------------------------------------
 
     // Stores the record guide (height and position) on the field's line;
@@ -443,5 +460,8 @@ private:
     // The file whose read failed, which nothing may write over; null when the
     // last read succeeded or there was nothing to read.
     QString m_unreadableFilePath;
+    bool m_lastSaveFailed = false;
+    // The reviewer's passes by visit of the file held.
+    VUKReviewVisits m_reviewVisits;
     std::unordered_set<VUKLinePtr> m_auditingLines;
 };

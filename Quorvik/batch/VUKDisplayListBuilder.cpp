@@ -6,6 +6,7 @@
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKLine.h"
+#include "VUKReviewVisits.h"
 #include "VUKTable.h"
 
 namespace {
@@ -32,9 +33,9 @@ QPointF recordGuideOf(const VUKLine *line)
 
 } // namespace
 
-VUKDisplayListBuilder::VUKDisplayListBuilder(
-    const VUKDataContext &context, const std::unordered_set<VUKLinePtr> &auditingLines)
-    : m_context(context), m_auditingLines(auditingLines)
+VUKDisplayListBuilder::VUKDisplayListBuilder(const VUKDataContext &context,
+    const std::unordered_set<VUKLinePtr> &auditingLines, const VUKReviewVisits &reviewVisits)
+    : m_context(context), m_auditingLines(auditingLines), m_reviewVisits(reviewVisits)
 {
 }
 
@@ -100,6 +101,8 @@ VUKFieldData VUKDisplayListBuilder::cell(
     if (const VUKAuditPtr audit = m_context.auditWithFieldId(fieldId)) {
         cell.setCurrentAuditState(audit->accepted() ? kAuditPassed : kAuditFailed);
         cell.setOriginalValue(audit->oldValue());
+    } else if (m_reviewVisits.contains(fieldId)) {
+        cell.setCurrentAuditState(kAuditPassed);
     }
     cell.setCurrentValidationState(field->overrideValidation() ? kOverridden : kValid);
     const QString markedState = field->markedState();

@@ -9,11 +9,13 @@
 #include <unordered_set>
 
 class VUKDataContext;
+class VUKReviewVisits;
 
 // Builds the grid rows of one section table for VUKDataManager's display
 // list: one row per line order 0 ... n-1 (n the number of the table's lines),
 // one cell per configuration column, filled from the line's field in that
-// column, the field's rectangle and audit, and the line's record guide.
+// column, the field's rectangle and audit (or the reviewer's pass by visit),
+// and the line's record guide.
 //
 // Every record is found through the managers' indexes (lines by table, fields
 // by line, rectangles and audits by field), so a table costs about its number
@@ -21,7 +23,10 @@ class VUKDataContext;
 class VUKDisplayListBuilder {
 public:
     // `auditingLines`: when not empty, only rows of these lines are made.
-    VUKDisplayListBuilder(const VUKDataContext &context, const std::unordered_set<VUKLinePtr> &auditingLines);
+    // `reviewVisits`: the fields a reviewer passed by visiting them, shown
+    // passed while they have no Audit.
+    VUKDisplayListBuilder(const VUKDataContext &context, const std::unordered_set<VUKLinePtr> &auditingLines,
+        const VUKReviewVisits &reviewVisits);
 
     QList<VUKLineData> rowsOfTable(qint64 tableId) const;
 
@@ -31,4 +36,5 @@ private:
 
     const VUKDataContext &m_context;
     const std::unordered_set<VUKLinePtr> &m_auditingLines;
+    const VUKReviewVisits &m_reviewVisits;
 };

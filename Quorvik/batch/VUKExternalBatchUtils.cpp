@@ -7,16 +7,22 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <optional>
+
 namespace {
+
+using SafeSaveFilter = VUKSafeSave::FormerLeftovers;
 
 Q_LOGGING_CATEGORY(lcPruning, "quorvik.batch.pruning")
 
@@ -78,27 +84,79 @@ bool holdsKeyedWork(const QString &batchFolder)
                 .isEmpty();
 }
 
-// Moves a set's batch folder under the kept sets; false (and the folder
-// where it was) when it cannot.
-bool keepSetAside(const QString &userName, const QString &projectId, qint64 batchId, const QString &batchFolder)
+// Which files of a folder may have leftovers of an earlier version's saves
+// ("<name>.XXXXXX", a form any name may take) beside them: only files that
+// the program alone names. A set's batch folder holds nothing else; its image
+// folder holds the pages the service named, so none there; a project folder
+// holds the configuration files the service named beside the catalogue.
+bool anyFile(const QString &)
 {
+    return true;
+}
+
+SafeSaveFilter catalogueOf(const QString &projectId)
+{
+    return [catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId)](
+               const QString &name) { return name == catalogue; };
+}
+
+// The set's name, from its statistics file ("<name>-stats.xml") in its
+// batch folder; empty when there is not exactly one.
+QString setNameIn(const QString &batchFolder)
+{
+    static const QString suffix = QStringLiteral("-stats.xml");
+    const QStringList statistics = QDir(batchFolder).entryList({u'*' + suffix}, QDir::Files);
+    return statistics.size() == 1 ? statistics.first().chopped(suffix.size()) : QString();
+}
+
+// Copies the project's configuration files (every file of the project
+// folder but the catalogue and what is named after it) into `folder`.
+void copyConfiguration(const QString &projectFolder, const QString &projectId, const QString &folder)
+{
+    const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
+    const QDir project(projectFolder);
+    const QStringList names = project.entryList(QDir::Files | QDir::NoSymLinks);
+    if (names.isEmpty() || !QDir().mkpath(folder))
+        return;
+    for (const QString &name : names) {
+        if (name.startsWith(catalogue) || VUKSafeSave::isTemporaryName(name))
+            continue;
+        if (!QFile::copy(project.filePath(name), folder + u'/' + name))
+            qCWarning(lcPruning) << "configuration file" << name << "not copied to" << folder;
+    }
+}
+
+// Moves a set's batch folder under the kept sets, with its image folder
+// inside it ("Images") and a copy of the project's configuration files
+// ("Configuration"), so that the set is whole there; none (and the folders
+// where they were) when the batch folder cannot be moved.
+std::optional<VUKExternalBatchUtils::KeptSet> keepSetAside(
+    const QString &userName, const QString &projectId, qint64 batchId)
+{
+    const VUKImageSetFolder set(userName, projectId, batchId);
     const QString kept = VUKExternalBatchUtils::keptSetsPath(userName, projectId);
-    if (kept.isEmpty() || !QDir().mkpath(kept))
-        return false;
+    if (kept.isEmpty() || !VUKPrivateFolder::make(kept))
+        return std::nullopt;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString target = kept + u'/' + QString::number(batchId) + u'.' + stamp;
     for (int number = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
         target = kept + u'/' + QString::number(batchId) + u'.' + stamp + u'-' + QString::number(number);
-    if (!QDir().rename(batchFolder, target))
-        return false;
+    if (!QDir().rename(set.batchFolder(), target))
+        return std::nullopt;
+    const QFileInfo images(set.imageFolder());
+    if (images.isDir() && !images.isSymLink() && !QDir().rename(images.filePath(), target + QStringLiteral("/Images")))
+        qCWarning(lcPruning) << "pages of image set" << batchId << "not moved beside its keyed work; left at"
+                             << images.filePath();
+    copyConfiguration(set.projectFolder(), projectId, target + QStringLiteral("/Configuration"));
     qCWarning(lcPruning) << "keyed work of image set" << batchId << "without its catalogue row kept at" << target;
-    return true;
+    return VUKExternalBatchUtils::KeptSet{projectId, batchId, setNameIn(target), target};
 }
 
 // Removes or keeps aside the set folders of a project that neither a row
 // (`listed`) nor a download claims, and the leftovers of interrupted saves in
-// the folders that stay.
-void pruneSetFolders(const QString &userName, const QString &projectId, const QSet<qint64> &listed)
+// the folders that stay. Sets kept aside are added to `keptAside`.
+void pruneSetFolders(const QString &userName, const QString &projectId, const QSet<qint64> &listed,
+    QList<VUKExternalBatchUtils::KeptSet> &keptAside)
 {
     const VUKImageSetFolder project(userName, projectId);
     const QString projectFolder = project.projectFolder();
@@ -113,22 +171,68 @@ void pruneSetFolders(const QString &userName, const QString &projectId, const QS
     const auto claimed = [&](qint64 id) {
         return listed.contains(id) || VUKExternalBatchUtils::DownloadClaim::isClaimed(userName, projectId, id);
     };
-    for (const auto &[id, folder] : setFoldersIn(project.imagesFolder())) {
-        if (!claimed(id))
-            removeInsideProjectsFolder(folder);
-        else
-            VUKSafeSave::removeLeftovers(folder);
-    }
+    // Keyed work first: its set's pages go with it, or stay where they are.
+    QSet<qint64> keyed;
     for (const auto &[id, folder] : setFoldersIn(project.batchesFolder())) {
         if (claimed(id)) {
-            VUKSafeSave::removeLeftovers(folder);
+            VUKSafeSave::removeLeftovers(folder, anyFile);
         } else if (!holdsKeyedWork(folder)) {
             removeInsideProjectsFolder(folder);
-        } else if (!keepSetAside(userName, projectId, id, folder)) {
-            qCWarning(lcPruning) << "image set" << id << "has keyed work but no catalogue row; left at" << folder;
+        } else {
+            keyed.insert(id);
+            if (const auto kept = keepSetAside(userName, projectId, id))
+                keptAside.append(*kept);
+            else
+                qCWarning(lcPruning) << "image set" << id << "has keyed work but no catalogue row; left at" << folder;
         }
     }
-    VUKSafeSave::removeLeftovers(projectFolder);
+    for (const auto &[id, folder] : setFoldersIn(project.imagesFolder())) {
+        if (claimed(id))
+            VUKSafeSave::removeLeftovers(folder);
+        else if (!keyed.contains(id))
+            removeInsideProjectsFolder(folder);
+    }
+    VUKSafeSave::removeLeftovers(projectFolder, catalogueOf(projectId));
+}
+
+// Whether two catalogue rows hold the same values.
+bool isSameRow(const VUKConfigBatch &a, const VUKConfigBatch &b)
+{
+    return a.batchId() == b.batchId() && a.batchName() == b.batchName() && a.role() == b.role()
+        && a.statusName() == b.statusName() && a.status() == b.status() && a.expirationDate() == b.expirationDate()
+        && a.projectId() == b.projectId() && a.projectName() == b.projectName()
+        && a.documentCount() == b.documentCount() && a.imagePath() == b.imagePath();
+}
+
+// Whether `a` expires later than `b`; a row without a date expires first.
+bool expiresLater(const VUKConfigBatch &a, const VUKConfigBatch &b)
+{
+    const QDateTime first = a.expirationDate();
+    const QDateTime second = b.expirationDate();
+    return first.isValid() && (!second.isValid() || first > second);
+}
+
+// Of the rows of one set, keeps the one that expires last (the first of
+// those) and deletes the others from the catalogue.
+void mergeRowsOfOneSet(VUKConfigContext &rows, const QList<VUKConfigBatchPtr> &batches)
+{
+    QHash<qint64, VUKConfigBatchPtr> kept;
+    QList<VUKConfigBatchPtr> dropped;
+    for (const VUKConfigBatchPtr &row : batches) {
+        VUKConfigBatchPtr &keeper = kept[row->batchId()];
+        if (!keeper) {
+            keeper = row;
+        } else if (expiresLater(*row, *keeper)) {
+            dropped.append(keeper);
+            keeper = row;
+        } else {
+            dropped.append(row);
+        }
+    }
+    for (const VUKConfigBatchPtr &row : std::as_const(dropped)) {
+        qCWarning(lcPruning) << "a second catalogue row of image set" << row->batchId() << "dropped";
+        rows.batchManager()->deleteObject(row);
+    }
 }
 
 } // namespace
@@ -160,6 +264,34 @@ bool VUKExternalBatchUtils::deleteSpecificBatchFromCatalogForUser(
     return outcome != VUKLocalBatchCatalog::Outcome::Failed;
 }
 
+VUKExternalBatchUtils::RowRemoval VUKExternalBatchUtils::cleanExternalBatchRowForUser(
+    const QString &userName, const QString &projectId, const VUKConfigBatch &row, VUKError *error)
+{
+    bool setStillListed = false;
+    const VUKLocalBatchCatalog catalog(userName, projectId);
+    const auto outcome = catalog.update(
+        VUKLocalBatchCatalog::WhenMissing::Skip,
+        [&](VUKConfigContext &rows) {
+            bool removed = false;
+            for (const VUKConfigBatchPtr &candidate : rows.batches()) {
+                if (!removed && isSameRow(*candidate, row)) {
+                    rows.batchManager()->deleteObject(candidate);
+                    removed = true;
+                } else if (candidate->batchId() == row.batchId()) {
+                    setStillListed = true;
+                }
+            }
+            return removed;
+        },
+        error);
+    if (outcome == VUKLocalBatchCatalog::Outcome::Failed)
+        return RowRemoval::Failed;
+    if (setStillListed)
+        return RowRemoval::RowRemoved;
+    deleteBatchFilesForUser(userName, projectId, row.batchId());
+    return RowRemoval::SetRemoved;
+}
+
 bool VUKExternalBatchUtils::deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId)
 {
     const VUKImageSetFolder set(userName, projectId, batchId);
@@ -170,8 +302,10 @@ bool VUKExternalBatchUtils::deleteBatchFilesForUser(const QString &userName, con
     return removedBatch && removedImages;
 }
 
-bool VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName, const QString &projectId, VUKError *error)
+bool VUKExternalBatchUtils::deleteOrphanFilesForUser(
+    const QString &userName, const QString &projectId, VUKError *error, QList<KeptSet> *keptAside)
 {
+    QList<KeptSet> kept;
     const VUKLocalBatchCatalog catalog(userName, projectId);
     // Without a catalogue the edit runs on an empty one, which is not written.
     const auto outcome = catalog.update(
@@ -191,29 +325,37 @@ bool VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName, co
                 else
                     rows.batchManager()->deleteObject(row);
             }
+            mergeRowsOfOneSet(rows, rows.batches());
             // Still under the catalogue's lock: a download writes a set's row
             // under it, and claims the set until then.
-            pruneSetFolders(userName, projectId, listed);
+            pruneSetFolders(userName, projectId, listed, kept);
             // Rewritten also when every row stays; a catalogue without rows,
             // or none, is left as it is.
             return !batches.isEmpty();
         },
         error);
+    if (keptAside)
+        keptAside->append(kept);
     return outcome != VUKLocalBatchCatalog::Outcome::Failed;
 }
 
-void VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName)
+QList<VUKExternalBatchUtils::KeptSet> VUKExternalBatchUtils::deleteOrphanFilesForUser(const QString &userName)
 {
+    QList<KeptSet> kept;
     if (!VUKFPathProvider::isValidPathComponent(userName))
-        return;
+        return kept;
     const QDir root(VUKFPathProvider::projectsRootPath());
     for (const QString &project : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         // Only folders this user has in the project; none is made.
         if (QFileInfo(root.filePath(project) + u'/' + userName).isDir())
-            deleteOrphanFilesForUser(userName, project);
+            deleteOrphanFilesForUser(userName, project, nullptr, &kept);
     }
-    VUKSafeSave::removeLeftovers(VUKFPathProvider::applicationPath());
-    VUKSafeSave::removeLeftovers(VUKFPathProvider::userDictionaryPath());
+    // The application folder holds only the program's own files; the
+    // dictionaries folder the service's dictionaries, each "<name>.dic".
+    VUKSafeSave::removeLeftovers(VUKFPathProvider::applicationPath(), anyFile);
+    VUKSafeSave::removeLeftovers(VUKFPathProvider::userDictionaryPath(),
+        [](const QString &name) { return name.endsWith(QStringLiteral(".dic")); });
+    return kept;
 }
 
 QString VUKExternalBatchUtils::keptSetsPath(const QString &userName, const QString &projectId)

@@ -9,6 +9,7 @@
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltipDelegate.h"
 #include "VUKOnlineServiceLinks.h"
+#include "VUKPrivateFolder.h"
 #include "VUKProgressIndicator.h"
 #include "VUKProjectsProgress.h"
 #include "VUKSafeSave.h"
@@ -196,11 +197,11 @@ void VUKDownloadImageSetDialog::showSheetForWindow(
     m_parentWindow = window;
     m_delegate = delegate;
     m_model.setMaxDownload(remainingSets);
-    // Small while the service is asked; the lists get their size back.
+    // At the lists' size from the start (the size the user left it, within
+    // the screen), so that it is placed once, centred over its window: it
+    // neither jumps as the lists come nor grows down to the screen's edge.
     m_startSize = size();
-    resize(VUKDownloadImageSetDialogModel::waitingSize(
-        m_waitLabel->sizeHint(), m_spinner->sizeHint(), m_downloadButton->sizeHint())
-               .expandedTo(minimumSizeHint()));
+    resize(listsSize());
     beginSheetModalForWindow(window);
     m_cancelButton->setFocus();
     loadProjects();
@@ -283,8 +284,8 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     }
     if (m_cancelled)
         return;
-    // The lists' controls widen the window as they appear: it grows from
-    // the frame it had while waiting.
+    // The lists' controls may widen the window as they appear: it grows
+    // from the frame it had while waiting, its top kept.
     const QRect waitingFrame = geometry();
     for (Tab tab : VUKDownloadImageSetDialogModel::Tabs) {
         for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
@@ -325,12 +326,16 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     Q_EMIT listsAppeared();
 }
 
-void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
+QSize VUKDownloadImageSetDialog::listsSize() const
 {
     const QScreen *screen = this->screen();
-    const QSize target = m_model.listsSize(m_startSize, screen ? screen->availableGeometry().size() : QSize())
-                             .expandedTo(minimumSizeHint());
-    setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, target));
+    return m_model.listsSize(m_startSize, screen ? screen->availableGeometry().size() : QSize())
+        .expandedTo(minimumSizeHint());
+}
+
+void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
+{
+    setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, listsSize()));
 }
 
 void VUKDownloadImageSetDialog::focusSelectedList()
@@ -460,7 +465,7 @@ void VUKDownloadImageSetDialog::showDescription(Tab tab)
         return;
     m_descriptionPath.clear();
     const QString folder = descriptionFolder();
-    if (!VUKFPathProvider::createTemporaryPath() || !QDir().mkpath(folder))
+    if (!VUKFPathProvider::createTemporaryPath() || !VUKPrivateFolder::make(folder))
         return;
     const QString path = folder + QStringLiteral("/ProjectOverview.htm");
     if (!VUKSafeSave::write(path, VUKDownloadImageSetDialogModel::descriptionPage(*m_model.currentProject())))
@@ -593,14 +598,23 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
     if (end.noSetAvailable)
         showNotice(VUKBundle::text(QStringLiteral("UnableToDownload")),
             VUKBundle::text(QStringLiteral("NoImageSetAvailable")), {});
-    if (end.successCount > 0) {
-        QPointer<VUKDownloadImageSetDialog> self(this);
-        showNotice(VUKBundle::text(QStringLiteral("DownloadSuccessMessage")),
-            m_model.successExplanation(end.successCount), [self] {
+    QPointer<VUKDownloadImageSetDialog> self(this);
+    const auto showSuccess = [self, count = end.successCount] {
+        if (!self || count <= 0)
+            return;
+        self->showNotice(
+            VUKBundle::text(QStringLiteral("DownloadSuccessMessage")), self->m_model.successExplanation(count), [self] {
                 if (self)
                     self->endWithCode(1);
             });
-    }
+    };
+    // The sets that were here already first; the success notice, which ends
+    // the dialog, after it.
+    if (!end.alreadyHere.isEmpty())
+        showNotice(VUKBundle::text(QStringLiteral("ImageSetAlreadyHereTitle")),
+            m_model.alreadyHereExplanation(end.alreadyHere), showSuccess);
+    else
+        showSuccess();
     Q_EMIT runEnded();
 }
 

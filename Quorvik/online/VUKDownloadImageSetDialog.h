@@ -142,6 +142,8 @@ private:
     void updateControls();
     void showGettingStartedTip();
     void growToListsSize(const QRect &waitingFrame);
+    // The window's size with the lists: the model's (VUKDownloadImageSetDialogModel::listsSize) on this screen.
+    QSize listsSize() const;
     void focusSelectedList();
     void startRun();
     void runFinished(const VUKImageSetDownload::Result &result);

@@ -17,6 +17,7 @@
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKSplitViewAutosave.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelWebService.h"
@@ -364,7 +365,9 @@ bool VUKImageSetModeController::eventFilter(QObject *watched, QEvent *event)
 void VUKImageSetModeController::reloadData()
 {
     VUKBatchInfo *info = m_session.batchInfo;
-    if (info && info->isBatchLoaded() && !info->isMarkedToSubmit())
+    // A set whose last save failed stays open: what was keyed in it since is
+    // held in memory alone, and goes to its file once a save succeeds.
+    if (info && info->isBatchLoaded() && !info->isMarkedToSubmit() && !openSetUnsaved())
         performSuspend();
     Q_EMIT panesReloadRequested();
     refreshBatchListWithDownloadedImageSet();
@@ -386,9 +389,12 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
             QMutexLocker lock(&rebuildMutex());
             // Catalogue rows whose folders are gone, folders no row claims,
             // and the leftovers of interrupted saves.
+            QList<VUKExternalBatchUtils::KeptSet> keptAside;
             if (!user.isEmpty())
-                VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
+                keptAside = VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
+            VUKRecentlyUsedWords::removeLeftovers();
             *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
+            result->keptAside = keptAside;
             return true;
         },
         [this, result, loaded] { installList(*result, loaded); });
@@ -423,6 +429,8 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
     }
     if (!result.expired.isEmpty())
         configBatchesHaveExpired(result.expired);
+    if (!result.keptAside.isEmpty())
+        prompts().beginAlert(window(), VUKImageSetModeCore::keptAsideNotice(result.keptAside), this, {});
     if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
         performAutosubmit();
     updateControlsStates();
@@ -554,6 +562,30 @@ void VUKImageSetModeController::openImageSetForKeying()
     const VUKConfigBatchPtr row = m_list.loadedBatches.value(keys.first());
     if (!row)
         return;
+    if (VUKImageSetModeCore::dropsUnsavedOpenSet(*row, *m_session.batchInfo, openSetUnsaved())) {
+        // Another set would take the place of work that is in memory alone.
+        VUKPrompts::Alert alert;
+        alert.objectName = QStringLiteral("unsavedSetAlert");
+        alert.icon = VUKPrompts::Icon::Warning;
+        alert.text = text("UnsavedSetTitle").replace(QStringLiteral("%@"), m_session.batchInfo->batchName());
+        alert.informativeText = text("UnsavedSetMessage");
+        alert.defaultButton = text("CancelButton");
+        alert.otherButton = text("OpenDroppingWorkButton");
+        const VUKImageSetKey chosen = VUKImageSetKey::of(*row);
+        prompts().beginAlert(window(), alert, this, [this, chosen](int code, bool) {
+            if (code == -1)
+                openImageSet(chosen);
+        });
+        return;
+    }
+    openImageSet(VUKImageSetKey::of(*row));
+}
+
+void VUKImageSetModeController::openImageSet(const VUKImageSetKey &key)
+{
+    const VUKConfigBatchPtr row = m_list.loadedBatches.value(key);
+    if (!row || !m_session.batchInfo)
+        return;
     VUKError error;
     if (!opening().openImageSet(*row, openingOptions(), &error)) {
         presentError(error);
@@ -607,7 +639,21 @@ void VUKImageSetModeController::submitClose(bool useConfirm)
         showAlert(text("NoSelectionExplanationTitle"), text("NoSelectionExplanation"));
         return;
     }
-    startLoop(VUKImageSetModeCore::rowsForKeys(m_list.loadedBatches, keys), useConfirm);
+    const QList<VUKConfigBatchPtr> rows = VUKImageSetModeCore::rowsForKeys(m_list.loadedBatches, keys);
+    if (m_session.batchInfo) {
+        if (const VUKConfigBatchPtr unsaved
+            = VUKImageSetModeCore::unsavedOpenSet(rows, *m_session.batchInfo, openSetUnsaved())) {
+            showAlert(text("UnableToSubmit"),
+                text("SubmitUnsavedMessage").replace(QStringLiteral("%@"), unsaved->batchName()));
+            return;
+        }
+    }
+    startLoop(rows, useConfirm);
+}
+
+bool VUKImageSetModeController::openSetUnsaved() const
+{
+    return m_session.batchData && m_session.batchData->lastSaveFailed();
 }
 
 void VUKImageSetModeController::performAutosubmit()
@@ -616,7 +662,7 @@ void VUKImageSetModeController::performAutosubmit()
     if (!info || isSubmitting())
         return;
     const VUKImageSetModeCore::Autosubmit decision
-        = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected());
+        = VUKImageSetModeCore::decideAutosubmit(m_list, *info, isConnected(), openSetUnsaved());
     switch (decision.kind) {
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
         // As the Submit button: a session that started offline signs in
@@ -628,6 +674,10 @@ void VUKImageSetModeController::performAutosubmit()
         break;
     case VUKImageSetModeCore::Autosubmit::Kind::NoInternet:
         showAlert(text("UnableToSubmit"), text("NoInternet"));
+        break;
+    case VUKImageSetModeCore::Autosubmit::Kind::NotSaved:
+        showAlert(
+            text("UnableToSubmit"), text("SubmitUnsavedMessage").replace(QStringLiteral("%@"), info->batchName()));
         break;
     case VUKImageSetModeCore::Autosubmit::Kind::NoRow: break;
     }
@@ -669,8 +719,9 @@ void VUKImageSetModeController::confirmSubmit(const VUKConfigBatch &batch, Answe
     VUKPrompts::Alert alert;
     alert.objectName = QStringLiteral("confirmSubmitAlert");
     alert.icon = VUKPrompts::Icon::Question;
-    alert.text = text("Proceed");
-    alert.informativeText = text("ConfirmBatchClose") + QLatin1Char('\n') + batch.projectName();
+    const VUKImageSetModeCore::Question question = VUKImageSetModeCore::submitQuestion(batch);
+    alert.text = question.text;
+    alert.informativeText = question.informativeText;
     alert.defaultButton = text("OKButton");
     alert.alternateButton = text("CancelButton");
     alert.suppressionBox = true;

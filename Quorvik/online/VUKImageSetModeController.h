@@ -190,6 +190,10 @@ private:
     void reasonSheetEnded(int code, qint32 reasonEnum, const QString &reason);
     void returnStep(const VUKReturnQueue::Step &step);
     void showAlert(const QString &title, const QString &message, std::function<void()> done = {});
+    // The open set's batch file lacks the latest work: its last save failed.
+    bool openSetUnsaved() const;
+    // Opens the listed set for keying (its first steps, as Open does).
+    void openImageSet(const VUKImageSetKey &key);
     void presentError(const VUKError &error);
     void performSuspend();
     QWidget *window() const;

@@ -13,6 +13,7 @@
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKReviewFeedbacksController.h"
 #include "VUKReviewFeedbacksViewController.h"
+#include "VUKServiceAddresses.h"
 #include "VUKSplitViewAutosave.h"
 #include "VUKUserDefaults.h"
 #include "VUKVotesViewController.h"
@@ -257,7 +258,7 @@ void VUKImageSetPanesController::finishWriteStats(const StatsOutcome &outcome)
 void VUKImageSetPanesController::reloadNews()
 {
     const Dependencies &d = m_dependencies;
-    const QString address = VUKBundle::text(QStringLiteral("NewsUrl"));
+    const QString address = VUKServiceAddresses::newsAddress(VUKBundle::text(QStringLiteral("NewsUrl")));
     const QString temporary = d.temporaryFolder.isEmpty() ? VUKFPathProvider::temporaryPath() : d.temporaryFolder;
     const QString language = d.language.isEmpty() ? VUKFPreferences::systemLanguage() : d.language;
     const QDate today = now().toLocalTime().date();

@@ -70,6 +70,12 @@ VUKLoginDialog::VUKLoginDialog(
     m_messageLabel->setWordWrap(true);
     m_messageLabel->hide();
 
+    // The paragraphs wrap at a width that keeps each a few lines long, not
+    // at the buttons' width; the window takes their height (and again when
+    // a message comes, below).
+    const int paragraphWidth = fontMetrics().averageCharWidth() * 56;
+    for (QLabel *paragraph : {heading, m_learnMoreView, m_messageLabel})
+        paragraph->setMinimumWidth(paragraphWidth);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(m_learnMoreView);
@@ -126,16 +132,29 @@ VUKLoginDialog::VUKLoginDialog(
         m_learnMoreView, &QLabel::linkActivated, this, [this] { m_model.launchLink(m_model.links().learnMoreURL); });
 
     connect(&m_model, &VUKLoginDialogModel::inProgressChanged, this, [this](bool inProgress) {
+        // Disabled, the button gives the keyboard to the next one; it takes
+        // it back, so that Return signs in again rather than opening a page.
+        const bool hadKeyboard = m_loginButton->hasFocus();
         m_loginButton->setEnabled(!inProgress);
         // The pointer tells that the sign-in is under way.
-        if (inProgress)
+        if (inProgress) {
+            m_keyboardToSignIn = hadKeyboard;
             setCursor(Qt::BusyCursor);
-        else
+        } else {
             unsetCursor();
+            if (m_keyboardToSignIn && isVisible())
+                m_loginButton->setFocus(Qt::OtherFocusReason);
+        }
     });
     connect(&m_model, &VUKLoginDialogModel::messageChanged, this, [this](const QString &message) {
         m_messageLabel->setText(message);
         m_messageLabel->setVisible(!message.isEmpty());
+        // A word-wrapped paragraph gives the window no height of its own:
+        // the window is made as high as its paragraphs need at its width.
+        this->layout()->activate();
+        const int needed = this->layout()->totalHeightForWidth(width());
+        if (height() < needed)
+            resize(width(), needed);
     });
     connect(&m_model, &VUKLoginDialogModel::presentAuthorizationForm, this, &VUKLoginDialog::presentAuthorizationForm);
     connect(

@@ -82,4 +82,6 @@ private:
     QPushButton *m_troubleshootingButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     QLabel *m_messageLabel = nullptr;
+    // The sign-in button had the keyboard when the sign-in began.
+    bool m_keyboardToSignIn = false;
 };

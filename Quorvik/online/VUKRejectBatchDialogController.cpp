@@ -55,7 +55,8 @@ VUKRejectBatchDialogController::VUKRejectBatchDialogController(bool forReview, Q
     }
     m_reasons->setCurrentRow(0);
     m_reasons->setEnabled(!forReview);
-    m_reasons->setMaximumHeight(m_reasons->sizeHintForRow(0) * (m_reasons->count() + 1));
+    m_reasons->setFixedHeight(VUKImageSetModeCore::rejectReasonsHeight(
+        m_reasons->count(), m_reasons->sizeHintForRow(0), m_reasons->frameWidth()));
     layout->addWidget(m_reasons);
 
     auto *buttons = new QHBoxLayout;

@@ -29,6 +29,8 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The rows are chosen with the arrows; Tab goes on to the window's next control.
+    m_table->setTabKeyNavigation(false);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     // Each column as wide as its title and cells, so a project's name is not

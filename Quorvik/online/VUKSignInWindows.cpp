@@ -40,6 +40,7 @@ VUKSignInPresenter::DialogOutcome VUKSignInWindows::runSignInDialog(VUKOnlineSer
     dependencies.urlOpener = m_urlOpener;
     dependencies.beep = [this] { beep(); };
     dependencies.links = VUKLoginDialog::linksFromBundle();
+    dependencies.cancelEndsProgram = service.cancellingSignInEndsProgram();
     VUKLoginDialog dialog(std::move(dependencies), newWebView(), m_parent);
     DialogOutcome outcome;
     outcome.finished = dialog.login();

@@ -20,9 +20,23 @@ QSize VUKElidingToolButton::minimumSizeHint() const
         std::min(full.width(), letters + (full.width() - fontMetrics().horizontalAdvance(text()))), full.height());
 }
 
+int VUKElidingToolButton::widthForText(const QString &title) const
+{
+    // As the tool button measures its own text, for any title.
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    QSize content = fontMetrics().size(Qt::TextShowMnemonic, title);
+    content.setWidth(content.width() + 2 * fontMetrics().horizontalAdvance(u' '));
+    option.rect.setSize(content);
+    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this).width();
+}
+
 QString VUKElidingToolButton::shownText() const
 {
-    const int padding = sizeHint().width() - fontMetrics().horizontalAdvance(text());
+    const int whole = widthForText(text());
+    if (width() >= whole)
+        return text();
+    const int padding = whole - fontMetrics().horizontalAdvance(text());
     return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, width() - padding));
 }
 

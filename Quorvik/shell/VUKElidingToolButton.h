@@ -16,6 +16,8 @@ public:
     QSize minimumSizeHint() const override;
     // The text as drawn at the present width.
     QString shownText() const;
+    // The width the button needs to show `title` whole.
+    int widthForText(const QString &title) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -35,13 +35,21 @@ QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, 
     if (!alert.objectName.isEmpty())
         box->setObjectName(alert.objectName);
     box->setInformativeText(alert.informativeText);
+    if (alert.selectableText)
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton *defaultButton = box->addButton(QMessageBox::Ok);
     if (!alert.defaultButton.isEmpty())
         defaultButton->setText(alert.defaultButton);
+    QPushButton *alternate = nullptr;
     if (alert.alternateButton) {
-        QPushButton *alternate = box->addButton(QMessageBox::Cancel);
+        alternate = box->addButton(QMessageBox::Cancel);
         if (!alert.alternateButton->isEmpty())
             alternate->setText(*alert.alternateButton);
+    }
+    QPushButton *other = nullptr;
+    if (alert.otherButton) {
+        other = box->addButton(*alert.otherButton, QMessageBox::DestructiveRole);
+        box->setEscapeButton(alternate ? alternate : defaultButton);
     }
     box->setDefaultButton(defaultButton);
     if (alert.suppressionBox) {
@@ -49,11 +57,12 @@ QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, 
     }
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(
-        box, &QMessageBox::finished, receiver ? receiver : box, [box, defaultButton, end = std::move(end)](int) {
+        box, &QMessageBox::finished, receiver ? receiver : box, [box, defaultButton, other, end = std::move(end)](int) {
             if (!end)
                 return;
             const bool suppress = box->checkBox() && box->checkBox()->isChecked();
-            end(box->clickedButton() == defaultButton ? 1 : 0, suppress);
+            const QAbstractButton *clicked = box->clickedButton();
+            end(clicked == defaultButton ? 1 : (other && clicked == other ? -1 : 0), suppress);
         });
     // open() makes any box window-modal; an application-modal one is shown as it is.
     if (alert.modality == Modality::Application) {

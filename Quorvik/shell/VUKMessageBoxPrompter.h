@@ -4,8 +4,9 @@
 
 // The program's prompts: a message box on the window, window- or
 // application-modal, deleted once answered. The default button is the
-// standard OK button and the other one the standard Cancel button, each with
-// the alert's text, so Return and Escape answer as usual.
+// standard OK button and the alternate one the standard Cancel button, each
+// with the alert's text, so Return and Escape answer as usual; a third
+// button, when asked for, is never the one Escape presses.
 class VUKMessageBoxPrompter : public VUKPrompts {
 public:
     // The one instance the program hands to its windows.

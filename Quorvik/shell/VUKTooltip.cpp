@@ -4,6 +4,7 @@
 #include "VUKMenuContainedButton.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKTooltipDelegate.h"
+#include "VUKTooltipEscape.h"
 #include "VUKTooltipPlacement.h"
 
 #include "VUKNotificationCenter.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -194,17 +196,43 @@ void VUKTooltip::place()
     m_frame->layoutContent(m_contentView);
 }
 
+namespace {
+
+// Set while a widget is asked whether it takes Escape: every balloon's
+// filter lets that question through (main thread only).
+bool s_probingEscape = false;
+
+} // namespace
+
+bool VUKTooltip::takesEscape(QWidget *target, const QKeyEvent &key)
+{
+    // The widget is asked as for a shortcut: one that wants the key accepts it.
+    QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text());
+    probe.ignore();
+    const QScopedValueRollback<bool> probing(s_probingEscape, true);
+    QCoreApplication::sendEvent(target, &probe);
+    return probe.isAccepted();
+}
+
 bool VUKTooltip::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_frame && watched == m_frame->parentWidget() && event->type() == QEvent::Resize && isShown())
         place();
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && isShown()
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        && !s_probingEscape && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // The widget that has the keyboard is asked, wherever the key is on
+        // its way: a key it took and left goes on to its parents and is
+        // still its own.
         auto *target = qobject_cast<QWidget *>(watched);
-        if (target && target->window() == m_frame->parentWidget()) {
+        auto *keyboard = qobject_cast<QWidget *>(QGuiApplication::focusObject());
+        QWidget *asked = keyboard ? keyboard : target;
+        const bool inWindow = asked && target && asked->window() == m_frame->parentWidget()
+            && target->window() == m_frame->parentWidget();
+        const bool takes = inWindow && takesEscape(asked, *static_cast<QKeyEvent *>(event));
+        if (VUKTooltipEscape::targetFor(true, inWindow, takes) == VUKTooltipEscape::Target::Balloon) {
             if (event->type() == QEvent::KeyPress)
                 performClose();
-            // Taken as a shortcut, so the key press comes here rather than to an editor.
+            // Taken as a shortcut, so the key press comes here rather than to the widget.
             event->accept();
             return true;
         }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QString>
 
+class QKeyEvent;
 class QToolButton;
 class QWidget;
 class VUKTooltipDelegate;
@@ -16,6 +17,9 @@ class VUKTooltipDelegate;
 // it and a close button. The close button and the Escape key close it as the
 // user's own close (performClose()); close() is the program's close. Either
 // way VUKTooltipDidCLoseNotification is posted with the popover as object.
+// Escape reaches the widget that has the keyboard first when it takes the
+// key (VUKTooltipEscape): an editor and its pick list are not left to a
+// balloon.
 class VUKTooltip : public QObject {
     Q_OBJECT
 
@@ -63,6 +67,8 @@ protected:
 private:
     class Frame;
     void place();
+    // Whether the widget (or a parent) takes `key` when asked as for a shortcut.
+    static bool takesEscape(QWidget *target, const QKeyEvent &key);
 
     QString m_tooltipId;
     VUKTooltipDelegate *m_delegate = nullptr;

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -13,15 +14,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // Where the fitter last placed a window (client area), so that a window
 // grown before anyone moved it is centred again.
 const char kPlacedAt[] = "vukPlacedAt";
-// The spacer a message box is given once, to be as wide as its title.
-class TitleRoom : public QSpacerItem {
+// The spacer a message box is given once, to be as wide as its title and its texts need.
+class TextRoom : public QSpacerItem {
 public:
-    explicit TitleRoom(int width) : QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed) { }
+    explicit TextRoom(int width) : QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed) { }
 };
 
 } // namespace
@@ -44,9 +47,10 @@ bool VUKWindowFitter::eventFilter(QObject *watched, QEvent *event)
         auto *window = qobject_cast<QWidget *>(watched);
         if (isFitted(window) && window->isVisible()) {
             if (event->type() == QEvent::Show) {
-                makeDialogLike(window);
+                if (VUKWindowPlacement::becomesDialog(window->windowFlags()))
+                    makeDialogLike(window);
                 if (auto *box = qobject_cast<QMessageBox *>(window))
-                    makeRoomForTitle(box);
+                    makeRoomForTexts(box);
             }
             fit(window, event->type() == QEvent::Show);
         }
@@ -86,30 +90,47 @@ void VUKWindowFitter::makeDialogLike(QWidget *window)
         handle->setFlags(flags);
 }
 
-void VUKWindowFitter::makeRoomForTitle(QMessageBox *box)
+void VUKWindowFitter::makeRoomForTexts(QMessageBox *box)
 {
     // A message box leaves room for its title beside a close button only;
     // window managers that add an icon, minimize and maximize cut the title
-    // short. A spacer across the box's grid makes its layout, and so the box,
-    // as wide as the whole title needs (the box sizes itself from its layout
-    // when it shows).
+    // short. And it is as wide as its bold text needs, so that a short
+    // question ("Sign out?") wraps its explanation into a narrow column of
+    // many lines. A spacer across the box's grid makes its layout, and so
+    // the box, as wide as the whole title and a few balanced lines of the
+    // explanation need (the box sizes itself from its layout when it shows).
     auto *grid = qobject_cast<QGridLayout *>(box->layout());
     if (!grid)
         return;
     QFont titleFont = box->font();
     titleFont.setBold(true);
     const QFontMetrics metrics(titleFont);
-    const int width = VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(box->windowTitle()), metrics.height())
+    int width = VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(box->windowTitle()), metrics.height())
         - grid->contentsMargins().left() - grid->contentsMargins().right();
+    if (const auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        informative && !informative->text().isEmpty()) {
+        const QFontMetrics textMetrics(informative->font());
+        int advance = 0;
+        for (const QString &paragraph : informative->text().split(u'\n'))
+            advance = std::max(advance, textMetrics.horizontalAdvance(paragraph));
+        const auto *icon = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"));
+        const int iconColumn
+            = icon && !icon->pixmap().isNull() ? icon->sizeHint().width() + std::max(0, grid->horizontalSpacing()) : 0;
+        width = std::max(
+            width, iconColumn + VUKWindowPlacement::widthForMessage(advance, textMetrics.averageCharWidth()));
+    }
+    // Never wider than the screen leaves room for.
+    if (const QScreen *screen = box->screen())
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
     for (int i = 0; i < grid->count(); ++i) {
-        if (auto *room = dynamic_cast<TitleRoom *>(grid->itemAt(i))) {
+        if (auto *room = dynamic_cast<TextRoom *>(grid->itemAt(i))) {
             // Shown again, perhaps under another title.
             room->changeSize(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
             grid->invalidate();
             return;
         }
     }
-    grid->addItem(new TitleRoom(width), grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new TextRoom(width), grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QMargins VUKWindowFitter::expectedFrame(const QWidget *window)

@@ -12,11 +12,14 @@ class QWindow;
 // VUKWindowPlacement when it shows (centred over its owner, wholly within
 // the work area, its frame counted before the window manager has drawn it;
 // centred again when it grows before anyone moved it, else moved back into
-// the work area); a message box is made as wide as its title; it is
-// owned by its parent's window (or the main window when it has no parent),
-// so that the window manager keeps it with that window, and its title bar
-// offers close only, no minimize or maximize. The main window is left to
-// itself. Installed once on the application object; it owns nothing.
+// the work area); a message box is made as wide as its title and a few
+// balanced lines of its explanation need; it is owned by its parent's
+// window (or the main window when it has no parent), so that the window
+// manager keeps it with that window, and its title bar offers close only,
+// no minimize or maximize -- except a window that asks for minimize or
+// maximize itself (the page viewer): it stays a window of its own, only
+// kept on the screen (VUKWindowPlacement::becomesDialog). The main window is
+// left to itself. Installed once on the application object; it owns nothing.
 class VUKWindowFitter : public QObject {
     Q_OBJECT
 
@@ -38,6 +41,7 @@ private:
     static void fit(QWidget *window, bool placeAnew);
     // The frame `window` has or, before the window manager framed it, will have.
     static QMargins expectedFrame(const QWidget *window);
-    // Widens `box` to show its whole title in the window manager's title bar.
-    static void makeRoomForTitle(QMessageBox *box);
+    // Widens `box` to show its whole title in the window manager's title bar
+    // and its explanation in a few lines.
+    static void makeRoomForTexts(QMessageBox *box);
 };

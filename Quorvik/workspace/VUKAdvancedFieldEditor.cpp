@@ -246,9 +246,13 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
 {
     m_lastKeyWasDelete = false;
     const VUKFieldEditorKey key = editorKey(event);
+    // A drop-down list not yet shown for the last key counts as shown when the edit ends.
+    if (m_settings.dropDownList && m_listTimer.isActive()
+        && (key.kind == VUKFieldEditorKey::Tab || key.kind == VUKFieldEditorKey::Return))
+        showList();
     const bool visible = isListVisible();
-    const VUKFieldEditorKeyDecision decision = VUKPickListLogic::decisionForKey(
-        m_settings, key, visible, visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue);
+    const VUKFieldEditorKeyDecision decision = VUKPickListLogic::decisionForKey(m_settings, key, visible,
+        visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue, visible ? m_list->items().size() : 0);
     m_lastKeyWasDelete = decision.lastKeyWasDelete;
     if (decision.clearListSelection && m_list)
         m_list->clearSelection();
@@ -277,6 +281,12 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
         break;
     }
     case D::QuickKey: m_list->selectItemByNumber(key.digit); break;
+    case D::TakeOnlyItemAndEnd:
+        repalceCurrentWordByString(m_list->items().constFirst());
+        setOriginalValue(text());
+        setListVisible(false);
+        consumed = (m_delegate && m_delegate->navigateOnDidEndEditWithEvent(event)) || consumed;
+        break;
     case D::OpenShowMore:
         displayShowMoreDialog();
         setListVisible(false);
@@ -289,6 +299,20 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
 
 bool VUKAdvancedFieldEditor::event(QEvent *event)
 {
+    // Escape is the editor's before any shortcut of its window (a balloon's
+    // close among them): it drops the list, puts the value back or ends the edit.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            const bool visible = isListVisible();
+            if (VUKPickListLogic::decisionForKey(m_settings, {VUKFieldEditorKey::Escape}, visible,
+                    visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue)
+                    .consumed) {
+                event->accept();
+                return true;
+            }
+        }
+    }
     // Tab and Shift-Tab end the edit through the grid before they move the focus.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -28,8 +28,10 @@ public:
 // completes the first word, chooses words with the arrows, Return and the
 // quick keys 1 to 9 and 0, opens the full search ("More", Shift or Control
 // with "=") in a VUKShowMoreDialog, applies the field's casing, refuses
-// spaces where the field does, restores the value the cell had on Escape,
-// and records the words of a finished edit as recently used. The rules are
+// spaces where the field does, restores the value the cell had on Escape
+// (which it takes before any shortcut of its window), puts a drop-down
+// list's only value shown in when Tab or Return ends the edit, and records
+// the words of a finished edit as recently used. The rules are
 // VUKPickListLogic's; this class turns events into them.
 //
 // The settings come from the column's cell (VUKAdvancedEntryControlCell)

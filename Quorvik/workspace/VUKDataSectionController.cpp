@@ -4,6 +4,7 @@
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
+#include "VUKCommandStripLayout.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKElidingToolButton.h"
 #include "VUKFConstants.h"
@@ -64,6 +65,11 @@ VUKDataSectionController::VUKDataSectionController(
     m_detailsGrid = new VUKGridView(m_view, defaults);
     layout->addWidget(m_headerGrid);
     layout->addWidget(m_detailsGrid, 1);
+    // Where a form has no records, the room they would take stays empty:
+    // the command strip keeps its place at the bottom.
+    m_noRecords = new QWidget(m_view);
+    m_noRecords->hide();
+    layout->addWidget(m_noRecords, 1);
     auto *bar = new QHBoxLayout;
     m_previousInvalid = new QToolButton(m_view);
     m_previousInvalid->setArrowType(Qt::LeftArrow);
@@ -74,20 +80,23 @@ VUKDataSectionController::VUKDataSectionController(
     bar->addWidget(m_previousInvalid);
     bar->addWidget(m_nextInvalid);
     bar->addWidget(m_status);
-    // The invalid fields' line and the commands share one line: the records
-    // get the height of the other.
-    auto *tools = new QHBoxLayout;
-    tools->addLayout(bar);
+    // The invalid fields' line and the commands share one line where the
+    // width allows (the records get the height of another), with shorter
+    // titles where the full ones do not fit, else two rows
+    // (VUKCommandStripLayout).
+    auto *tools = new VUKCommandStripLayout;
+    tools->setLeading(bar);
     for (const ToolButton &tool : kToolButtons) {
-        // Thirteen commands share one line: on a narrow screen each is cut
-        // at its end, its tooltip holding the whole text.
-        auto *button = new VUKElidingToolButton(VUKBundle::text(tool.textKey).remove(u'&'), m_view);
+        const QString title = VUKBundle::text(tool.textKey).remove(u'&');
+        const QString shortTitle = VUKBundle::text(
+            QString::fromLatin1(tool.textKey) + QStringLiteral("Short"), VUKBundle::MissingKey::EmptyText)
+                                       .remove(u'&');
+        auto *button = new VUKElidingToolButton(title, m_view);
         button->setObjectName(QString::fromLatin1(tool.textKey));
-        tools->addWidget(button);
+        tools->addButton(button, title, shortTitle);
         m_buttons.insert(tool.action, button);
         connect(button, &QToolButton::clicked, this, [this, action = tool.action] { perform(action); });
     }
-    tools->addStretch(1);
     layout->addLayout(tools);
     m_status->installEventFilter(this);
     // A click asks for the context menu on a grid's cells, the menu key on the grid itself.
@@ -123,6 +132,7 @@ VUKDataSectionController::VUKDataSectionController(
     connect(m_previousInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToPrevInvalidField);
     connect(m_nextInvalid, &QToolButton::clicked, &section, &VUKDataSection::goToNextInvalidField);
     connect(&section, &VUKDataSection::currentCellMoved, this, &VUKDataSectionController::showCell);
+    connect(&section, &VUKDataSection::keyboardWaits, this, &VUKDataSectionController::showWaitingCell);
     connect(&section, &VUKDataSection::validationErrorsCountChanged, this, &VUKDataSectionController::updateStatus);
     connect(&section, &VUKDataSection::acceptSameValueOffered, this, &VUKDataSectionController::offerAcceptSameValue);
     connect(&section, &VUKDataSection::storeFailed, this, &VUKDataSectionController::tellStoreFailed);
@@ -182,6 +192,7 @@ void VUKDataSectionController::reloadData()
     prepareGrid(VUKDataSection::DetailsGrid);
     m_headerGrid->setVisible(m_section.hasHeaderFields());
     m_detailsGrid->setVisible(m_section.hasDetailsFields());
+    m_noRecords->setVisible(!m_section.hasDetailsFields());
     updateStatus(m_section.validationErrorsCount());
     m_autosaveGrids = true;
     validateToolbarButtons();
@@ -228,6 +239,7 @@ void VUKDataSectionController::validateToolbarButtons()
 
 bool VUKDataSectionController::perform(VUKDataSectionCommands::Action action)
 {
+    enterWaitingCell();
     if (VUKGridView *shown = grid(m_section.selectedGrid()))
         shown->finishEditing();
     const bool performed = m_commands->perform(action);
@@ -413,16 +425,35 @@ void VUKDataSectionController::selectionDidChange(VUKGridView *shown)
     for (const VUKGridCellIndex &index : shown->selectedCellIndexes().indexesValues())
         cells.append({which, qint64(index.row), logicalColumn(shown, index.column)});
     m_section.setSelection({which, qint64(current.row), logicalColumn(shown, current.column)}, cells);
-    // The other grid lets its selection go.
-    if (VUKGridView *other
-        = grid(which == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid)) {
-        m_moving = true;
-        other->deselectAll();
-        m_moving = false;
-    }
+    releaseOtherGrid(which);
     validateToolbarButtons();
-    if (const VUKFieldEntry *entry = m_section.selectedEntry())
-        Q_EMIT selectionDidChangeToFocusRect(entry->focusRect(), entry->coordinate());
+    showSelectedFieldOnThePage();
+}
+
+std::optional<VUKGridCellIndex> VUKDataSectionController::keyboardWaitingCell(VUKGridView *shown)
+{
+    const VUKDataSection::Grid which = gridOf(shown);
+    // The section's own place in this grid is kept; else the grid's first
+    // field to key or to review.
+    const VUKDataSection::Cell current = m_section.currentCell();
+    const VUKDataSection::Cell cell
+        = current.grid == which && current.column >= 1 ? current : m_section.waitingCell(which);
+    const int visual = shown->horizontalHeader()->visualIndex(int(cell.column));
+    if (which == VUKDataSection::NoGrid || cell.grid != which || visual < 0)
+        return std::nullopt;
+    m_section.waitIn(cell);
+    releaseOtherGrid(which);
+    validateToolbarButtons();
+    showSelectedFieldOnThePage();
+    return VUKGridCellIndex{std::uint64_t(cell.row), std::uint64_t(visual)};
+}
+
+void VUKDataSectionController::enterWaitingCell()
+{
+    for (VUKGridView *shown : {m_headerGrid, m_detailsGrid}) {
+        if (shown->isWaiting() && gridOf(shown) == m_section.selectedGrid())
+            shown->enterWaitingCell();
+    }
 }
 
 // ---- From the section to the grids -----------------------------------------------------
@@ -432,16 +463,48 @@ void VUKDataSectionController::showCell(VUKDataSection::Cell cell)
     VUKGridView *shown = grid(cell.grid);
     if (!shown)
         return;
+    releaseOtherGrid(cell.grid);
     m_moving = true;
-    if (VUKGridView *other
-        = grid(cell.grid == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid))
-        other->deselectAll();
     shown->reloadData();
     const int visual = shown->horizontalHeader()->visualIndex(int(cell.column));
     if (visual >= 0)
         shown->selectCell(std::uint64_t(cell.row), std::uint64_t(visual), false);
     m_moving = false;
     shown->setFocus(Qt::TabFocusReason);
+    showSelectedFieldOnThePage();
+}
+
+void VUKDataSectionController::showWaitingCell(VUKDataSection::Cell cell)
+{
+    VUKGridView *shown = grid(cell.grid);
+    const int visual = shown ? shown->horizontalHeader()->visualIndex(int(cell.column)) : -1;
+    if (visual < 0)
+        return;
+    releaseOtherGrid(cell.grid);
+    m_moving = true;
+    shown->reloadData();
+    shown->waitAt({std::uint64_t(cell.row), std::uint64_t(visual)});
+    m_moving = false;
+    validateToolbarButtons();
+    if (shown->isVisibleTo(m_view))
+        shown->setFocus(Qt::TabFocusReason);
+    showSelectedFieldOnThePage();
+}
+
+void VUKDataSectionController::releaseOtherGrid(VUKDataSection::Grid which)
+{
+    VUKGridView *other
+        = grid(which == VUKDataSection::HeaderGrid ? VUKDataSection::DetailsGrid : VUKDataSection::HeaderGrid);
+    if (!other)
+        return;
+    const bool moving = m_moving;
+    m_moving = true;
+    other->deselectAll();
+    m_moving = moving;
+}
+
+void VUKDataSectionController::showSelectedFieldOnThePage()
+{
     if (const VUKFieldEntry *entry = m_section.selectedEntry())
         Q_EMIT selectionDidChangeToFocusRect(entry->focusRect(), entry->coordinate());
 }

@@ -32,7 +32,9 @@ class VUKValidator;
 // keyer's selection and the start of editing go to the section; the cell the
 // section moves to is selected in its grid; the offer to accept a value in
 // other records is asked in a window-modal box; a value that cannot be
-// stored is told once. Its tool buttons run the section's commands
+// stored is told once. Where the keyboard waits before a field is entered
+// (a reviewer's page, a grid Tabbed into) the grid shows it, and a command
+// enters that field before it acts. Its tool buttons run the section's commands
 // (VUKDataSectionCommands) and are enabled by their rules; a click on the
 // invalid count shows the validation notice. The record grid's column order
 // and widths are stored per project and form type (VUKColumnsInfo) as the
@@ -108,6 +110,7 @@ public:
     bool navigateOnDidEndEditWithEvent(VUKGridView *grid, QKeyEvent *event) override;
     std::optional<bool> shouldEditCell(VUKGridView *grid, std::uint64_t row, std::uint64_t column) override;
     void selectionDidChange(VUKGridView *grid) override;
+    std::optional<VUKGridCellIndex> keyboardWaitingCell(VUKGridView *grid) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -124,6 +127,14 @@ private:
     int logicalColumn(const VUKGridView *grid, std::uint64_t visual) const;
     void prepareGrid(VUKDataSection::Grid which);
     void showCell(VUKDataSection::Cell cell);
+    // The grid of the cell takes the keyboard and waits in it; the other grid lets its selection go.
+    void showWaitingCell(VUKDataSection::Cell cell);
+    // A command acts on the field the keyboard waits in: it is entered first.
+    void enterWaitingCell();
+    // The grid other than `which` lets its selection go (nobody is told).
+    void releaseOtherGrid(VUKDataSection::Grid which);
+    // The selected field's place on the page and its guide go to the page.
+    void showSelectedFieldOnThePage();
     void updateStatus(qint64 count);
     void offerAcceptSameValue(const QString &value, qint64 dataColumn);
     void tellStoreFailed();
@@ -138,6 +149,7 @@ private:
     QPointer<QWidget> m_view;
     VUKGridView *m_headerGrid = nullptr;
     VUKGridView *m_detailsGrid = nullptr;
+    QWidget *m_noRecords = nullptr; // the records' room while the form has none
     QLabel *m_status = nullptr;
     QToolButton *m_previousInvalid = nullptr;
     QToolButton *m_nextInvalid = nullptr;

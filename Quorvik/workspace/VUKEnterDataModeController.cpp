@@ -591,6 +591,9 @@ void VUKEnterDataModeController::refreshControls()
 
 void VUKEnterDataModeController::rebuildTabs()
 {
+    // No field of the new sections is chosen yet: the last page's stays off the page.
+    if (m_highlight)
+        m_highlight->setHighLightRect(QRectF());
     for (qint64 n = 0; n < m_mode->sectionCount(); ++n)
         insertTab(n);
     // A simple form's fields are not placed on the page: no highlight for it.
@@ -677,7 +680,41 @@ void VUKEnterDataModeController::selectTab(qint64 index)
         m_selectingTab = false;
     }
     refreshControls();
+    orderTabStops();
     focusKeying();
+}
+
+namespace {
+
+// The widgets inside `root` that Tab stops at, in their Tab order.
+QList<QWidget *> tabStops(QWidget *root)
+{
+    QList<QWidget *> stops;
+    for (QWidget *w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !stops.contains(w))
+            stops.append(w);
+    }
+    return stops;
+}
+
+} // namespace
+
+void VUKEnterDataModeController::orderTabStops()
+{
+    VUKDataSectionController *section = currentSectionController();
+    if (!section || !m_media || !m_tabs)
+        return;
+    // The section tabs keep their place just before the section they hold
+    // (Qt moves a widget's children along with it in the Tab order).
+    QList<QWidget *> order = tabStops(section->view());
+    for (QWidget *rest : {m_media->view(), view()}) {
+        for (QWidget *stop : tabStops(rest)) {
+            if (!order.contains(stop) && stop != m_tabs && !m_tabs->isAncestorOf(stop))
+                order.append(stop);
+        }
+    }
+    for (qsizetype n = 1; n < order.size(); ++n)
+        QWidget::setTabOrder(order.at(n - 1), order.at(n));
 }
 
 void VUKEnterDataModeController::focusKeying()

@@ -173,6 +173,11 @@ private:
     VUKEnterDataMenu::Situation menuSituation() const;
     // The current section's grid takes the focus once the events in hand are done.
     void focusKeying();
+    // The Tab order of the mode: the section tabs and the current section's
+    // grids and commands first, then the page's tool strip and the page
+    // controls, so that a keyer who Tabs in meets the fields before the
+    // page's many tools.
+    void orderTabStops();
     void placeInstructionsButton();
     // VUKEnterDataPrompts
     void beginAlert(const Alert &alert, AlertEnd end) override;

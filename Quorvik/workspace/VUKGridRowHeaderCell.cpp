@@ -7,4 +7,5 @@ void VUKGridRowHeaderCell::initStyleOption(QStyleOptionViewItem *option, const Q
         return;
     option->text = index.model()->headerData(index.row(), Qt::Vertical).toString();
     option->features |= QStyleOptionViewItem::HasDisplay;
+    option->state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
 }

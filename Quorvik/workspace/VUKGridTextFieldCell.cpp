@@ -14,6 +14,7 @@ void VUKGridTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &
     auto *grid = qobject_cast<VUKGridView *>(const_cast<QWidget *>(option.widget));
     // A grid's selection is its own; other views' is Qt's.
     const bool selected = grid ? grid->isCellHighlighted(index) : bool(cell.state & QStyle::State_Selected);
+    const bool waiting = grid && grid->isCellWaiting(index);
     if (grid && grid->gridViewDelegate())
         grid->gridViewDelegate()->willDisplayCell(grid, cell, std::uint64_t(index.row()),
             std::uint64_t(grid->horizontalHeader()->visualIndex(index.column())));
@@ -26,9 +27,10 @@ void VUKGridTextFieldCell::paint(QPainter *painter, const QStyleOptionViewItem &
     cell.backgroundBrush = Qt::NoBrush;
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, option.widget);
-    if (selected) {
+    if (selected || waiting) {
         const int half = SelectionFrameWidth / 2;
-        painter->setPen(QPen(option.palette.brush(QPalette::Active, QPalette::Highlight), SelectionFrameWidth));
+        painter->setPen(QPen(option.palette.brush(QPalette::Active, QPalette::Highlight), SelectionFrameWidth,
+            waiting ? Qt::DashLine : Qt::SolidLine));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(option.rect.adjusted(half, half, -half, -half));
     }

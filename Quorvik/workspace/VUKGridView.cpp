@@ -2,6 +2,7 @@
 
 #include "VUKGridHeaderView.h"
 #include "VUKGridViewDelegate.h"
+#include "VUKKeyboardEntry.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -224,6 +225,27 @@ void VUKGridView::selectionDidChange()
     Q_EMIT cellSelectionChanged();
 }
 
+void VUKGridView::waitAt(VUKGridCellIndex cell)
+{
+    m_selection.waitAt(cell.row, cell.column);
+}
+
+void VUKGridView::enterWaitingCell()
+{
+    if (m_selection.isWaiting()) {
+        const VUKGridCellIndex cell = m_selection.selectedCellIndex();
+        m_selection.selectCell(cell.row, cell.column, false);
+    }
+}
+
+bool VUKGridView::isCellWaiting(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != model() || !hasFocus() || !m_selection.isWaiting())
+        return false;
+    const VUKGridCellIndex cell{std::uint64_t(index.row()), std::uint64_t(m_header->visualIndex(index.column()))};
+    return cell == m_selection.selectedCellIndex();
+}
+
 bool VUKGridView::isCellHighlighted(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != model())
@@ -421,7 +443,10 @@ void VUKGridView::press(QMouseEvent *event, int clickCount)
     }
     followModifiers(event->modifiers());
     const VUKGridCellIndex cell = cellIndexAtPoint(event->position().toPoint());
-    switch (VUKGridPressActionFor(cell, m_selection.selectedCellIndex(), editedCell(), clickCount, m_allowsEmpty)) {
+    // A cell the keyboard only waits in is not yet the keyer's: a click selects it.
+    const VUKGridCellIndex current
+        = m_selection.isWaiting() ? VUKGridCellIndex::none() : m_selection.selectedCellIndex();
+    switch (VUKGridPressActionFor(cell, current, editedCell(), clickCount, m_allowsEmpty)) {
     case VUKGridPressAction::Deselect: deselectAll(); break;
     case VUKGridPressAction::Nothing: break;
     case VUKGridPressAction::Edit: editCell(cell, false); break;
@@ -491,8 +516,36 @@ void VUKGridView::keyPressEvent(QKeyEvent *event)
         followModifiers(modifiersAfter(event));
         return;
     }
+    const VUKGridKey typed = gridKey(event);
+    using Arrow = VUKGridSelection::Arrow;
+    const Arrow arrow = event->key() == Qt::Key_Up ? Arrow::Up
+        : event->key() == Qt::Key_Down             ? Arrow::Down
+        : event->key() == Qt::Key_Left             ? Arrow::Left
+                                                   : Arrow::Right;
+    // Entering a field from where the keyboard waits, and the row header.
+    VUKKeyboardEntry::Grid place;
+    place.current = m_selection.selectedCellIndex();
+    place.waiting = m_selection.isWaiting();
+    place.columnCount = columnCount();
+    const int headerColumn = logicalColumnWithIdentifier(m_headerColumnIdentifier);
+    if (!m_headerColumnIdentifier.isEmpty() && headerColumn >= 0)
+        place.rowHeaderColumn = std::uint64_t(m_header->visualIndex(headerColumn));
+    const VUKKeyboardEntry::Decision entry
+        = VUKKeyboardEntry::decisionForKey(typed, place, m_selection.arrowTarget(arrow));
+    if (entry.enterWaitingCell)
+        enterWaitingCell();
+    if (entry.step == VUKKeyboardEntry::Decision::Stop) {
+        event->accept();
+        return;
+    }
+    if (entry.step == VUKKeyboardEntry::Decision::MoveTo) {
+        followModifiers(event->modifiers());
+        m_selection.handleKeySelection(entry.target.row, entry.target.column);
+        event->accept();
+        return;
+    }
     const bool hasCurrent = !m_selection.selectedCellIndex().isNone();
-    switch (VUKGridKeyActionFor(gridKey(event), hasCurrent)) {
+    switch (VUKGridKeyActionFor(typed, hasCurrent)) {
     case VUKGridKeyAction::NextField:
         if (m_delegate)
             m_delegate->navigateToNextFieldWithEvent(this, event);
@@ -507,11 +560,6 @@ void VUKGridView::keyPressEvent(QKeyEvent *event)
         break;
     case VUKGridKeyAction::MoveSelection: {
         followModifiers(event->modifiers());
-        using A = VUKGridSelection::Arrow;
-        const A arrow = event->key() == Qt::Key_Up ? A::Up
-            : event->key() == Qt::Key_Down         ? A::Down
-            : event->key() == Qt::Key_Left         ? A::Left
-                                                   : A::Right;
         const VUKGridCellIndex target = m_selection.arrowTarget(arrow);
         m_selection.handleKeySelection(target.row, target.column);
         break;
@@ -572,6 +620,12 @@ QVariant VUKGridView::inputMethodQuery(Qt::InputMethodQuery query) const
 void VUKGridView::focusInEvent(QFocusEvent *event)
 {
     VUKTableView::focusInEvent(event);
+    // A grid that takes the keyboard shows where it is: nowhere is no place
+    // to start from.
+    if (m_selection.selectedCellIndex().isNone() && m_delegate) {
+        if (const std::optional<VUKGridCellIndex> cell = m_delegate->keyboardWaitingCell(this))
+            waitAt(*cell);
+    }
     viewport()->update();
     VUKNotificationCenter::defaultCenter().postNotificationName(DidBecomeKeyNotification, this);
 }

@@ -67,6 +67,16 @@ public:
     void selectCellIndexes(const VUKGridIndexSet &cells, bool extend, bool ignoreCurrentSelection = true);
     void deselectAll();
     void selectRow(std::uint64_t row, bool extend);
+    // The keyboard waits in the cell without entering it (nothing selected,
+    // the delegate not told); the first key the grid acts on enters it
+    // (VUKKeyboardEntry).
+    void waitAt(VUKGridCellIndex cell);
+    bool isWaiting() const { return m_selection.isWaiting(); }
+    // Selects the cell the keyboard waits in, as the keyer's own move does.
+    void enterWaitingCell();
+    // Whether the cell shows as the one the keyboard waits in: waiting there
+    // while the grid has the keyboard.
+    bool isCellWaiting(const QModelIndex &index) const;
     // Whether the cell shows as selected: selected and not in the row-header
     // column. (Qt's selection model is not used: its current index would
     // close the editor whenever the selection moved.)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VUKGridCellIndex.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +32,9 @@ public:
     virtual std::optional<bool> shouldEditCell(VUKGridView *, std::uint64_t, std::uint64_t) { return std::nullopt; }
 
     virtual void selectionDidChange(VUKGridView *) { }
+    // The grid takes the keyboard without a current cell: the cell the
+    // keyboard is to wait in (VUKKeyboardEntry), none to wait nowhere.
+    virtual std::optional<VUKGridCellIndex> keyboardWaitingCell(VUKGridView *) { return std::nullopt; }
     // A cell is about to be painted, its highlight already set: colours and
     // fonts of the option may change.
     virtual void willDisplayCell(VUKGridView *, QStyleOptionViewItem &, std::uint64_t, std::uint64_t) { }

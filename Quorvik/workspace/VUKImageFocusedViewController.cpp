@@ -94,6 +94,8 @@ void VUKImageFocusedViewController::setHighLightEnabled(bool enabled)
               });
     } else {
         m_preferenceObservation.reset();
+        // Off is off at once: no field's place stays drawn on the page.
+        placeFrame(false);
     }
 }
 
@@ -106,7 +108,9 @@ void VUKImageFocusedViewController::placeFrame(bool scroll)
 {
     if (!m_view)
         return;
-    if (!m_highLightEnabled || !m_mediaImageView) {
+    // A field without a place on the page (or none) shows nothing and
+    // leaves the page where it is.
+    if (!m_highLightEnabled || !m_mediaImageView || m_highLightRect.isEmpty()) {
         m_view->setFrame(QRectF());
         return;
     }

@@ -15,6 +15,11 @@ VUKImageViewer::VUKImageViewer(QWidget *parent)
       m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>())
 {
     m_ui->setupUi(this);
+    // A document window the keyer sizes beside the main window: it asks for
+    // minimize and maximize, so that it stays a window of its own rather
+    // than a dialog of the main window (VUKWindowFitter).
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     auto *layout = new QVBoxLayout(m_ui->mediaImageViewContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     m_mediaImageViewController->setModeType(VUKMediaImageViewController::ImageViewerMode);

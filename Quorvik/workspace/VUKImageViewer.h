@@ -14,8 +14,9 @@ class ImageViewer;
 }
 
 // The separate window that shows any page of the open set, chosen from a
-// pop-up list. The program makes one, lends it to the keying modes and closes
-// it with the main window.
+// pop-up list: a window of its own that the keyer can minimize and maximize.
+// The program makes one, lends it to the keying modes and closes it with the
+// main window.
 class VUKImageViewer : public QWidget {
     Q_OBJECT
 

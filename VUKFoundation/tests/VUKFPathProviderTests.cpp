@@ -85,6 +85,31 @@ TEST_F(VUKFPathProviderTest, FolderLayoutIsCreatedWhenAskedFor)
     EXPECT_FALSE(QFileInfo::exists(html + QStringLiteral("/css")));
 }
 
+// On a computer where homes are readable by others, nobody else may list or
+// read the sets and keyed values: every folder of the layout is the user's alone.
+TEST_F(VUKFPathProviderTest, EveryFolderItMakesIsReadableByTheUserAlone)
+{
+    const mode_t saved = umask(0022);
+    const QString folders[] = {
+        VUKFPathProvider::applicationPath(),
+        VUKFPathProvider::projectsRootPath(),
+        QFileInfo(VUKFPathProvider::projectPathWithUserName(QStringLiteral("anna"), QStringLiteral("P1"))).path(),
+        VUKFPathProvider::projectPathWithUserName(QStringLiteral("anna"), QStringLiteral("P1")),
+        VUKFPathProvider::batchPathForProjectId(QStringLiteral("P1"), QStringLiteral("anna")),
+        VUKFPathProvider::imagePathWithUserName(QStringLiteral("anna"), QStringLiteral("P1")),
+        VUKFPathProvider::userDictionaryPath(),
+        m_application + QStringLiteral("/HTML"),
+        VUKFPathProvider::htmlPathForUserName(QStringLiteral("anna")),
+        VUKFPathProvider::htmlPathForUserName(QStringLiteral("anna")) + QStringLiteral("/css"),
+        VUKFPathProvider::htmlPathForUserName(QStringLiteral("anna")) + QStringLiteral("/images"),
+    };
+    umask(saved);
+    for (const QString &folder : folders) {
+        EXPECT_TRUE(isFolder(folder)) << folder.toStdString();
+        EXPECT_EQ(modeOf(folder), mode_t(0700)) << folder.toStdString();
+    }
+}
+
 TEST_F(VUKFPathProviderTest, ShippedDictionariesAndTemporaryFolderAreNotCreated)
 {
     EXPECT_EQ(VUKFPathProvider::dictionaryPath(), m_resources.path() + QStringLiteral("/Dictionaries"));
@@ -143,6 +168,27 @@ TEST_F(VUKFPathProviderTest, TemporaryFolderIsPrivateToTheUser)
     EXPECT_TRUE(VUKFPathProvider::removeTemporaryPath());
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_TRUE(VUKFPathProvider::removeTemporaryPath()) << "nothing left to remove";
+}
+
+// The instance folder lies beside the temporary folder and outlives its
+// removal at quit: a program that is still ending keeps its lock to the last.
+TEST_F(VUKFPathProviderTest, InstanceFolderIsPrivateAndOutlivesTheTemporaryFolder)
+{
+    const QString path = VUKFPathProvider::instancePath();
+    EXPECT_EQ(path, VUKFPathProvider::temporaryPath() + QStringLiteral(".instance"));
+    EXPECT_FALSE(QFileInfo::exists(path)) << "made before it was asked for";
+    ASSERT_TRUE(VUKFPathProvider::createInstancePath());
+    EXPECT_EQ(modeOf(path), static_cast<mode_t>(0700));
+    ASSERT_TRUE(VUKFPathProvider::createTemporaryPath());
+    EXPECT_TRUE(VUKFPathProvider::removeTemporaryPath());
+    EXPECT_TRUE(isFolder(path));
+
+    // A link in its place is refused.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    const QString elsewhere = VUKTestEnvironment::homePath() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, path));
+    EXPECT_FALSE(VUKFPathProvider::createInstancePath());
 }
 
 TEST_F(VUKFPathProviderTest, TemporaryFolderWithoutAPrivateRuntimeFolder)

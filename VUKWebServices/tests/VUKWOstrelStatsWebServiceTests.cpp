@@ -11,7 +11,10 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -342,6 +345,34 @@ TEST_F(VUKWOstrelStatsWebServiceTest, EveryOperationSendsItsFieldsAndReadsItsAns
     }
     for (const std::string_view operation : VUKWOstrelStatsWebServiceOperations::kOperations)
         EXPECT_TRUE(covered.contains(QString::fromLatin1(operation))) << operation << " has no row";
+}
+
+// The program ends while a worker thread waits for a statistics call that
+// the service never answers: invalidating ends that call within about a
+// second, with its cleared result, and every later call returns at once
+// without sending anything, so the worker lets go of the facade before
+// the facade goes.
+TEST_F(VUKWOstrelStatsWebServiceTest, InvalidatingEndsACallInFlightAndSendsNoMore)
+{
+    const QString user = QString::fromLatin1(::kUser);
+    script("GetUserInfo", "stall");
+    std::future<std::optional<VUKWUserInfo>> stalled
+        = std::async(std::launch::async, [this, user] { return statistics->userInfoForId(user, false); });
+    for (int waited = 0; service->requests().isEmpty() && waited < 400; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(service->requests().size(), 1) << "the call never reached the service";
+
+    statistics->invalidate();
+    // The service holds the call for a minute, as long as the facade's own
+    // timeout: only the cancellation ends it sooner.
+    ASSERT_EQ(stalled.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the call still waits for the service";
+    EXPECT_FALSE(stalled.get());
+
+    EXPECT_FALSE(statistics->userInfoRecentForId(user, false));
+    EXPECT_FALSE(statistics->doesUserQualifyAsArbitratorForId(user));
+    EXPECT_EQ(statistics->activityBadgeThreshold(), 0);
+    EXPECT_EQ(service->requests().size(), 1) << "a call after the invalidation was sent";
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 // a key pressed where the keyboard's focus is (no mouse event anywhere): a
 // set is downloaded and opened, its pages keyed with the grids' keys and the
 // menus' keys, finished and submitted; the uploaded batch file holds what was
-// keyed. A step the keyboard cannot reach fails with where the focus was.
+// keyed. A reviewer's road reviews every field of a review set the same way
+// and answers the survey; the upload holds the reviewer's values, marks and
+// verdicts. A step the keyboard cannot reach fails with where the focus was.
 #include "VUKAdvancedFieldEditor.h"
 #include "VUKApplicationController.h"
 #include "VUKBatchInfo.h"
@@ -23,6 +25,8 @@
 #include "VUKRecordingURLOpener.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadReachability.h"
+#include "VUKSubmissionSurveyController.h"
+#include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
@@ -30,6 +34,7 @@
 #include "VUKWindowController.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -63,7 +68,9 @@ std::string focusPath()
 // form type and the keyed lines of that type in file order (a page keeps the
 // data of a type it had before), a header line as
 // "Name=value", a record as its fields' values in column order joined by
-// "|"; a marked field reads as its mark in brackets.
+// "|"; a marked field reads as its mark in brackets. Keyer A's values that
+// a review file keeps beside the reviewer's (columns and lines of order
+// 999) are left out.
 struct UploadedPage {
     QString type;
     QStringList lines;
@@ -83,6 +90,8 @@ QList<UploadedPage> uploadedPages(const QByteArray &file, QString *problem)
     bool current = false; // in the document type the page has now
     QHash<QString, int> columnOrder; // a table's columns' ids, to their order
     QMap<int, QString> line; // the current line's fields by column order
+    bool keyerLine = false; // a line of keyer A's values
+    constexpr int KeyerOrder = 999;
     while (!xml.atEnd()) {
         xml.readNext();
         const auto at = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toString(); };
@@ -99,12 +108,15 @@ QList<UploadedPage> uploadedPages(const QByteArray &file, QString *problem)
                 columnOrder.insert(at("oid"), at("columnOrder").toInt());
             } else if (name == QLatin1String("Line")) {
                 line.clear();
+                keyerLine = at("lineOrder").toInt() == KeyerOrder;
             } else if (name == QLatin1String("Field")) {
                 const QString mark = at("markedState");
-                line.insert(columnOrder.value(at("refExpectedColumnId"), -1),
-                    mark.isEmpty() || mark == QLatin1String("NONE") ? at("value") : QLatin1Char('[') + mark + ']');
+                const int order = columnOrder.value(at("refExpectedColumnId"), -1);
+                if (order != KeyerOrder)
+                    line.insert(order,
+                        mark.isEmpty() || mark == QLatin1String("NONE") ? at("value") : QLatin1Char('[') + mark + ']');
             }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("Line") && current) {
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("Line") && current && !keyerLine) {
             pages.last().lines.append(
                 header ? line.value(0) + QLatin1Char('=') + line.value(1) : line.values().join(QLatin1Char('|')));
         }
@@ -112,6 +124,29 @@ QList<UploadedPage> uploadedPages(const QByteArray &file, QString *problem)
     if (xml.hasError())
         *problem = xml.errorString();
     return pages;
+}
+
+// The fields a reviewer failed in an uploaded batch file: "keyer A's
+// value>the reviewer's" for each (a marked field's value as its mark in
+// brackets), in file order.
+QStringList uploadedFailures(const QByteArray &file)
+{
+    QStringList failures;
+    QXmlStreamReader xml(file);
+    QString shown; // the value of the field being read
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto at = [&xml](const char *name) { return xml.attributes().value(QLatin1String(name)).toString(); };
+        if (xml.name() == QLatin1String("Field")) {
+            const QString mark = at("markedState");
+            shown = mark.isEmpty() || mark == QLatin1String("NONE") ? at("value") : QLatin1Char('[') + mark + ']';
+        } else if (xml.name() == QLatin1String("Audit") && at("accepted") == QLatin1String("false")) {
+            failures.append(at("oldValue") + QLatin1Char('>') + shown);
+        }
+    }
+    return failures;
 }
 
 class VUKRoadKeyboard : public testing::Test {
@@ -192,6 +227,85 @@ protected:
         return said;
     }
 
+    // Download with the keys alone: the button in the window's Tab order,
+    // Space opens the dialog (for a review set its review tab, the arrow
+    // beside the keying tab), Tab leaves the table for the count, Return
+    // downloads one set and Return ends the notice. Then the list: Tab to
+    // it, an arrow selects the set and Return opens it, the keyboard in a grid.
+    void downloadAndOpenOneSet(bool review)
+    {
+        ASSERT_TRUE(tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) << focusPath();
+        key(Qt::Key_Space);
+        ASSERT_TRUE(serveEventsUntil([this] {
+            VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+            return dialog && dialog->listsShown();
+        })) << "the download dialog did not come up";
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+        if (review) {
+            ASSERT_TRUE(tabTo([dialog](QWidget *w) { return w == dialog->tabView(); })) << focusPath();
+            key(Qt::Key_Right);
+        }
+        ASSERT_TRUE(serveEventsUntil([dialog] { return dialog->downloadButton()->isEnabled(); }))
+            << "the dialog offers nothing to download";
+        ASSERT_TRUE(tabTo([dialog](QWidget *w) {
+            return w == dialog->countField() || w->parentWidget() == dialog->countField();
+        })) << "the count is out of the Tab order; the focus is at "
+            << focusPath();
+        key(Qt::Key_A, Qt::ControlModifier);
+        typeText(QStringLiteral("1"));
+        key(Qt::Key_Return);
+        EXPECT_EQ(answerWithReturn(), "Image sets downloaded");
+        ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
+        ASSERT_TRUE(
+            serveEventsUntil([this] { return !imageSets().isRebuilding() && !imageSets().loadedBatches().isEmpty(); }));
+
+        auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
+        ASSERT_NE(outline, nullptr);
+        ASSERT_TRUE(tabTo([outline](QWidget *w) { return w == outline; })) << "the list is out of the Tab order";
+        key(Qt::Key_Down);
+        ASSERT_EQ(imageSets().selectedSetKeys().size(), 1) << "no set selected with the arrow";
+        key(Qt::Key_Return);
+        ASSERT_TRUE(serveEventsUntil([this] {
+            return enterData() && enterData()->currentSectionController()
+                && qobject_cast<VUKGridView *>(QApplication::focusWidget());
+        })) << "the set did not open with the focus in a grid; the focus is at "
+            << focusPath();
+    }
+
+    // Ctrl+PgDown, and page `page` shows with the keyboard in a grid.
+    void nextPage(qint64 page)
+    {
+        key(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_TRUE(serveEventsUntil([this, page] { return openSet().currentDocIndex() == page; }))
+            << "page " << page << " did not come; shown: " << shownWindows();
+        ASSERT_TRUE(serveEventsUntil([] { return qobject_cast<VUKGridView *>(QApplication::focusWidget()); }))
+            << focusPath();
+    }
+
+    // The set marked to submit goes by itself once the image sets show; its
+    // notice is answered with Return.
+    void waitForTheSubmit()
+    {
+        ASSERT_TRUE(serveEventsUntil([this] {
+            return !imageSets().isSubmitting() && !openSet().isMarkedToSubmit() && !openSet().isBatchLoaded();
+        })) << "the set was not submitted; shown: "
+            << shownWindows();
+        if (shown<QMessageBox>(QStringLiteral("submittedNotice"))) {
+            EXPECT_FALSE(answerWithReturn().isEmpty());
+        }
+    }
+
+    // The service's requests from the `mark`th on.
+    QJsonArray requestsSince(qsizetype mark) const
+    {
+        const QJsonArray all = m_service->requests();
+        QJsonArray recent;
+        for (qsizetype at = mark; at < all.size(); ++at)
+            recent.append(all.at(at));
+        return recent;
+    }
+
     // The field the keyer is in: its grid, row and column, and what it holds.
     void expectAt(VUKDataSection::Grid grid, qint64 row, qint64 column, const char *step)
     {
@@ -224,40 +338,7 @@ protected:
 
 TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
 {
-    // The download dialog: its button in the window's Tab order, the count
-    // and the download reached with Tab, Return downloads, Return ends the notice.
-    ASSERT_TRUE(tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) << focusPath();
-    key(Qt::Key_Space);
-    ASSERT_TRUE(serveEventsUntil([this] {
-        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-        return dialog && dialog->listsShown() && dialog->downloadButton()->isEnabled();
-    })) << "the download dialog did not come up ready";
-    VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-    serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
-    ASSERT_TRUE(tabTo([dialog](QWidget *w) {
-        return w == dialog->countField() || w->parentWidget() == dialog->countField();
-    })) << "the count is out of the Tab order; the focus is at "
-        << focusPath();
-    key(Qt::Key_A, Qt::ControlModifier);
-    typeText(QStringLiteral("1"));
-    key(Qt::Key_Return);
-    EXPECT_EQ(answerWithReturn(), "Image sets downloaded");
-    ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
-    ASSERT_TRUE(
-        serveEventsUntil([this] { return !imageSets().isRebuilding() && !imageSets().loadedBatches().isEmpty(); }));
-
-    // The list: Tab to it, an arrow selects the set, Return opens it.
-    auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
-    ASSERT_NE(outline, nullptr);
-    ASSERT_TRUE(tabTo([outline](QWidget *w) { return w == outline; })) << "the list is out of the Tab order";
-    key(Qt::Key_Down);
-    ASSERT_EQ(imageSets().selectedSetKeys().size(), 1) << "no set selected with the arrow";
-    key(Qt::Key_Return);
-    ASSERT_TRUE(serveEventsUntil([this] {
-        return enterData() && enterData()->currentSectionController() && QApplication::focusWidget()
-            && qobject_cast<VUKGridView *>(QApplication::focusWidget());
-    })) << "the set did not open with the focus in a grid; the focus is at "
-        << focusPath();
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
     EXPECT_EQ(openSet().docCount(), 3);
 
     // Page 1: the header's fields, then two records with Tab. The parish
@@ -317,11 +398,7 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
     EXPECT_EQ(valueAt(D, 1, 2), "Erik") << "paste";
 
     // Next page: the first field waits again.
-    key(Qt::Key_PageDown, Qt::ControlModifier);
-    ASSERT_TRUE(serveEventsUntil([this] { return openSet().currentDocIndex() == 2; }))
-        << "page 2 did not come; shown: " << shownWindows();
-    ASSERT_TRUE(serveEventsUntil([] { return qobject_cast<VUKGridView *>(QApplication::focusWidget()); }))
-        << focusPath();
+    ASSERT_NO_FATAL_FAILURE(nextPage(2));
     expectAt(H, 0, 1, "page 2 waits in its first field");
     keyField(QStringLiteral("Vallby"));
     keyField(QStringLiteral("1853"));
@@ -350,17 +427,9 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
     const qsizetype markedCalls = m_service->requests().size();
     key(Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_FALSE(answerWithReturn().isEmpty()) << "finishing the set asked nothing";
-    ASSERT_TRUE(serveEventsUntil([this] {
-        return !imageSets().isSubmitting() && !openSet().isMarkedToSubmit() && !openSet().isBatchLoaded();
-    })) << "the set was not submitted";
-    if (shown<QMessageBox>(QStringLiteral("submittedNotice"))) {
-        EXPECT_FALSE(answerWithReturn().isEmpty());
-    }
+    ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
 
-    const QJsonArray all = m_service->requests();
-    QJsonArray recent;
-    for (qsizetype at = markedCalls; at < all.size(); ++at)
-        recent.append(all.at(at));
+    const QJsonArray recent = requestsSince(markedCalls);
     const QList<VUKRoadCall> uploads = vukRoadSoapCalls(recent, QStringLiteral("UploadBatchData"));
     ASSERT_EQ(uploads.size(), 1);
     // The uploaded file holds what was keyed, page by page, and nothing else.
@@ -377,6 +446,118 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
         {QStringLiteral("None"), {}},
     };
     EXPECT_EQ(pages, keyed);
+}
+
+// A reviewer's road: the review set downloaded from the dialog's review tab,
+// opened, every field of both pages reviewed with the keys (the keyboard
+// waits in the first field not yet reviewed and the first key enters it; a
+// value changed, a field marked, the row header no dead end), the survey
+// answered, and the uploaded file holds the reviewer's values, marks and
+// verdicts.
+TEST_F(VUKRoadKeyboard, AReviewSetIsReviewedWithTheKeyboardAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(true));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    ASSERT_EQ(openSet().docCount(), 2);
+
+    const auto audit = [this](VUKDataSection::Grid grid, qint64 row, qint64 column) {
+        const VUKFieldEntry *entry = section().entry(grid, row, column);
+        return entry ? entry->auditState() : -1;
+    };
+    const auto waiting = [] {
+        auto *grid = qobject_cast<VUKGridView *>(QApplication::focusWidget());
+        return grid && grid->isWaiting();
+    };
+    // Tab reviews the field the keyboard is in and goes on to the next.
+    const auto passOn = [this](int fields) {
+        for (int n = 0; n < fields; ++n)
+            key(Qt::Key_Tab);
+    };
+
+    // Page 1: the keyboard waits in the parish, which is not reviewed yet.
+    expectAt(H, 0, 1, "the review page waits in its first field");
+    EXPECT_TRUE(waiting()) << "the first field was entered by showing the page";
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::NotReviewed) << "showing the page reviewed a field";
+    key(Qt::Key_Tab);
+    expectAt(H, 0, 1, "Tab enters the waiting field");
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass);
+    key(Qt::Key_Tab);
+    expectAt(H, 0, 2, "the year");
+    // The reviewer reads another year than keyer A did.
+    keyField(QStringLiteral("1862"));
+    EXPECT_EQ(valueAt(H, 0, 2), "1862");
+    EXPECT_EQ(audit(H, 0, 2), VUKFieldEntry::AuditFail) << "a changed value fails keyer A's";
+    expectAt(D, 0, 1, "the first record");
+    // Left stops at the first field: the row header is no place to be.
+    key(Qt::Key_Left);
+    expectAt(D, 0, 1, "Left from the first field");
+    passOn(4);
+    expectAt(D, 1, 2, "the second record's given name");
+    key(Qt::Key_Tab);
+    expectAt(D, 1, 3, "the infant's age");
+    key(Qt::Key_I, Qt::ControlModifier);
+    const VUKFieldEntry *age = section().entry(D, 1, 3);
+    ASSERT_NE(age, nullptr);
+    EXPECT_EQ(age->markedState(), VUKFieldEntry::MarkedIllegible) << "mark field illegible";
+    EXPECT_TRUE(section().isReviewComplete()) << "a field of page 1 was left unreviewed";
+
+    // Page 2 waits again in its first field.
+    ASSERT_NO_FATAL_FAILURE(nextPage(2));
+    expectAt(H, 0, 1, "page 2 waits in its first field");
+    EXPECT_TRUE(waiting());
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::NotReviewed);
+    // An arrow enters the waiting field too.
+    key(Qt::Key_Right);
+    expectAt(H, 0, 1, "an arrow enters the waiting field");
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass);
+    // The parish reads otherwise: the beginning of the only parish so named
+    // and Tab take that parish from the closed list.
+    keyField(QStringLiteral("Lin"));
+    EXPECT_EQ(valueAt(H, 0, 1), "Lindholm") << "the drop-down list's only match";
+    EXPECT_EQ(section().entry(H, 0, 1)->validationState(), VUKFieldEntry::Valid);
+    passOn(7);
+    expectAt(D, 2, 1, "the third record's surname");
+    keyField(QStringLiteral("Lund"));
+    EXPECT_EQ(audit(D, 2, 1), VUKFieldEntry::AuditFail);
+    passOn(1);
+    expectAt(D, 2, 3, "the last field");
+    EXPECT_TRUE(section().isReviewComplete()) << "a field of page 2 was left unreviewed";
+
+    // The end: the question, then the survey answered with Space and Return.
+    const qsizetype before = m_service->requests().size();
+    key(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_FALSE(answerWithReturn().isEmpty()) << "finishing the review asked nothing";
+    auto *survey = waitForShown<VUKSubmissionSurveyController>();
+    ASSERT_NE(survey, nullptr) << "no survey; shown: " << shownWindows();
+    serveEventsUntil([survey] { return QApplication::activeWindow() == survey; });
+    ASSERT_TRUE(tabTo([](QWidget *w) { return qobject_cast<QCheckBox *>(w) != nullptr; })) << focusPath();
+    key(Qt::Key_Space);
+    const auto *chosen = qobject_cast<QCheckBox *>(QApplication::focusWidget());
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_TRUE(chosen->isChecked()) << "Space chose no answer";
+    ASSERT_TRUE(survey->submitButton()->isEnabled());
+    key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(waitForTheSubmit());
+
+    const QJsonArray recent = requestsSince(before);
+    EXPECT_EQ(vukRoadSoapCalls(recent, QStringLiteral("SubmitReview")).size(), 1);
+    const QList<VUKRoadCall> uploads = vukRoadSoapCalls(recent, QStringLiteral("UploadBatchData"));
+    ASSERT_EQ(uploads.size(), 1);
+    QString problem;
+    const QByteArray file = QByteArray::fromBase64(uploads[0].fields.value("data").toLatin1());
+    const QList<UploadedPage> pages = uploadedPages(file, &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    const QList<UploadedPage> reviewed{
+        {QStringLiteral("Baptism"),
+            {QStringLiteral("Parish=Norrby"), QStringLiteral("Year=1862"), QStringLiteral("Holm|Karin|34"),
+                QStringLiteral("Holm|Nils|[ILLEGIBLE]")}},
+        {QStringLiteral("Baptism"),
+            {QStringLiteral("Parish=Lindholm"), QStringLiteral("Year=1861"), QStringLiteral("Strand|Per|41"),
+                QStringLiteral("Strand|Maria|2"), QStringLiteral("Lund|Anna|19")}},
+    };
+    EXPECT_EQ(pages, reviewed);
+    // The fields failed where the reviewer's value or mark differs from keyer A's.
+    EXPECT_EQ(uploadedFailures(file), QStringList({"1861>1862", "0>[ILLEGIBLE]", "Norrby>Lindholm", "Lind>Lund"}));
 }
 
 // The first screen of a user without sets: Tab goes round the window's

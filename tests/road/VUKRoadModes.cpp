@@ -122,7 +122,8 @@ void VUKRoadImageSetMode::displayContent()
     // The open set's row, as the program's mode finds it in its list.
     const VUKImageSetList::Result list
         = VUKImageSetList::loadAloneBatches(m_userName, {}, true, QDateTime::currentDateTimeUtc());
-    const VUKImageSetModeCore::Autosubmit decision = VUKImageSetModeCore::decideAutosubmit(list, info, true);
+    const VUKImageSetModeCore::Autosubmit decision = VUKImageSetModeCore::decideAutosubmit(
+        list, info, true, m_session.batchData && m_session.batchData->lastSaveFailed());
     if (decision.kind != VUKImageSetModeCore::Autosubmit::Kind::Submit)
         return;
     lastSubmit.reset();

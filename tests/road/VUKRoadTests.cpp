@@ -638,7 +638,8 @@ protected:
     VUKRoadSurvey m_survey;
     VUKOpenSet m_openSet;
     VUKRoadModeFactory m_modes;
-    VUKWindowControllerCore m_window{m_modes, m_openSet.session(), [this] { m_openSet.save(); }, nullptr};
+    VUKWindowControllerCore m_window{
+        m_modes, m_openSet.session(), [this](VUKError *error) { return m_openSet.save(error); }, nullptr, nullptr};
     TestWindowHost m_host{m_window};
     // The survey after a rejection ends in the main window.
     class RejectionSurveyEnd : public VUKSubmissionSurveyDelegate {

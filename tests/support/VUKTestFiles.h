@@ -33,4 +33,21 @@ private:
     rlimit m_saved{};
 };
 
+// While it lives, the folder may be read but nothing in it made, renamed or
+// removed (mode 0500), for this thread even when it runs as root: the
+// thread's power to pass over file permissions is set aside meanwhile. Both
+// the mode and that power come back when it goes.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(QString folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+private:
+    QString m_folder;
+    unsigned m_mode = 0;
+    bool m_overrideSetAside = false;
+};
+
 } // namespace VUKTestFiles

@@ -102,10 +102,7 @@ void VUKApplicationCore::presentError(const VUKError &error)
 
 bool VUKApplicationCore::applicationShouldTerminate()
 {
-    if (!m_window.windowShouldClose())
-        return false;
-    m_window.windowWillClose();
-    return true;
+    return m_window.windowShouldClose() && m_window.windowWillClose();
 }
 
 void VUKApplicationCore::applicationWillTerminate()

@@ -48,7 +48,9 @@ public:
     void presentError(const VUKError &error);
 
     // Quitting: asks the main window; a confirmed quit while a keying mode is
-    // shown saves the open set as closing the window does.
+    // shown saves the open set as closing the window does. A save that fails
+    // holds the quit until the user chooses: it goes on after "Quit Without
+    // Saving", and is called off (false) when the user stays.
     bool applicationShouldTerminate();
     // After a confirmed quit: the column layouts, then the temporary folder.
     void applicationWillTerminate();

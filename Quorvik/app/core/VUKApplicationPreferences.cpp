@@ -24,6 +24,18 @@ QStringList VUKApplicationPreferences::projectLanguageTitles()
     return {VUKBundle::text(kVUKPreferencesEnglish), VUKBundle::text(kVUKPreferencesSameAsProject)};
 }
 
+QList<QKeySequence> VUKApplicationPreferences::showWindowShortcuts(const QList<QKeySequence> &standard)
+{
+    QList<QKeySequence> keys;
+    for (const QKeySequence &key : standard)
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+    const QKeySequence ownKey(Qt::CTRL | Qt::Key_Comma);
+    if (!keys.contains(ownKey))
+        keys.append(ownKey);
+    return keys;
+}
+
 int VUKApplicationPreferences::positionForFontSize(double size)
 {
     for (int position = 0; position < 3; ++position) {

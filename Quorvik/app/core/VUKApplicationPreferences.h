@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,10 @@ public:
     static QStringList projectLanguageTitles();
     // The pop-up position that shows `size`.
     static int positionForFontSize(double size);
+    // The keys of Edit › Preferences: the desktop's own (`standard`, empty on
+    // desktops that name none) and Ctrl+, besides, so that the window has a
+    // key everywhere; the desktop's first key is the one the menu shows.
+    static QList<QKeySequence> showWindowShortcuts(const QList<QKeySequence> &standard);
 
     // Reads the stored size (below 1: the regular size).
     double fontSize();

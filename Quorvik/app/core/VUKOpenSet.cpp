@@ -24,10 +24,12 @@ VUKModeSession VUKOpenSet::session() const
         m_statistics.get()};
 }
 
-void VUKOpenSet::save()
+bool VUKOpenSet::save(VUKError *error)
 {
-    m_batchData->saveBatch();
+    // No set open (or one already put away): nothing to write.
+    const bool saved = m_batchData->batchFileName().isEmpty() || m_batchData->saveBatch(error);
     VUKImageSetOpening({m_batchInfo.get(), m_batchData.get(), m_batchDataA.get(), m_batchDataB.get(),
                            m_configData.get(), m_statistics.get()})
         .saveStatistics();
+    return saved;
 }

@@ -7,6 +7,7 @@
 class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
+class VUKError;
 class VUKSStatisticsManager;
 
 // The objects of the open set, made empty once for the program's life: the
@@ -17,7 +18,9 @@ class VUKSStatisticsManager;
 //
 // save() writes what keying changed: the batch file, then the statistics
 // session with the set's counts (nothing of the statistics without a session
-// or once the set's folder is gone). Main thread only.
+// or once the set's folder is gone). A batch file that cannot be written
+// is reported (and logged by its data manager); the statistics' own failures
+// are logged. Main thread only.
 class VUKOpenSet {
 public:
     VUKOpenSet();
@@ -26,7 +29,9 @@ public:
     VUKOpenSet &operator=(const VUKOpenSet &) = delete;
 
     VUKModeSession session() const;
-    void save();
+    // False, and `error` naming the batch file and the reason, when the
+    // batch file could not be written.
+    bool save(VUKError *error = nullptr);
 
 private:
     std::unique_ptr<VUKBatchInfo> m_batchInfo;

@@ -6,10 +6,27 @@
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
+#include "VUKError.h"
 #include "VUKMainWindowHost.h"
 #include "VUKModeFactory.h"
+#include "VUKPrompts.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "quorvik.app.window")
+
+// What could not be written and why, for the user: the error's description
+// (naming the file) and the system's reason.
+QString failureText(const VUKError &error)
+{
+    const QString reason = error.localizedFailureReason();
+    return reason.isEmpty() ? error.localizedDescription() : error.localizedDescription() + u'\n' + reason;
+}
+
+} // namespace
 
 const QString VUKWindowControllerCore::ImageSetIdentifier = QStringLiteral("ImageSet");
 const QString VUKWindowControllerCore::EnterDataIdentifier = QStringLiteral("EnterData");
@@ -17,9 +34,13 @@ const QString VUKWindowControllerCore::ArbitrateIdentifier = QStringLiteral("Arb
 const QString VUKWindowControllerCore::SetFormTypesIdentifier = QStringLiteral("SetFormTypes");
 const QString VUKWindowControllerCore::ProductTitle = QStringLiteral("Kesmora - Quorvik");
 
-VUKWindowControllerCore::VUKWindowControllerCore(
-    VUKModeFactory &factory, const VUKModeSession &session, std::function<void()> saveOpenSet, VUKOnlineSession *online)
-    : m_factory(factory), m_session(session), m_saveOpenSet(std::move(saveOpenSet)), m_online(online)
+VUKWindowControllerCore::VUKWindowControllerCore(VUKModeFactory &factory, const VUKModeSession &session,
+    OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts)
+    : m_factory(factory),
+      m_session(session),
+      m_saveOpenSet(std::move(saveOpenSet)),
+      m_online(online),
+      m_prompts(prompts)
 {
 }
 
@@ -159,8 +180,18 @@ QWidget *VUKWindowControllerCore::mainWindow() const
 void VUKWindowControllerCore::tabViewWillSelectTabWithIdentifier(
     const QString &identifier, const QString &oldIdentifier)
 {
-    if (savesOnLeaving(oldIdentifier) && m_saveOpenSet)
-        m_saveOpenSet();
+    if (savesOnLeaving(oldIdentifier)) {
+        VUKError error;
+        if (!saveOpenSet(&error) && m_prompts) {
+            VUKPrompts::Alert notice;
+            notice.objectName = QStringLiteral("saveFailedAlert");
+            notice.icon = VUKPrompts::Icon::Warning;
+            notice.text = text(QStringLiteral("SaveFailedTitle"));
+            notice.informativeText
+                = failureText(error) + QStringLiteral("\n\n") + text(QStringLiteral("SaveFailedLeaving"));
+            m_prompts->beginAlert(mainWindow(), notice, nullptr, {});
+        }
+    }
     if (VUKModeController *mode = controllerForIdentifier(identifier))
         mode->displayContent();
     if (identifier == oldIdentifier || oldIdentifier == ImageSetIdentifier)
@@ -323,18 +354,58 @@ bool VUKWindowControllerCore::windowShouldClose()
     return m_host->runQuitQuestion(text(QStringLiteral("ProceedQuit")), text(QStringLiteral("ConfirmProgramClose")));
 }
 
-void VUKWindowControllerCore::windowWillClose()
+bool VUKWindowControllerCore::windowWillClose(bool askOnFailure)
 {
-    if (savesOnLeaving(m_host->selectedTabIdentifier()) && m_saveOpenSet)
-        m_saveOpenSet();
+    // Work whose last save failed is held in memory alone, whichever mode shows.
+    if (!savesOnLeaving(m_host->selectedTabIdentifier()) && !batchData().lastSaveFailed())
+        return true;
+    for (;;) {
+        VUKError error;
+        if (saveOpenSet(&error) || !askOnFailure || !m_prompts)
+            return true;
+        switch (askAfterFailedSave(error)) {
+        case FailedSaveChoice::TryAgain: break;
+        case FailedSaveChoice::Stay: return false;
+        case FailedSaveChoice::QuitWithoutSaving:
+            qCWarning(lcWindow) << "The program quits without saving the open set, as the user chose";
+            return true;
+        }
+    }
+}
+
+bool VUKWindowControllerCore::saveOpenSet(VUKError *error)
+{
+    return !m_saveOpenSet || m_saveOpenSet(error);
+}
+
+VUKWindowControllerCore::FailedSaveChoice VUKWindowControllerCore::askAfterFailedSave(const VUKError &error)
+{
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("saveFailedAtQuitAlert");
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.text = text(QStringLiteral("SaveFailedTitle"));
+    alert.informativeText = failureText(error) + QStringLiteral("\n\n") + text(QStringLiteral("SaveFailedQuitting"));
+    alert.defaultButton = text(QStringLiteral("TryAgainButton"));
+    alert.alternateButton = text(QStringLiteral("CancelButton"));
+    alert.otherButton = text(QStringLiteral("QuitWithoutSavingButton"));
+    // The quit waits for the answer, as it waits for the quit question.
+    alert.modality = VUKPrompts::Modality::Application;
+    const int answer = m_prompts->answerOf(mainWindow(), alert);
+    if (answer == 1)
+        return FailedSaveChoice::TryAgain;
+    return answer == -1 ? FailedSaveChoice::QuitWithoutSaving : FailedSaveChoice::Stay;
 }
 
 void VUKWindowControllerCore::credentialsChanged()
 {
     const QString userName = m_online ? m_online->userName() : QString();
+    // A user signed in without the service (its user id unknown) works
+    // offline until a later sign-in reaches it: the welcome says so.
+    const bool offline = !userName.isEmpty() && m_online->userId().isEmpty();
     m_host->setWelcomeText(userName.isEmpty()
             ? QString()
-            : text(QStringLiteral("WelcomeUserName")).replace(QStringLiteral("%@"), userName));
+            : text(offline ? QStringLiteral("WelcomeUserNameOffline") : QStringLiteral("WelcomeUserName"))
+                  .replace(QStringLiteral("%@"), userName));
     if (VUKImageSetMode *imageSets = imageSetModeController())
         imageSets->reloadData();
 }

@@ -16,8 +16,10 @@ class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
 class VUKMainWindowHost;
+class VUKError;
 class VUKModeCommands;
 class VUKModeFactory;
+class VUKPrompts;
 
 // What the main window decides: it works on the open set's objects the
 // program made (VUKOpenSet, lent), makes the modes on first use and shows one
@@ -33,7 +35,10 @@ class VUKModeFactory;
 //
 // A mode switch: leaving "EnterData", "Arbitrate" or "SetFormTypes" first
 // saves the open set (the saver given, once per switch); then the
-// new mode displays its content and the old keying mode hides its own.
+// new mode displays its content and the old keying mode hides its own. A
+// save that fails is never silent: the user is told which file could not be
+// written and why (a notice on the window), and a quit waits for the user's
+// choice (try again, stay, or quit without saving).
 // Arriving at "ImageSet" sets nextMode 0 and disables the other tabs. The
 // window title follows every switch.
 //
@@ -46,11 +51,17 @@ public:
     static const QString SetFormTypesIdentifier; // "SetFormTypes"
     static const QString ProductTitle; // "Kesmora - Quorvik"
 
+    // Writes the open set; false, with the file and the reason in `error`,
+    // when it could not.
+    using OpenSetSaver = std::function<bool(VUKError *error)>;
+
     // `session`: the open set's objects (each lent, none null); `saveOpenSet`
     // writes them when a keying mode is left or the window closes. `online`
     // may be null (no online service): no welcome text, no project pages.
-    VUKWindowControllerCore(VUKModeFactory &factory, const VUKModeSession &session, std::function<void()> saveOpenSet,
-        VUKOnlineSession *online);
+    // `prompts` tells of a failed save and asks what to do at quit; null: a
+    // failure is only logged (by the data manager).
+    VUKWindowControllerCore(VUKModeFactory &factory, const VUKModeSession &session, OpenSetSaver saveOpenSet,
+        VUKOnlineSession *online, VUKPrompts *prompts);
     ~VUKWindowControllerCore() override;
 
     // The window; set before loadWindow().
@@ -133,11 +144,20 @@ public:
     // hidden or in the image-set mode, else after the quit question.
     bool windowShouldClose();
     // The window closes (or the application quits): saves the open set while
-    // a keying mode ("EnterData", "Arbitrate", "SetFormTypes") is selected.
-    // (The window then closes the image viewer with it.)
-    void windowWillClose();
+    // a keying mode ("EnterData", "Arbitrate", "SetFormTypes") is selected,
+    // and in any mode while the open set's last save failed (its work is in
+    // memory alone). (The window then closes the image viewer with it.) When the save fails
+    // and `askOnFailure`, the quit waits for the user's answer to what could
+    // not be written and where (an application-modal alert): "Try Again"
+    // saves again, "Quit Without Saving" lets the window close, "Cancel" (and
+    // Escape) keeps it open: the answer is then false. Without asking (Ctrl+C,
+    // SIGTERM) the failure is only logged and the window closes.
+    bool windowWillClose(bool askOnFailure = true);
 
-    // VUKOnlineServiceDelegate: the welcome text and the set list after a sign-in.
+    // VUKOnlineServiceDelegate: the welcome text and the set list after a
+    // sign-in. A session signed in offline (no user id from the service)
+    // says so in the welcome ("WelcomeUserNameOffline") until a sign-in
+    // reaches the service.
     void credentialsChanged() override;
 
     // Menu validation.
@@ -155,13 +175,19 @@ private:
     VUKModeController *controllerForIdentifier(const QString &identifier);
     void navigate(int step);
     void returnToImageSet();
+    // Saves the open set; true when it was written (or there was no saver).
+    bool saveOpenSet(VUKError *error);
+    // What to do after a failed save at quit, as the user answers.
+    enum class FailedSaveChoice { TryAgain, Stay, QuitWithoutSaving };
+    FailedSaveChoice askAfterFailedSave(const VUKError &error);
     void markClosedAndReturn();
     QString text(const QString &key) const;
 
     VUKModeFactory &m_factory;
     VUKModeSession m_session;
-    std::function<void()> m_saveOpenSet;
+    OpenSetSaver m_saveOpenSet;
     VUKOnlineSession *m_online;
+    VUKPrompts *m_prompts;
     VUKMainWindowHost *m_host = nullptr;
     std::unique_ptr<VUKImageSetMode> m_imageSetMode;
     std::unique_ptr<VUKModeController> m_enterDataMode;

@@ -96,10 +96,22 @@ public:
     }
 
     VUKModeSession session() const { return openSet.session(); }
-    std::function<void()> saver()
+    // Logs each save; the saves that `saveFailures` still counts fail with
+    // `saveError`.
+    VUKWindowControllerCore::OpenSetSaver saver()
     {
-        return [this] { log.append(QStringLiteral("OpenSet:save")); };
+        return [this](VUKError *error) {
+            log.append(QStringLiteral("OpenSet:save"));
+            if (saveFailures == 0)
+                return true;
+            --saveFailures;
+            if (error)
+                *error = saveError;
+            return false;
+        };
     }
+    int saveFailures = 0;
+    VUKError saveError;
 
     VUKOpenSet openSet;
     QStringList log;
@@ -234,7 +246,8 @@ public:
         m_log.append(QStringLiteral("logout"));
         signedIn = false;
     }
-    QString userId() const override { return signedIn ? QStringLiteral("3f2504e0") : QString(); }
+    // Signed in offline, the service has named no user id.
+    QString userId() const override { return signedIn && !offline ? QStringLiteral("3f2504e0") : QString(); }
     std::int32_t userRoleWithId(const QString &, VUKError *error) override
     {
         if (roleFails) {
@@ -258,6 +271,7 @@ public:
     // The project help page's address.
     QString wikiURL;
     bool signedIn = false;
+    bool offline = false;
 
 private:
     QStringList &m_log;

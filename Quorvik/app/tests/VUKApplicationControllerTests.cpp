@@ -1,5 +1,6 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKAnsweringPrompts.h"
 #include "VUKApplicationController.h"
 #include "VUKApplicationCore.h"
 #include "VUKApplicationPreferencesController.h"
@@ -15,6 +16,7 @@
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKShortcutKeysDialog.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
@@ -32,11 +34,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -140,10 +145,15 @@ TEST_F(ApplicationControllerTest, StartUpShowsTheImageSetModeAndADisabledEnterDa
     EXPECT_FALSE(controller.action(QStringLiteral("logout:"))->isEnabled());
     EXPECT_FALSE(controller.action(QStringLiteral("closeImageSet:"))->isEnabled());
     EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))->isEnabled());
+    // Edit › Preferences has a key on a desktop whose standard names none.
+    EXPECT_TRUE(controller.action(QStringLiteral("showPreferences:"))
+                    ->shortcuts()
+                    .contains(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
 }
 
 // The window opens maximized within the work area the first time, then as
-// the user left it; the welcome text takes one line under the tabs.
+// the user left it (a start whose sign-in is cancelled changes nothing); the
+// welcome text takes one line under the tabs.
 TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcomeOnOneLine)
 {
     {
@@ -176,6 +186,20 @@ TEST_F(ApplicationControllerTest, TheWindowOpensMaximizedThenAsLeftWithTheWelcom
         window->showMaximized();
         QApplication::processEvents();
         window->close();
+    }
+    {
+        // The next start's sign-in is cancelled: the program ends with the
+        // window never shown, which keeps the frame the user left.
+        RecordingModeFactory modes;
+        QStringList log;
+        ScriptedOnlineSession online(log);
+        online.loginResults.push_back(VUKError(QStringLiteral("VUKTestDomain"), 1));
+        VUKApplicationController controller(services(modes, &online), defaults);
+        QSignalSpy closed(controller.windowController(), &VUKWindowController::willClose);
+        answerNextMessageBox(QMessageBox::AcceptRole);
+        controller.applicationDidFinishLaunching();
+        EXPECT_TRUE(closed.count() > 0 || closed.wait(5000)) << "the cancelled sign-in did not end the program";
+        EXPECT_FALSE(controller.windowController()->isVisible());
     }
     RecordingModeFactory modes;
     VUKApplicationController controller(services(modes), defaults);
@@ -280,6 +304,33 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
         }
     }
     EXPECT_TRUE(list.contains(VUKBundle::text("GridKeyNextField"))) << "the grids' own keys";
+    // A field's pick list: its Escape and its arrows and Return are named.
+    for (const char *key : {"PickListKeyEscape", "PickListKeyMove", "PickListKeyChoose"})
+        EXPECT_TRUE(list.contains(VUKBundle::text(key))) << key;
+    EXPECT_TRUE(list.contains(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText) + u'\t'));
+
+    // The window shows each title bold after an empty line, the keys plain.
+    VUKShortcutKeysDialog shown(QStringLiteral("Keys"), list, window);
+    int titles = 0;
+    QString above;
+    for (QTextBlock block = shown.listView()->document()->begin(); block.isValid(); block = block.next()) {
+        const bool bold = block.charFormat().fontWeight() >= QFont::Bold
+            || (block.begin() != block.end() && block.begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+        if (block.text().isEmpty()) {
+            above = block.text();
+            continue;
+        }
+        if (VUKShortcutKeysDialog::isHeading(block.text())) {
+            ++titles;
+            EXPECT_TRUE(bold) << block.text().toStdString() << " reads as a key";
+            EXPECT_TRUE(block.blockNumber() == 0 || above.isEmpty())
+                << block.text().toStdString() << " runs on from the keys above";
+        } else {
+            EXPECT_FALSE(bold) << block.text().toStdString();
+        }
+        above = block.text();
+    }
+    EXPECT_GE(titles, 4) << "the menus, the grids and the pick lists";
 }
 
 // File › Download Image Sets… is the image-set mode's command, reached by its
@@ -597,6 +648,29 @@ TEST_F(ApplicationControllerTest, TheUnreadCountGoesInFrontOfTheTitle)
 }
 
 // Help › Project Instructions and More About This Project serve the open set.
+// A desktop without a program for the acknowledgements page: a notice names
+// the page's path, to open by hand, instead of a bare beep.
+TEST_F(ApplicationControllerTest, AnAcknowledgementsPageTheDesktopCannotOpenIsNamedInANotice)
+{
+    RecordingModeFactory modes;
+    VUKAnsweringPrompts prompts;
+    VUKApplicationController::Services parts = services(modes);
+    parts.prompts = &prompts;
+    QList<QUrl> tried;
+    parts.openDocument = [&tried](const QUrl &document) {
+        tried.append(document);
+        return false;
+    };
+    VUKApplicationController controller(parts, defaults);
+    controller.applicationDidFinishLaunching();
+    controller.action(QStringLiteral("viewProductAcknowledgements:"))->trigger();
+    ASSERT_EQ(tried.size(), 1);
+    ASSERT_EQ(prompts.asked.size(), 1) << "the page that did not open was not told";
+    EXPECT_EQ(prompts.asked.first().text, VUKBundle::text(QStringLiteral("LinkNotOpened")));
+    EXPECT_TRUE(prompts.asked.first().informativeText.contains(tried.first().toLocalFile()));
+    EXPECT_TRUE(prompts.asked.first().selectableText);
+}
+
 TEST_F(ApplicationControllerTest, TheProjectsInstructionsAndInformationPageOpenForTheOpenSet)
 {
     QStringList log;

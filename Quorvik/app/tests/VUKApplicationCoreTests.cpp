@@ -1,5 +1,6 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKAnsweringPrompts.h"
 #include "VUKApplicationCore.h"
 #include "VUKApplicationDefaults.h"
 #include "VUKBatchInfo.h"
@@ -44,7 +45,8 @@ protected:
     ScriptedOnlineSession online{log};
     ListedFeedback feedback;
     RecordingModeFactory modes;
-    VUKWindowControllerCore window{modes, modes.session(), modes.saver(), &online};
+    VUKAnsweringPrompts prompts;
+    VUKWindowControllerCore window{modes, modes.session(), modes.saver(), &online, &prompts};
     TestWindowHost windowHost{window};
     RecordingApplicationHost appHost{log};
     VUKApplicationCore core{defaults, VUKBundle::mainBundle(), &online, &feedback, window, appHost};
@@ -90,7 +92,7 @@ TEST_F(ApplicationCoreTest, AFailedSignInShowsItsErrorAndEnds)
 
 TEST_F(ApplicationCoreTest, WithoutSignInTheWindowShowsSignedOut)
 {
-    VUKWindowControllerCore bareWindow(modes, modes.session(), modes.saver(), nullptr);
+    VUKWindowControllerCore bareWindow(modes, modes.session(), modes.saver(), nullptr, nullptr);
     TestWindowHost bareHost(bareWindow);
     RecordingApplicationHost host(log);
     host.onLoadWindow = [&] { bareWindow.loadWindow(); };
@@ -196,6 +198,27 @@ TEST_F(ApplicationCoreTest, QuittingWhileKeyingSavesAsClosingTheWindowDoes)
     windowHost.quitAnswer = true;
     EXPECT_TRUE(core.applicationShouldTerminate());
     EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
+}
+
+// A quit whose save fails waits for the user: staying calls the quit off.
+TEST_F(ApplicationCoreTest, AQuitWhoseSaveFailsIsCalledOffWhenTheUserStays)
+{
+    startSignedIn();
+    window.batchInfo().setFilePath(QStringLiteral("/nowhere/Batch.xml"));
+    window.setNextMode(VUKWindowControllerCore::EnterDataMode);
+    window.openBatchForKeyingWithRole(1);
+    modes.log.clear();
+    windowHost.quitAnswer = true;
+    modes.saveFailures = 1;
+    modes.saveError = VUKError::withDescription(
+        QStringLiteral("VUKSafeSaveErrorDomain"), 1, QStringLiteral("/nowhere/Batch.xml"), QStringLiteral("Read-only"));
+    prompts.answers = {0};
+    EXPECT_FALSE(core.applicationShouldTerminate());
+    ASSERT_EQ(prompts.asked.size(), 1);
+    EXPECT_EQ(prompts.asked.first().objectName, QStringLiteral("saveFailedAtQuitAlert"));
+    // Asked again, the save goes through.
+    EXPECT_TRUE(core.applicationShouldTerminate());
+    EXPECT_EQ(modes.log, QStringList({"OpenSet:save", "OpenSet:save"}));
 }
 
 TEST_F(ApplicationCoreTest, TerminationSavesTheColumnsAndRemovesTheTemporaryFolder)

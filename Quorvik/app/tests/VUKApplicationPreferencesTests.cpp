@@ -141,3 +141,22 @@ TEST(VUKApplicationPreferencesLanguages, SixLanguagesWithTheirCodes)
     EXPECT_EQ(languages.at(1), QStringLiteral("Deutsch / German"));
     EXPECT_EQ(VUKApplicationPreferences::languageCodes().size(), 6);
 }
+
+TEST(ApplicationPreferencesKeysTest, ThePreferencesHaveAKeyOnEveryDesktop)
+{
+    const QKeySequence own(Qt::CTRL | Qt::Key_Comma);
+    const QKeySequence kde(Qt::CTRL | Qt::SHIFT | Qt::Key_Comma);
+    struct Case {
+        const char *fault;
+        QList<QKeySequence> standard;
+        QList<QKeySequence> keys;
+    };
+    const Case cases[] = {
+        {"a desktop that names no key leaves the preferences without one", {}, {own}},
+        {"an empty standard key is offered", {QKeySequence()}, {own}},
+        {"the desktop's own key is lost or not shown first", {kde}, {kde, own}},
+        {"the desktop's key and ours are offered twice", {own}, {own}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKApplicationPreferences::showWindowShortcuts(c.standard), c.keys) << c.fault;
+}

@@ -33,12 +33,14 @@
 #include "VUKProgram.h"
 #include "VUKProgramDriver.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
 #include "VUKTestEnvironment.h"
+#include "VUKTestFiles.h"
 #include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
@@ -57,9 +59,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -360,6 +365,22 @@ TEST_F(VUKAssembledProgram, PreferencesOpenAtOnceWhileTheServiceWithholdsTheRole
     // The program ends while the question is open: the request is cancelled.
 }
 
+// The program ends while the statistics service keeps the pane's first call
+// unanswered (and would for a minute): the call is cancelled, so the pane's
+// work on its worker thread has ended by the time the program's objects are
+// gone, instead of going on to its next call on a service already freed.
+TEST_F(VUKAssembledProgram, QuittingWhileAStatisticsCallStallsLeavesNoWorkBehind)
+{
+    ASSERT_TRUE(m_service->script(QJsonObject{{"behaviour", "stall"}, {"operation", "GetUserInfo"}, {"times", 1}}));
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_TRUE(serveEventsUntil([this] { return m_service->calls().contains(QStringLiteral("GetUserInfo")); }))
+        << "the statistics pane asked nothing";
+
+    quit();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0)
+        << "work of the program still runs after its objects are gone";
+}
+
 // Help › Acknowledgements opens the program's page, which names every
 // library outside the program that the program links.
 TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
@@ -402,4 +423,159 @@ TEST_F(VUKAssembledProgram, TheAcknowledgementsNameEveryLibraryTheProgramLinks)
     for (const QString &library : outside)
         EXPECT_TRUE(text.contains(QStringLiteral("<code>%1</code>").arg(library)))
             << library.toStdString() << " is linked and not named on the page";
+}
+
+// The yellow marks of the fields a reviewer passed by visiting them outlive a
+// quit: the fields visited on the page being reviewed are still passed when
+// the program starts again, the others still wait for the reviewer.
+TEST_F(VUKAssembledProgram, TheReviewersPassesOfThePageOutliveAQuit)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    window().show();
+
+    // The record cells not reviewed yet: the reviewer visits the first two.
+    QList<std::pair<int, int>> waiting;
+    const VUKDataSection &records = section().section();
+    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
+        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
+            const VUKFieldEntry *entry = records.entry(Details, row, column);
+            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
+                waiting.append({row, column});
+        }
+    }
+    ASSERT_GE(waiting.size(), 3) << "the review set's first page has too few records";
+    VUKGridView *grid = section().grid(Details);
+    for (int visit = 0; visit < 2; ++visit) {
+        const QModelIndex cell = grid->model()->index(waiting[visit].first, waiting[visit].second);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+        ASSERT_EQ(
+            records.entry(Details, waiting[visit].first, waiting[visit].second)->auditState(), VUKFieldEntry::AuditPass)
+            << "the visit did not pass the field";
+    }
+    const qint64 page = openSet().currentDocIndex();
+    quit();
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().currentDocIndex(), page);
+    const auto stateOf = [this](const std::pair<int, int> &cell) {
+        const VUKFieldEntry *entry = section().section().entry(Details, cell.first, cell.second);
+        return entry ? entry->auditState() : -1;
+    };
+    EXPECT_EQ(stateOf(waiting[0]), VUKFieldEntry::AuditPass) << "the reviewer's pass was lost with the quit";
+    EXPECT_EQ(stateOf(waiting[1]), VUKFieldEntry::AuditPass) << "the reviewer's pass was lost with the quit";
+    EXPECT_EQ(stateOf(waiting.last()), VUKFieldEntry::NotReviewed) << "a field never visited came back passed";
+}
+
+// A save that fails (here a folder that cannot be written) is never silent:
+// leaving the set tells which file and why, and the quit waits for the user,
+// who may stay, make room and try again; the work then reaches the file.
+TEST_F(VUKAssembledProgram, AFailedSaveIsToldAndTheQuitWaitsUntilTheWorkIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    window().show();
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, QStringLiteral("Berg"));
+    const QString batchFile = window().core().batchData().batchFileName();
+    const QByteArray before = VUKTestFiles::contentsOf(batchFile);
+    std::optional<VUKTestFiles::ReadOnlyFolder> readOnly;
+    readOnly.emplace(QFileInfo(batchFile).path());
+
+    // Leaving the keying mode: the notice names the file.
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+    QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("saveFailedAlert"));
+    ASSERT_NE(notice, nullptr) << "the failed save was silent; shown: " << shownWindows();
+    EXPECT_TRUE(notice->informativeText().contains(batchFile)) << notice->informativeText().toStdString();
+    press(notice, QMessageBox::AcceptRole);
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFile), before);
+
+    // The work stays in memory: the set is still open behind the image sets.
+    EXPECT_TRUE(openSet().isBatchLoaded()) << "the unsaved work was dropped";
+
+    // Quitting: the failed save's question (after the quit question when a
+    // keying mode shows): first "Cancel", and the program stays; then, the
+    // folder writable again, "Try Again".
+    QStringList answered;
+    bool writable = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QMessageBox *failed = shown<QMessageBox>(QStringLiteral("saveFailedAtQuitAlert"))) {
+            answered.append(failed->informativeText().contains(batchFile) ? QStringLiteral("failed")
+                                                                          : QStringLiteral("failed, unnamed"));
+            if (!writable) {
+                press(failed, QMessageBox::RejectRole);
+            } else {
+                readOnly.reset();
+                press(failed, QMessageBox::AcceptRole);
+            }
+        } else if (QMessageBox *question = shown<QMessageBox>()) {
+            answered.append(QStringLiteral("quit?"));
+            press(question, QMessageBox::AcceptRole);
+        }
+    });
+    answer.start(50);
+    controller().quit();
+    EXPECT_EQ(answered, QStringList({"failed"})) << "quitting from the image sets dropped the unsaved work";
+    EXPECT_TRUE(window().isVisible()) << "the program quit though the user stayed";
+
+    // Opened again, the set holds the work; the quit from it saves it.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    ASSERT_NE(section().section().entry(Details, 0, 1), nullptr);
+    EXPECT_EQ(section().section().entry(Details, 0, 1)->value(), QStringLiteral("Berg"));
+    writable = true;
+    answered.clear();
+    controller().quit();
+    answer.stop();
+    EXPECT_EQ(answered, QStringList({"quit?", "failed"}));
+    EXPECT_FALSE(readOnly.has_value());
+    EXPECT_FALSE(window().isVisible()) << "the program stayed after the save went through";
+    EXPECT_TRUE(VUKTestFiles::contentsOf(batchFile).contains("Berg")) << "the keyed work did not reach the file";
+    m_program.reset();
+}
+
+// The program's own folders are the user's alone: those an earlier version
+// left readable by others are closed at start, and every folder it makes
+// while a set is downloaded, opened and keyed is made private.
+TEST_F(VUKAssembledProgram, TheProgramsOwnFoldersAreTheUsersAlone)
+{
+    const QString application = VUKFPathProvider::applicationPath();
+    const QString cache = QFileInfo(VUKRecentlyUsedWords::defaultPath()).path();
+    const QString earlier = application + QStringLiteral("/Projects");
+    for (const QString &folder : {application, cache, earlier}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    }
+    const QString dataHome = QFileInfo(application).path();
+    const QFileDevice::Permissions dataHomeMode = QFile::permissions(dataHome);
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, QStringLiteral("Berg"));
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_FALSE(QFile::permissions(application) & others) << "the data folder stays open to others";
+    EXPECT_FALSE(QFile::permissions(cache) & others) << "the cache folder stays open to others";
+    QStringList readable;
+    for (const QString &root : {application, cache, VUKFPathProvider::temporaryPath()}) {
+        QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (folders.hasNext()) {
+            const QString folder = folders.next();
+            // Those that were there before are out of others' reach through the closed folder above.
+            if (folder != earlier && (QFile::permissions(folder) & others))
+                readable.append(folder.mid(root.size()));
+        }
+    }
+    EXPECT_TRUE(readable.isEmpty()) << "made readable by others: " << readable.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(QDir(application + QStringLiteral("/Projects")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+    // The user's own data folder is not the program's to change.
+    EXPECT_EQ(QFile::permissions(dataHome), dataHomeMode);
 }

@@ -1,7 +1,9 @@
 // Every window and sheet of the program on a laptop's screen (the test runs
 // once per screen size, see CMakeLists.txt), at the default grid font and at
 // "Extra Large": each lies within the screen's available area and shows its
-// buttons, tabs, column headers, labels and list cells whole. A picture of
+// buttons, tabs, column headers, labels and list cells whole (the commands
+// under the records too), the page viewer keeps its minimize and maximize
+// buttons, and the sign-in window shows its outage text whole. A picture of
 // each is kept under the build folder (window-fit/<screen>/<font>/), the
 // enter-data mode's with its page shown.
 #include "VUKAssembledProgram.h"
@@ -9,11 +11,14 @@
 #include "VUKAboutPanel.h"
 #include "VUKApplicationPreferencesController.h"
 #include "VUKDownloadImageSetDialog.h"
+#include "VUKElidingToolButton.h"
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageSetPanesController.h"
+#include "VUKImageViewer.h"
+#include "VUKLoginDialog.h"
 #include "VUKManagingPanelsAdditions.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
@@ -27,10 +32,12 @@
 #include "VUKWindowFit.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -69,8 +76,21 @@ protected:
         const QStringList faults = VUKWindowFit::faults(shownWindow);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
-        if (!qobject_cast<QMainWindow *>(shownWindow))
+        if (qobject_cast<VUKImageViewer *>(shownWindow))
+            expectDocumentWindow(shownWindow, name);
+        else if (!qobject_cast<QMainWindow *>(shownWindow))
             expectDialog(shownWindow, name);
+    }
+
+    // The page viewer is a window of its own beside the main window: the
+    // keyer may minimize and maximize it.
+    static void expectDocumentWindow(QWidget *shownWindow, const QString &name)
+    {
+        const QWindow *handle = shownWindow->windowHandle();
+        ASSERT_NE(handle, nullptr) << name.toStdString();
+        EXPECT_EQ(Qt::WindowType(int(handle->flags() & Qt::WindowType_Mask)), Qt::Window) << name.toStdString();
+        EXPECT_TRUE(handle->flags().testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+            << name.toStdString() << " lost its minimize or maximize button";
     }
 
     // Every window but the main window is a dialog the window manager keeps
@@ -79,7 +99,10 @@ protected:
     {
         const QWindow *handle = shownWindow->windowHandle();
         ASSERT_NE(handle, nullptr) << name.toStdString();
-        EXPECT_NE(handle->transientParent(), nullptr) << name.toStdString() << " has no owner window";
+        // Before the main window shows (the sign-in), a window has no owner to be kept with.
+        if (shownMainWindow()) {
+            EXPECT_NE(handle->transientParent(), nullptr) << name.toStdString() << " has no owner window";
+        }
         const Qt::WindowFlags flags = handle->flags();
         const Qt::WindowType type = Qt::WindowType(int(flags & Qt::WindowType_Mask));
         EXPECT_TRUE(type == Qt::Dialog || type == Qt::Sheet || type == Qt::Tool)
@@ -195,6 +218,20 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     EXPECT_LE(main->height() - tabs.bottom(), main->fontMetrics().height() * 2)
         << "the window keeps " << main->height() - tabs.bottom() << " below the tabs";
 
+    // Every command under the records shows its title whole at the
+    // commonest screen's default font (VUKWindowFit reports a cut one).
+    const QList<VUKElidingToolButton *> commands = section().view()->findChildren<VUKElidingToolButton *>();
+    EXPECT_EQ(commands.size(), 13);
+    for (const VUKElidingToolButton *command : commands) {
+        EXPECT_TRUE(command->isVisible()) << command->toolTip().toStdString();
+        EXPECT_TRUE(command->geometry().intersects(section().view()->rect())) << command->toolTip().toStdString();
+    }
+
+    // The page viewer, from the page pop-up.
+    enterData()->openMediaFile(2);
+    ASSERT_NO_FATAL_FAILURE(expectFits(waitForShown<VUKImageViewer>(), QStringLiteral("page-viewer")));
+    m_program->imageViewer().close();
+
     // The questions of the enter-data mode.
     trigger(QStringLiteral("closeImageSet:"));
     QMessageBox *question = waitForShown<QMessageBox>();
@@ -218,6 +255,56 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     ASSERT_TRUE(clickWhenEnabled(reject->okButton()));
     auto *survey = waitForShown<VUKSubmissionSurveyController>();
     ASSERT_NO_FATAL_FAILURE(expectFits(survey, QStringLiteral("survey")));
+}
+
+// The sign-in window as a volunteer meets it after a sign-out while the
+// service is down: Sign In says why it came to nothing, and every paragraph
+// shows whole.
+TEST_F(VUKEveryWindow, TheSignInWindowFitsWithTheOutageText)
+{
+    m_fontName = QStringLiteral("Default");
+    const QString serviceId = QStringLiteral("%1: %2").arg(
+        VUKBundle::mainBundle().bundleIdentifier(), QUrl(m_service->keyingServiceUrl()).host());
+    m_keyring.removeCredentialsForService(serviceId);
+    ASSERT_TRUE(m_service->setListening(false));
+    // The volunteer's hands, while the sign-in's windows run their own loops:
+    // Sign In, the message looked at, Cancel, and the notice that follows.
+    enum class Step { SignIn, Message, Notice, Done } step = Step::SignIn;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer hands;
+    QObject::connect(&hands, &QTimer::timeout, [this, &step, &clock] {
+        VUKLoginDialog *dialog = shown<VUKLoginDialog>();
+        if (step == Step::SignIn && dialog) {
+            dialog->loginButton()->click();
+            step = Step::Message;
+        } else if (step == Step::Message && dialog && dialog->messageLabel()->isVisible()) {
+            EXPECT_EQ(dialog->messageLabel()->text(),
+                VUKBundle::text(
+                    QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
+            expectFits(dialog, QStringLiteral("sign-in-outage"));
+            // Cancel ends the program, as the text says.
+            dialog->cancelButton()->click();
+            step = Step::Notice;
+        } else if (step == Step::Notice) {
+            if (QMessageBox *notice = shown<QMessageBox>()) {
+                press(notice, QMessageBox::AcceptRole);
+                step = Step::Done;
+            }
+        } else if (step != Step::Done && clock.elapsed() > 60'000) {
+            ADD_FAILURE() << "the sign-in's outage text did not come; shown: " << shownWindows();
+            if (dialog)
+                dialog->cancelButton()->click();
+            step = Step::Notice;
+        }
+    });
+    hands.start(50);
+    m_program = std::make_unique<VUKProgram>(
+        VUKProgramDriver::testSeams(m_preferences, m_keyring, m_reachability, m_browser));
+    m_program->start();
+    EXPECT_EQ(step, Step::Done);
+    EXPECT_EQ(shownMainWindow(), nullptr);
+    ASSERT_TRUE(m_service->setListening(true));
 }
 
 TEST_F(VUKEveryWindow, FitsAtTheDefaultFont)

@@ -32,7 +32,7 @@ struct VUKProgramMenus {
         VUKApplicationController::Services services;
         services.modes = &modes;
         services.session = set.session();
-        services.saveOpenSet = [this] { set.save(); };
+        services.saveOpenSet = [this](VUKError *error) { return set.save(error); };
         services.online = &session;
         services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
         controller = std::make_unique<VUKApplicationController>(services, defaults);

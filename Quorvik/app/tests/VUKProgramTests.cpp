@@ -41,16 +41,28 @@ QString desktopEntry()
     return QFileInfo::exists(installed) ? installed : VUKTestPaths::source(QStringLiteral("desktop/quorvik.desktop"));
 }
 
-// Starts the program pointed at `service`; false when it did not start.
-bool startProgram(QProcess &program, const VUKTestService &service)
+// Starts the program pointed at `service`; false when it did not start. Its
+// output goes to the test's unless `channels` keeps it.
+bool startProgram(QProcess &program, const VUKTestService &service,
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service.keyingServiceUrl());
     environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service.statisticsServiceUrl());
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(channels);
     program.start(programPath(), {});
     return program.waitForStarted(30'000);
+}
+
+// The desktop's keyring as an earlier sign-in of the demonstration user left
+// it: the credential's service name, or none when the keyring refused it.
+QString storeDemoCredential(const VUKTestService &service)
+{
+    const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
+    const VUKURLCredential credential(QStringLiteral("demo"),
+        service.demo().value(QStringLiteral("password")).toString(), VUKURLCredential::Persistence::Permanent);
+    return VUKFKeychain::defaultKeychain().setCredential(credential, serviceId) ? serviceId : QString();
 }
 
 // More than one colour: something was drawn.
@@ -78,10 +90,8 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     ASSERT_FALSE(password.isEmpty());
 
     VUKFKeychain &keyring = VUKFKeychain::defaultKeychain();
-    const QString serviceId = VUKBundle::mainBundle().bundleIdentifier() + QStringLiteral(": 127.0.0.1");
-    ASSERT_TRUE(keyring.setCredential(
-        VUKURLCredential(QStringLiteral("demo"), password, VUKURLCredential::Persistence::Permanent), serviceId))
-        << "no Secret Service: run the tests through scripts/test-session";
+    const QString serviceId = storeDemoCredential(*service);
+    ASSERT_FALSE(serviceId.isEmpty()) << "no Secret Service: run the tests through scripts/test-session";
 
     QProcess program;
     ASSERT_TRUE(startProgram(program, *service));
@@ -124,6 +134,53 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     EXPECT_TRUE(kept && !kept->isEmpty());
     EXPECT_TRUE(service->violations().isEmpty()) << service->violations().join('\n').toStdString();
     keyring.removeCredentialsForService(serviceId);
+}
+
+// A second start while the program runs for the same user hands over to the
+// running one: the running program's window comes to the front, and the
+// second start ends at once with exit code 0, without signing in.
+TEST(VUKProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithoutSigningIn)
+{
+    QString error;
+    const auto service = VUKTestService::start({false, QString(), true}, &error);
+    ASSERT_NE(service, nullptr) << error.toStdString();
+    VUKFKeychain &keyring = VUKFKeychain::defaultKeychain();
+    const QString serviceId = storeDemoCredential(*service);
+    ASSERT_FALSE(serviceId.isEmpty()) << "no Secret Service: run the tests through scripts/test-session";
+
+    QProcess first;
+    ASSERT_TRUE(startProgram(first, *service));
+    ASSERT_TRUE(VUKTestDesktop::waitFor(first, QStringLiteral("Kesmora - Quorvik")))
+        << "the main window did not appear";
+    const qsizetype signIns = service->calls().count(QStringLiteral("GetUserGuid"));
+    ASSERT_GE(signIns, 1);
+
+    QProcess second;
+    ASSERT_TRUE(startProgram(second, *service, QProcess::SeparateChannels));
+    const bool ended = second.waitForFinished(30'000);
+    const QString said = QString::fromUtf8(second.readAllStandardError());
+    if (!ended)
+        second.kill();
+    ASSERT_TRUE(ended) << "the second start kept running: " << said.toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("already running; its window was brought to the front")))
+        << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running) << "the running program ended";
+    EXPECT_EQ(service->calls().count(QStringLiteral("GetUserGuid")), signIns) << "the second start signed in";
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(30'000));
+    EXPECT_EQ(first.exitCode(), 0);
+    keyring.removeCredentialsForService(serviceId);
+
+    // Once the first has ended, a start is the first again.
+    QProcess again;
+    ASSERT_TRUE(startProgram(again, *service));
+    EXPECT_TRUE(VUKTestDesktop::waitFor(again, QStringLiteral("Sign In"))) << "a start after the end was refused";
+    again.terminate();
+    ASSERT_TRUE(again.waitForFinished(30'000));
+    EXPECT_EQ(again.exitCode(), 0);
 }
 
 // A first start (no credential anywhere) asks for a sign-in before any main

@@ -18,7 +18,8 @@ public:
     {
         m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, prompts));
         m_window = std::make_unique<VUKWindowController>(
-            *m_modes, m_openSet.session(), [this] { m_openSet.save(); }, &session, defaults);
+            *m_modes, m_openSet.session(), [this](VUKError *error) { return m_openSet.save(error); }, &session, prompts,
+            defaults);
         m_window->loadWindow();
     }
     VUKProgramWindow(const VUKProgramWindow &) = delete;

@@ -1,5 +1,6 @@
 #include "VUKAppTestDoubles.h"
 
+#include "VUKAnsweringPrompts.h"
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
@@ -61,7 +62,8 @@ protected:
     QTemporaryDir folder;
     int opened = 0;
     RecordingModeFactory modes;
-    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), nullptr};
+    VUKAnsweringPrompts prompts;
+    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), nullptr, &prompts};
     TestWindowHost host{core};
 };
 
@@ -367,6 +369,89 @@ TEST_F(WindowControllerCoreTest, ClosingTheWindowSavesOnlyInTheEnterDataMode)
     EXPECT_EQ(modes.log, QStringList({"OpenSet:save"}));
 }
 
+// A save that fails (a full disk, a read-only folder) is never silent.
+VUKError failedWrite(const QString &path)
+{
+    return VUKError::withDescription(QStringLiteral("VUKSafeSaveErrorDomain"), 1,
+        QStringLiteral("The file \u201c%1\u201d cannot be written.").arg(path),
+        QStringLiteral("No space left on device"));
+}
+
+TEST_F(WindowControllerCoreTest, LeavingAKeyingModeWhoseSaveFailsTellsWhichFileAndWhy)
+{
+    struct Case {
+        const char *fault;
+        int saveFailures;
+        qsizetype notices;
+    };
+    const Case cases[] = {
+        {"a failed save is silent", 1, 1},
+        {"a save that went through is told as failed", 0, 0},
+    };
+    for (const Case &c : cases) {
+        openSet(VUKBatchInfo::KeyTypeKeying, 1);
+        prompts.asked.clear();
+        modes.saveFailures = c.saveFailures;
+        modes.saveError = failedWrite(core.batchData().batchFileName());
+        core.setNextMode(VUKWindowControllerCore::ImageSetMode);
+        core.selectNextTab();
+        EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet")) << c.fault;
+        ASSERT_EQ(prompts.asked.size(), c.notices) << c.fault;
+        if (c.notices == 0)
+            continue;
+        const VUKPrompts::Alert &notice = prompts.asked.first();
+        EXPECT_EQ(notice.objectName, QStringLiteral("saveFailedAlert"));
+        EXPECT_EQ(notice.text, VUKBundle::text("SaveFailedTitle"));
+        EXPECT_TRUE(notice.informativeText.contains(core.batchData().batchFileName())) << "where";
+        EXPECT_TRUE(notice.informativeText.contains(QStringLiteral("No space left on device"))) << "why";
+        EXPECT_TRUE(notice.informativeText.contains(VUKBundle::text("SaveFailedLeaving")));
+        EXPECT_EQ(notice.modality, VUKPrompts::Modality::Window);
+    }
+}
+
+// At quit a failed save holds the quit until the user chooses: try again,
+// stay, or quit without saving; Ctrl+C and SIGTERM ask nobody.
+TEST_F(WindowControllerCoreTest, AQuitWhoseSaveFailsWaitsForTheUsersChoice)
+{
+    struct Case {
+        const char *fault;
+        std::deque<int> answers; // 1 Try Again, 0 Cancel (and Escape), -1 Quit Without Saving
+        int saveFailures;
+        bool ask;
+        bool closes;
+        qsizetype saves;
+        qsizetype questions;
+    };
+    const Case cases[] = {
+        {"trying again does not save again", {1}, 1, true, true, 2, 1},
+        {"a failure after trying again is not asked about", {1, -1}, 5, true, true, 2, 2},
+        {"staying quits all the same", {0}, 1, true, false, 1, 1},
+        {"quitting without saving is refused", {-1}, 1, true, true, 1, 1},
+        {"a signal's quit waits for an answer", {}, 1, false, true, 1, 0},
+        {"a quit whose save went through asks", {}, 0, true, true, 1, 0},
+    };
+    for (const Case &c : cases) {
+        openSet(VUKBatchInfo::KeyTypeKeying, 1);
+        prompts.asked.clear();
+        prompts.answers = c.answers;
+        modes.saveFailures = c.saveFailures;
+        modes.saveError = failedWrite(core.batchData().batchFileName());
+        EXPECT_EQ(core.windowWillClose(c.ask), c.closes) << c.fault;
+        EXPECT_EQ(modes.log.count(QStringLiteral("OpenSet:save")), c.saves) << c.fault;
+        ASSERT_EQ(prompts.asked.size(), c.questions) << c.fault;
+        if (c.questions == 0)
+            continue;
+        const VUKPrompts::Alert &question = prompts.asked.first();
+        EXPECT_EQ(question.objectName, QStringLiteral("saveFailedAtQuitAlert"));
+        EXPECT_TRUE(question.informativeText.contains(core.batchData().batchFileName())) << "where";
+        EXPECT_TRUE(question.informativeText.contains(QStringLiteral("No space left on device"))) << "why";
+        EXPECT_EQ(question.defaultButton, VUKBundle::text("TryAgainButton"));
+        EXPECT_EQ(question.alternateButton, VUKBundle::text("CancelButton"));
+        EXPECT_EQ(question.otherButton, VUKBundle::text("QuitWithoutSavingButton"));
+        EXPECT_EQ(question.modality, VUKPrompts::Modality::Application);
+    }
+}
+
 TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
 {
     EXPECT_TRUE(core.isImageSetSelected());
@@ -377,14 +462,24 @@ TEST_F(WindowControllerCoreTest, MenuItemsFollowTheModeAndTheKeyType)
     EXPECT_FALSE(core.validateRejectItem(VUKBatchInfo::KeyTypeKeying));
 }
 
-TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
-{
+namespace {
+
+// The main window's core signed in through a scripted online session.
+class VUKWindowControllerCoreWelcome : public testing::Test {
+protected:
+    VUKWindowControllerCoreWelcome() { core.loadWindow(); }
+
     QStringList log;
-    ScriptedOnlineSession online(log);
+    ScriptedOnlineSession online{log};
     RecordingModeFactory modes;
-    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
-    TestWindowHost host(core);
-    core.loadWindow();
+    VUKWindowControllerCore core{modes, modes.session(), modes.saver(), &online, nullptr};
+    TestWindowHost host{core};
+};
+
+} // namespace
+
+TEST_F(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsTheSets)
+{
     modes.log.clear();
 
     online.loginResults.push_back(std::nullopt);
@@ -400,6 +495,34 @@ TEST(VUKWindowControllerCoreWelcome, TheWelcomeNamesTheSignedInUserAndReloadsThe
     EXPECT_TRUE(host.welcomeText.isEmpty());
 }
 
+TEST_F(VUKWindowControllerCoreWelcome, AnOfflineSessionSaysSoUntilItIsOnlineAgain)
+{
+    const QString welcome = VUKBundle::text("WelcomeUserName").replace(QStringLiteral("%@"), QStringLiteral("ada"));
+    const QString offline
+        = VUKBundle::text("WelcomeUserNameOffline").replace(QStringLiteral("%@"), QStringLiteral("ada"));
+    ASSERT_NE(offline, welcome);
+    ASSERT_TRUE(offline.contains(QStringLiteral("ada")));
+
+    struct Step {
+        const char *fault;
+        bool signedIn;
+        bool offline;
+        QString shown;
+    };
+    const Step steps[] = {
+        {"a start without the service says nothing of it", true, true, offline},
+        {"the session online again still says offline", true, false, welcome},
+        {"a later offline sign-in is not told", true, true, offline},
+        {"a signed-out user is greeted", false, false, QString()},
+    };
+    for (const Step &step : steps) {
+        online.signedIn = step.signedIn;
+        online.offline = step.offline;
+        core.credentialsChanged();
+        EXPECT_EQ(host.welcomeText, step.shown) << step.fault;
+    }
+}
+
 TEST(VUKWindowControllerCoreProject, TheProjectsPagesAreTheOpenSetsAndOfferedOutsideTheImageSets)
 {
     QStringList log;
@@ -407,7 +530,7 @@ TEST(VUKWindowControllerCoreProject, TheProjectsPagesAreTheOpenSetsAndOfferedOut
     online.signedIn = true;
     online.wikiURL = QStringLiteral("https://example.org/wiki/Parish_registers#");
     RecordingModeFactory modes;
-    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online);
+    VUKWindowControllerCore core(modes, modes.session(), modes.saver(), &online, nullptr);
     TestWindowHost host(core);
     core.loadWindow();
     EXPECT_FALSE(core.validateProjectItem()) << "offered in the image sets";

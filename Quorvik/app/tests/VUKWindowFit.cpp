@@ -1,5 +1,6 @@
 #include "VUKWindowFit.h"
 
+#include "VUKElidingToolButton.h"
 #include "VUKTabView.h"
 #include "VUKTabViewItem.h"
 #include "VUKTabViewSelector.h"
@@ -51,6 +52,15 @@ bool shownWholeInTooltip(const QString &tooltip, const QString &text)
 void checkButton(QAbstractButton *button, QStringList &faults)
 {
     const QString text = button->text();
+    // A command under the records that cuts its title is a fault even with
+    // the title whole in its tooltip: the line has room for every title.
+    if (const auto *command = qobject_cast<VUKElidingToolButton *>(button)) {
+        if (command->shownText() != text)
+            faults.append(QStringLiteral("%1: cut to \"%2\" in %3")
+                              .arg(describe(button, text), command->shownText())
+                              .arg(button->width()));
+        return;
+    }
     if (text.isEmpty() || shownWholeInTooltip(button->toolTip(), text))
         return;
     int needed = textWidth(button->fontMetrics(), text);

@@ -4,7 +4,8 @@
 // window or sheet that reaches past the screen's available area, and any
 // text the window cuts off (a button's, a tab's, a column header's, a
 // label's, a list cell's) although the window has room for it. Text that
-// truly cannot fit may be cut when its tooltip shows it whole.
+// truly cannot fit may be cut when its tooltip shows it whole -- but not the
+// title of a command under the records (VUKElidingToolButton).
 #include <QRect>
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 // Opening, closing and saving a batch file: a new empty batch, a generated
 // batch read back (and read by Python's own parser), the same name given
-// twice, and a file that cannot be read, which is never written over.
+// twice, a file that cannot be read, which is never written over, and a
+// save that fails, which says so.
 #include "VUKBatch.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchFile.h"
@@ -10,14 +11,18 @@
 #include "VUKDocument.h"
 #include "VUKField.h"
 #include "VUKLine.h"
+#include "VUKSafeSave.h"
 #include "VUKTestPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -235,4 +240,52 @@ TEST_F(VUKDataManagerFileTest, AFolderInPlaceOfTheFileIsNotReadNorReplaced)
     EXPECT_TRUE(manager().lastReadFailed());
     EXPECT_FALSE(manager().saveBatch());
     EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A save that fails is never silent: it answers which file could not be
+// written and why, the data manager remembers that its file lacks the latest
+// work until a save succeeds, and the file keeps its previous contents.
+TEST_F(VUKDataManagerFileTest, AFailedSaveSaysWhichFileAndWhyAndIsRememberedUntilASaveSucceeds)
+{
+    struct Case {
+        const char *fault;
+        bool readOnlyFolder; // else a disk that refuses the bytes
+    };
+    const Case cases[] = {{"a read-only folder", true}, {"a disk that refuses the bytes", false}};
+    // Saves while writes fail as the case says.
+    const auto saveFailing = [this](const Case &c, VUKError *error) {
+        std::optional<VUKTestFiles::ReadOnlyFolder> readOnly;
+        std::optional<VUKTestFiles::FileSizeLimit> limit;
+        if (c.readOnlyFolder)
+            readOnly.emplace(QFileInfo(batchPath()).path());
+        else
+            limit.emplace(64);
+        return manager().saveBatch(error);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        openNewBatch({"p1.jpg", "p2.jpg"});
+        const QByteArray before = contentsOf(batchPath());
+        manager().setDocType("Baptism", 1);
+        VUKError error;
+        EXPECT_FALSE(saveFailing(c, &error));
+        EXPECT_TRUE(manager().lastSaveFailed());
+        EXPECT_EQ(error.domain(), VUKSafeSave::ErrorDomain);
+        EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), batchPath());
+        EXPECT_TRUE(error.localizedDescription().contains(batchPath())) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+        EXPECT_EQ(contentsOf(batchPath()), before);
+
+        // Another file is another matter; the file held still lacks the work.
+        EXPECT_TRUE(manager().saveBatchToFile(pathOf("Copy.xml")));
+        EXPECT_TRUE(manager().lastSaveFailed());
+        EXPECT_TRUE(manager().saveBatch());
+        EXPECT_FALSE(manager().lastSaveFailed());
+        EXPECT_EQ(VUKDataManager(batchPath()).docTypeForDocIndex(1), "Baptism");
+
+        // A failure is forgotten with the file.
+        EXPECT_FALSE(saveFailing(c, nullptr));
+        manager().setBatchFileName("");
+        EXPECT_FALSE(manager().lastSaveFailed());
+    }
 }

@@ -1,6 +1,6 @@
-// What the batch holds beside a field's value: the reviewer's audit, the
-// record guide, keyer A's and keyer B's values (also when a record is copied
-// to another section), focus rectangles and arbitration pairs.
+// What the batch holds beside a field's value: the reviewer's audit (and
+// passes by visit, kept beside the file), the record guide, keyer A's and keyer B's values (also when a record is
+// copied to another section), focus rectangles and arbitration pairs.
 #include "VUKArbitrationPair.h"
 #include "VUKAudit.h"
 #include "VUKBatchConstants.h"
@@ -16,7 +16,13 @@
 #include "VUKFieldDecision.h"
 #include "VUKKeyer.h"
 #include "VUKLine.h"
+#include "VUKReviewVisits.h"
 #include "VUKTable.h"
+#include "VUKTestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -395,4 +401,70 @@ TEST_F(VUKDataManagerReviewTest, ArbitrationPairsAreReplacedPerDocument)
     // Pairs are root records of the file: they survive a save.
     reopen();
     EXPECT_EQ(manager().arbitrationPairsWithDocIndex(2)->size(), 1);
+}
+
+// A reviewer passes a field by visiting it. No Audit is stored for such a
+// pass (the batch file goes to the service as the review stored it), but the
+// pass is kept beside the batch file, so that it outlives a quit.
+TEST_F(VUKDataManagerReviewTest, AFieldPassedByAVisitIsStillPassedWhenTheFileIsOpenedAgain)
+{
+    // The record's audit states as the grid is given them: surname, age.
+    const auto shownStates = [this] {
+        qint64 tableId = 0;
+        QList<qint32> states;
+        for (const VUKLineData &row : manager().displayListForDocIndex(1, 1, 0, true, &tableId)) {
+            for (const VUKFieldData &cell : row.fields())
+                states.append(cell.currentAuditState());
+        }
+        return states;
+    };
+    const QString kept = VUKReviewVisits::pathForBatchFile(batchPath());
+    EXPECT_EQ(QFileInfo(kept).fileName(), QStringLiteral("Batch-reviewed.plist"));
+    EXPECT_EQ(QFileInfo(kept).path(), QFileInfo(batchPath()).path());
+
+    manager().passFieldByVisit(m_surnameField);
+    manager().passFieldByVisit(m_ageField);
+    // Stored afterwards in the review, and failed: its audit decides.
+    manager().setFieldReviewDataForAuditState(1, "60", m_ageField, "61");
+    manager().passFieldByVisit(0); // a field not stored yet
+    EXPECT_EQ(shownStates(), (QList<qint32>{0, 1}));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(shownStates(), (QList<qint32>{0, 1})) << "the pass by visit was lost with the quit";
+    EXPECT_TRUE(field(m_surnameField)->audits().isEmpty()) << "the pass went into the batch file";
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+
+    // A pass an audit now decides is forgotten; without any the file goes.
+    manager().setFieldReviewDataForAuditState(0, QString(), m_surnameField, "Smith");
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    EXPECT_EQ(shownStates(), (QList<qint32>{0, 1}));
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "passes the audits decide were kept";
+}
+
+// Kept passes that cannot be read are no passes, and the file is kept aside,
+// never written over.
+TEST_F(VUKDataManagerReviewTest, KeptPassesThatCannotBeReadAreKeptAsideAndNotWrittenOver)
+{
+    ASSERT_TRUE(manager().saveBatch());
+    const QString kept = VUKReviewVisits::pathForBatchFile(batchPath());
+    const QByteArray damaged[] = {"<?xml version=\"1.0\"?><plist><array><integer>1",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>7</string></array></plist>"};
+    for (const QByteArray &contents : damaged) {
+        SCOPED_TRACE(contents.constData());
+        ASSERT_TRUE(VUKTestFiles::writeFile(kept, contents));
+        manager().setBatchFileName(QString());
+        manager().setBatchFileName(batchPath());
+        qint64 tableId = 0;
+        const QList<VUKLineData> rows = manager().displayListForDocIndex(1, 1, 0, true, &tableId);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_EQ(rows[0].fields()[0].currentAuditState(), 2);
+        const QStringList aside = QDir(QFileInfo(kept).path()).entryList({"Batch-reviewed.plist.*.unreadable"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(contentsOf(QFileInfo(kept).dir().filePath(aside.first())), contents);
+        QFile::remove(QFileInfo(kept).dir().filePath(aside.first()));
+        // The passes made now are kept in a new file.
+        manager().passFieldByVisit(m_surnameField);
+        EXPECT_TRUE(manager().saveBatch());
+        EXPECT_TRUE(VUKTestFiles::contentsOf(kept).contains("<integer>")) << "no passes kept";
+    }
 }

@@ -95,9 +95,59 @@ TEST_F(VUKExternalBatchUtilsTest, PruningDropsRowsWhoseBatchFolderIsGone)
     EXPECT_TRUE(QFileInfo::exists(imageFolder(3)));
 }
 
+// Rows of one set that earlier versions added when the service offered a set
+// again: the pruning keeps the one that expires last (the first of equals),
+// whatever their order, and the set's folders.
+TEST_F(VUKExternalBatchUtilsTest, PruningKeepsOneRowPerSetTheOneThatExpiresLast)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const struct {
+        qint64 id;
+        const char *name;
+        QDateTime expiration;
+    } rows[] = {
+        {1, "earlier copy", now.addDays(5)},
+        {2, "alone", now.addDays(5)},
+        {1, "later copy", now.addDays(20)},
+        {3, "later copy", now.addDays(20)},
+        {3, "earlier copy", now.addDays(-1)},
+        {4, "first of equals", now},
+        {4, "second of equals", now},
+        {5, "dated", now.addDays(-9)},
+        {5, "undated", QDateTime()},
+    };
+    ASSERT_EQ(VUKLocalBatchCatalog(kUser, kProject)
+                  .update(VUKLocalBatchCatalog::WhenMissing::StartEmpty,
+                      [&](VUKConfigContext &catalog) {
+                          for (const auto &row : rows) {
+                              const VUKConfigBatchPtr batch = catalog.createBatch();
+                              batch->setBatchId(row.id);
+                              batch->setBatchName(QLatin1String(row.name));
+                              batch->setProjectId(kProject);
+                              batch->setExpirationDate(row.expiration);
+                              catalog.batchManager()->addObject(batch);
+                          }
+                          return true;
+                      }),
+        VUKLocalBatchCatalog::Outcome::Written);
+    for (const qint64 id : {1, 2, 3, 4, 5})
+        makeSetFolders(id);
+
+    EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+    const auto kept = VUKLocalBatchCatalog(kUser, kProject).read();
+    ASSERT_TRUE(kept);
+    QStringList names;
+    for (const VUKConfigBatchPtr &batch : kept->batches)
+        names.append(QString::number(batch->batchId()) + u' ' + batch->batchName());
+    EXPECT_EQ(names, QStringList({"2 alone", "1 later copy", "3 later copy", "4 first of equals", "5 dated"}));
+    for (const qint64 id : {1, 2, 3, 4, 5})
+        EXPECT_EQ(contentsOf(batchFolder(id) + QStringLiteral("/Batch.xml")), "<BatchFile/>") << id;
+}
+
 // What the pruning does with the folders of a set that no catalogue row
-// claims, whether the catalogue has no rows or there is none: page images go,
-// keyed work is kept aside whole, the project folder stays.
+// claims, whether the catalogue has no rows or there is none: keyed work is
+// kept aside whole (its batch folder, its pages, a copy of the project's
+// configuration) and answered, the project folder stays.
 TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverTakesTheProjectFolder)
 {
     for (const bool withCatalogue : {true, false}) {
@@ -111,7 +161,10 @@ TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverT
         addSets({8}, QStringLiteral("keyer2"));
         makeSetFolders(8, QStringLiteral("keyer2"));
 
-        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
+        writeFile(batchFolder(5) + QStringLiteral("/Parish 5-stats.xml"), "<Statistics/>");
+
+        QList<Utils::KeptSet> keptSets;
+        EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject, nullptr, &keptSets));
         EXPECT_FALSE(QFileInfo::exists(batchFolder(5)));
         EXPECT_FALSE(QFileInfo::exists(imageFolder(5)));
         EXPECT_EQ(contentsOf(projectFolder() + QStringLiteral("/P100_config.xml")), "<Config/>");
@@ -119,8 +172,16 @@ TEST_F(VUKExternalBatchUtilsTest, PruningKeepsKeyedWorkNoRowClaimsAsideAndNeverT
         const QStringList kept = QDir(keptFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(kept[0].startsWith(QStringLiteral("5."))) << kept[0].toStdString();
-        EXPECT_EQ(
-            contentsOf(keptFolder + u'/' + kept[0] + QStringLiteral("/Batch.xml")), "<BatchData>keyed</BatchData>");
+        const QString set = keptFolder + u'/' + kept[0];
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Batch.xml")), "<BatchData>keyed</BatchData>");
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Images/0001.jpg")), "not really a picture");
+        EXPECT_EQ(contentsOf(set + QStringLiteral("/Configuration/P100_config.xml")), "<Config/>");
+        EXPECT_FALSE(QFileInfo::exists(set + QStringLiteral("/Configuration/") + catalogPath().section(u'/', -1)));
+        ASSERT_EQ(keptSets.size(), 1);
+        EXPECT_EQ(keptSets[0].projectId, kProject);
+        EXPECT_EQ(keptSets[0].batchId, 5);
+        EXPECT_EQ(keptSets[0].setName, QStringLiteral("Parish 5"));
+        EXPECT_EQ(keptSets[0].folder, set);
         // Another user's sets are not this pruning's.
         EXPECT_TRUE(QFileInfo::exists(batchFolder(8, QStringLiteral("keyer2"))));
         EXPECT_EQ(batchIds(QStringLiteral("keyer2")), QList<qint64>({8}));
@@ -145,9 +206,12 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
     // Entries the program never makes are not its to remove.
     ASSERT_TRUE(writeFile(projectFolder() + QStringLiteral("/Images/notes.txt"), "mine"));
     ASSERT_TRUE(QDir().mkpath(projectFolder() + QStringLiteral("/Images/scans")));
-    // Leftovers of interrupted saves, beside their files.
-    const QStringList leftovers = {batchFolder(1) + QStringLiteral("/Batch.xml.QwErTy"),
-        imageFolder(2) + QStringLiteral("/0001.jpg.AbCdEf"), catalogPath() + QStringLiteral(".XyZabc")};
+    // Leftovers of interrupted saves, beside their files: of this version,
+    // and of earlier ones ("<name>.XXXXXX") where only the program names files.
+    const QStringList leftovers = {batchFolder(1) + QStringLiteral("/Batch.xml.quorvik-save-QwErTy"),
+        batchFolder(1) + QStringLiteral("/Batch.xml.QwErTy"),
+        imageFolder(2) + QStringLiteral("/0001.jpg.quorvik-save-AbCdEf"),
+        catalogPath() + QStringLiteral(".quorvik-save-XyZabc"), catalogPath() + QStringLiteral(".XyZabc")};
     for (const QString &leftover : leftovers)
         ASSERT_TRUE(writeFile(leftover, "complete copy"));
     // A file where the set folders of another user's project belong.
@@ -157,7 +221,7 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
 
     const Utils::DownloadClaim downloading(kUser, kProject, 4);
     // Pruned while Batch.xml of set 2 is being saved: its temporary file stays.
-    const QString saving = batchFolder(2) + QStringLiteral("/Batch.xml.SaVing");
+    const QString saving = batchFolder(2) + QStringLiteral("/Batch.xml.quorvik-save-SaVing");
     ASSERT_TRUE(writeFile(saving, "half"));
     ASSERT_TRUE(VUKSafeSave::write(batchFolder(2) + QStringLiteral("/Batch.xml"), [&](QIODevice &file) {
         EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, kProject));
@@ -183,6 +247,29 @@ TEST_F(VUKExternalBatchUtilsTest, PruningRemovesWhatNothingClaims)
     EXPECT_FALSE(QFileInfo::exists(saving));
     EXPECT_TRUE(Utils::deleteOrphanFilesForUser(kUser, QStringLiteral("P200")));
     EXPECT_FALSE(QFileInfo(projectFolder(kUser, QStringLiteral("P200")) + QStringLiteral("/Images")).isFile());
+}
+
+// Files named by the service in the form an earlier version gave its saves'
+// temporary files ("<name>.XXXXXX") beside another file: pages of a set, a
+// configuration file, are never taken for leftovers.
+TEST_F(VUKExternalBatchUtilsTest, PruningNeverTakesAPageOrAConfigurationFileForALeftover)
+{
+    addSets({1});
+    makeSetFolders(1);
+    const QStringList named
+        = {imageFolder(1) + QStringLiteral("/0001.png"), imageFolder(1) + QStringLiteral("/0001.png.page02"),
+            imageFolder(1) + QStringLiteral("/0002.tif"), imageFolder(1) + QStringLiteral("/0002.tif.Ab12Cd"),
+            projectFolder() + QStringLiteral("/Help.xml"), projectFolder() + QStringLiteral("/Help.xml.German")};
+    for (const QString &path : named)
+        ASSERT_TRUE(writeFile(path, "from the service"));
+    const QString leftover = imageFolder(1) + QStringLiteral("/0002.tif.quorvik-save-Ab12Cd");
+    ASSERT_TRUE(writeFile(leftover, "complete copy"));
+
+    Utils::deleteOrphanFilesForUser(kUser);
+    for (const QString &path : named)
+        EXPECT_EQ(contentsOf(path), "from the service") << path.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(batchIds(), QList<qint64>({1}));
 }
 
 TEST_F(VUKExternalBatchUtilsTest, ADamagedCatalogueIsKeptAndNoFolderIsRemoved)

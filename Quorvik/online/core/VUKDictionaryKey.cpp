@@ -1,6 +1,7 @@
 #include "VUKDictionaryKey.h"
 
 #include "VUKBlockCipher.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ QByteArray VUKDictionaryKey::readFile(const QString &name) const
 
 bool VUKDictionaryKey::writeFile(const QString &name, const QByteArray &bytes) const
 {
-    if (m_folder.isEmpty() || !QDir().mkpath(m_folder))
+    if (m_folder.isEmpty() || !VUKPrivateFolder::make(m_folder))
         return false;
     return VUKSafeSave::write(QDir(m_folder).filePath(name), [&bytes](QIODevice &device) {
         auto *file = qobject_cast<QFileDevice *>(&device);

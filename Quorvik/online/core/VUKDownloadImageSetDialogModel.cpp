@@ -479,11 +479,6 @@ std::optional<QSize> VUKDownloadImageSetDialogModel::savedSize() const
     return size;
 }
 
-QSize VUKDownloadImageSetDialogModel::waitingSize(const QSize &label, const QSize &spinner, const QSize &button)
-{
-    return QSize(label.width() + 40, label.height() + spinner.height() + button.height() + 80);
-}
-
 QSize VUKDownloadImageSetDialogModel::listsSize(const QSize &startSize, const QSize &available) const
 {
     QSize size = savedSize().value_or(startSize);
@@ -523,7 +518,10 @@ VUKDownloadImageSetDialogModel::RunEnd VUKDownloadImageSetDialogModel::runEnd(co
     end.error = result.error;
     end.closeDialog
         = result.records.isEmpty() && result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
-    end.noSetAvailable = result.records.isEmpty() && !result.error && result.reserved == 0;
+    for (const VUKWBatchRecord &set : result.alreadyHere)
+        end.alreadyHere.append(set.batchName().isEmpty() ? QString::number(set.batchId()) : set.batchName());
+    end.noSetAvailable
+        = result.records.isEmpty() && !result.error && result.reserved == 0 && result.alreadyHere.isEmpty();
     return end;
 }
 
@@ -534,6 +532,12 @@ VUKError VUKDownloadImageSetDialogModel::willPresentError(const VUKError &error)
         return VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
     return error;
+}
+
+QString VUKDownloadImageSetDialogModel::alreadyHereExplanation(const QStringList &names) const
+{
+    return VUKImageSetPanes::fillFormat(
+        text(QStringLiteral("ImageSetAlreadyHere")), {names.join(QStringLiteral(", "))});
 }
 
 QString VUKDownloadImageSetDialogModel::successExplanation(int count) const

@@ -151,11 +151,8 @@ public:
 
     // The saved size, when one was saved and is not empty.
     std::optional<QSize> savedSize() const;
-    // The window's size while the service is asked: the waiting text's width
-    // and 40 more; the text's, the spinner's and the buttons' heights and 80
-    // more.
-    static QSize waitingSize(const QSize &label, const QSize &spinner, const QSize &button);
-    // The window's size once the lists are shown: the saved size, else the
+    // The window's size, from its opening on (while the service is asked, so
+    // that it does not jump when the lists come): the saved size, else the
     // size it was made with, bounded by the space `available` on its screen
     // (when that is known).
     QSize listsSize(const QSize &startSize, const QSize &available) const;
@@ -175,6 +172,9 @@ public:
         bool closeDialog = false;
         // Tells the user that the service had no set to give.
         bool noSetAvailable = false;
+        // Tells the user that these sets (their names), handed out again,
+        // were already on this computer and were left as they are.
+        QStringList alreadyHere;
     };
     static RunEnd runEnd(const VUKImageSetDownload::Result &result);
     // The error as the dialog presents it: the daily quota and a set that
@@ -183,6 +183,8 @@ public:
     static VUKError willPresentError(const VUKError &error);
     // The success notice's message.
     QString successExplanation(int count) const;
+    // The message of the notice on sets already on this computer.
+    QString alreadyHereExplanation(const QStringList &names) const;
 
 private:
     static int index(Tab tab) { return int(tab); }

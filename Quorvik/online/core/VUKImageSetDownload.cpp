@@ -8,6 +8,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKSafeXmlParser.h"
 #include "VUKUnarchiver.h"
@@ -24,6 +25,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -151,9 +153,11 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         return result;
     }
 
-    // Reservations.
+    // Reservations. The run's sets are those that are not on this computer
+    // yet: it writes and removes nothing of any other.
     QList<VUKWBatchRecord> kept;
     VUKError reservationError;
+    int refused = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         VUKError error;
         const std::optional<VUKWBatchRecord> record
@@ -164,8 +168,25 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             reservationError = error;
             break;
         }
-        if (record && record->batchId() > 0)
-            kept.append(*record);
+        if (!record || record->batchId() <= 0)
+            continue;
+        const std::int64_t batchId = record->batchId();
+        // A set of another project would be filed under the one asked for but
+        // named after its own: it could be neither opened nor sent back.
+        if (record->projectId() != projectId) {
+            qCWarning(lcDownload) << "image set" << batchId << "refused: the service answered it for project"
+                                  << record->projectId() << "when" << projectId << "was asked for";
+            ++refused;
+            continue;
+        }
+        if (std::any_of(kept.cbegin(), kept.cend(), [&](const VUKWBatchRecord &k) { return k.batchId() == batchId; }))
+            continue; // handed out twice in this run
+        if (isOnThisComputer(projectId, batchId)) {
+            qCInfo(lcDownload) << "image set" << batchId << "is already on this computer; left as it is";
+            result.alreadyHere.append(*record);
+            continue;
+        }
+        kept.append(*record);
     }
     result.reserved = int(kept.size());
     std::vector<std::unique_ptr<VUKExternalBatchUtils::DownloadClaim>> claims;
@@ -178,7 +199,9 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         return result;
     }
     if (kept.isEmpty()) {
-        result.error = reservationError;
+        result.error = reservationError || refused == 0
+            ? reservationError
+            : cannotDownload(QStringLiteral("The service answered with an image set of another project."));
         return result;
     }
 
@@ -187,7 +210,7 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
 
     report(VUKDownloadProgress::Images);
     QList<VUKWBatchRecord> done;
-    int failed = 0;
+    int failed = refused;
     for (const VUKWBatchRecord &batch : std::as_const(kept)) {
         if (isCancelled())
             break;
@@ -196,6 +219,8 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             break;
         if (outcome == SetOutcome::Done) {
             done.append(batch);
+        } else if (outcome == SetOutcome::AlreadyHere) {
+            result.alreadyHere.append(batch);
         } else {
             ++failed;
             removeSet(projectId, batch.batchId());
@@ -206,14 +231,18 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     downloadDictionariesForProject(projectId);
 
     if (isCancelled()) {
-        for (const VUKWBatchRecord &batch : std::as_const(kept))
-            removeSet(projectId, batch.batchId());
+        for (const VUKWBatchRecord &batch : std::as_const(kept)) {
+            if (!std::any_of(result.alreadyHere.cbegin(), result.alreadyHere.cend(),
+                    [&](const VUKWBatchRecord &here) { return here.batchId() == batch.batchId(); }))
+                removeSet(projectId, batch.batchId());
+        }
         result.cancelled = true;
     } else {
         result.records = done;
         if (failed > 0) {
-            result.error = cannotDownload(
-                QStringLiteral("%1 of %2 image sets could not be downloaded completely.").arg(failed).arg(kept.size()));
+            result.error = cannotDownload(QStringLiteral("%1 of %2 image sets could not be downloaded completely.")
+                                              .arg(failed)
+                                              .arg(kept.size() + refused));
         }
         if (!done.isEmpty()) {
             QMutexLocker locker(&m_resultMutex);
@@ -250,15 +279,18 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
             return SetOutcome::Failed;
         }
     }
-    if (!QDir().mkpath(setFolder(projectId, batchId).batchFolder()))
+    if (!VUKPrivateFolder::make(setFolder(projectId, batchId).batchFolder()))
         return SetOutcome::Failed;
     VUKError error;
-    if (!localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
-        qCWarning(lcDownload) << "image set" << batchId
-                              << "not added to the catalogue:" << error.localizedDescription();
-        return SetOutcome::Failed;
+    switch (localBatchCatalogCreateForProject(project, batch, projectId, &error)) {
+    case CatalogEntry::Added: return SetOutcome::Done;
+    case CatalogEntry::AlreadyListed:
+        qCWarning(lcDownload) << "image set" << batchId << "was listed by another while it came; left as it is";
+        return SetOutcome::AlreadyHere;
+    case CatalogEntry::Failed: break;
     }
-    return SetOutcome::Done;
+    qCWarning(lcDownload) << "image set" << batchId << "not added to the catalogue:" << error.localizedDescription();
+    return SetOutcome::Failed;
 }
 
 VUKImageSetDownload::Pass VUKImageSetDownload::retry(int attempts, const std::function<Pass()> &attempt)
@@ -284,6 +316,21 @@ bool VUKImageSetDownload::pause(std::chrono::milliseconds duration)
 {
     std::unique_lock<std::mutex> lock(m_pauseMutex);
     return !m_pauseCondition.wait_for(lock, duration, [this] { return m_cancel.load(); });
+}
+
+bool VUKImageSetDownload::isOnThisComputer(const QString &projectId, std::int64_t batchId) const
+{
+    if (VUKExternalBatchUtils::DownloadClaim::isClaimed(m_services.userName, projectId, batchId))
+        return true;
+    const QFileInfo batchFolder(setFolder(projectId, batchId).batchFolder());
+    if (batchFolder.exists() || batchFolder.isSymLink())
+        return true;
+    // An unreadable catalogue tells nothing; the set's batch folder, which
+    // every set listed there has, was looked for above.
+    const auto rows = VUKLocalBatchCatalog(m_services.userName, projectId).read();
+    return rows && std::any_of(rows->batches.cbegin(), rows->batches.cend(), [&](const VUKConfigBatchPtr &row) {
+        return row->batchId() == batchId;
+    });
 }
 
 void VUKImageSetDownload::removeSet(const QString &projectId, std::int64_t batchId)
@@ -347,7 +394,8 @@ bool VUKImageSetDownload::isProgramFileName(const QString &projectId, const QStr
 {
     const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
     return name == VUKImageSetFolder::batchesFolderName() || name == VUKImageSetFolder::imagesFolderName()
-        || name == reviewAnswersFileName() || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'));
+        || name == reviewAnswersFileName() || name == catalogue || name.startsWith(catalogue + QLatin1Char('.'))
+        || VUKSafeSave::isTemporaryName(name);
 }
 
 QString VUKImageSetDownload::configVersionForFile(const QString &path)
@@ -416,14 +464,16 @@ QByteArray VUKImageSetDownload::reviewAnswersDocument(const QList<VUKWReviewOpti
 VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int64_t batchId, const QString &projectId)
 {
     const QString folder = setFolder(projectId, batchId).imageFolder();
-    QDir().mkpath(folder);
+    VUKPrivateFolder::make(folder);
     const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
     if (listed.isEmpty())
         return Pass::Incomplete;
     QStringList names;
     QSet<QString> seen;
     for (const QString &name : listed) {
-        if (!VUKFPathProvider::isValidPathComponent(name)) {
+        // A name of the form of a save's temporary file would be taken for
+        // a leftover of one and removed.
+        if (!VUKFPathProvider::isValidPathComponent(name) || VUKSafeSave::isTemporaryName(name)) {
             qCWarning(lcDownload) << "image name refused:" << name;
             return Pass::BadName;
         }
@@ -455,7 +505,7 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
 bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId)
 {
     const VUKImageSetFolder set = setFolder(projectId, batchId);
-    QDir().mkpath(set.batchFolder());
+    VUKPrivateFolder::make(set.batchFolder());
     const QString path = set.keyerAFile();
     if (QFileInfo::exists(path))
         return true;
@@ -475,13 +525,21 @@ bool VUKImageSetDownload::downloadDataFile(
 
 // ---- Catalogue ----------------------------------------------------------------
 
-bool VUKImageSetDownload::localBatchCatalogCreateForProject(
+VUKImageSetDownload::CatalogEntry VUKImageSetDownload::localBatchCatalogCreateForProject(
     const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error)
 {
+    bool alreadyListed = false;
     const VUKLocalBatchCatalog catalog(m_services.userName, projectId);
     const auto outcome = catalog.update(
         VUKLocalBatchCatalog::WhenMissing::StartEmpty,
         [&](VUKConfigContext &context) {
+            // One row per set: a row of this id is another's, and stays alone.
+            for (const VUKConfigBatchPtr &listed : context.batches()) {
+                if (listed->batchId() == batch.batchId()) {
+                    alreadyListed = true;
+                    return false;
+                }
+            }
             const VUKConfigBatchPtr row = context.createBatch();
             row->setBatchId(batch.batchId());
             row->setBatchName(batch.batchName());
@@ -510,7 +568,9 @@ bool VUKImageSetDownload::localBatchCatalogCreateForProject(
             return true;
         },
         error);
-    return outcome == VUKLocalBatchCatalog::Outcome::Written;
+    if (alreadyListed)
+        return CatalogEntry::AlreadyListed;
+    return outcome == VUKLocalBatchCatalog::Outcome::Written ? CatalogEntry::Added : CatalogEntry::Failed;
 }
 
 // ---- Dictionaries ---------------------------------------------------------------

@@ -33,7 +33,13 @@ class VUKWOstrelWebService;
 //
 // A run (buildLocalBatch), step after step, one service call at a time:
 // 1. Reserves up to `count` sets (GetBatch); a cancel here returns at once
-//    and writes nothing (the sets stay reserved on the service).
+//    and writes nothing (the sets stay reserved on the service). A set that
+//    is already on this computer (its catalogue row or its batch folder is
+//    here, or another download is bringing it in) is not the run's: the run
+//    writes nothing into it and removes nothing of it, whatever happens, and
+//    reports it in `alreadyHere`. A set handed out twice is taken once. A
+//    set answered for another project than the one asked for is refused
+//    (nothing of it is written) and counts as failed (below).
 // 2. The project's configuration files, only when the service's version
 //    differs from the local "<project>_config.xml"; then "reviewanswers.xml"
 //    from the statistics service's review options, at every run.
@@ -51,7 +57,8 @@ class VUKWOstrelWebService;
 //
 // Failures: a set whose images are still missing after the last pass, whose
 // keyer A's file never came, whose image list names a file that cannot be a
-// file name here (empty, ".", "..", "/", "\", NUL), or whose catalogue rows
+// file name here (empty, ".", "..", "/", "\", NUL) or that has the form of a
+// save's temporary file (VUKSafeSave::isTemporaryName), or whose catalogue rows
 // could not be written (an unreadable catalogue is moved aside and nothing is
 // written into it) is removed from the computer and the run reports
 // VUKWebServicesErrorCannotDownloadBatch ('bc!d') beside the sets that came.
@@ -90,8 +97,11 @@ public:
         // left on the computer (except when the cancel came during the
         // reservations, which wrote nothing).
         bool cancelled = false;
-        // How many sets were reserved.
+        // How many sets were reserved (those already here not counted).
         int reserved = 0;
+        // Sets the service handed out that were already on this computer,
+        // left as they were.
+        QList<VUKWBatchRecord> alreadyHere;
     };
 
     // The name keyer A's file has on the service, and the name it is kept
@@ -126,9 +136,9 @@ public:
     // written for it.
     void downloadConfigFilesForProject(const QString &projectId);
     // Whether `name` names one of the program's own entries of a project
-    // folder: the folders "Batches" and "Images", the review answers file, and
-    // the local catalogue with every file named after it (the copies kept
-    // aside, the leftovers of its saves).
+    // folder: the folders "Batches" and "Images", the review answers file, the
+    // local catalogue with every file named after it (the copies kept aside,
+    // the leftovers of its saves), and any name of a save's temporary file.
     static bool isProgramFileName(const QString &projectId, const QString &name);
     // "Version" of the first "ConfigInfo" child of the root; null when the
     // file is missing, unreadable or has none.
@@ -148,8 +158,10 @@ public:
     // One data file of the set, written to `path` as it arrives; true when
     // it came whole and not empty. `error`: the service gave no usable reply.
     bool downloadDataFile(std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error);
-    // Adds the set's Batch and Project rows to the project's catalogue.
-    bool localBatchCatalogCreateForProject(
+    // Adds the set's Batch and Project rows to the project's catalogue,
+    // unless a row of the set's id is there (one row per set).
+    enum class CatalogEntry { Added, AlreadyListed, Failed };
+    CatalogEntry localBatchCatalogCreateForProject(
         const VUKWProjectRecord &project, const VUKWBatchRecord &batch, const QString &projectId, VUKError *error);
     // The dictionaries named by the project's configuration.
     void downloadDictionariesForProject(const QString &projectId);
@@ -162,13 +174,16 @@ public:
     static QStringList dictionaryNamesInConfiguration(const QByteArray &document);
 
 private:
-    enum class SetOutcome { Done, Failed, Cancelled };
+    enum class SetOutcome { Done, Failed, Cancelled, AlreadyHere };
     SetOutcome downloadSet(const VUKWProjectRecord &project, const VUKWBatchRecord &batch);
     // Runs `attempt` until it answers Complete, at most `attempts` times, with
     // the growing pause between attempts.
     Pass retry(int attempts, const std::function<Pass()> &attempt);
     // Waits, or less when cancelled; false when cancelled.
     bool pause(std::chrono::milliseconds duration);
+    // Whether the set is on this computer without being this run's: listed
+    // in the catalogue, its batch folder there, or claimed by a download.
+    bool isOnThisComputer(const QString &projectId, std::int64_t batchId) const;
     void removeSet(const QString &projectId, std::int64_t batchId);
     // The user's folders and files of the project, and of one set when given.
     VUKImageSetFolder setFolder(const QString &projectId, std::optional<std::int64_t> batchId = std::nullopt) const;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <array>
 
@@ -144,13 +145,24 @@ VUKImageSetList::Result VUKImageSetList::loadAloneBatches(
         for (const VUKConfigProjectPtr &project : rows->projects)
             projects.insert(project->projectId(), ProjectFacts{project->languageCode(), project->difficulty()});
 
+        const auto isExpired = [&](const VUKConfigBatchPtr &batch) {
+            const QDateTime expiration = batch->expirationDate();
+            return !expiration.isValid() || (expiration < now && !isBatchLoaded);
+        };
+        // A set is listed once, whatever other rows of it the catalogue holds.
+        QSet<qint64> listed;
         for (const VUKConfigBatchPtr &batch : rows->batches) {
             const QDateTime expiration = batch->expirationDate();
-            if (!expiration.isValid() || (expiration < now && !isBatchLoaded)) {
-                result.expired.append(batch);
-                VUKExternalBatchUtils::cleanExternalBatchForUser(userName, projectId, batch->batchId());
+            if (isExpired(batch)) {
+                // The row goes; its set only when no other row names it.
+                const auto removal = VUKExternalBatchUtils::cleanExternalBatchRowForUser(userName, projectId, *batch);
+                if (removal == VUKExternalBatchUtils::RowRemoval::SetRemoved)
+                    result.expired.append(batch);
                 continue;
             }
+            if (listed.contains(batch->batchId()))
+                continue;
+            listed.insert(batch->batchId());
             const qint32 keyerType = VUKConfigBatch::keyerTypeFromString(batch->role());
             const auto facts = projects.constFind(batch->projectId());
             Item item;

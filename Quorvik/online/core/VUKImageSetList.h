@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKConfigBatch.h"
+#include "VUKExternalBatchUtils.h"
 #include "VUKImageSetKey.h"
 
 #include <QDateTime>
@@ -22,9 +23,10 @@
 // A rebuild, project folder by project folder (in the order the folder lists
 // them): the user's catalogue "<project>_config_local.xml" is read (a missing
 // or unreadable one is passed over); each Batch row without an expiration
-// date, or expired while no set is open, is removed from the computer
-// (catalogue row, batch and image folders) and reported in `expired`; every
-// other row becomes an item of its group. A set's progress is counted on a
+// date, or expired while no set is open, is removed from the catalogue, and
+// its set from the computer (batch and image folders) and reported in
+// `expired` only when no other row of the catalogue still names the set;
+// every other row becomes an item of its group, one item per set. A set's progress is counted on a
 // copy of its batch file (VUKBatchProgressCounter), so a batch file being
 // replaced is never parsed half-written.
 //
@@ -72,6 +74,9 @@ public:
         QHash<VUKImageSetKey, VUKConfigBatchPtr> loadedBatches;
         // Rows removed from the computer because they were undated or expired.
         QList<VUKConfigBatchPtr> expired;
+        // Keyed work the clean-up before the rebuild moved aside (set by the
+        // caller that ran it, VUKExternalBatchUtils::deleteOrphanFilesForUser).
+        QList<VUKExternalBatchUtils::KeptSet> keptAside;
         // The item of the rebuild's set to select, if it is listed.
         std::optional<Position> selected;
         bool isEmpty() const { return groups.isEmpty(); }

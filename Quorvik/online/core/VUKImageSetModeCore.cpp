@@ -1,6 +1,7 @@
 #include "VUKImageSetModeCore.h"
 
 #include "VUKBatchInfo.h"
+#include "VUKImageSetPanes.h"
 #include "VUKWebServicesError.h"
 
 #include <QLoggingCategory>
@@ -32,7 +33,7 @@ QList<VUKConfigBatchPtr> VUKImageSetModeCore::rowsForKeys(
 }
 
 VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
-    const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected)
+    const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected, bool openSetUnsaved)
 {
     Autosubmit decision;
     const auto clearMarks = [&batchInfo] {
@@ -46,6 +47,15 @@ VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
     }
     const VUKImageSetKey open{batchInfo.projectId(), batchInfo.batchId()};
     if (const std::optional<VUKImageSetList::Position> position = list.positionOf(open)) {
+        if (openSetUnsaved) {
+            qCWarning(lcImageSetMode) << "the finished image set" << batchInfo.batchName() << "(project"
+                                      << batchInfo.projectId() << ", id" << batchInfo.batchId()
+                                      << ") was not submitted: its last save failed";
+            decision.kind = Autosubmit::Kind::NotSaved;
+            decision.row = list.itemAt(*position)->batch;
+            clearMarks();
+            return decision;
+        }
         decision.kind = Autosubmit::Kind::Submit;
         decision.row = list.itemAt(*position)->batch;
         decision.position = *position;
@@ -56,6 +66,26 @@ VUKImageSetModeCore::Autosubmit VUKImageSetModeCore::decideAutosubmit(
                               << ") is not in the list; nothing was submitted and its marks were cleared";
     clearMarks();
     return decision;
+}
+
+VUKConfigBatchPtr VUKImageSetModeCore::unsavedOpenSet(
+    const QList<VUKConfigBatchPtr> &rows, const VUKBatchInfo &batchInfo, bool openSetUnsaved)
+{
+    if (!openSetUnsaved || !batchInfo.isBatchLoaded())
+        return nullptr;
+    const VUKImageSetKey open{batchInfo.projectId(), batchInfo.batchId()};
+    for (const VUKConfigBatchPtr &row : rows) {
+        if (row && VUKImageSetKey::of(*row) == open)
+            return row;
+    }
+    return nullptr;
+}
+
+bool VUKImageSetModeCore::dropsUnsavedOpenSet(
+    const VUKConfigBatch &row, const VUKBatchInfo &batchInfo, bool openSetUnsaved)
+{
+    return openSetUnsaved && batchInfo.isBatchLoaded()
+        && VUKImageSetKey::of(row) != VUKImageSetKey{batchInfo.projectId(), batchInfo.batchId()};
 }
 
 VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
@@ -90,6 +120,25 @@ VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
         }
     }
     return end;
+}
+
+VUKPrompts::Alert VUKImageSetModeCore::keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets)
+{
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("workKeptAsideNotice");
+    notice.icon = VUKPrompts::Icon::Warning;
+    notice.text = text("WorkKeptAsideTitle");
+    QStringList lines{text("WorkKeptAside")};
+    for (const VUKExternalBatchUtils::KeptSet &set : sets) {
+        const QString id = QString::number(set.batchId);
+        lines.append(set.setName.isEmpty()
+                ? VUKImageSetPanes::fillFormat(text("WorkKeptAsideSet"), {id, set.projectId, set.folder})
+                : VUKImageSetPanes::fillFormat(
+                    text("WorkKeptAsideNamedSet"), {set.setName, id, set.projectId, set.folder}));
+    }
+    notice.informativeText = lines.join(QStringLiteral("\n\n"));
+    notice.defaultButton = text("OK");
+    return notice;
 }
 
 bool VUKImageSetModeCore::presentsAllowanceError(const VUKError &error)
@@ -173,4 +222,13 @@ bool VUKImageSetModeCore::isMenuItemEnabled(const QString &action, bool download
 QString VUKImageSetModeCore::menuItemTitleKey(const QString &action)
 {
     return action == NavigateNextAction ? QStringLiteral("NextImageMenuItem") : QString();
+}
+
+VUKImageSetModeCore::Question VUKImageSetModeCore::submitQuestion(const VUKConfigBatch &batch)
+{
+    Question question;
+    question.text = VUKImageSetList::localized(QStringLiteral("SubmitBatchQuestion"));
+    question.informativeText
+        = VUKImageSetList::localized(QStringLiteral("ConfirmBatchSubmit")).arg(batch.batchName(), batch.projectName());
+    return question;
 }

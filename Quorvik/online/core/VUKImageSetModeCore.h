@@ -3,18 +3,21 @@
 #include "VUKConfigBatch.h"
 #include "VUKError.h"
 #include "VUKImageSetList.h"
+#include "VUKPrompts.h"
 #include "VUKSubmitLoop.h"
 
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 class VUKBatchInfo;
 
 // What the image-set mode decides around its list, without widgets: which
 // rows the Submit and Return buttons and the automatic submission act on,
-// what the end of a submit loop shows, and the answers of the reject dialog.
+// the question before each submitted set, what the end of a submit loop
+// shows, and the reject dialog's answers and reason list.
 // Main thread.
 class VUKImageSetModeCore {
 public:
@@ -30,6 +33,10 @@ public:
             Submit, // submit `row` without confirmation
             NoInternet, // the marks are cleared; "UnableToSubmit" / "NoInternet"
             NoRow, // the open set is not listed: the marks are cleared, nothing is sent
+            // the open set's last save failed: its file lacks the latest work;
+            // the marks are cleared, nothing is sent, "UnableToSubmit" /
+            // "SubmitUnsavedMessage" with the set's name
+            NotSaved,
         };
         Kind kind = Kind::NoRow;
         VUKConfigBatchPtr row;
@@ -39,8 +46,20 @@ public:
     // The listed item of the open set (its project and id). Clears the open
     // set's marks (to submit, rejected) unless something is to be submitted,
     // and logs a missing row: a selection left over from the list, or another
-    // set of the same name, must never be sent.
-    static Autosubmit decideAutosubmit(const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected);
+    // set of the same name, must never be sent. Nor is the open set's file
+    // while its last save failed (`openSetUnsaved`, the open batch file's
+    // VUKDataManager::lastSaveFailed()): it lacks what the user keyed since.
+    static Autosubmit decideAutosubmit(
+        const VUKImageSetList::Result &list, VUKBatchInfo &batchInfo, bool connected, bool openSetUnsaved = false);
+    // Of the rows the Submit button is to send, the open set's when its last
+    // save failed (`openSetUnsaved`): nothing is sent then, and the user is
+    // told as for NotSaved. Null when every row may go.
+    static VUKConfigBatchPtr unsavedOpenSet(
+        const QList<VUKConfigBatchPtr> &rows, const VUKBatchInfo &batchInfo, bool openSetUnsaved);
+    // Whether opening `row` would drop the open set's work that its last
+    // failed save left in memory alone (another set takes its place); the
+    // user is asked first then.
+    static bool dropsUnsavedOpenSet(const VUKConfigBatch &row, const VUKBatchInfo &batchInfo, bool openSetUnsaved);
 
     // ---- The end of a submit loop ------------------------------------------
 
@@ -68,6 +87,12 @@ public:
     static LoopEnd finishSubmitLoop(
         const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert);
 
+    // ---- Keyed work kept aside by the clean-up ---------------------------------
+
+    // The notice that tells the user which sets' keyed work the clean-up
+    // moved aside, and where each is now ("workKeptAsideNotice").
+    static VUKPrompts::Alert keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets);
+
     // ---- The Download button's allowance error -------------------------------
 
     // True: present the error itself; false: "UnableToConnect" / "WsErr".
@@ -85,12 +110,28 @@ public:
     static bool isMenuItemEnabled(const QString &action, bool downloadButtonEnabled);
     static QString menuItemTitleKey(const QString &action);
 
+    // ---- The question before each set the Submit button sends ----------------
+
+    struct Question {
+        QString text; // the bold question
+        QString informativeText;
+    };
+    // "SubmitBatchQuestion", and "ConfirmBatchSubmit" naming the set and its
+    // project: the question asks about sending the set, not closing it.
+    static Question submitQuestion(const VUKConfigBatch &batch);
+
     // ---- The reject dialog ---------------------------------------------------
 
     // OK is enabled while a reason row is selected (-1: none).
     static bool rejectOkEnabled(int selectedRow) { return selectedRow >= 0; }
     // OK ends with 1 for the first three reasons, else 0.
     static int rejectReturnCode(int selectedRow) { return selectedRow >= 0 && selectedRow <= 2 ? 1 : 0; }
+    // The reason list's height: its rows exactly, within its frame (a
+    // review's one reason in a box of one line).
+    static int rejectReasonsHeight(int rows, int rowHeight, int frameWidth)
+    {
+        return std::max(rows, 1) * rowHeight + 2 * frameWidth;
+    }
 };
 
 // The Return button's queue: one reason sheet per selected set, in order.

@@ -8,6 +8,7 @@
 #include "VUKDataManager.h"
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFolder.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSStatisticsManager.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ bool VUKImageSetOpening::loadBatchFromFile(const QString &path, bool reKey, cons
 {
     VUKBatchInfo &info = *m_session.batchInfo;
     if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).path());
+        VUKPrivateFolder::make(QFileInfo(path).path());
         QStringList imageNames;
         for (qint64 index = 1; index <= info.docCount() && index < info.imageNames().size(); ++index)
             imageNames.append(QFileInfo(info.imageNames().at(index)).fileName());

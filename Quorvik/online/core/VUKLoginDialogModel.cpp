@@ -58,14 +58,15 @@ void VUKLoginDialogModel::setMessage(const QString &message)
     Q_EMIT messageChanged(m_message);
 }
 
-QString VUKLoginDialogModel::messageForFailure(const VUKError &error)
+QString VUKLoginDialogModel::messageForFailure(const VUKError &error, bool cancelEndsProgram)
 {
     // A connection that could not be made secure (an untrusted certificate)
     // says so; anything else means the service is out of reach.
     if (VUKWTransportFailure::isSecureConnectionFailure(error))
         return VUKWTransportFailure::urlError(error)->localizedDescription();
     return VUKBundle::text(
-        QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+        cancelEndsProgram ? QStringLiteral("ServiceUnreachable") : QStringLiteral("ServiceUnreachableInSession"),
+        VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
 }
 
 void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const
@@ -101,7 +102,7 @@ void VUKLoginDialogModel::okButtonPressed()
                 } else {
                     // The user is told, and may press the button again.
                     model.setProgress(nullptr);
-                    model.setMessage(messageForFailure(error));
+                    model.setMessage(messageForFailure(error, model.m_dependencies.cancelEndsProgram));
                 }
             });
         });

@@ -75,6 +75,10 @@ public:
         VUKExternalURLOpener *urlOpener = nullptr; // lent
         std::function<void()> beep;
         Links links;
+        // Whether cancelling the dialog ends the program (the sign-in at
+        // start or after a sign-out), rather than leaving a session behind it:
+        // what the dialog says of an outage depends on it.
+        bool cancelEndsProgram = true;
     };
 
     // The five link addresses from a strings lookup ("LearnMoreLink",
@@ -106,9 +110,11 @@ public:
     // press of the sign-in button.
     QString message() const { return m_message; }
     // That message for a failure: the transport's own text for a connection
-    // that could not be made secure (an untrusted certificate), else
-    // "ServiceUnreachable" of the strings table "LoginDialog".
-    static QString messageForFailure(const VUKError &error);
+    // that could not be made secure (an untrusted certificate), else, of the
+    // strings table "LoginDialog", "ServiceUnreachable" when cancelling ends
+    // the program (no signed-in session is behind the dialog, so nothing can
+    // be keyed until a sign-in succeeds) or "ServiceUnreachableInSession".
+    static QString messageForFailure(const VUKError &error, bool cancelEndsProgram);
 
     // The sign-in button.
     void okButtonPressed();

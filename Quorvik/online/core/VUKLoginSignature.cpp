@@ -1,5 +1,6 @@
 #include "VUKLoginSignature.h"
 
+#include "VUKPrivateFolder.h"
 #include "VUKUserDefaults.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ void makeOwnerOnly(const QString &path)
 {
     if (path.isEmpty())
         return;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    VUKPrivateFolder::make(QFileInfo(path).absolutePath());
     const QByteArray name = QFile::encodeName(path);
     const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor >= 0) {

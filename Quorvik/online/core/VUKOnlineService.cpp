@@ -9,6 +9,7 @@
 #include "VUKFPreferences.h"
 #include "VUKLoginSignature.h"
 #include "VUKOnlineServiceDelegate.h"
+#include "VUKPrivateFolder.h"
 #include "VUKPropertyList.h"
 #include "VUKReachability.h"
 #include "VUKReviewFeedbackStorage.h"
@@ -82,6 +83,7 @@ void VUKOnlineService::shutdown()
     setUserId(QString());
     m_server->setUserName(QString(), QString());
     m_server->invalidate();
+    m_statsServer->invalidate();
 }
 
 VUKOnlineService::VUKOnlineService(Dependencies dependencies)
@@ -180,6 +182,7 @@ QByteArray VUKOnlineService::loginSignature(const VUKURLCredential &credential)
 bool VUKOnlineService::loginUserWithError(VUKError *error)
 {
     int attempts = 1;
+    m_cancellingSignInEndsProgram = true;
     loginToApplication();
     while (!m_loginResult) {
         VUKError ending;
@@ -451,7 +454,10 @@ void VUKOnlineService::ensureUserOnline()
     if (m_presenter)
         m_presenter->showAlert(
             VUKBundle::text(QStringLiteral("LoginFailed")), VUKBundle::text(QStringLiteral("LoginFailedMsg")));
+    // The session goes on when this sign-in is cancelled.
+    m_cancellingSignInEndsProgram = false;
     loginToApplication();
+    m_cancellingSignInEndsProgram = true;
 }
 
 void VUKOnlineService::logoutUser()
@@ -521,7 +527,7 @@ bool VUKOnlineService::writeWikiLinks(const LinkTable &links, const QString &pat
     if (!QFileInfo::exists(folder)) {
         if (links.isEmpty())
             return true;
-        if (!QDir().mkpath(folder))
+        if (!VUKPrivateFolder::make(folder))
             return false;
     }
     QVariantList list;

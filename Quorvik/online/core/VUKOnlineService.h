@@ -87,8 +87,10 @@ public:
     VUKOnlineService &operator=(const VUKOnlineService &) = delete;
 
     // The exit routine: drops the private keychain, forgets the session's
-    // user and credential (no sign-out is sent) and invalidates the keying
-    // service object.
+    // user and credential (no sign-out is sent) and invalidates both service
+    // objects: calls of either still under way on worker threads end (the
+    // keying service's JSON calls, every statistics call), and no further
+    // statistics call is sent, so that none outlives the service objects.
     void shutdown();
 
     VUKWOstrelWebService &server() const { return *m_server; }
@@ -132,6 +134,10 @@ public:
     bool loginUserWithError(VUKError *error = nullptr) override;
     // One attempt: the stored credential under the wait window, else the sign-in dialog.
     void loginToApplication();
+    // Whether cancelling the sign-in dialog now ends the program: true for
+    // the sign-in of loginUserWithError (at start, after a sign-out), false
+    // for the one ensureUserOnline runs within a session.
+    bool cancellingSignInEndsProgram() const { return m_cancellingSignInEndsProgram; }
     // Signs in with the credential, online or else offline, and keeps it.
     bool loginUserWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
@@ -228,6 +234,7 @@ private:
     // The state of the sign-in loop.
     bool m_loginResult = false;
     bool m_loginCanceled = false;
+    bool m_cancellingSignInEndsProgram = true;
 
     VUKDictionaryKey m_dictionaryKey;
     QMutex m_linksMutex;

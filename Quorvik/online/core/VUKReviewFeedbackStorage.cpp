@@ -4,6 +4,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKMainThreadSyncTimer.h"
 #include "VUKNotificationCenter.h"
+#include "VUKPrivateFolder.h"
 #include "VUKRegularFile.h"
 #include "VUKReviewFeedbackService.h"
 #include "VUKSafeSave.h"
@@ -363,7 +364,7 @@ void VUKReviewFeedbackStorage::writeFeedbacks(const QList<VUKWReviewFeedback> &f
 {
     QDir dir(folder);
     if (!dir.exists()) {
-        if (feedbacks.isEmpty() || !QDir().mkpath(folder))
+        if (feedbacks.isEmpty() || !VUKPrivateFolder::make(folder))
             return;
     }
     for (const VUKWReviewFeedback &feedback : feedbacks)

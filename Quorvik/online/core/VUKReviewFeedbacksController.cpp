@@ -1,6 +1,7 @@
 #include "VUKReviewFeedbacksController.h"
 
 #include "VUKAsyncWork.h"
+#include "VUKPrivateFolder.h"
 #include "VUKReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
@@ -95,7 +96,7 @@ void VUKReviewFeedbacksController::showPage(const VUKWReviewFeedback &feedback)
     const QString path = pagePathForFeedback(feedback);
     // The byte order mark makes the page UTF-8 whatever it declares.
     const QByteArray page = QByteArray("\xEF\xBB\xBF") + feedback.HTMLBody().toUtf8();
-    if (m_pagesFolder.isEmpty() || !QDir().mkpath(m_pagesFolder) || !VUKSafeSave::write(path, page)) {
+    if (m_pagesFolder.isEmpty() || !VUKPrivateFolder::make(m_pagesFolder) || !VUKSafeSave::write(path, page)) {
         Q_EMIT detailsPageReady(QUrl());
         return;
     }

@@ -10,6 +10,7 @@ const QString VUKServiceAddresses::StatisticsKey = QStringLiteral("OstrelStatsSe
 const QString VUKServiceAddresses::StagingKey = QStringLiteral("EnableStageService");
 const char VUKServiceAddresses::KeyingVariable[] = "QUORVIK_SERVICE_URL";
 const char VUKServiceAddresses::StatisticsVariable[] = "QUORVIK_STATS_SERVICE_URL";
+const char VUKServiceAddresses::NewsVariable[] = "QUORVIK_NEWS_URL";
 
 namespace {
 
@@ -30,6 +31,12 @@ QUrl VUKServiceAddresses::keyingServiceURL(const VUKBundle &bundle, const VUKUse
 QUrl VUKServiceAddresses::statisticsServiceURL(const VUKBundle &bundle, const VUKUserDefaults &defaults)
 {
     return address(bundle, defaults, StatisticsKey, StatisticsVariable, QStringLiteral("/ws/OstrelStats"));
+}
+
+QString VUKServiceAddresses::newsAddress(const QString &shipped)
+{
+    const QUrl given = usable(qEnvironmentVariable(NewsVariable));
+    return given.isEmpty() ? shipped : given.toString();
 }
 
 QUrl VUKServiceAddresses::address(const VUKBundle &bundle, const VUKUserDefaults &defaults, const QString &key,

@@ -29,6 +29,12 @@ public:
     static QUrl keyingServiceURL(const VUKBundle &bundle, const VUKUserDefaults &defaults);
     static QUrl statisticsServiceURL(const VUKBundle &bundle, const VUKUserDefaults &defaults);
 
+    static const char NewsVariable[]; // "QUORVIK_NEWS_URL"
+    // The news pane's address while online: QUORVIK_NEWS_URL when it holds a
+    // usable address (a local service's news page), else `shipped` (the
+    // strings table's "NewsUrl").
+    static QString newsAddress(const QString &shipped);
+
 private:
     static QUrl address(const VUKBundle &bundle, const VUKUserDefaults &defaults, const QString &key,
         const char *variable, const QString &stagingPath);

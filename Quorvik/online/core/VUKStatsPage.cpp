@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKNews.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKXSLTransform.h"
@@ -92,7 +93,7 @@ bool VUKStatsPage::copyEntry(const QString &source, const QString &target)
     }
     if (!info.isDir())
         return QFile::copy(source, target);
-    if (!QDir().mkpath(target))
+    if (!VUKPrivateFolder::make(target))
         return false;
     bool copied = true;
     const QDir folder(source);
@@ -108,7 +109,7 @@ std::optional<QString> VUKStatsPage::writeStatsHTML(VUKStats &stats, const VUKBu
     const QString page = QDir(htmlFolder).filePath(QStringLiteral("VUK_stats.html"));
     const std::optional<QByteArray> html = VUKXSLTransform::apply(
         bundle.pathForResource(QStringLiteral("Stats"), QStringLiteral("xslt")), stats.xmlDocument());
-    if (!html || !QDir().mkpath(htmlFolder) || !VUKSafeSave::write(page, *html))
+    if (!html || !VUKPrivateFolder::make(htmlFolder) || !VUKSafeSave::write(page, *html))
         return std::nullopt;
     const QDir resources(QDir(bundle.resourcePath()).filePath(QStringLiteral("Stats")));
     if (resources.exists()) {
@@ -132,13 +133,13 @@ std::optional<QString> VUKStatsPage::writeOfflineNewsHTML(
     news.setLanguage(language);
     const std::optional<QByteArray> html = VUKXSLTransform::apply(
         bundle.pathForResource(QStringLiteral("News"), QStringLiteral("xslt")), news.xmlDocument());
-    const bool written = html && QDir().mkpath(temporaryFolder) && VUKSafeSave::write(page, *html);
+    const bool written = html && VUKPrivateFolder::make(temporaryFolder) && VUKSafeSave::write(page, *html);
     const struct {
         const char *folder, *name, *type;
     } copies[] = {{"images", "button_arrow_l", "gif"}, {"images", "button_arrow_r", "gif"}, {"css", "news", "css"}};
     for (const auto &copy : copies) {
         const QString source = bundle.pathForResource(QString::fromLatin1(copy.name), QString::fromLatin1(copy.type));
-        if (source.isEmpty() || !QDir().mkpath(folder.filePath(QString::fromLatin1(copy.folder))))
+        if (source.isEmpty() || !VUKPrivateFolder::make(folder.filePath(QString::fromLatin1(copy.folder))))
             continue;
         copyEntry(source,
             folder.filePath(QStringLiteral("%1/%2.%3")

@@ -1,6 +1,7 @@
 #include "VUKUnarchiver.h"
 
 #include "VUKBundle.h"
+#include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKUnarchiverDelegate.h"
 
@@ -78,7 +79,7 @@ private:
 };
 
 // The folder `components` below `root` (itself taken as given), each
-// component made when missing and opened without following a link: a link,
+// component made when missing (the user's alone) and opened without following a link: a link,
 // or anything but a folder, on the way fails (with errno set).
 Descriptor openFolderBelow(const QString &root, const QStringList &components)
 {
@@ -87,7 +88,7 @@ Descriptor openFolderBelow(const QString &root, const QStringList &components)
         if (!folder.isValid())
             break;
         const QByteArray name = QFile::encodeName(component);
-        if (::mkdirat(folder.get(), name.constData(), 0777) != 0 && errno != EEXIST)
+        if (::mkdirat(folder.get(), name.constData(), VUKPrivateFolder::Mode) != 0 && errno != EEXIST)
             return Descriptor();
         folder = Descriptor(::openat(folder.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     }
@@ -402,7 +403,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::extractCurrentEntry(const QString &fol
         }
         QStringList components = destination.mid(base.size() + 1).split(QLatin1Char('/'));
         const QString fileName = isFolder ? QString() : components.takeLast();
-        if (!QDir().mkpath(base)) {
+        if (!VUKPrivateFolder::make(base)) {
             reportError(errno ? errno : EIO);
             return EntryResult::Failed;
         }

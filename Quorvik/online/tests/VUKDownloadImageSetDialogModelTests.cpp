@@ -342,15 +342,17 @@ TEST(DownloadRunEnd, WhatTheDialogDoesAfterARun)
     VUKImageSetDownload::Result cancelled;
     cancelled.cancelled = true;
     cancelled.reserved = 2;
-    VUKImageSetDownload::Result two{{set, set}, {}, false, 2};
+    VUKImageSetDownload::Result two{{set, set}, {}, false, 2, {}};
     VUKImageSetDownload::Result partial{
-        {set}, VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch), false, 2};
+        {set}, VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch), false, 2, {}};
     VUKImageSetDownload::Result unauthorized{
-        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorUnauthorized), false, 0};
+        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorUnauthorized), false, 0, {}};
     VUKImageSetDownload::Result quota{
-        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded), false, 0};
-    VUKImageSetDownload::Result none{{}, {}, false, 0};
+        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded), false, 0, {}};
+    VUKImageSetDownload::Result none{{}, {}, false, 0, {}};
+    VUKImageSetDownload::Result onlyHere{{}, {}, false, 0, {set}};
     const Case cases[] = {
+        {"only a set already here: the user is told that, not 'no set'", onlyHere, 0, false, false, 0},
         {"a cancel shows nothing", cancelled, 0, false, false, 0},
         {"two sets: the notice counts two", two, 2, false, false, 0},
         {"a failed set beside one that came", partial, 1, false, false, VUKWebServicesErrorCannotDownloadBatch},
@@ -364,6 +366,7 @@ TEST(DownloadRunEnd, WhatTheDialogDoesAfterARun)
         EXPECT_EQ(end.closeDialog, c.close) << c.name;
         EXPECT_EQ(end.noSetAvailable, c.noSet) << c.name;
         EXPECT_EQ(end.error.code(), c.presented) << c.name;
+        EXPECT_EQ(end.alreadyHere, c.result.alreadyHere.isEmpty() ? QStringList() : QStringList{"Parish 7"}) << c.name;
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -110,6 +111,19 @@ protected:
     {
         VUKDownloadImageSetDialog &dialog = open(allowance, connected);
         return vukWaitFor([&] { return dialog.listsShown(); });
+    }
+
+    // Opens the lists and downloads two sets, "Parish 11" and "Parish 12",
+    // of one page each.
+    void downloadTwoSets()
+    {
+        const QJsonObject road{{"batches",
+            QJsonArray{QJsonObject{{"batchID", 11}, {"batchName", "Parish 11"}, {"pages", QJsonArray{"0001.png"}}},
+                QJsonObject{{"batchID", 12}, {"batchName", "Parish 12"}, {"pages", QJsonArray{"0001.tif"}}}}}};
+        ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
+        ASSERT_TRUE(openLists());
+        m_dialog->countField()->setValue(2);
+        m_dialog->btnDownloadClick();
     }
 
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
@@ -285,39 +299,35 @@ TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrderWithItsIndicator)
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
-TEST_F(DownloadDialogTest, WaitsSmallThenGrowsToTheListsAndKeepsTheUsersSize)
+// The dialog opens at the lists' size and stays where it was put when the
+// lists come: it does not jump, and the user's size is kept for the next opening.
+TEST_F(DownloadDialogTest, OpensAtTheListsSizeWithoutJumpingAndKeepsTheUsersSize)
 {
     VUKDownloadImageSetDialog &dialog = open();
     const QSize made(760, 480);
     const QRect waiting = dialog.geometry();
-    EXPECT_LT(waiting.width(), made.width());
-    EXPECT_LT(waiting.height(), made.height());
+    EXPECT_EQ(waiting.size(), made) << "the dialog jumps when the lists come";
     EXPECT_EQ(dialog.focusWidget(), dialog.cancelButton()); // Return does not download: nothing to download yet
     ASSERT_TRUE(vukWaitFor([&] { return dialog.listsShown(); }));
-    EXPECT_EQ(dialog.size(), made);
-    EXPECT_EQ(dialog.geometry().top(), waiting.top());
-    EXPECT_NEAR(dialog.geometry().center().x(), waiting.center().x(), 1);
+    EXPECT_EQ(dialog.geometry(), waiting) << "the dialog moved when the lists came";
     EXPECT_EQ(dialog.focusWidget(), dialog.tableView(Tab::Keying));
 
-    // The user's size is kept for the next opening, which waits small again.
+    // The user's size is kept for the next opening, which opens at it.
     dialog.resize(700, 420);
     dialog.btnCancelClick();
     ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
     VUKDownloadImageSetDialog &again = open();
-    EXPECT_LT(again.width(), 700);
-    ASSERT_TRUE(vukWaitFor([&] { return again.listsShown(); }));
     EXPECT_EQ(again.size(), QSize(700, 420));
+    const QRect reopened = again.geometry();
+    ASSERT_TRUE(vukWaitFor([&] { return again.listsShown(); }));
+    EXPECT_EQ(again.geometry(), reopened);
 }
 
 TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
 {
-    const QJsonObject road{{"batches",
-        QJsonArray{QJsonObject{{"batchID", 11}, {"batchName", "Parish 11"}, {"pages", QJsonArray{"0001.png"}}},
-            QJsonObject{{"batchID", 12}, {"batchName", "Parish 12"}, {"pages", QJsonArray{"0001.tif"}}}}}};
-    ASSERT_TRUE(s_service->command(QJsonObject{{"command", "road"}, {"road", road}}).value("ok").toBool());
-    ASSERT_TRUE(openLists());
-    m_dialog->countField()->setValue(2);
-    m_dialog->btnDownloadClick();
+    downloadTwoSets();
+    if (HasFatalFailure())
+        return;
     EXPECT_FALSE(m_dialog->isSheet()); // the progress sheet is in its place
     ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
     QMessageBox *box = notice(m_dialog.get());
@@ -331,6 +341,34 @@ TEST_F(DownloadDialogTest, ADownloadEndsWithTheNoticeAndCodeOne)
     EXPECT_EQ(m_dialog->downloadedImageSet(), (VUKImageSetKey{"P100", 11})) << "the first set, in its project";
     EXPECT_EQ(m_preferences->stringForKey("DownloadDefaultTab"), "Keying");
     EXPECT_FALSE(m_preferences->stringForKey("DownloadDefaultSize").isEmpty());
+}
+
+// A set the service hands out again while it is on this computer with keyed
+// work: left as it is, and the user is told so before the success notice.
+TEST_F(DownloadDialogTest, ASetAlreadyHereIsLeftAndTheUserIsToldBeforeTheSuccessNotice)
+{
+    const QString keyed = VUKFPathProvider::batchPathForProjectId("P100", "tester") + "/11/Batch.xml";
+    ASSERT_TRUE(VUKTestFiles::writeFile(keyed, "<BatchData>keyed</BatchData>"));
+    downloadTwoSets();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(vukWaitFor([&] { return notice(m_dialog.get()) != nullptr; }));
+    QMessageBox *here = notice(m_dialog.get());
+    EXPECT_EQ(here->text(), "Already on this computer");
+    EXPECT_TRUE(here->informativeText().contains("Parish 11")) << here->informativeText().toStdString();
+    EXPECT_FALSE(here->informativeText().contains("Parish 12"));
+    here->accept();
+    ASSERT_TRUE(vukWaitFor([&] {
+        QMessageBox *box = notice(m_dialog.get());
+        return box && box->text() == "Image sets downloaded";
+    }));
+    EXPECT_EQ(notice(m_dialog.get())->informativeText(), "1 image set is ready on this computer.");
+    notice(m_dialog.get())->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !m_delegate.codes.isEmpty(); }));
+    EXPECT_EQ(m_dialog->downloadedImageSet(), (VUKImageSetKey{"P100", 12}));
+    EXPECT_EQ(VUKTestFiles::contentsOf(keyed), "<BatchData>keyed</BatchData>");
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::imagePathWithUserName("tester", "P100") + "/11"));
+    EXPECT_TRUE(m_presented.isEmpty());
 }
 
 TEST_F(DownloadDialogTest, TheQuotaIsPresentedWithItsTextAndTheDialogStays)

@@ -19,11 +19,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -307,6 +309,14 @@ TEST_F(ImageSetDownloadTest, AReviewSetWithoutKeyerAsFileFailsAndIsRemoved)
     expectNothingOfSets({32});
 }
 
+// A set the service answers for `projectId`, whatever project was asked for.
+QJsonObject ofProject(int id, const QString &projectId)
+{
+    QJsonObject set = page(id, {"0001.png"});
+    set["projectID"] = projectId;
+    return set;
+}
+
 // Sets the service hands out, and the run's outcome.
 struct ReservationCase {
     const char *fault;
@@ -333,6 +343,11 @@ TEST_P(ReservationTest, ReservationOutcome)
         EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
     EXPECT_EQ(!progress.states().isEmpty(), c.anyState);
     EXPECT_EQ(catalogue().batches.size(), c.records);
+    // Nothing is filed for a set of another project, nor anywhere under it.
+    EXPECT_FALSE(QFileInfo::exists(VUKFPathProvider::projectsRootPath() + "/P999"));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(47)));
+    EXPECT_FALSE(QFileInfo::exists(batchFolder(47)));
+    EXPECT_TRUE(requestsOf("GetImageFileList").filter(">47<").isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
@@ -341,6 +356,11 @@ INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
         ReservationCase{"QuotaBeforeAnySetIsReported", QJsonArray{QJsonObject{{"errorCode", 2}}}, 2, 0,
             VUKWebServicesErrorBatchDailyQuotaExceeded, false},
         ReservationCase{"NoSetIsCannotDownload", QJsonArray{}, 1, 0, VUKWebServicesErrorCannotDownloadBatch, false},
+        ReservationCase{"ASetOfAnotherProjectIsRefused", QJsonArray{ofProject(47, "P999")}, 1, 0,
+            VUKWebServicesErrorCannotDownloadBatch, false},
+        ReservationCase{"ASetOfAnotherProjectIsRefusedBesideOneThatComes",
+            QJsonArray{ofProject(47, "P999"), page(48, {"0001.png"})}, 2, 1, VUKWebServicesErrorCannotDownloadBatch,
+            true},
         ReservationCase{"NegativeIdsGiveNothingAndNoError",
             QJsonArray{QJsonObject{{"batchID", -3}, {"pages", QJsonArray{"0001.png"}}}}, 1, 0, 0, false}),
     [](const testing::TestParamInfo<ReservationCase> &info) { return std::string(info.param.fault); });
@@ -461,6 +481,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, ImageListTest,
     testing::Values(ImageCase{"EmptyListFailsAfterTheLastPass", page(71, {}), false},
         ImageCase{"HostileNameFailsTheSet", page(72, {"0001.png", "../evil.png"}), false},
         ImageCase{"SlashInNameFailsTheSet", page(73, {"a/b.png"}), false},
+        ImageCase{"ASavesTemporaryNameFailsTheSet", page(78, {"0001.png", "0001.png.quorvik-save-Ab12Cd"}), false},
         ImageCase{"APageThatNeverComesFailsTheSet", flaky(74, 99), false},
         ImageCase{"DuplicateNamesCountOnce", page(75, {"0001.png", "0001.png", "0002.tif"}), true},
         ImageCase{"AFailedImageComesOnTheNextPass", flaky(76, 1), true},
@@ -594,6 +615,133 @@ TEST_F(ImageSetDownloadTest, KeyedWorkSurvivesAConfigurationListNamingTheCatalog
     ASSERT_EQ(rows.batches.size(), 1);
     EXPECT_EQ(rows.batches[0]->batchId(), 41);
     EXPECT_TRUE(QFileInfo::exists(imageFolder(41) + "/0001.png"));
+}
+
+// Every file of a set on the computer (its batch and image folders), by path
+// below the user's project folder, with its bytes.
+QMap<QString, QByteArray> filesOfSet(int id)
+{
+    QMap<QString, QByteArray> files;
+    const QDir project(VUKFPathProvider::projectPathWithUserName(User, ProjectId));
+    for (const QString &folder : {VUKFPathProvider::batchPathForProjectId(ProjectId, User) + "/" + QString::number(id),
+             VUKFPathProvider::imagePathWithUserName(User, ProjectId) + "/" + QString::number(id)}) {
+        QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            files.insert(project.relativeFilePath(path), VUKTestFiles::contentsOf(path));
+        }
+    }
+    return files;
+}
+
+// How the run that offers a set already on the computer again ends.
+enum class Repeat { Alone, BadPageName, PageNeverComes, CancelWhileAPageComes, ExpiredCopy };
+
+class RepeatOfferTest : public ImageSetDownloadTest, public testing::WithParamInterface<Repeat> { };
+
+// A review set downloaded and keyed, then handed out again by the service:
+// whatever becomes of that second run, the set stays as it was, byte for
+// byte, with its one catalogue row, through the pruning and the rebuild of
+// the list after it; the run reports it as already here.
+TEST_P(RepeatOfferTest, TheKeyedSetStaysByteForByte)
+{
+    QJsonObject review = page(41, {"0001.png", "0002.png"}, "Reviewer");
+    review["batchA"] = "<Batch keyer=\"A\"/>";
+    serve(QJsonObject{{"batches", QJsonArray{review}}});
+    ASSERT_EQ(run(1, 1).records.size(), 1);
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(41) + "/Batch.xml", "<BatchData>keyed, not submitted</BatchData>"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(41) + "/Parish 41-stats.xml", "<Statistics/>"));
+    const QMap<QString, QByteArray> before = filesOfSet(41);
+    ASSERT_EQ(before.size(), 5);
+    s_service->reset();
+
+    // The second offer of set 41, beside a new set 42 for the cancel.
+    QJsonObject again = review;
+    switch (GetParam()) {
+    case Repeat::Alone: break;
+    case Repeat::BadPageName: again["pages"] = QJsonArray{"0001.png", ".."}; break;
+    case Repeat::PageNeverComes: again["flaky"] = QJsonObject{{"0002.png", 99}}; break;
+    case Repeat::CancelWhileAPageComes: break;
+    case Repeat::ExpiredCopy: again["expirationDate"] = "2020-01-01T00:00:00Z"; break;
+    }
+    QJsonArray batches{again};
+    if (GetParam() == Repeat::CancelWhileAPageComes)
+        batches.append(page(42, {"0001.png", "0002.png"}, "Reviewer"));
+    serve(QJsonObject{{"batches", batches}});
+    auto runner = download();
+    RecordingProgress progress;
+    progress.onFile = [&](const QString &) {
+        if (GetParam() == Repeat::CancelWhileAPageComes)
+            runner->cancel();
+    };
+    const auto result = run(batches.size(), 1, &progress, runner.get());
+    ASSERT_EQ(result.alreadyHere.size(), 1);
+    EXPECT_EQ(result.alreadyHere[0].batchId(), 41);
+    EXPECT_TRUE(result.records.isEmpty());
+    EXPECT_EQ(result.cancelled, GetParam() == Repeat::CancelWhileAPageComes);
+    EXPECT_TRUE(requestsOf("GetImageFileList").filter(">41<").isEmpty()) << "nothing of set 41 is asked again";
+    EXPECT_TRUE(requestsOf("DownloadDataFile").filter(">41<").isEmpty());
+
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    const VUKImageSetList::Result list
+        = VUKImageSetList::loadAloneBatches(User, VUKImageSetKey(), false, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(filesOfSet(41), before);
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->batchId(), 41);
+    EXPECT_EQ(list.loadedBatches.keys(), QList<VUKImageSetKey>{(VUKImageSetKey{ProjectId, 41})});
+    EXPECT_TRUE(list.expired.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(42)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RepeatOfferTest,
+    testing::Values(
+        Repeat::Alone, Repeat::BadPageName, Repeat::PageNeverComes, Repeat::CancelWhileAPageComes, Repeat::ExpiredCopy),
+    [](const testing::TestParamInfo<Repeat> &info) {
+        switch (info.param) {
+        case Repeat::Alone: return std::string("Alone");
+        case Repeat::BadPageName: return std::string("BadPageName");
+        case Repeat::PageNeverComes: return std::string("PageNeverComes");
+        case Repeat::CancelWhileAPageComes: return std::string("CancelWhileAPageComes");
+        case Repeat::ExpiredCopy: return std::string("ExpiredCopy");
+        }
+        return std::string();
+    });
+
+// A set whose catalogue row is gone but whose keyed work is still in its
+// batch folder is on the computer too; a set the service hands out twice in
+// one run is taken once.
+TEST_F(ImageSetDownloadTest, ABatchFolderWithoutItsRowIsLeftAndASetHandedOutTwiceComesOnce)
+{
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder(44) + "/Batch.xml", "<BatchData>keyed</BatchData>"));
+    serve(QJsonObject{{"batches", QJsonArray{page(44, {"0001.png"}), page(45, {"0001.png"}), page(45, {"0001.png"})}}});
+    const auto result = run(3);
+    EXPECT_FALSE(result.error) << result.error.localizedDescription().toStdString();
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].batchId(), 45);
+    ASSERT_EQ(result.alreadyHere.size(), 1);
+    EXPECT_EQ(result.alreadyHere[0].batchId(), 44);
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFolder(44) + "/Batch.xml"), "<BatchData>keyed</BatchData>");
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(44)));
+    const auto rows = catalogue();
+    ASSERT_EQ(rows.batches.size(), 1);
+    EXPECT_EQ(rows.batches[0]->batchId(), 45);
+}
+
+// Pages the service names like the temporary files of earlier versions'
+// saves ("<page>.XXXXXX") stay through every clean-up; a page named like a
+// save's temporary file now fails its set.
+TEST_F(ImageSetDownloadTest, PagesNamedLikeLeftoversSurviveTheCleanUp)
+{
+    const QStringList pages{"0001.png", "0001.png.page02", "0002.tif", "0002.tif.Ab12Cd"};
+    serve(QJsonObject{{"batches", QJsonArray{page(46, QJsonArray::fromStringList(pages))}}});
+    ASSERT_EQ(run(1).records.size(), 1);
+    const QMap<QString, QByteArray> before = filesOfSet(46);
+    ASSERT_EQ(before.size(), 4);
+    VUKExternalBatchUtils::deleteOrphanFilesForUser(User);
+    VUKImageSetList::loadAloneBatches(User, VUKImageSetKey(), false, QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(filesOfSet(46), before);
+    EXPECT_EQ(imagesOf(46), pages);
 }
 
 // A download killed half way through a set (here the process kills itself

@@ -4,6 +4,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetList.h"
+#include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,39 @@ INSTANTIATE_TEST_SUITE_P(Days, ImageSetListExpiry,
         ExpiryCase{"ExpiredWithNothingOpenIsRemoved", -1.0, false, false, false},
         ExpiryCase{"UndatedIsRemovedEvenWhileASetIsOpen", std::nullopt, true, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Two rows of one set (earlier versions added a second when the service
+// offered a set that was here): an expired row goes alone, leaving the set,
+// its keyed work and its other row; the set is listed once. When every row of
+// it has expired, the set goes, named once.
+TEST(ImageSetList, AnExpiredSecondRowOfASetTakesNothingOfTheSet)
+{
+    const QByteArray keyed = batchFile(2, false);
+    Set live = set(41, "Keyer", keyed);
+    Set expired = set(41, "Keyer", keyed);
+    expired.expiration = Now.addDays(-1);
+    addSet(live);
+    addSet(expired);
+    const auto result = rebuild();
+    EXPECT_EQ(names(result), QStringList({"Set 41"}));
+    EXPECT_TRUE(result.expired.isEmpty());
+    EXPECT_EQ(VUKTestFiles::contentsOf(batchFolder("P1", 41) + "/Batch.xml"), keyed);
+    ASSERT_EQ(catalogueRows("P1").size(), 1);
+    EXPECT_EQ(catalogueRows("P1")[0]->expirationDate(), live.expiration);
+
+    Set first = set(42, "Keyer", keyed);
+    first.expiration = Now.addDays(-2);
+    Set second = set(42, "Keyer", keyed);
+    second.expiration = Now.addDays(-1);
+    addSet(first);
+    addSet(second);
+    const auto gone = rebuild();
+    EXPECT_EQ(names(gone), QStringList({"Set 41"}));
+    ASSERT_EQ(gone.expired.size(), 1);
+    EXPECT_EQ(gone.expired[0]->batchId(), 42);
+    EXPECT_FALSE(QFileInfo::exists(batchFolder("P1", 42)));
+    EXPECT_EQ(catalogueRows("P1").size(), 1);
+}
 
 TEST(ImageSetList, TheGivenSetIsSelectedInItsGroup)
 {

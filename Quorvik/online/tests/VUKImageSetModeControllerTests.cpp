@@ -15,6 +15,7 @@
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
 #include "VUKOutlineView.h"
+#include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSStatisticsManager.h"
@@ -309,22 +310,46 @@ TEST_F(ImageSetModeTest, TheListShowsItsTextsWholeAndItsDividerIsRemembered)
 
 // Before every rebuild the mode prunes what no set claims: the pages of a
 // download killed half way go, keyed work without its row is kept aside.
+// The rebuild's clean-up: a killed download's pages go; keyed work without
+// its set is kept aside whole, and the user is told which set went where;
+// the recently used words' interrupted saves go too.
 TEST_F(ImageSetModeTest, TheRebuildPrunesWhatNoSetClaimsAndKeepsKeyedWorkAside)
 {
     addSet(set(1, false));
     ASSERT_TRUE(VUKTestFiles::writeFile(imageFolder("P1", 2) + "/0001.png", "page of a killed download"));
     const QByteArray keyed = batchFile(2, false);
     ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder("P1", 3) + "/Batch.xml", keyed));
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder("P1", 3) + "/Parish 3-stats.xml", "<Statistics/>"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(imageFolder("P1", 3) + "/0001.png", "page of set 3"));
+    const QString words = VUKRecentlyUsedWords::defaultPath();
+    const QStringList wordsLeftovers = {words + ".quorvik-save-AbC123", words + ".XyZ789"};
+    for (const QString &path : QStringList{words} + wordsLeftovers)
+        ASSERT_TRUE(VUKTestFiles::writeFile(path, "words"));
 
     start();
     EXPECT_EQ(m_mode->loadedBatches().keys(), inP1({1}));
     EXPECT_FALSE(QFileInfo::exists(imageFolder("P1", 2)));
     EXPECT_FALSE(QFileInfo::exists(batchFolder("P1", 3)));
+    EXPECT_FALSE(QFileInfo::exists(imageFolder("P1", 3)));
     const QDir kept(VUKExternalBatchUtils::keptSetsPath(User, "P1"));
     const QStringList keptSets = kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(keptSets.size(), 1);
     EXPECT_EQ(VUKTestFiles::contentsOf(kept.filePath(keptSets[0] + "/Batch.xml")), keyed);
+    EXPECT_EQ(VUKTestFiles::contentsOf(kept.filePath(keptSets[0] + "/Images/0001.png")), "page of set 3");
     EXPECT_TRUE(QFileInfo::exists(batchFolder("P1", 1)));
+
+    QMessageBox *notice = nullptr;
+    ASSERT_TRUE(
+        vukWaitFor([&] { return (notice = visibleChild<QMessageBox>(m_window.get(), "workKeptAsideNotice")); }));
+    EXPECT_EQ(notice->text(), "Keyed work kept aside");
+    EXPECT_TRUE(notice->informativeText().contains("“Parish 3” (image set 3 of project P1)"))
+        << notice->informativeText().toStdString();
+    EXPECT_TRUE(notice->informativeText().contains(kept.filePath(keptSets[0])));
+    notice->accept();
+
+    EXPECT_EQ(VUKTestFiles::contentsOf(words), "words");
+    for (const QString &path : wordsLeftovers)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 TEST_F(ImageSetModeTest, WithoutSetsTheGettingStartedPageShows)
@@ -727,6 +752,8 @@ TEST(RejectBatchDialog, ReviewHasOneFixedReasonArbitrationChoosesOne)
         [&codes](int code) { codes.append(code); }, true, &window);
     EXPECT_FALSE(review->reasons()->isEnabled());
     EXPECT_EQ(review->reasons()->count(), 1);
+    EXPECT_LE(review->reasons()->height(), review->reasons()->sizeHintForRow(0) + 2 * review->reasons()->frameWidth())
+        << "the one reason shows in a box of two lines";
     ASSERT_TRUE(review->okButton()->isEnabled());
     review->okButton()->click();
     EXPECT_EQ(codes, QList<int>{1});

@@ -1,6 +1,7 @@
 // The image-set mode's decisions: the automatic submission of the open set
 // (never a row the open set is not), the end of a submit loop (what is
-// shown, what the open set's marks become) and the reject dialog's answers.
+// shown, what the open set's marks become), the submit question and the
+// reject dialog's answers and reason list.
 #include "VUKBatchInfo.h"
 #include "VUKImageSetModeCore.h"
 #include "VUKWebServicesError.h"
@@ -103,6 +104,51 @@ TEST(ImageSetModeCore, AutosubmitWithoutTheOpenSetsRowSendsNothingAndClearsTheMa
     }
 }
 
+// The open set's file lacks the latest work while its last save failed: it
+// is not submitted, automatically or by the Submit button, and the user is told.
+TEST(ImageSetModeCore, TheOpenSetIsNotSubmittedWhileItsLastSaveFailed)
+{
+    {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        const auto decision = VUKImageSetModeCore::decideAutosubmit(list(), open.info, true, true);
+        EXPECT_EQ(decision.kind, VUKImageSetModeCore::Autosubmit::Kind::NotSaved)
+            << "a file whose last save failed was uploaded";
+        EXPECT_FALSE(open.info.isMarkedToSubmit());
+    }
+    const VUKConfigBatchPtr openRow = list().itemAt({0, 1})->batch;
+    const VUKConfigBatchPtr otherRow = list().itemAt({1, 0})->batch;
+    struct Case {
+        const char *fault;
+        QList<VUKConfigBatchPtr> rows;
+        bool unsaved;
+        bool loaded;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the unsaved open set is sent by the Submit button", {otherRow, openRow}, true, true, true},
+        {"another set is held back for the open set's failure", {otherRow}, true, true, false},
+        {"a set saved well is held back", {openRow}, false, true, false},
+        {"a set no longer open is held back", {openRow}, true, false, false},
+    };
+    // Opening another set would drop the work held in memory alone: asked first.
+    {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        EXPECT_TRUE(VUKImageSetModeCore::dropsUnsavedOpenSet(*otherRow, open.info, true))
+            << "another set silently took the place of unsaved work";
+        EXPECT_FALSE(VUKImageSetModeCore::dropsUnsavedOpenSet(*openRow, open.info, true))
+            << "opening the unsaved set again, to save it, was held back";
+        EXPECT_FALSE(VUKImageSetModeCore::dropsUnsavedOpenSet(*otherRow, open.info, false));
+    }
+    for (const Case &c : cases) {
+        OpenSet open("P1", 2, QStringLiteral("B"));
+        open.info.setIsBatchLoaded(c.loaded);
+        const VUKConfigBatchPtr refused = VUKImageSetModeCore::unsavedOpenSet(c.rows, open.info, c.unsaved);
+        EXPECT_EQ(refused != nullptr, c.refused) << c.fault;
+        if (refused)
+            EXPECT_EQ(VUKImageSetKey::of(*refused), (VUKImageSetKey{"P1", 2})) << c.fault;
+    }
+}
+
 // The selected rows' sets by project and id, in the order given; a set no
 // longer listed is passed over.
 TEST(ImageSetModeCore, SelectedRowsAreFoundByProjectAndId)
@@ -187,6 +233,29 @@ TEST(ImageSetModeCore, AllowanceErrorsAndRejectAnswers)
         EXPECT_EQ(VUKImageSetModeCore::rejectReturnCode(rows[i]), codes[i]) << "row " << rows[i];
     EXPECT_FALSE(VUKImageSetModeCore::rejectOkEnabled(-1));
     EXPECT_TRUE(VUKImageSetModeCore::rejectOkEnabled(0));
+}
+
+TEST(ImageSetModeCore, TheSubmitQuestionAsksAboutSendingTheSetItNames)
+{
+    const VUKConfigBatchPtr set = row(7, QStringLiteral("Parish %2 4711"), QStringLiteral("P1"));
+    set->setProjectName(QStringLiteral("Parish registers"));
+    const VUKImageSetModeCore::Question question = VUKImageSetModeCore::submitQuestion(*set);
+    EXPECT_EQ(question.text, VUKImageSetList::localized(QStringLiteral("SubmitBatchQuestion")));
+    EXPECT_NE(question.text, VUKImageSetList::localized(QStringLiteral("Proceed")))
+        << "the question reads as the closing of a set";
+    EXPECT_FALSE(question.informativeText.contains(VUKImageSetList::localized(QStringLiteral("ConfirmBatchClose"))))
+        << "the question reads as the closing of a set";
+    EXPECT_TRUE(question.informativeText.contains(QStringLiteral("Parish %2 4711")))
+        << "the set is not named whole: " << question.informativeText.toStdString();
+    EXPECT_TRUE(question.informativeText.contains(QStringLiteral("Parish registers")));
+}
+
+TEST(ImageSetModeCore, TheReasonListIsAsHighAsItsRows)
+{
+    // Row height 20, frame 1: one reason in a box of one line, three in three.
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(1, 20, 1), 22) << "a review's one reason in a two-line box";
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(3, 20, 1), 62);
+    EXPECT_EQ(VUKImageSetModeCore::rejectReasonsHeight(0, 20, 2), 24) << "an empty list collapses";
 }
 
 TEST(ImageSetModeCore, MenuCommands)

@@ -1,5 +1,6 @@
 #include "VUKLoginDialogModel.h"
 
+#include "VUKBundle.h"
 #include "VUKSignInTestFixture.h"
 #include "VUKWOstrelWebServiceImpl.h"
 
@@ -167,8 +168,8 @@ TEST_F(VUKLoginDialogModelTest, WithTheHostUnreachableTheDialogEndsWithNoConnect
 // dialog goes back to idle (the button may be pressed again) and says why.
 TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToIdleAndSaysWhy)
 {
-    const QString unreachable
-        = QStringLiteral("The service cannot be reached. Your image sets on this computer can still be keyed.");
+    const QString unreachable = VUKBundle::text(
+        QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
     QString problem;
     const std::unique_ptr<VUKTestService> selfSigned
         = VUKTestService::start(VUKTestService::Options::withTls(), &problem);
@@ -229,6 +230,36 @@ TEST_F(VUKLoginDialogModelTest, AFailedFormRequestWithTheHostReachableReturnsToI
     // The stalled row's request reached its service: a stall, not a refused connection.
     EXPECT_FALSE(stalling->requests().isEmpty());
     EXPECT_TRUE(stalling->violations().isEmpty()) << stalling->violations().join("\n").toStdString();
+}
+
+// What the dialog says of an outage is true of the sign-in it belongs to:
+// with nobody signed in behind it (at start, after a sign-out) nothing can be
+// keyed and Cancel ends the program; within a session it promises nothing.
+TEST_F(VUKLoginDialogModelTest, AnOutageIsToldAsItIsForTheSignInAtHand)
+{
+    const auto text = [](const char *key) {
+        return VUKBundle::text(QString::fromLatin1(key), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+    };
+    const struct {
+        const char *fault;
+        bool cancelEndsProgram;
+        QString message;
+    } cases[] = {
+        {"after a sign-out the dialog promises that the sets can still be keyed", true, text("ServiceUnreachable")},
+        {"within a session the dialog says Cancel ends the program", false, text("ServiceUnreachableInSession")},
+    };
+    for (const auto &row : cases) {
+        ASSERT_TRUE(m_service->setListening(false));
+        auto d = dependencies(m_server.get());
+        d.cancelEndsProgram = row.cancelEndsProgram;
+        VUKLoginDialogModel model(std::move(d));
+        model.okButtonPressed();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inProgress(); }, 20000)) << row.fault;
+        EXPECT_EQ(model.message(), row.message) << row.fault;
+        EXPECT_FALSE(model.message().contains(QStringLiteral("still be keyed"))) << row.fault;
+        ASSERT_TRUE(m_service->setListening(true));
+    }
+    EXPECT_NE(text("ServiceUnreachable"), text("ServiceUnreachableInSession"));
 }
 
 TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)

@@ -1,8 +1,10 @@
 #include "VUKLoginDialog.h"
 
+#include "VUKBundle.h"
 #include "VUKFakeWebView.h"
 #include "VUKSignInTestFixture.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,16 +131,29 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
 {
     auto dialog = makeDialog();
     dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     EXPECT_FALSE(dialog->messageLabel()->isVisible());
     ASSERT_TRUE(m_service->setListening(false));
-    dialog->loginButton()->click();
+    dialog->loginButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->loginButton(), Qt::Key_Space);
     EXPECT_EQ(dialog->cursor().shape(), Qt::BusyCursor);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->model().inProgress(); }, 10000));
     EXPECT_TRUE(dialog->messageLabel()->isVisible());
     EXPECT_EQ(dialog->messageLabel()->text(),
-        "The service cannot be reached. Your image sets on this computer can still be keyed.");
+        VUKBundle::text(
+            QStringLiteral("ServiceUnreachable"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
+    // The window grew for the message: every paragraph shows whole.
+    for (const QLabel *paragraph : dialog->findChildren<QLabel *>()) {
+        if (paragraph->isVisible() && paragraph->wordWrap()) {
+            EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                << paragraph->text().toStdString();
+        }
+    }
     EXPECT_NE(dialog->cursor().shape(), Qt::BusyCursor);
     EXPECT_TRUE(dialog->loginButton()->isEnabled());
+    // The keyboard is back on Sign In: Return tries again, it opens no page.
+    EXPECT_EQ(QApplication::focusWidget(), dialog->loginButton());
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(m_service->setListening(true));
     dialog->cancelButton()->click();

@@ -6,8 +6,11 @@
 #include "fakes/VUKRecordingURLOpener.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +124,27 @@ TEST_F(ReviewFeedbacksPaneTest, TheColumnsShowTheirTitlesAndCellsWhole)
                 << "column " << column << " cuts \"" << text.toStdString() << "\"";
         }
     }
+}
+
+TEST_F(ReviewFeedbacksPaneTest, TabLeavesTheListInsteadOfWalkingItsCells)
+{
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    m_pane->setParent(&window);
+    // The pane is the fixture's: it leaves the window before the window goes.
+    const auto giveBack = qScopeGuard([this] { m_pane->setParent(nullptr); });
+    auto *after = new QPushButton(QStringLiteral("after"), &window);
+    QWidget::setTabOrder(before, m_pane->table());
+    QWidget::setTabOrder(m_pane->table(), after);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    select(0);
+    m_pane->table()->setFocus();
+    const QModelIndex current = m_pane->table()->currentIndex();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "Tab stayed in the list";
+    EXPECT_EQ(m_pane->table()->currentIndex(), current);
 }
 
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)

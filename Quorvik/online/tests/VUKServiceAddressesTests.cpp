@@ -74,3 +74,25 @@ TEST(VUKServiceAddressesTest, TheStatisticsServiceHasItsOwnVariableAndStagingPat
     EnvironmentVariable statistics(VUKServiceAddresses::StatisticsVariable, "http://127.0.0.1:10/s.asmx");
     EXPECT_EQ(VUKServiceAddresses::statisticsServiceURL(bundle, defaults).port(), 10);
 }
+
+TEST(VUKServiceAddressesTest, TheNewsComeFromALocalServiceWhenTheProgramIsPointedAtOne)
+{
+    const QString shipped = VUKBundle::text(QStringLiteral("NewsUrl"));
+    ASSERT_TRUE(shipped.startsWith(QStringLiteral("https://")));
+    struct Case {
+        const char *fault;
+        QByteArray environment; // null: unset
+        QString expected;
+    };
+    const Case cases[] = {
+        {"the demonstration's news tab names an outside address", "http://127.0.0.1:8080/news",
+            QStringLiteral("http://127.0.0.1:8080/news")},
+        {"the program's own news are lost", {}, shipped},
+        {"a file address is shown as the news", "file:///etc/passwd", shipped},
+        {"an address without a host is shown as the news", "http:///news", shipped},
+    };
+    for (const Case &c : cases) {
+        EnvironmentVariable variable(VUKServiceAddresses::NewsVariable, c.environment);
+        EXPECT_EQ(VUKServiceAddresses::newsAddress(shipped), c.expected) << c.fault;
+    }
+}

@@ -56,4 +56,21 @@ int widthForTitle(int titleWidth, int lineHeight)
     return titleWidth + 2 * kTitleBarItems * lineHeight;
 }
 
+int widthForMessage(int advance, int averageCharWidth)
+{
+    if (advance <= 0 || averageCharWidth <= 0)
+        return 0;
+    const int widest = MessageLineChars * averageCharWidth;
+    const int lines = (advance + widest - 1) / widest;
+    return (advance + lines - 1) / lines + MessageSlackChars * averageCharWidth;
+}
+
+bool becomesDialog(Qt::WindowFlags own)
+{
+    // Qt gives every plain window minimize and maximize unless it customizes
+    // its title bar: only a customized one asks for them.
+    return !(own.testFlag(Qt::CustomizeWindowHint)
+        && own.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
 } // namespace VUKWindowPlacement

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <Qt>
 
 // Where a dialog, sheet or panel goes on the screen: centred over the window
 // it belongs to, else centred in the work area; and always wholly within the
@@ -40,5 +41,23 @@ QMargins expectedFrame(const QMargins &own, const QMargins &owner);
 // close buttons that some window managers put on every window, each about
 // as wide as a line of `lineHeight`.
 int widthForTitle(int titleWidth, int lineHeight);
+
+// The width a message's text is given so that a short message reads as one
+// line and a long one as a few balanced lines: a text `advance` pixels long
+// on one line (its longest paragraph) takes as few lines as MessageLineChars
+// average characters (`averageCharWidth` each) allow, each of an equal share
+// of it and MessageSlackChars more for the word that ends a line early.
+inline constexpr int MessageLineChars = 70;
+inline constexpr int MessageSlackChars = 8;
+int widthForMessage(int advance, int averageCharWidth);
+
+// Whether the fitter makes a top-level window (other than the main window) a
+// dialog of its owner, kept with it and offering neither minimize nor
+// maximize: every window but one that customizes its title bar with a
+// minimize or maximize button (`own`, the flags the window was made with),
+// as a document window does (the page viewer, which the keyer sizes beside
+// the main window). A plain window's minimize and maximize buttons are Qt's
+// defaults, no request.
+bool becomesDialog(Qt::WindowFlags own);
 
 } // namespace VUKWindowPlacement

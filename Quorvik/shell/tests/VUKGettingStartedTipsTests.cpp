@@ -1,5 +1,6 @@
 #include "VUKGettingStartedTips.h"
 #include "VUKTooltipBalloon.h"
+#include "VUKTooltipEscape.h"
 
 #include "VUKFConstants.h"
 #include "VUKNotificationCenter.h"
@@ -125,6 +126,24 @@ TEST(VUKTooltipBalloon, EachSideCarriesItsArrowAndOtherTypesNone)
         SCOPED_TRACE(c.fault);
         EXPECT_EQ(VUKTooltipBalloon::backgroundPathForFrameRect(frame, c.type).boundingRect(), c.bounds);
     }
+}
+
+TEST(VUKTooltipEscape, TheKeyboardsWidgetTakesEscapeBeforeABalloon)
+{
+    using T = VUKTooltipEscape::Target;
+    struct Case {
+        const char *fault;
+        bool shown, inWindow, takes;
+        T expected;
+    };
+    const Case cases[] = {
+        {"a balloon closes on Escape anywhere in its window", true, true, false, T::Balloon},
+        {"an editor with its pick list keeps Escape", true, true, true, T::Keyboard},
+        {"another window keeps its Escape", true, false, false, T::Keyboard},
+        {"no balloon, nothing to close", false, true, false, T::Keyboard},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKTooltipEscape::targetFor(c.shown, c.inWindow, c.takes), c.expected) << c.fault;
 }
 
 } // namespace

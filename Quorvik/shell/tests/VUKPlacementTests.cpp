@@ -119,6 +119,56 @@ TEST(VUKWindowPlacement, ATitleGetsRoomBesideTheTitleBarsButtons)
     EXPECT_LT(VUKWindowPlacement::widthForTitle(90, 17), VUKWindowPlacement::widthForTitle(91, 17));
 }
 
+TEST(VUKWindowPlacement, AShortQuestionsExplanationReadsAsAFewLinesNotAColumn)
+{
+    constexpr int average = 7;
+    const int widest = VUKWindowPlacement::MessageLineChars * average;
+    struct Case {
+        const char *fault;
+        int advance;
+        int lines; // how many lines the explanation takes at the width given
+    };
+    const Case cases[] = {
+        {"a one-line explanation is wrapped", 300, 1},
+        {"an explanation as long as a line is wrapped", widest, 1},
+        {"a slightly longer one takes more than two lines", widest + 10, 2},
+        {"a long one is wrapped into many short lines", 5 * widest - 40, 5},
+    };
+    const int slack = VUKWindowPlacement::MessageSlackChars * average;
+    for (const Case &c : cases) {
+        const int width = VUKWindowPlacement::widthForMessage(c.advance, average);
+        EXPECT_LE(width, widest + slack) << c.fault << ": wider than a line is read";
+        // Words end a line early: the slack keeps the lines to the count.
+        EXPECT_EQ((c.advance + width - slack - 1) / (width - slack), c.lines) << c.fault;
+    }
+    EXPECT_EQ(VUKWindowPlacement::widthForMessage(0, average), 0);
+}
+
+TEST(VUKWindowPlacement, AWindowThatAsksForMaximizeStaysAWindowOfItsOwn)
+{
+    struct Case {
+        const char *fault;
+        Qt::WindowFlags own;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {"a plain window (About, preferences) offers minimize and maximize", Qt::Window, true},
+        {"a plain window with Qt's default buttons offers minimize and maximize",
+            Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                | Qt::WindowCloseButtonHint,
+            true},
+        {"a dialog offers minimize and maximize", Qt::Dialog, true},
+        {"the page viewer loses its maximize button",
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint
+                | Qt::WindowCloseButtonHint,
+            false},
+        {"a window that asks for maximize alone is made a dialog",
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMaximizeButtonHint, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKWindowPlacement::becomesDialog(c.own), c.dialog) << c.fault;
+}
+
 struct TipCase {
     const char *fault;
     QRect anchor;

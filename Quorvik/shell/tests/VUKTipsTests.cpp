@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -145,12 +146,50 @@ TEST_F(TipsTest, APopoverShowsOnceAndEscapeOrItsCloseButtonCloseIt)
     EXPECT_EQ(delegate.anchorViewForTooltip(&tooltip), nullptr);
     EXPECT_TRUE(delegate.closeReasonForTooltip(&tooltip).isNull());
 
+    // A field that takes Escape itself (an editor with its list) has it
+    // first; the balloon closes on the next Escape, which the field leaves.
+    tips.resetAll();
+    class TakesOneEscape : public QLineEdit {
+    public:
+        using QLineEdit::QLineEdit;
+        int escapes = 0;
+
+    protected:
+        // Asks for the first Escape and uses it; has no use for more.
+        bool event(QEvent *event) override
+        {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+                && key->key() == Qt::Key_Escape;
+            if (escape && escapes == 0) {
+                if (event->type() == QEvent::KeyPress)
+                    ++escapes;
+                event->accept();
+                return true;
+            }
+            if (escape && event->type() == QEvent::KeyPress)
+                ++escapes;
+            return QLineEdit::event(event);
+        }
+    };
+    auto *editor = new TakesOneEscape(&window);
+    editor->show();
+    editor->setFocus();
+    tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(tooltip.isShown());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->escapes, 1) << "the editor's Escape went to the balloon";
+    EXPECT_TRUE(tooltip.isShown());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(tooltip.isShown()) << "Escape left the tip once the editor had no use for it";
+    EXPECT_EQ(editor->escapes, 1);
+
     // Its close button closes it too; no notice follows either close.
     tips.resetAll();
     tooltip.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
     QTest::mouseClick(tooltip.closeButton(), Qt::LeftButton);
     EXPECT_FALSE(tooltip.isShown());
-    EXPECT_EQ(closedByUser.size(), 2);
+    EXPECT_EQ(closedByUser.size(), 3);
     QTest::qWait(0);
     EXPECT_EQ(notice(), nullptr);
 }

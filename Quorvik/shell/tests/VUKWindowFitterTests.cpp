@@ -1,14 +1,18 @@
-// The fitter on real windows: a message box as wide as its title needs, and a
-// dialog whose content arrives after it shows centred again at its full size.
+// The fitter on real windows: a message box as wide as its title needs and
+// its explanation in a few lines, a dialog whose content arrives after it
+// shows centred again at its full size, and a window that asks for maximize
+// left a window of its own.
 #include "VUKWindowFitter.h"
 #include "VUKWindowPlacement.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,54 @@ TEST_F(WindowFitterTest, AMessageBoxIsAsWideAsItsWholeTitleNeeds)
             << qPrintable(longer);
         EXPECT_TRUE(available().contains(box.geometry())) << qPrintable(title);
     }
+}
+
+TEST_F(WindowFitterTest, AShortQuestionsExplanationTakesAFewLinesNotAColumn)
+{
+    const std::pair<QString, QString> questions[] = {
+        {QStringLiteral("Sign out?"),
+            QStringLiteral("The open image set is saved and closed before you are signed out.")},
+        {QStringLiteral("Quit Quorvik?"), QStringLiteral("The open image set is saved before Quorvik quits.")},
+    };
+    for (const auto &[question, explanation] : questions) {
+        QMessageBox box(QMessageBox::Warning, question, question, QMessageBox::Ok | QMessageBox::Cancel);
+        box.setInformativeText(explanation);
+        box.show();
+        QApplication::processEvents();
+        const auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        ASSERT_NE(label, nullptr);
+        const int lines = label->height() / label->fontMetrics().lineSpacing();
+        EXPECT_LE(lines, 2) << qPrintable(question) << ": the explanation takes " << lines << " lines in "
+                            << label->width() << " px of " << box.width();
+        EXPECT_TRUE(available().contains(box.geometry())) << qPrintable(question);
+    }
+}
+
+// The page viewer asks for minimize and maximize: it stays a window of its
+// own; any other window becomes a dialog of the main window.
+TEST_F(WindowFitterTest, AWindowThatAsksForMaximizeKeepsItsButtons)
+{
+    QMainWindow owner;
+    owner.setGeometry(available());
+    owner.show();
+    QApplication::processEvents();
+    QWidget viewer;
+    viewer.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    viewer.resize(400, 300);
+    QWidget palette;
+    palette.resize(300, 200);
+    viewer.show();
+    palette.show();
+    QApplication::processEvents();
+    ASSERT_NE(viewer.windowHandle(), nullptr);
+    EXPECT_TRUE(viewer.windowHandle()->flags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(viewer.windowHandle()->flags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_EQ(viewer.windowHandle()->transientParent(), nullptr) << "the viewer is kept above the main window";
+    EXPECT_TRUE(available().contains(viewer.geometry()));
+    ASSERT_NE(palette.windowHandle(), nullptr);
+    EXPECT_FALSE(palette.windowHandle()->flags().testAnyFlags(Qt::WindowMinMaxButtonsHint));
+    EXPECT_EQ(palette.windowHandle()->transientParent(), owner.windowHandle());
 }
 
 TEST_F(WindowFitterTest, ADialogGrownAfterItShowsIsCentredAgainUnlessMoved)

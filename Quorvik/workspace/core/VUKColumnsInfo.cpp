@@ -3,6 +3,7 @@
 #include "VUKFConstants.h"
 #include "VUKKeepAside.h"
 #include "VUKNotificationCenter.h"
+#include "VUKPrivateFolder.h"
 #include "VUKPropertyList.h"
 #include "VUKSafeSave.h"
 
@@ -132,7 +133,7 @@ bool VUKColumnsInfo::saveColumnsInfo(VUKError *error)
     const QByteArray data = VUKPropertyList::toData(m_cache, VUKPropertyList::Format::Binary, error);
     if (data.isEmpty())
         return false;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    VUKPrivateFolder::make(QFileInfo(m_path).absolutePath());
     return VUKSafeSave::write(m_path, data, error);
 }
 

@@ -10,6 +10,7 @@
 #include "VUKField.h"
 #include "VUKFieldAjuster.h"
 #include "VUKFieldDecision.h"
+#include "VUKKeyboardEntry.h"
 #include "VUKLine.h"
 #include "VUKStringExtensions.h"
 #include "VUKTable.h"
@@ -889,6 +890,8 @@ void VUKDataSection::setSelection(Cell current, const QList<Cell> &selected)
         if (VUKFieldEntry *target = mutableEntry(current.grid, current.row, current.column);
             target && target->auditState() == VUKFieldEntry::NotReviewed) {
             target->setAuditState(VUKFieldEntry::AuditPass);
+            // Kept with the set, so that the pass outlives a quit.
+            m_data.passFieldByVisit(target->fieldId());
             Q_EMIT entriesChanged(current.grid, current.row, current.row);
         }
     }
@@ -998,6 +1001,47 @@ void VUKDataSection::selectFirstFieldOfRecord(qint64 row)
     if (row < 0 || row >= rowCount(DetailsGrid) || columnCount(DetailsGrid) < 2)
         return;
     select(DetailsGrid, row, std::max<qint64>(firstEditableColumn(DetailsGrid), 1));
+}
+
+VUKDataSection::Cell VUKDataSection::waitingCell(Grid only) const
+{
+    QList<VUKKeyboardEntry::Field> fields;
+    for (const Grid grid : {HeaderGrid, DetailsGrid}) {
+        if (only != NoGrid && grid != only)
+            continue;
+        for (qint64 row = 0; row < rowCount(grid); ++row) {
+            for (qint64 column = 1; column < columnCount(grid); ++column) {
+                const VUKFieldEntry *field = entry(grid, row, column);
+                if (!field)
+                    continue;
+                const bool reviewed = isNewRow(grid, row) || field->auditState() != VUKFieldEntry::NotReviewed;
+                fields.append({grid, row, column, isEditable(grid, column), reviewed});
+            }
+        }
+    }
+    const qsizetype waiting = VUKKeyboardEntry::waitingField(fields, m_reviewMode);
+    if (waiting < 0)
+        return {};
+    const VUKKeyboardEntry::Field &field = fields.at(waiting);
+    return {Grid(field.grid), field.row, field.column};
+}
+
+void VUKDataSection::waitIn(Cell cell)
+{
+    if (cell.grid == NoGrid || cell.row < 0 || cell.row >= rowCount(cell.grid) || cell.column < 0
+        || cell.column >= columnCount(cell.grid))
+        return;
+    m_current = cell;
+    m_selected = {cell};
+}
+
+void VUKDataSection::waitForKeyboard()
+{
+    const Cell cell = waitingCell();
+    if (cell.grid == NoGrid)
+        return;
+    waitIn(cell);
+    Q_EMIT keyboardWaits(cell);
 }
 
 VUKDataSection::Grid VUKDataSection::otherGrid(Grid grid) const

@@ -134,6 +134,17 @@ public:
     void selectFirstField();
     // Selects the first editable field of the record (a details row).
     void selectFirstFieldOfRecord(qint64 row);
+    // The field the keyboard waits in before the keyer enters one
+    // (VUKKeyboardEntry): for a reviewer the first field not yet reviewed;
+    // with `grid` only that grid's fields count. Grid none: nowhere.
+    Cell waitingCell(Grid grid = NoGrid) const;
+    // The keyboard waits in the cell: it becomes the current and only
+    // selected cell, so that the commands act on it, but it is not visited
+    // (a reviewer's field stays not reviewed; no sticky value comes in).
+    void waitIn(Cell cell);
+    // waitIn() the waitingCell() and emit keyboardWaits(); nothing without
+    // a field.
+    void waitForKeyboard();
     const VUKFieldEntry *selectedEntry() const { return entry(m_current.grid, m_current.row, m_current.column); }
     // The configured help text of the current cell's column; null outside a
     // data column.
@@ -242,6 +253,8 @@ Q_SIGNALS:
     // what a reviewer has looked at, a value that could not be stored.
     void entriesChanged(VUKDataSection::Grid grid, qint64 firstRow, qint64 lastRow);
     void currentCellMoved(VUKDataSection::Cell cell);
+    // The keyboard is to wait in the cell without entering it (waitForKeyboard()).
+    void keyboardWaits(VUKDataSection::Cell cell);
     void validationErrorsCountChanged(qint64 count);
     // The keyer is asked whether `value` is to be accepted in the other
     // records of the data column that hold it; acceptSameValue() on yes.

@@ -278,12 +278,16 @@ void VUKEnterDataMode::selectSectionAtIndex(qint64 index)
     m_current = index;
     Q_EMIT currentSectionChanged(index);
     // What the keyer types goes to the page at once: a section shown for the
-    // first time waits in its first field. Not in a review: a selected field
-    // counts as reviewed, and the reviewer has not looked at it yet (Tab
-    // enters the first field).
-    if (VUKDataSection *shown = currentSection();
-        shown && shown->selectedGrid() == VUKDataSection::NoGrid && !shown->isReviewMode())
-        shown->selectFirstField();
+    // first time selects its first field. Not in a review: a selected field
+    // counts as reviewed, and the reviewer has not looked at it yet; the
+    // keyboard waits in the first field not yet reviewed, and the first key
+    // enters it.
+    if (VUKDataSection *shown = currentSection(); shown && shown->selectedGrid() == VUKDataSection::NoGrid) {
+        if (shown->isReviewMode())
+            shown->waitForKeyboard();
+        else
+            shown->selectFirstField();
+    }
 }
 
 void VUKEnterDataMode::addSectionAfterCurrent()

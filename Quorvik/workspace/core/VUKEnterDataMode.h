@@ -138,8 +138,10 @@ public:
     // -1 when there is no section.
     qint64 currentSectionIndex() const { return m_current; }
     // Makes the section current (loading it when it needs to be); a section
-    // without a selected cell then selects its first field (not in a review,
-    // where selecting passes a field). An index outside is ignored.
+    // without a selected cell then selects its first field, or in a review
+    // (where selecting passes a field) has the keyboard wait in the first
+    // field not yet reviewed (VUKDataSection::waitForKeyboard()). An index
+    // outside is ignored.
     void selectSectionAtIndex(qint64 index);
     // The rectangle the section's fields take on the page, from the
     // configured rectangles; the next section lies beside it (or below it

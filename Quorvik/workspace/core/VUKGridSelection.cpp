@@ -92,8 +92,21 @@ void VUKGridSelection::selectRow(std::uint64_t row, bool extend)
     selectCellIndexes(cells, extend, false);
 }
 
+void VUKGridSelection::waitAt(std::uint64_t row, std::uint64_t column)
+{
+    if (row >= m_host.rowCount() || column >= m_host.columnCount())
+        return;
+    deselectAllCells();
+    if (!isNoneCell(m_current))
+        m_host.cellNeedsDisplay(m_current);
+    m_current = {row, column};
+    m_host.scrollCellToVisible(m_current);
+    m_host.cellNeedsDisplay(m_current);
+}
+
 void VUKGridSelection::validateSelection()
 {
+    const bool waiting = isWaiting();
     const VUKGridIndexSet previous = m_selected;
     for (const VUKGridCellIndex &cell : previous) {
         if (!shouldSelect(cell))
@@ -121,6 +134,8 @@ void VUKGridSelection::validateSelection()
             }
         }
     }
+    if (waiting && m_selected.isEmpty() && m_current.row < m_host.rowCount() && m_current.column < m_host.columnCount())
+        return;
     m_current = m_selected.isEmpty() ? VUKGridCellIndex::none() : *m_selected.begin();
 }
 
@@ -154,7 +169,13 @@ void VUKGridSelection::columnRemoved(std::uint64_t index)
         else if (cell.column > index)
             remapped.addIndex({cell.row, cell.column - 1});
     }
+    const bool waiting = isWaiting();
     m_selected = remapped;
+    if (waiting && m_selected.isEmpty() && m_current.column != index) {
+        if (m_current.column > index)
+            --m_current.column;
+        return;
+    }
     if (!m_selected.containsIndex(m_current))
         m_current = m_selected.isEmpty() ? VUKGridCellIndex::none() : m_selected.indexesValues().last();
 }

@@ -65,8 +65,17 @@ public:
     // Every cell of the row (only in grids that allow several cells).
     void selectRow(std::uint64_t row, bool extend);
 
+    // The keyboard waits in a cell without entering it: the cell becomes
+    // current while no cell is selected, and nobody is told (a reviewer's
+    // field counts as reviewed once selected). Nothing for a cell outside
+    // the grid.
+    void waitAt(std::uint64_t row, std::uint64_t column);
+    // Whether the current cell is one the keyboard waits in.
+    bool isWaiting() const { return !m_current.isNone() && !m_selected.containsIndex(m_current); }
+
     // Drops cells the host now refuses; selects the first selectable cell
-    // when nothing is left and the grid needs a selection. Run when the row
+    // when nothing is left and the grid needs a selection. A cell the
+    // keyboard waits in stays while the grid still has it. Run when the row
     // count changes; redraws nothing and tells nobody.
     void validateSelection();
 

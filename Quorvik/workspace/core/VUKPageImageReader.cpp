@@ -1,6 +1,8 @@
 #include "VUKPageImageReader.h"
 
 #include "VUKImageFileResolution.h"
+#include "VUKJpegDecoder.h"
+#include "VUKJpegStructure.h"
 
 #include "VUKError.h"
 
@@ -24,77 +26,6 @@ VUKError pageError(std::int64_t code, const QString &path, const QString &reason
     return VUKError::withDescription(VUKPageImageReader::ErrorDomain, code,
         QStringLiteral("The page image \"%1\" cannot be shown.").arg(QFileInfo(path).fileName()), reason)
         .setUserInfoValue(VUKError::FilePathKey, path);
-}
-
-// Whether the JPEG stream in `file` runs to its end-of-image marker. Qt's
-// decoder takes a stream cut short for a whole picture, the missing part
-// grey; so a file is walked marker by marker (entropy-coded data byte by
-// byte, past stuffed bytes and restart markers) before it is decoded.
-bool isCompleteJpeg(QIODevice &file)
-{
-    enum class State { Marker, MarkerType, Length1, Length2, Skip, Entropy, EntropyMarker };
-    State state = State::Marker;
-    bool inScan = false; // the segment being skipped is a scan header
-    std::int64_t skip = 0;
-    int length = 0;
-    char buffer[64 * 1024];
-    if (file.read(buffer, 2) != 2 || std::uint8_t(buffer[0]) != 0xFF || std::uint8_t(buffer[1]) != 0xD8)
-        return false;
-    for (;;) {
-        const qint64 got = file.read(buffer, sizeof buffer);
-        if (got <= 0)
-            return false; // the end came before the end-of-image marker
-        for (qint64 i = 0; i < got; ++i) {
-            const std::uint8_t byte = std::uint8_t(buffer[i]);
-            switch (state) {
-            case State::Marker:
-                // Bytes between segments are tolerated, as decoders do.
-                if (byte == 0xFF)
-                    state = State::MarkerType;
-                break;
-            case State::MarkerType:
-            case State::EntropyMarker:
-                if (byte == 0xFF)
-                    break; // fill byte
-                if (state == State::EntropyMarker && (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7))) {
-                    state = State::Entropy; // a stuffed byte or a restart marker: still the scan's data
-                    break;
-                }
-                if (byte == 0xD9)
-                    return true;
-                if (byte == 0x01 || (byte >= 0xD0 && byte <= 0xD8)) {
-                    state = State::Marker; // markers without a length
-                    break;
-                }
-                inScan = byte == 0xDA;
-                state = State::Length1;
-                break;
-            case State::Length1:
-                length = byte << 8;
-                state = State::Length2;
-                break;
-            case State::Length2:
-                length |= byte;
-                if (length < 2)
-                    return false;
-                skip = length - 2;
-                state = skip > 0 ? State::Skip : (inScan ? State::Entropy : State::Marker);
-                break;
-            case State::Skip: {
-                const qint64 taken = std::min<qint64>(skip, got - i);
-                skip -= taken;
-                i += taken - 1;
-                if (skip == 0)
-                    state = inScan ? State::Entropy : State::Marker;
-                break;
-            }
-            case State::Entropy:
-                if (byte == 0xFF)
-                    state = State::EntropyMarker;
-                break;
-            }
-        }
-    }
 }
 
 } // namespace
@@ -153,19 +84,18 @@ std::optional<VUKPageImage> VUKPageImageReader::read(const QString &path, VUKErr
                 QStringLiteral("The picture's size %1 × %2 is not accepted.").arg(size.width()).arg(size.height())));
         return std::nullopt;
     }
-    // A JPEG cut short is damaged, not a picture with a grey end; known
-    // before a byte of it is decoded.
-    if (reader.format() == "jpeg") {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || !isCompleteJpeg(file)) {
-            VUKSetError(error,
-                pageError(DecodingFailed, path, QStringLiteral("The picture's data ends before the picture does.")));
-            return std::nullopt;
-        }
-    }
     QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull() || !isSizeAcceptable(decoded.size())) {
+    if (reader.format() == "jpeg") {
+        std::optional<QImage> jpeg = readJpeg(path, error);
+        if (!jpeg)
+            return std::nullopt;
+        decoded = std::move(*jpeg);
+    } else if (!reader.read(&decoded) || decoded.isNull()) {
         VUKSetError(error, pageError(DecodingFailed, path, reader.errorString()));
+        return std::nullopt;
+    }
+    if (!isSizeAcceptable(decoded.size())) {
+        VUKSetError(error, pageError(DecodingFailed, path, QStringLiteral("The picture's size is not accepted.")));
         return std::nullopt;
     }
     QImage pixels = normalized(decoded);
@@ -176,6 +106,30 @@ std::optional<VUKPageImage> VUKPageImageReader::read(const QString &path, VUKErr
     }
     const QSizeF units = unitSize(pixels.size(), path);
     return VUKPageImage(std::move(pixels), units);
+}
+
+// A JPEG is decoded by our own decoder, which knows damaged data as damaged:
+// a file cut short, or cut between scans, is refused before a byte of it is
+// decoded, and corrupt data when the decoder meets it, never shown as a
+// picture with grey or blurred parts.
+std::optional<QImage> VUKPageImageReader::readJpeg(const QString &path, VUKError *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        VUKSetError(error, pageError(FileNotReadable, path, file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (const std::optional<QString> damage = VUKJpegStructure::damage(bytes)) {
+        VUKSetError(error, pageError(DecodingFailed, path, *damage));
+        return std::nullopt;
+    }
+    VUKJpegDecoder::Result decoded = VUKJpegDecoder::decode(bytes, JpegWorkingMemoryLimitBytes);
+    if (decoded.image.isNull()) {
+        VUKSetError(error, pageError(DecodingFailed, path, decoded.failure));
+        return std::nullopt;
+    }
+    return std::move(decoded.image);
 }
 
 QImage VUKPageImageReader::normalized(const QImage &image)

@@ -2,6 +2,8 @@
 
 #include "VUKPageImage.h"
 
+#include <QImage>
+
 #include <QSizeF>
 #include <QString>
 
@@ -17,8 +19,11 @@ class VUKError;
 // 16-bit, indexed, CMYK and translucent pictures are converted (translucent
 // ones laid over white). Only the first picture of a multi-page file is read.
 // A file cut short is damaged (DecodingFailed), never a picture with a grey
-// or empty end: a JPEG must reach its end-of-image marker, which is checked
-// before it is decoded.
+// or empty end. JPEGs are decoded by VUKJpegDecoder, not Qt's reader: one
+// that does not reach its end-of-image marker, or whose scans leave part of
+// the picture out (VUKJpegStructure), is damaged before anything is decoded,
+// and one whose data the decoder finds corrupt (a cut closed with an end
+// marker, overwritten bytes) is damaged too.
 //
 // Decoding a large page takes seconds and up to AllocationLimitBytes: read()
 // belongs on a worker thread (VUKPageImageLoader), never the main thread.
@@ -34,6 +39,10 @@ public:
     // Qt's limit on one decoded picture, raised from its default of 128 MiB so
     // that 50-megapixel colour scans decode.
     static constexpr std::int64_t AllocationLimitBytes = std::int64_t(1) << 30;
+    // What libjpeg may hold besides the picture while decoding one: a
+    // progressive picture's coefficients, two bytes per sample, take twice
+    // the largest picture accepted (four samples a pixel), and a little more.
+    static constexpr std::int64_t JpegWorkingMemoryLimitBytes = 2 * AllocationLimitBytes + (std::int64_t(64) << 20);
     // A side longer than this is taken as a damaged header.
     static constexpr int MaximumSide = 60000;
 
@@ -51,4 +60,5 @@ private:
     static void raiseAllocationLimit();
     static bool isSizeAcceptable(const QSize &size);
     static QSizeF unitSize(const QSize &pixels, const QString &path);
+    static std::optional<QImage> readJpeg(const QString &path, VUKError *error);
 };

@@ -2,6 +2,8 @@
 
 #include "VUKValidator.h"
 
+#include <QKeySequence>
+
 #include <algorithm>
 
 namespace VUKPickListLogic {
@@ -23,10 +25,11 @@ QStringList withoutEmptyEntries(const QStringList &answer)
 } // namespace
 
 VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings, const VUKFieldEditorKey &key,
-    bool listVisible, bool listHasSelection, bool textIsOriginal)
+    bool listVisible, bool listHasSelection, bool textIsOriginal, qsizetype listItemCount)
 {
     using D = VUKFieldEditorKeyDecision;
     D decision;
+    const bool onlyAllowedValue = settings.dropDownList && listVisible && !listHasSelection && listItemCount == 1;
     switch (key.kind) {
     case VUKFieldEditorKey::Up:
     case VUKFieldEditorKey::Down:
@@ -46,11 +49,13 @@ VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings
         decision.scheduleList = true;
         break;
     case VUKFieldEditorKey::Return:
-        decision.step = listVisible && listHasSelection ? D::ChooseSelected : D::HideListAndEnd;
+        decision.step = listVisible && listHasSelection ? D::ChooseSelected
+            : onlyAllowedValue                          ? D::TakeOnlyItemAndEnd
+                                                        : D::HideListAndEnd;
         decision.consumed = true;
         break;
     case VUKFieldEditorKey::Tab:
-        decision.step = D::EndWithKey;
+        decision.step = onlyAllowedValue ? D::TakeOnlyItemAndEnd : D::EndWithKey;
         decision.clearListSelection = listVisible;
         decision.scheduleList = !listVisible;
         break;
@@ -83,6 +88,20 @@ VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings
     case VUKFieldEditorKey::Other: decision.scheduleList = true; break;
     }
     return decision;
+}
+
+QList<VUKPickListKeyBinding> keyBindings()
+{
+    const auto keys
+        = [](QKeyCombination combination) { return QKeySequence(combination).toString(QKeySequence::NativeText); };
+    return {
+        {keys(Qt::Key_Down) + QStringLiteral(", ") + keys(Qt::Key_Up), QStringLiteral("PickListKeyMove")},
+        {keys(Qt::Key_Return), QStringLiteral("PickListKeyChoose")},
+        {QStringLiteral("1 \u2026 9, 0"), QStringLiteral("PickListKeyQuickKey")},
+        {keys(Qt::SHIFT | Qt::Key_Equal), QStringLiteral("PickListKeyMore")},
+        {keys(Qt::Key_Tab), QStringLiteral("PickListKeyTab")},
+        {keys(Qt::Key_Escape), QStringLiteral("PickListKeyEscape")},
+    };
 }
 
 std::pair<qsizetype, qsizetype> currentWordRange(const QString &text, qsizetype position)

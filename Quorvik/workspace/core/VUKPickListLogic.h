@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -78,12 +79,21 @@ struct VUKFieldEditorKeyDecision {
         RestoreOriginal,
         QuickKey, // choose item `digit` (0 is the tenth)
         OpenShowMore,
+        TakeOnlyItemAndEnd, // put the list's only item in, hide the list, then hand the key to the grid
     };
     Step step = None;
     bool consumed = false;
     bool scheduleList = false;
     bool clearListSelection = false;
     bool lastKeyWasDelete = false;
+};
+
+// A key of the field editor's pick list as the list of keyboard shortcuts
+// shows it: the keys as the keyer reads them and the strings-table key of
+// what they do.
+struct VUKPickListKeyBinding {
+    QString keys;
+    QString descriptionKey;
 };
 
 // The pick list's rules: the text the list is filled for, filling it from the
@@ -99,8 +109,14 @@ inline constexpr double PicklistDelay = 0.12;
 // A drop-down list without recent words lists up to this many values.
 inline constexpr std::int64_t DropDownListLimit = 9999;
 
+// `listItemCount`: the items the shown list holds. A drop-down list holds
+// the field's only allowed values: when Tab or Return ends an edit while it
+// shows one item and none is chosen, the typed text (a beginning of that
+// value) gives way to the value itself.
 VUKFieldEditorKeyDecision decisionForKey(const VUKEntryControlSettings &settings, const VUKFieldEditorKey &key,
-    bool listVisible, bool listHasSelection, bool textIsOriginal);
+    bool listVisible, bool listHasSelection, bool textIsOriginal, qsizetype listItemCount = 0);
+// The keys decisionForKey() gives a meaning while a field is edited.
+QList<VUKPickListKeyBinding> keyBindings();
 
 // The text the list is filled for: the text before the insertion point; for
 // a word pick list the current word (or the selection), trimmed of spaces.

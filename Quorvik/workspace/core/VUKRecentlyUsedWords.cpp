@@ -3,6 +3,7 @@
 #include "VUKBundle.h"
 #include "VUKFRegExpCache.h"
 #include "VUKPickListMatcher.h"
+#include "VUKPrivateFolder.h"
 #include "VUKPropertyList.h"
 #include "VUKSafeSave.h"
 #include "VUKStringExtensions.h"
@@ -40,6 +41,13 @@ QString VUKRecentlyUsedWords::defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QLatin1Char('/')
         + VUKBundle::mainBundle().bundleName() + QStringLiteral("/vcmru.bin");
+}
+
+void VUKRecentlyUsedWords::removeLeftovers(const QString &path)
+{
+    const QFileInfo file(path);
+    VUKSafeSave::removeLeftovers(
+        file.absolutePath(), [name = file.fileName()](const QString &saved) { return saved == name; });
 }
 
 VUKRecentlyUsedWords::VUKRecentlyUsedWords(QString path) : m_path(std::move(path))
@@ -110,7 +118,7 @@ void VUKRecentlyUsedWords::addRecentlyUsedWord(const QString &word, const QStrin
             << "The recently used words cannot be written:" << error.localizedDescription();
         return;
     }
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    VUKPrivateFolder::make(QFileInfo(m_path).absolutePath());
     if (!VUKSafeSave::writeCache(m_path, data, &error)) {
         qCWarning(vukRecentWordsLog).noquote() << error.localizedDescription() << error.localizedFailureReason();
     }

@@ -27,6 +27,13 @@ public:
     // sub-folder named after the bundle.
     static QString defaultPath();
 
+    // Removes the leftovers of interrupted saves of the file at `path`
+    // (VUKSafeSave::removeLeftovers: those of earlier versions' naming too,
+    // "vcmru.bin.XXXXXX", in the cache folder that holds only this file) and
+    // of any other file of its folder. Run with the other clean-ups, before
+    // every rebuild of the list of sets.
+    static void removeLeftovers(const QString &path = defaultPath());
+
     explicit VUKRecentlyUsedWords(QString path = defaultPath());
 
     QString path() const;

@@ -139,6 +139,98 @@ TEST_F(VUKDataSectionControllerTest, TabAndShiftTabCrossBetweenTheGrids)
     EXPECT_TRUE(header()->hasFocus());
 }
 
+// A reviewer's page: the keyboard waits in the first field not yet reviewed
+// (shown, nothing selected, nothing reviewed) until a key enters it; the
+// row header leads into the cells.
+TEST_F(VUKDataSectionControllerTest, AReviewPageWaitsInItsFirstFieldUntilAKeyEntersIt)
+{
+    for (const auto &[cell, value] : {std::pair{Cell{H, 0, 1}, "St Mary"}, std::pair{Cell{H, 0, 2}, "1851"},
+             std::pair{Cell{D, 0, 1}, "Smith"}, std::pair{Cell{D, 1, 1}, "Jones"}}) {
+        m_section->setSelection(cell);
+        m_section->beginEditing(cell);
+        ASSERT_TRUE(m_section->setValue(cell, QString::fromLatin1(value)));
+    }
+    ASSERT_TRUE(m_data->saveBatch());
+    m_controller.reset();
+    m_info.setKeyType(VUKDataSection::ReviewerType);
+    open(1);
+    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+    m_controller->setPrompts(&m_prompts);
+    m_controller->reloadData();
+    m_controller->view()->resize(600, 400);
+    m_controller->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->view()));
+    const auto audit = [this](Cell cell) { return m_section->entry(cell.grid, cell.row, cell.column)->auditState(); };
+
+    m_section->waitForKeyboard();
+    EXPECT_TRUE(header()->hasFocus()) << "the page's first field is the header's";
+    EXPECT_TRUE(header()->isWaiting());
+    EXPECT_EQ(header()->selectedCellIndex(), (VUKGridCellIndex{0, 1}));
+    EXPECT_TRUE(header()->selectedCellIndexes().isEmpty()) << "waiting selects nothing";
+    EXPECT_EQ(audit({H, 0, 1}), VUKFieldEntry::NotReviewed);
+    EXPECT_TRUE(m_controller->button(VUKDataSectionCommands::Action::MarkFieldBlank)->isEnabled())
+        << "the commands act on the field the keyboard waits in";
+    QTest::keyClick(header(), Qt::Key_Tab);
+    EXPECT_FALSE(header()->isWaiting());
+    EXPECT_EQ(current(), (Cell{H, 0, 1})) << "Tab entered the field it waited in";
+    EXPECT_EQ(audit({H, 0, 1}), VUKFieldEntry::AuditPass);
+    QTest::keyClick(header(), Qt::Key_Tab);
+    EXPECT_EQ(current(), (Cell{H, 0, 2}));
+    EXPECT_EQ(audit({H, 0, 2}), VUKFieldEntry::AuditPass);
+
+    // A record chosen by its title: the arrows go into its cells.
+    clickCell(details(), 0, 0);
+    EXPECT_EQ(details()->selectedCellIndex().column, 0u) << "the row header is current";
+    QTest::keyClick(details(), Qt::Key_Down);
+    EXPECT_EQ(current(), (Cell{D, 1, 1})) << "Down from the row header enters the next record";
+    EXPECT_EQ(audit({D, 1, 1}), VUKFieldEntry::AuditPass);
+    QTest::keyClick(details(), Qt::Key_Left);
+    EXPECT_EQ(current(), (Cell{D, 1, 1})) << "Left stops at the first field";
+    clickCell(details(), 0, 0);
+    QTest::keyClick(details(), Qt::Key_Right);
+    EXPECT_EQ(current(), (Cell{D, 0, 1}));
+    EXPECT_EQ(audit({D, 0, 1}), VUKFieldEntry::AuditPass);
+    EXPECT_EQ(audit({D, 0, 2}), VUKFieldEntry::NotReviewed) << "choosing the record reviewed none of its fields";
+}
+
+// A grid Tabbed into without a current cell is no dead end: the keyboard
+// waits in its first field.
+TEST_F(VUKDataSectionControllerTest, AGridTabbedIntoWaitsInItsFirstField)
+{
+    clickCell(header(), 0, 1);
+    details()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(details()->hasFocus());
+    EXPECT_TRUE(details()->isWaiting());
+    EXPECT_EQ(details()->selectedCellIndex(), (VUKGridCellIndex{0, 1}));
+    EXPECT_TRUE(header()->selectedCellIndexes().isEmpty()) << "one grid holds the keyboard's place";
+    EXPECT_EQ(current(), (Cell{D, 0, 1}));
+    QTest::keyClick(details(), Qt::Key_Return);
+    EXPECT_FALSE(details()->isWaiting());
+    EXPECT_EQ(current(), (Cell{D, 0, 1})) << "Return entered the waiting field, not the one after";
+}
+
+// A page without fields (form type "None") keeps the command strip where
+// the keyer finds it on every other page: at the bottom.
+TEST_F(VUKDataSectionControllerTest, APageWithoutFieldsKeepsTheCommandStripAtTheBottom)
+{
+    const auto stripBottom = [this] {
+        QToolButton *accept = m_controller->button(VUKDataSectionCommands::Action::AcceptField);
+        return accept->mapTo(m_controller->view(), QPoint(0, accept->height())).y();
+    };
+    QCoreApplication::processEvents();
+    const int withFields = stripBottom();
+    m_controller.reset();
+    open(1, QStringLiteral("None"));
+    ASSERT_FALSE(m_section->hasHeaderFields() || m_section->hasDetailsFields());
+    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+    m_controller->reloadData();
+    m_controller->view()->resize(600, 400);
+    m_controller->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->view()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stripBottom(), withFields) << "the strip moved up into the grids' room";
+}
+
 TEST_F(VUKDataSectionControllerTest, TypingWithReturnStoresAndMovesOn)
 {
     clickCell(details(), 0, 1);

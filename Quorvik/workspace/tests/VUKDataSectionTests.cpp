@@ -391,6 +391,40 @@ TEST_F(VUKDataSectionTest, ReviewerVisitingEveryFieldCompletesTheReview)
     EXPECT_TRUE(section().isReviewComplete()) << "the new row is not looked at";
 }
 
+// A reviewer's page selects no field (selecting one reviews it): the
+// keyboard waits in the first field not yet reviewed, and waiting reviews
+// nothing; the commands act on the field it waits in.
+TEST_F(VUKDataSectionTest, AReviewersKeyboardWaitsInTheFirstFieldNotYetReviewed)
+{
+    EXPECT_EQ(section().waitingCell(), (Cell{H, 0, 1})) << "a keyer's first field";
+    key(H, 0, 1, QStringLiteral("St Mary"));
+    key(D, 0, 1, QStringLiteral("Smith"));
+    ASSERT_TRUE(m_data->saveBatch());
+    m_info.setKeyType(VUKDataSection::ReviewerType);
+    open(1);
+    QSignalSpy waits(&section(), &VUKDataSection::keyboardWaits);
+    QSignalSpy moves(&section(), &VUKDataSection::currentCellMoved);
+    section().waitForKeyboard();
+    ASSERT_EQ(waits.size(), 1);
+    EXPECT_EQ(waits.at(0).at(0).value<VUKDataSection::Cell>(), (Cell{H, 0, 1}));
+    EXPECT_EQ(moves.size(), 0) << "waiting is no move into a field";
+    EXPECT_EQ(section().currentCell(), (Cell{H, 0, 1})) << "the commands' field";
+    EXPECT_EQ(section().entry(H, 0, 1)->auditState(), VUKFieldEntry::NotReviewed) << "showing the page reviewed it";
+
+    for (qint64 c = 1; c < section().columnCount(H); ++c)
+        section().setSelection({H, 0, c});
+    EXPECT_EQ(section().waitingCell(), (Cell{D, 0, 1})) << "the header reviewed: the first record";
+    EXPECT_EQ(section().waitingCell(H), (Cell{H, 0, 1})) << "a grid reviewed whole: its first field";
+    for (qint64 c = 1; c < section().columnCount(D); ++c)
+        section().setSelection({D, 0, c});
+    EXPECT_EQ(section().waitingCell(), (Cell{H, 0, 1})) << "a page reviewed whole: its first field";
+    EXPECT_EQ(section().waitingCell(VUKDataSection::DetailsGrid), (Cell{D, 0, 1}));
+
+    open(1, QStringLiteral("None"));
+    section().waitForKeyboard();
+    EXPECT_EQ(section().selectedGrid(), VUKDataSection::NoGrid) << "a form without fields";
+}
+
 TEST_F(VUKDataSectionTest, TabAndShiftTabCrossBetweenHeaderAndDetails)
 {
     section().setSelection({H, 0, 4});

@@ -11,6 +11,7 @@
 #include "VUKCDataContext.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
+#include "VUKDataSectionController.h"
 #include "VUKEnterDataMode.h"
 #include "VUKEnterDataModeController.h"
 #include "VUKEnterDataTestWindow.h"
@@ -21,6 +22,8 @@
 #include "VUKFieldAjuster.h"
 #include "VUKFormTypesView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKGridView.h"
+#include "VUKImageFocusedView.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGeometry.h"
 #include "VUKListFormFieldsController.h"
@@ -44,11 +47,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +262,48 @@ TEST_F(VUKEnterDataModeControllerTest, ThePageAndTheSectionsBothGetAShareOfTheVi
     const int whole = split->sizes().value(0) + split->sizes().value(1);
     EXPECT_GE(split->sizes().value(1), whole / 4) << "the sections (the grids) are squeezed out";
     EXPECT_GE(split->sizes().value(0), whole / 4) << "the page image is squeezed out";
+}
+
+// Tab into the mode from the window's controls before it meets the records
+// (after the section tabs) before the page's tool strip and controls.
+TEST_F(VUKEnterDataModeControllerTest, TheGridsComeBeforeThePagesToolsInTheTabOrder)
+{
+    QCoreApplication::processEvents(); // the forced picker is open
+    QTest::keyClick(m_controller->formTypesList(), Qt::Key_1);
+    m_controller->formTypesDoneButton()->click();
+    // The mode in a window, after a control of the window's own.
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("Image Sets"), &window);
+    auto *column = new QVBoxLayout(&window);
+    column->addWidget(before);
+    QWidget *view = m_controller->view();
+    column->addWidget(view);
+    const auto giveBack = qScopeGuard([view] { view->setParent(nullptr); });
+    window.show();
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_controller->navigateNextButton()->click(); // page 2, shown in the window
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    QCoreApplication::processEvents();
+    VUKDataSectionController *section = m_controller->currentSectionController();
+    ASSERT_NE(section, nullptr);
+    QList<QWidget *> stops; // the mode's, from the window's control on
+    for (QWidget *w = before->nextInFocusChain(); w != before; w = w->nextInFocusChain()) {
+        if (view->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(view))
+            stops.append(w);
+    }
+    ASSERT_GE(stops.size(), 3);
+    const qsizetype header = stops.indexOf(section->headerGrid());
+    EXPECT_LE(header, 1) << "Tab into the mode meets " << stops.first()->metaObject()->className() << " first";
+    EXPECT_TRUE(header == 0 || qobject_cast<VUKTabView *>(stops.first())) << "only the section tabs lead";
+    EXPECT_EQ(stops.indexOf(section->detailsGrid()), header + 1);
+    const qsizetype sectionEnd = stops.indexOf(section->button(VUKDataSectionCommands::Action::ShowHandwritingSample));
+    ASSERT_GT(sectionEnd, header);
+    for (QWidget *tool : m_controller->mediaImageViewController()->view()->findChildren<QWidget *>()) {
+        if (stops.contains(tool)) {
+            EXPECT_GT(stops.indexOf(tool), sectionEnd) << tool->metaObject()->className() << " comes before the grids";
+        }
+    }
+    EXPECT_GT(stops.indexOf(m_controller->navigateNextButton()), sectionEnd);
 }
 
 TEST_F(VUKEnterDataModeControllerTest, TheValidationSheetStopsLeavingAndLandsOnTheFirstInvalidCell)
@@ -638,6 +685,24 @@ TEST_F(VUKEnterDataModeControllerTest, TheHighlightIsOffForASimpleFormAndOnForOn
     ASSERT_EQ(m_info.currentDocIndex(), 3);
     EXPECT_TRUE(highlight->isHighLightEnabled()) << "a form with placed fields after a simple one";
     EXPECT_TRUE(button->isEnabled());
+}
+
+// A page whose form type has nothing to key shows no field's place on the
+// page: the last page's highlight does not stay.
+TEST_F(VUKEnterDataModeControllerTest, APageWithoutFieldsShowsNoFieldsPlaceOnThePage)
+{
+    QCoreApplication::processEvents(); // the forced picker is open
+    QTest::keyClick(m_controller->formTypesList(), Qt::Key_1);
+    m_controller->formTypesDoneButton()->click();
+    VUKImageFocusedViewController *highlight = m_controller->imageFocusedViewController();
+    key(D, 0, 1, QStringLiteral("Smith"));
+    highlight->setHighLightRect(QRectF(10, 10, 50, 20));
+    ASSERT_FALSE(highlight->view()->frame().isNull());
+    m_data->setDocType(QStringLiteral("None"), 2);
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    ASSERT_EQ(m_info.currentDocType(), QStringLiteral("None"));
+    EXPECT_TRUE(highlight->view()->frame().isNull()) << "page 1's field still shows on page 2";
 }
 
 TEST_F(VUKEnterDataModeControllerTest, TheFieldHelpButtonShowsTheImagesOfThePanelsState)

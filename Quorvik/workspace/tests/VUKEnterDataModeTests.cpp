@@ -515,6 +515,19 @@ TEST_F(VUKEnterDataModeTest, AReviewSetGoesThroughTheSurveyAndTheBackwardWarning
     EXPECT_EQ(m_window->nextMode(), VUKMainWindowControlling::ImageSetMode);
 }
 
+// A reviewer's page: the keyboard waits in the first field without
+// reviewing it; a keyer's page selects its first field at once.
+TEST_F(VUKEnterDataModeTest, AReviewPageWaitsInItsFirstFieldWithoutReviewingIt)
+{
+    open({QStringLiteral("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes")}, VUKEnterDataMode::ReviewType);
+    VUKDataSection *shown = mode().currentSection();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->currentCell(), (VUKDataSection::Cell{H, 0, 1}));
+    ASSERT_NE(shown->entry(H, 0, 1), nullptr);
+    EXPECT_EQ(shown->entry(H, 0, 1)->auditState(), VUKFieldEntry::NotReviewed) << "showing the page reviewed it";
+    EXPECT_FALSE(shown->isReviewComplete());
+}
+
 TEST_F(VUKEnterDataModeTest, AReviewSetWhoseSurveyCannotBeShownIsStillFinished)
 {
     open({QStringLiteral("Notes"), QStringLiteral("Notes"), QStringLiteral("Notes")}, VUKEnterDataMode::ReviewType);

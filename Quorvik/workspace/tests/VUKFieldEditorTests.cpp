@@ -3,6 +3,7 @@
 #include "VUKCustomListView.h"
 #include "VUKGridTestFixture.h"
 #include "VUKShowMoreDialog.h"
+#include "VUKTooltip.h"
 
 #include "VUKFConstants.h"
 #include "VUKFakeOnlineServiceLinks.h"
@@ -147,6 +148,30 @@ TEST_F(VUKFieldEditorTest, EscapeHidesRestoresAndEnds)
     EXPECT_EQ(cellText(1, 0), "r1c0");
 }
 
+TEST_F(VUKFieldEditorTest, EscapeReachesTheEditorAndItsListBeforeABalloon)
+{
+    makeGrid(3, 2);
+    auto *anchor = new QWidget(window.get());
+    anchor->setGeometry(10, 10, 40, 20);
+    anchor->show();
+    VUKTooltip balloon;
+    balloon.setContentView(new QLabel(QStringLiteral("A getting-started tip")));
+    balloon.showRelativeToRect(anchor->rect(), anchor, Qt::BottomEdge);
+    ASSERT_TRUE(balloon.isShown());
+    VUKAdvancedFieldEditor *editor = type("jo");
+    ASSERT_TRUE(waitForList(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isListVisible()) << "the first Escape drops the list";
+    EXPECT_TRUE(balloon.isShown());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(editor->text(), "r1c0") << "the second puts the value back";
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid->currentEditor(), nullptr) << "the third ends the edit";
+    EXPECT_TRUE(balloon.isShown());
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(balloon.isShown()) << "the grid has no use for Escape: the balloon closes";
+}
+
 TEST_F(VUKFieldEditorTest, AutomaticCapitals)
 {
     settings.controlCase = VUKEntryControlSettings::AutomaticCapitals;
@@ -206,6 +231,30 @@ TEST_F(VUKFieldEditorTest, DropDownListsShowEveryValueAtOnce)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(editor->text(), words.last()) << "Return took another word";
     EXPECT_FALSE(editor->isListVisible());
+}
+
+TEST_F(VUKFieldEditorTest, ADropDownListsOnlyValueIsTakenByTabAndReturn)
+{
+    settings.dropDownList = true;
+    settings.useMRU = false;
+    settings.showMore = false;
+    VUKAdvancedFieldEditor *editor = type("Joa");
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitForList(editor));
+    ASSERT_EQ(editor->list()->items(), QStringList({"Joan"}));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellText(1, 0), "Joan") << "the beginning typed gives way to the only value listed";
+
+    editor = type("s");
+    ASSERT_NE(editor, nullptr);
+    // Return before the list has come: the list it would show counts.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(cellText(1, 0), "Smith");
+
+    editor = type("jo");
+    ASSERT_TRUE(waitForList(editor));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(cellText(1, 0), "jo") << "several values: the text stays as typed";
 }
 
 // ---- Bad input ---------------------------------------------------------------------

@@ -233,6 +233,35 @@ TEST_F(VUKGridSelectionTest, DeselectAllTellsOnceAndLeavesNoCurrentCell)
     EXPECT_EQ(grid.notices, notices + 1) << "selecting the same cells again tells nobody";
 }
 
+TEST_F(VUKGridSelectionTest, TheKeyboardWaitsInACellWithoutSelectingIt)
+{
+    selection.selectCell(1, 2, false);
+    const int notices = grid.notices;
+    selection.waitAt(2, 3);
+    EXPECT_TRUE(selected().isEmpty()) << "waiting selects nothing";
+    EXPECT_EQ(selection.selectedCellIndex(), VUKGridCellIndex({2, 3}));
+    EXPECT_TRUE(selection.isWaiting());
+    EXPECT_EQ(grid.notices, notices) << "waiting tells nobody (a reviewer's field is not visited)";
+    EXPECT_TRUE(grid.redrawn.contains(VUKGridCellIndex({1, 2}))) << "the cell left is redrawn";
+    EXPECT_TRUE(grid.redrawn.contains(VUKGridCellIndex({2, 3}))) << "the waiting cell shows";
+
+    selection.validateSelection();
+    EXPECT_EQ(selection.selectedCellIndex(), VUKGridCellIndex({2, 3})) << "new rows keep the keyboard's place";
+    selection.columnRemoved(1);
+    EXPECT_EQ(selection.selectedCellIndex(), VUKGridCellIndex({2, 2})) << "a column removed to its left";
+    grid.rows = 2;
+    selection.validateSelection();
+    EXPECT_TRUE(selection.selectedCellIndex().isNone()) << "a place the grid no longer has is none";
+
+    grid.rows = 6;
+    selection.waitAt(9, 1);
+    EXPECT_TRUE(selection.selectedCellIndex().isNone()) << "a cell outside the grid";
+    selection.waitAt(0, 1);
+    selection.selectCell(0, 1, false);
+    EXPECT_FALSE(selection.isWaiting()) << "selecting the cell enters it";
+    EXPECT_EQ(selected(), Cells({{0, 1}}));
+}
+
 TEST_F(VUKGridSelectionTest, SingleSelectionGridsNeverExtend)
 {
     grid.multiple = false;

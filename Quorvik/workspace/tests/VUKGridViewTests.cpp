@@ -1,5 +1,6 @@
 // The grid view driven like a keyer drives it: mouse, keys and columns.
 #include "VUKGridHeaderView.h"
+#include "VUKGridRowHeaderCell.h"
 #include "VUKGridTestFixture.h"
 
 #include "VUKFConstants.h"
@@ -7,7 +8,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -218,6 +221,40 @@ TEST_F(VUKGridViewTest, HeaderColumnSelectsRowsAndIsNeverHighlighted)
     EXPECT_FALSE(grid->isCellHighlighted(model.index(3, 0)));
     grid->setHeaderColumnIdentifier(QString());
     EXPECT_EQ(grid->headerColumnIdentifier(), VUKGridView::DefaultHeaderColumnIdentifier);
+}
+
+// The item view's own current index (set by Qt when the grid takes the
+// keyboard) never shows on a row header: it is no cell of the keyer's. The
+// cell the keyboard waits in shows a frame while the grid has the keyboard.
+TEST_F(VUKGridViewTest, TheRowHeaderShowsNoFocusAndAWaitingCellShowsItsFrame)
+{
+    grid->setHeaderColumnIdentifier(QStringLiteral("column0"));
+    grid->setItemDelegateForColumn(0, new VUKGridRowHeaderCell(grid));
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    grid->selectionModel()->setCurrentIndex(model.index(0, 0), QItemSelectionModel::NoUpdate);
+    const QImage shot = grid->viewport()->grab().toImage();
+    const auto edge = [&](int row) {
+        const QRect cell = grid->visualRect(model.index(row, 0));
+        return shot.pixelColor(cell.left() + 1, cell.center().y());
+    };
+    EXPECT_EQ(edge(0), edge(1)) << "the row header of the view's current index looks focused";
+
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto framed = [&](const QImage &image, int row, int column) {
+        const QRect cell = grid->visualRect(model.index(row, column));
+        int count = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            count += image.pixelColor(x, cell.top() + 1) == highlight;
+        return count;
+    };
+    grid->waitAt({2, 2});
+    EXPECT_TRUE(grid->isCellWaiting(model.index(2, 2)));
+    EXPECT_TRUE(grid->selectedCellIndexes().isEmpty());
+    const int dashes = framed(grid->viewport()->grab().toImage(), 2, 2);
+    EXPECT_GT(dashes, 0) << "the waiting cell shows no frame";
+    grid->selectCell(2, 2, false);
+    EXPECT_GT(framed(grid->viewport()->grab().toImage(), 2, 2), dashes) << "a selected cell's frame is solid";
 }
 
 TEST_F(VUKGridViewTest, BecomingFirstResponderIsAnnounced)

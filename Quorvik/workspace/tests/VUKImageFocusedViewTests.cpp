@@ -76,6 +76,15 @@ TEST_F(VUKImageFocusedViewTest, TheHighlightLiesOverItsRectangle)
     EXPECT_EQ(focus.view()->parentWidget(), media);
 }
 
+TEST_F(VUKImageFocusedViewTest, SwitchedOffTheHighlightLeavesThePageAtOnce)
+{
+    focus.setHighLightEnabled(true);
+    focus.setHighLightRect(QRectF(100, 200, 50, 20));
+    ASSERT_FALSE(focus.view()->frame().isNull());
+    focus.setHighLightEnabled(false);
+    EXPECT_TRUE(focus.view()->frame().isNull()) << "the last field's place stays drawn";
+}
+
 TEST_F(VUKImageFocusedViewTest, PlacingScrollsTheRectangleToTheLowerLeftCorner)
 {
     area.resize(300, 300);

@@ -1,6 +1,7 @@
 #include "VUKPageImageReader.h"
 
 #include "VUKTestImages.h"
+#include "VUKTestJpeg.h"
 
 #include "VUKError.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -37,6 +39,47 @@ QByteArray pngClaiming(QByteArray png, std::uint32_t width, std::uint32_t height
     for (int i = 0; i < 4; ++i)
         png[29 + i] = char(crc >> (24 - 8 * i));
     return png;
+}
+
+// The mean difference of two pictures' red, green and blue samples.
+double meanDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 255;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Where the entropy-coded data of the scan starting at `scan` begins.
+qsizetype scanDataStart(const QByteArray &jpeg, qsizetype scan)
+{
+    return scan + 2 + (std::uint8_t(jpeg[scan + 2]) << 8 | std::uint8_t(jpeg[scan + 3]));
+}
+
+// `jpeg` cut at `at` and closed with an end-of-image marker, as a download
+// cut short and "repaired" looks.
+QByteArray closedAt(const QByteArray &jpeg, qsizetype at)
+{
+    return jpeg.left(at) + QByteArray("\xFF\xD9", 2);
+}
+
+// `jpeg` with `count` bytes of its first scan's data, from its middle on,
+// overwritten with other bytes (none of them a marker's).
+QByteArray overwritten(const QByteArray &jpeg, qsizetype count)
+{
+    const qsizetype start = scanDataStart(jpeg, VUKTestJpeg::scanStarts(jpeg).front());
+    QByteArray bytes = jpeg;
+    const qsizetype middle = start + (bytes.size() - 2 - start) / 2;
+    for (qsizetype i = 0; i < count; ++i)
+        bytes[middle + i] = char((i * 37 + 11) & 0x7F);
+    return bytes;
 }
 
 class VUKPageImageReaderTest : public testing::Test {
@@ -220,6 +263,69 @@ TEST_F(VUKPageImageReaderTest, AJpegCutShortIsDamagedNotAGreyPage)
         } else {
             EXPECT_EQ(error.code(), VUKPageImageReader::DecodingFailed) << c.name;
         }
+    }
+}
+
+// A JPEG whose data is damaged is a damaged page, however it was made to
+// look whole: cut and closed with an end-of-image marker (inside a scan, or
+// between the scans of a progressive or multi-scan picture), or with its
+// data overwritten. Every whole kind a scanner or encoder writes is a page
+// in its own colours: baseline, progressive, restart markers, one scan per
+// component, Adobe CMYK, grey, an EXIF segment.
+TEST_F(VUKPageImageReaderTest, AJpegWithDamagedDataIsDamagedAndEveryWholeKindIsAPage)
+{
+    const QImage colour = VUKTestImages::page(640, 480);
+    const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    using VUKTestJpeg::encode;
+    const QByteArray baseline = encode(colour);
+    const QByteArray progressive = encode(colour, {.progressive = true});
+    const QByteArray restarts = encode(colour, {.restartRows = 1});
+    const QByteArray separateScans = encode(colour, {.scanPerComponent = true});
+    const std::vector<qsizetype> progressiveScans = VUKTestJpeg::scanStarts(progressive);
+    const std::vector<qsizetype> componentScans = VUKTestJpeg::scanStarts(separateScans);
+    ASSERT_GE(progressiveScans.size(), 6u);
+    ASSERT_EQ(componentScans.size(), 3u);
+    const qsizetype baselineData = scanDataStart(baseline, VUKTestJpeg::scanStarts(baseline).front());
+    const QByteArray exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\0\0", 16);
+
+    const struct {
+        const char *name; // the fault when the row fails
+        QByteArray bytes;
+        QImage expected; // null: damaged
+    } cases[] = {
+        {"a baseline JPEG cut in its data and closed was taken",
+            closedAt(baseline, baselineData + (baseline.size() - baselineData) / 2), {}},
+        {"a progressive JPEG cut inside a scan and closed was taken",
+            closedAt(progressive, (progressiveScans[2] + progressiveScans[3]) / 2), {}},
+        {"a progressive JPEG cut between two scans and closed was taken", closedAt(progressive, progressiveScans[3]),
+            {}},
+        {"a colour JPEG cut before its last component's scan and closed was taken",
+            closedAt(separateScans, componentScans[2]), {}},
+        {"a baseline JPEG with overwritten data was taken", overwritten(baseline, 64), {}},
+        {"a JPEG with restart markers and overwritten data was taken", overwritten(restarts, 64), {}},
+        {"a baseline JPEG was refused", baseline, colour},
+        {"a progressive JPEG was refused", progressive, colour},
+        {"a JPEG with restart markers was refused", restarts, colour},
+        {"a JPEG of one scan per component was refused", separateScans, colour},
+        {"an Adobe CMYK JPEG was refused or miscoloured", encode(colour, {.cmyk = true}), colour},
+        {"a grey JPEG was refused", encode(grey), grey},
+        {"a JPEG with an EXIF segment was refused", encode(colour, {.app1 = exif}), colour},
+        {"a JPEG with a padding byte before its end marker was refused",
+            baseline.left(baseline.size() - 2) + QByteArray("\0\xFF\xD9", 3), colour},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VUKError error;
+        const std::optional<VUKPageImage> page
+            = VUKPageImageReader::read(write(QStringLiteral("page.jpg"), c.bytes), &error);
+        if (c.expected.isNull()) {
+            EXPECT_FALSE(page);
+            EXPECT_EQ(error.code(), VUKPageImageReader::DecodingFailed);
+            continue;
+        }
+        ASSERT_TRUE(page) << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(page->isGrey(), c.expected.format() == QImage::Format_Grayscale8);
+        EXPECT_LT(meanDifference(page->pixels(), c.expected), 6.0);
     }
 }
 

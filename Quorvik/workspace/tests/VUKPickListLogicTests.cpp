@@ -202,6 +202,39 @@ TEST(VUKPickListLogic, KeyDecisions)
     EXPECT_EQ(decisionForKey(settings, {Key::ShowMore}, true, false, false).step, D::None) << "drop-downs have no More";
 }
 
+TEST(VUKPickListLogic, ADropDownListsOnlyMatchIsTakenWhenTheEditEnds)
+{
+    VUKEntryControlSettings dropDown = wordPicklist();
+    dropDown.dropDownList = true;
+    dropDown.showMore = false;
+    const VUKEntryControlSettings picklist = wordPicklist();
+    struct Case {
+        const char *fault;
+        VUKEntryControlSettings settings;
+        Key key;
+        bool visible, selected;
+        qsizetype items;
+        D::Step step;
+        bool consumed;
+    };
+    const Case cases[] = {
+        {"Tab takes the only value a drop-down list shows", dropDown, {Key::Tab}, true, false, 1, D::TakeOnlyItemAndEnd,
+            false},
+        {"Return takes it too", dropDown, {Key::Return}, true, false, 1, D::TakeOnlyItemAndEnd, true},
+        {"two values leave the typed text", dropDown, {Key::Tab}, true, false, 2, D::EndWithKey, false},
+        {"a chosen value is chosen with Return", dropDown, {Key::Return}, true, true, 1, D::ChooseSelected, true},
+        {"a chosen value stays with Tab", dropDown, {Key::Tab}, true, true, 1, D::EndWithKey, false},
+        {"no list shown, no value taken", dropDown, {Key::Tab}, false, false, 1, D::EndWithKey, false},
+        {"a pick list's words are offers, not the allowed values", picklist, {Key::Tab}, true, false, 1, D::EndWithKey,
+            false},
+    };
+    for (const Case &c : cases) {
+        const D decision = decisionForKey(c.settings, c.key, c.visible, c.selected, false, c.items);
+        EXPECT_EQ(decision.step, c.step) << c.fault;
+        EXPECT_EQ(decision.consumed, c.consumed) << c.fault;
+    }
+}
+
 TEST(VUKPickListLogic, RecentWordsOfAFinishedEdit)
 {
     VUKEntryControlSettings settings = wordPicklist();

@@ -28,7 +28,7 @@
 // result: a null text, no value, 0 or false. A caller cannot tell a failed
 // call from an empty answer. Calls carry no user name or password; a user is
 // named by the GUID text of its id. Any methods may run on several threads
-// at once.
+// at once. `invalidate` ends them all early, for the program's end.
 //
 // This class is the interface the application and its tests see; the
 // library's own implementation is VUKWOstrelStatsWebServiceImpl.
@@ -42,6 +42,12 @@ public:
     virtual ~VUKWOstrelStatsWebService() = default;
 
     virtual QUrl serviceURL() const = 0;
+    // Ends every call in flight within about a second, as a failed call
+    // (its cleared result), and every later call before anything is sent:
+    // the program calls it as it ends, so that no call on a worker thread
+    // outlives this object or what its caller lent it. Returns at once;
+    // cannot be undone. Does nothing here.
+    virtual void invalidate() { }
 
     // GetLiveWsUrl, GetStagingWsUrl, ...: the service's texts, null when the
     // answer holds none.

@@ -21,11 +21,14 @@ Result VUKWOstrelStatsWebServiceImpl::perform(
     const char *operation, const std::function<Result(VUKSoapStub &stub, VUKSoapEnvironment &env)> &send) const
 {
     Result result{};
+    if (m_invalidated->load())
+        return result;
     const std::int64_t timeout = m_timeoutMilliseconds.load();
     const auto makeStubCreation = [&](const VUKWServiceContext &context) {
         auto stubCreation = std::make_unique<VUKWServiceStubCreation>(context, *this);
         stubCreation->setRequiresSecureTransport(true);
         stubCreation->setTimeoutMilliseconds(timeout);
+        stubCreation->setCancelFlag(m_invalidated);
         return stubCreation;
     };
     const bool ran = VUKWServiceCall::performServiceOperationSynchronously(

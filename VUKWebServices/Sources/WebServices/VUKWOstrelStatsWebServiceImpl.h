@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class VUKSoapStub;
 
@@ -24,6 +25,7 @@ public:
     ~VUKWOstrelStatsWebServiceImpl() override;
 
     QUrl serviceURL() const override { return m_serviceURL; }
+    void invalidate() override { m_invalidated->store(true); }
 
     // How long a call may wait for the service without a byte moving (60 s
     // unless set; the transport counts whole seconds from 1000 ms).
@@ -74,4 +76,6 @@ private:
 
     const QUrl m_serviceURL;
     std::atomic<std::int64_t> m_timeoutMilliseconds;
+    // Raised by `invalidate`: the cancel flag of every call.
+    const std::shared_ptr<std::atomic<bool>> m_invalidated = std::make_shared<std::atomic<bool>>(false);
 };

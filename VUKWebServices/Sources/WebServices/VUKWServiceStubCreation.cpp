@@ -75,6 +75,7 @@ void VUKWServiceStubCreation::addPropertiesForOptions(
         options.setSoapAction(std::move(action));
     options.setSoapVersion(VUKSoapVersion::Soap11);
     options.setTimeoutMilliseconds(m_timeoutMilliseconds);
+    options.setCancelFlag(m_cancelFlag);
     if (m_requiresSecureTransport)
         addSSLPropertiesForOptions(options, env);
 }

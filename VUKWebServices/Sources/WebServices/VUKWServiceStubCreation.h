@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKSoapCancelFlag.h"
 #include "VUKSoapPolicy.h"
 #include "VUKSoapSecurityConfiguration.h"
 #include "VUKWStub.h"
@@ -25,9 +26,9 @@ enum class VUKWAddressingVersion { MemberSubmission2004 };
 // requires secure transport refuses an endpoint that is neither https nor a
 // loopback address; the options get the WS-Addressing version, the anonymous
 // reply-to, the operation's addressing and SOAP actions from the provider,
-// SOAP 1.1 (each operation's wrapper sends 1.2) and the call's timeout; the
-// service client gets the service's WS-Policy, the security context (clock
-// skew 86400 s) and the "addressing" module.
+// SOAP 1.1 (each operation's wrapper sends 1.2), the call's timeout and its
+// cancel flag; the service client gets the service's WS-Policy, the security
+// context (clock skew 86400 s) and the "addressing" module.
 //
 // This class serves the statistics service, whose calls carry no user;
 // VUKWOstrelWebServiceStubCreation adds the keying service's credentials.
@@ -62,6 +63,9 @@ public:
     // default: 60 s).
     std::int64_t timeoutMilliseconds() const { return m_timeoutMilliseconds; }
     void setTimeoutMilliseconds(std::int64_t milliseconds) { m_timeoutMilliseconds = milliseconds; }
+    // The flag that, once raised, ends the call early (none unless set).
+    const VUKSoapCancelFlag &cancelFlag() const { return m_cancelFlag; }
+    void setCancelFlag(VUKSoapCancelFlag flag) { m_cancelFlag = std::move(flag); }
 
 protected:
     // The steps of `createStub` that the keying service's stub creation
@@ -87,4 +91,5 @@ private:
     VUKWAddressingVersion m_addressing = VUKWAddressingVersion::MemberSubmission2004;
     bool m_requiresSecureTransport = false;
     std::int64_t m_timeoutMilliseconds;
+    VUKSoapCancelFlag m_cancelFlag;
 };

@@ -77,9 +77,13 @@ int VUKWAXIS2HTTPAgent::sendRequest(const VUKSoapHttpRequest &request, const Set
 {
     int status = 0;
     const std::optional<VUKWAXIS2HTTPRequest> httpRequest = VUKWAXIS2HTTPRequest::make(m_client, request, m_env);
-    // A request without body bytes has nothing to send, plain or chunked.
-    if (httpRequest && !request.body().empty())
+    // A request without body bytes has nothing to send, plain or chunked;
+    // nor has an exchange the caller cancelled.
+    if (httpRequest && m_client.isCancelled()) {
+        failWith(VUKWURLError(VUKWURLError::Cancelled), httpRequest->host());
+    } else if (httpRequest && !request.body().empty()) {
         status = transfer(*httpRequest, request.body(), settings);
+    }
     if (status != 1)
         dropResponse();
     return status;
@@ -108,10 +112,9 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_URL, request.url().c_str());
     VUKWCurlTransferOptions::setSecureDefaults(transfer, settings.certificateAuthorityFile, VUKSoapMaximumReplySize);
     // An idle timeout, not a total one: a long download that keeps moving is
-    // never cut. libcurl calls the progress function at least once a second.
-    m_idleTimeout = std::chrono::seconds(request.idleTimeoutSeconds());
-    m_lastProgress = std::chrono::steady_clock::now();
-    m_bytesMoved = 0;
+    // never cut. The progress function also ends a transfer the caller
+    // cancelled.
+    m_idleTimeout.start(std::chrono::seconds(request.idleTimeoutSeconds()));
     curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.idleTimeoutSeconds()));
     curl_easy_setopt(transfer, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &progressCallback);
@@ -159,7 +162,11 @@ int VUKWAXIS2HTTPAgent::transfer(
         m_env.log().error(m_requestBodyFailure);
         return 0;
     }
-    if (m_idleTimedOut) {
+    if (m_cancelled) {
+        failWith(VUKWURLError(VUKWURLError::Cancelled), request.host());
+        return 0;
+    }
+    if (m_idleTimeout.timedOut()) {
         failWith(VUKWURLError(VUKWURLError::TimedOut), request.host());
         return 0;
     }
@@ -214,14 +221,11 @@ std::size_t VUKWAXIS2HTTPAgent::readRequestBody(char *buffer, std::size_t capaci
 
 bool VUKWAXIS2HTTPAgent::keepGoing(std::int64_t received, std::int64_t sent)
 {
-    const auto now = std::chrono::steady_clock::now();
-    if (received + sent != m_bytesMoved) {
-        m_bytesMoved = received + sent;
-        m_lastProgress = now;
-        return true;
+    if (m_client.isCancelled()) {
+        m_cancelled = true;
+        return false;
     }
-    m_idleTimedOut = now - m_lastProgress >= m_idleTimeout;
-    return !m_idleTimedOut;
+    return m_idleTimeout.keepGoing(received, sent);
 }
 
 bool VUKWAXIS2HTTPAgent::rewindRequestBody(std::int64_t offset)

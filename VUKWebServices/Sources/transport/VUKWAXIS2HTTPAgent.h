@@ -1,9 +1,9 @@
 #pragma once
 
 #include "VUKWAXIS2HTTPResponseReader.h"
+#include "VUKWTransferIdleTimeout.h"
 #include "VUKWURLError.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,6 +22,8 @@ class VUKWCurlConnectionPool;
 // request with libcurl on the calling thread, streaming the body straight
 // from the engine's message, keeps the response head and buffers the body
 // (up to the engine's reply cap), and later hands the response to the engine.
+// A client the caller has cancelled sends nothing; a transfer under way when
+// the caller cancels ends within about a second, as Cancelled.
 //
 // States: created; completed (the transfer ended, with or without a URL
 // error); received (the response handed over, or the failure reported).
@@ -61,7 +63,8 @@ public:
     bool receiveBodyBytes(std::string_view bytes);
     std::size_t readRequestBody(char *buffer, std::size_t capacity);
     bool rewindRequestBody(std::int64_t offset);
-    // The bytes moved so far; false once none moved for the idle timeout.
+    // The bytes moved so far; false once none moved for the idle timeout,
+    // or once the caller cancelled.
     bool keepGoing(std::int64_t received, std::int64_t sent);
 
 private:
@@ -76,10 +79,8 @@ private:
     std::size_t m_requestBodyOffset = 0;
     std::string m_requestBodyFailure; // why the body could not be read whole
     std::optional<VUKWAXIS2HTTPResponseReader> m_response;
-    std::chrono::steady_clock::duration m_idleTimeout{};
-    std::chrono::steady_clock::time_point m_lastProgress;
-    std::int64_t m_bytesMoved = 0;
-    bool m_idleTimedOut = false;
+    VUKWTransferIdleTimeout m_idleTimeout;
+    bool m_cancelled = false;
     bool m_completed = false;
     std::optional<VUKWURLError> m_completionError;
 };

@@ -7,6 +7,7 @@
 #include "VUKWURLSessionTask.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -204,11 +205,21 @@ bool VUKWURLSession::setUpTransfer(VUKWURLSessionTask &task)
         transfer, m_configuration.certificateAuthorityFile, m_configuration.maximumReplySize);
     curl_easy_setopt(transfer, CURLOPT_PRIVATE, &task);
     curl_easy_setopt(transfer, CURLOPT_HTTP_VERSION, VUKWCurlTransferOptions::defaultHttpVersion());
+    // Each request on a connection of its own, closed after it: libcurl
+    // sends a request again, on a new connection, when a connection it
+    // reused dies before any reply, and so would hand a server a second
+    // time a request it may have acted on (a single-use code, an
+    // acceptance). On a new connection it never does: the call fails with
+    // its transport error.
+    curl_easy_setopt(transfer, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(transfer, CURLOPT_FORBID_REUSE, 1L);
     // An idle timeout, not a total one: cut only after that long without a
     // byte moving.
     curl_easy_setopt(transfer, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.idleTimeoutSeconds));
-    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(transfer, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.idleTimeoutSeconds));
+    task.m_idleTimeout.start(std::chrono::seconds(request.idleTimeoutSeconds));
+    curl_easy_setopt(transfer, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(transfer, CURLOPT_XFERINFOFUNCTION, &VUKWURLSession::reportProgress);
+    curl_easy_setopt(transfer, CURLOPT_XFERINFODATA, &task);
     curl_easy_setopt(transfer, CURLOPT_WRITEFUNCTION, &VUKWURLSession::receiveBody);
     curl_easy_setopt(transfer, CURLOPT_WRITEDATA, &task);
 
@@ -246,6 +257,12 @@ std::size_t VUKWURLSession::receiveBody(char *data, std::size_t size, std::size_
     return length;
 }
 
+int VUKWURLSession::reportProgress(void *taskPointer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto &task = *static_cast<VUKWURLSessionTask *>(taskPointer);
+    return task.m_idleTimeout.keepGoing(received, sent) ? 0 : 1;
+}
+
 void VUKWURLSession::readFinishedTransfers()
 {
     int queued = 0;
@@ -262,6 +279,8 @@ void VUKWURLSession::readFinishedTransfers()
         std::optional<VUKWURLError> error;
         if (task->m_replyTooLarge)
             error = VUKWURLError(VUKWURLError::DataLengthExceedsMaximum);
+        else if (task->m_idleTimeout.timedOut())
+            error = VUKWURLError(VUKWURLError::TimedOut);
         else if (result != CURLE_OK)
             error = VUKWURLError::fromCurlCode(result);
         finish(task, error);

@@ -17,15 +17,18 @@ class VUKWURLSessionDataDelegate;
 class VUKWURLSessionTask;
 
 // A session for the JSON calls: one thread of its own runs every transfer of
-// the session at once (one libcurl multi handle, whose connections the
-// transfers share) and calls back every task's delegate, so the callbacks of
-// all tasks come one after another on that thread. Nothing of a session is
-// kept beyond it: no cache, no cookies, no stored credentials.
+// the session at once (one libcurl multi handle) and calls back every task's
+// delegate, so the callbacks of all tasks come one after another on that
+// thread. Nothing of a session is kept beyond it: no cache, no cookies, no
+// stored credentials, no open connection.
 //
 // Transfers follow the library's transport rules (VUKWCurlTransferOptions,
 // VUKWTransportAddress): https anywhere, plain http only to this computer,
-// certificates verified, no redirect followed, an idle timeout, and a reply
-// cap; a reply over the cap ends its task with DataLengthExceedsMaximum.
+// certificates verified, no redirect followed, an idle timeout (no byte for
+// that long: VUKWTransferIdleTimeout; TimedOut), and a reply cap; a reply
+// over the cap ends its task with DataLengthExceedsMaximum. Each request
+// goes on a connection of its own and is never sent twice: a connection
+// that dies before the reply ends the task with its transport error.
 //
 // A session lives until it is invalidated: `invalidateAndCancel` ends every
 // task that has not ended (error Cancelled), refuses new tasks, and lets the
@@ -84,6 +87,7 @@ private:
     void readFinishedTransfers();
     void finish(const std::shared_ptr<VUKWURLSessionTask> &task, std::optional<VUKWURLError> error);
     static std::size_t receiveBody(char *data, std::size_t size, std::size_t count, void *task);
+    static int reportProgress(void *task, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
 
     const Configuration m_configuration;
     CURLM *const m_multi;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKWCurlTransferOptions.h"
+#include "VUKWTransferIdleTimeout.h"
 #include "VUKWURLRequest.h"
 
 #include <atomic>
@@ -60,6 +61,7 @@ private:
     VUKWCurlTransferOptions::HeaderList m_headers;
     std::int64_t m_bytesReceived = 0;
     bool m_replyTooLarge = false;
+    VUKWTransferIdleTimeout m_idleTimeout;
 
     mutable std::mutex m_responseMutex;
     std::optional<VUKWHTTPURLResponse> m_response;

@@ -8,7 +8,8 @@ of the project keyed earlier, and one user with a password (and a sign-in
 form code) made now. The keying service answers the download from this data
 (through the download road, by the kind of set asked for) and the JSON API
 lists its feedback; the pictures are also written to a temporary folder,
-removed when the service stops."""
+removed when the service stops. The service also serves the demonstration's
+news page and names an address for each help link the program opens."""
 import base64
 import math
 import os
@@ -20,6 +21,8 @@ import tempfile
 import zlib
 
 from xml.sax.saxutils import quoteattr
+
+from standin.services.news_page import NEWS_PATH
 
 DEMO_USER = "demo"
 PROJECT_ID = "P100"
@@ -215,6 +218,22 @@ def register_page(seed):
     return png(PAGE_WIDTH, PAGE_HEIGHT, [bytes(row) for row in pixels])
 
 
+# The help links the program opens by name (Help menu, handwriting help,
+# votes, the project's page), each on the programme's web site, so that the
+# demonstration's Help menu names real addresses.
+HELP_LINK_ADDRESSES = (("LinkOnlineHelp", "https://www.quorvik.org/help"),
+                       ("LinkOnlineGuidelines", "https://www.quorvik.org/help/keying-standards"),
+                       ("LinkOnlineTutorial", "https://www.quorvik.org/help/tutorial"),
+                       ("LinkGettingStartedGuide", "https://www.quorvik.org/help/getting-started"),
+                       ("LinkProvideFeedback", "mailto:support@quorvik.org"),
+                       ("LinkHandwritingHelp", "https://www.quorvik.org/help/handwriting"),
+                       ("LinkVotingHelp", "https://www.quorvik.org/help/votes"),
+                       ("WikiURLLive", "https://www.quorvik.org/projects/"))
+HELP_LINKS = "<GetQuorvikLinkURLsResult>%s</GetQuorvikLinkURLsResult>" % "".join(
+    "<linkURLInfo><linkName>%s</linkName><lastUpdate>2026-12-01T08:00:00Z</lastUpdate>"
+    "<linkURLEnglish>%s</linkURLEnglish></linkURLInfo>" % link for link in HELP_LINK_ADDRESSES)
+
+
 class DemoData:
     def __init__(self):
         self.password = secrets.token_urlsafe(9)
@@ -238,6 +257,7 @@ class DemoData:
 
     def summary(self):
         return {"user": DEMO_USER, "password": self.password, "projectID": PROJECT_ID, "projectName": PROJECT_NAME,
+                "newsPath": NEWS_PATH,
                 "sets": self.sets, "images": self.folder}
 
     def road(self):
@@ -263,7 +283,13 @@ class DemoData:
         from standin.services.keying import KeyingService
         server.accounts.set({DEMO_USER: self.password})
         server.accounts.set_codes({self.code: DEMO_USER})
+        from standin.services.news_page import NewsPageService
+        from standin.services.statistics import StatisticsService
+        if not any(isinstance(service, NewsPageService) for service in server.services):
+            server.services.append(NewsPageService())
         for service in server.services:
+            if isinstance(service, StatisticsService):
+                service.canned = dict(service.canned, GetQuorvikLinkURLs=HELP_LINKS)
             if isinstance(service, KeyingService):
                 service.canned = self._keying_replies()
                 service.base_road = DownloadRoad(self.road())

@@ -25,24 +25,32 @@ class Exchange:
         self.raw_query = url.query
         self.client_port = handler.client_address[1]
         self.body = b""
+        # False when the client hung up before its body was complete.
+        self.complete = True
 
     def header(self, name, default=None):
         return self.headers.get(name, default)
 
     def read_body(self):
-        """Reads the body framed by Content-Length or by chunked coding."""
+        """Reads the body framed by Content-Length or by chunked coding;
+        notes whether the client hung up before its end."""
         if "chunked" in self.header("Transfer-Encoding", "").lower():
             self.body = self._read_chunked()
         else:
             length = int(self.header("Content-Length", "0") or "0")
             self.body = self._handler.rfile.read(length) if length > 0 else b""
+            self.complete = len(self.body) == max(length, 0)
         return self.body
 
     def _read_chunked(self):
         stream = self._handler.rfile
         pieces = []
         while True:
-            size = int(stream.readline().split(b";", 1)[0].strip() or b"0", 16)
+            line = stream.readline()
+            if not line:
+                self.complete = False
+                return b"".join(pieces)
+            size = int(line.split(b";", 1)[0].strip() or b"0", 16)
             if size == 0:
                 while stream.readline() not in (b"\r\n", b"\n", b""):
                     pass  # trailers

@@ -198,6 +198,12 @@ class _RequestHandler(http.server.BaseHTTPRequestHandler):
         stand_in = self.server.stand_in
         exchange = Exchange(self)
         exchange.read_body()
+        if not exchange.complete:
+            # The client broke the request off before its end (a call
+            # cancelled while it went out): no request was made, so nothing
+            # is recorded, judged or answered.
+            self.close_connection = True
+            return
         stand_in.journal.record_request({
             "method": exchange.method,
             "path": exchange.path,

@@ -17,7 +17,9 @@ from standin.server import StandInServer  # noqa: E402
 POLICY_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources")
 
 
-class DemoSignInTests(unittest.TestCase):
+class DemoServer(unittest.TestCase):
+    """The service in its demonstration mode, started for the test class."""
+
     @classmethod
     def setUpClass(cls):
         cls.server = StandInServer(policy_dir=POLICY_DIR)
@@ -39,6 +41,8 @@ class DemoSignInTests(unittest.TestCase):
         finally:
             connection.close()
 
+
+class DemoSignInTests(DemoServer):
     def post_form(self, user):
         redirect = "http://127.0.0.1:%d/api/branvel-login" % self.server.port
         fields = urllib.parse.urlencode({"user": user, "state": "abcdefghi", "redirect_uri": redirect})
@@ -69,3 +73,27 @@ class DemoSignInTests(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class DemoPagesTests(DemoServer):
+    """The demonstration serves its own news page (the News tab must not stay
+    blank for want of an outside address) and names an address for every
+    help link the program opens by name."""
+
+    def test_the_news_page_is_served_here(self):
+        status, headers, page = self.send("GET", self.demo.summary()["newsPath"])
+        self.assertEqual(status, 200)
+        self.assertTrue(headers["Content-Type"].startswith("text/html"))
+        self.assertIn(b"<h1>", page)
+        self.assertEqual(self.send("POST", "/news")[0], 405)
+
+    def test_the_news_page_is_served_only_once_after_a_second_apply(self):
+        self.demo.apply(self.server)
+        self.assertEqual(sum(1 for service in self.server.services if service.paths == ("/news",)), 1)
+
+    def test_every_help_link_the_program_opens_has_an_address(self):
+        statistics = next(service for service in self.server.services if service.name == "OstrelStatsWebService")
+        links = statistics.canned["GetQuorvikLinkURLs"]
+        for name in ("LinkOnlineHelp", "LinkOnlineGuidelines", "LinkOnlineTutorial", "LinkGettingStartedGuide",
+                     "LinkProvideFeedback", "LinkHandwritingHelp", "LinkVotingHelp", "WikiURLLive"):
+            self.assertIn("<linkName>%s</linkName>" % name, links)

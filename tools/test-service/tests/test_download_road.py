@@ -47,6 +47,14 @@ class DownloadRoadTests(unittest.TestCase):
         self.assertTrue(quota.endswith("<errorCode>2</errorCode>"))
         self.assertTrue(self.road.reply("GetBatch", request("GetBatch")).endswith("<errorCode>1</errorCode>"))
 
+    def test_a_set_may_name_its_expiry_and_another_project(self):
+        road = DownloadRoad({"batches": [{"batchID": 8}, {"batchID": 9, "expirationDate": "2020-01-01T00:00:00Z",
+                                                          "projectID": "P999"}]})
+        first = road.reply("GetBatch", request("GetBatch"))
+        self.assertIn("<expirationDate>2030-01-31T12:00:00Z</expirationDate><projectID>P100</projectID>", first)
+        second = road.reply("GetBatch", request("GetBatch"))
+        self.assertIn("<expirationDate>2020-01-01T00:00:00Z</expirationDate><projectID>P999</projectID>", second)
+
     def test_pages_are_pictures_of_their_kind_and_a_flaky_page_fails_once(self):
         first = result_bytes(self.road.reply("DownloadDataFile", request("DownloadDataFile", batchID=7,
                                                                           fileName="a.png")), "DownloadDataFile")

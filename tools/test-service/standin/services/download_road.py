@@ -147,7 +147,10 @@ class DownloadRoad:
                      "pageBytes" (size of noise pages), "batchA" (text of
                      keyer A's file), "flaky": {name: failures before the
                      page is sent}, "batchAFailures", "pictures": {name:
-                     bytes} (pages given whole, from Python only)}, or
+                     bytes} (pages given whole, from Python only),
+                     "expirationDate" (its wire text, default
+                     2030-01-31T12:00:00Z), "projectID" (the project the
+                     answer names, default the road's)}, or
                      {"errorCode": n} for an answer without a set (a set of
                      id 0; 2 is the daily quota); after the last one,
                      errorCode 1
@@ -213,11 +216,12 @@ class DownloadRoad:
         # The service answers "no set" with a set of id 0 and its error code.
         batch_id = batch.get("batchID", 0)
         fields = ("<batchID>%d</batchID><batchName>%s</batchName><keyer>%s</keyer><status>%s</status>"
-                  "<expirationDate>2030-01-31T12:00:00Z</expirationDate><projectID>%s</projectID>"
+                  "<expirationDate>%s</expirationDate><projectID>%s</projectID>"
                   "<projectName>%s</projectName><documentCount>%d</documentCount>"
                   "<imagePath>images/%d</imagePath>"
                   % (batch_id, _escape(batch.get("batchName", "Set %d" % batch_id)), batch.get("keyer", "Keyer"),
-                     batch.get("status", "Ready"), self.project_id, _escape(self.project_name),
+                     batch.get("status", "Ready"), _escape(batch.get("expirationDate", "2030-01-31T12:00:00Z")),
+                     _escape(batch.get("projectID", self.project_id)), _escape(self.project_name),
                      batch.get("documentCount", len(batch.get("pages", []))), batch_id))
         return "<GetBatchResult>%s</GetBatchResult><errorCode>%d</errorCode>" % (fields, batch.get("errorCode", 0))
 
