@@ -51,8 +51,8 @@ public:
         VUKModeSession session; // the open set's objects; required
         // Writes the open set when a keying mode is left or the window closes.
         VUKWindowControllerCore::OpenSetSaver saveOpenSet;
-        // Tells of a save that failed and asks what to do at quit; none: a
-        // failed save is only logged.
+        // Tells of a save that failed and asks what to do at quit, and of a
+        // document that could not be opened; none: message boxes.
         VUKPrompts *prompts = nullptr;
         VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
@@ -67,8 +67,6 @@ public:
         WebViewFactory makeWebView;
         // The acknowledgements page; none: the desktop's handler (QDesktopServices).
         DocumentOpener openDocument;
-        // Notices of the controller's own (a document that could not be opened); none: message boxes.
-        VUKPrompts *prompts = nullptr;
     };
 
     VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent = nullptr);

@@ -116,7 +116,7 @@ void copyConfiguration(const QString &projectFolder, const QString &projectId, c
     const QString catalogue = VUKLocalBatchCatalog::fileNameForProject(projectId);
     const QDir project(projectFolder);
     const QStringList names = project.entryList(QDir::Files | QDir::NoSymLinks);
-    if (names.isEmpty() || !QDir().mkpath(folder))
+    if (names.isEmpty() || !VUKPrivateFolder::make(folder))
         return;
     for (const QString &name : names) {
         if (name.startsWith(catalogue) || VUKSafeSave::isTemporaryName(name))

@@ -22,6 +22,7 @@
 #include "VUKSingleInstance.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestFiles.h"
+#include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
@@ -88,7 +89,7 @@ TEST(VUKRoadSecondStart, ASecondStartWhileTheFirstDownloadsHandsOverAndTouchesNo
     // The user starts the program again.
     QProcess second;
     second.setProcessChannelMode(QProcess::SeparateChannels);
-    second.start(QStringLiteral(VUK_QUORVIK_PROGRAM), {});
+    second.start(VUKTestPaths::build(QStringLiteral(VUK_QUORVIK_PROGRAM)), {});
     ASSERT_TRUE(second.waitForStarted(30'000));
     const bool ended = serveEventsUntil(
         [&second] { return second.state() == QProcess::NotRunning; }, desktopKeyring ? 30'000 : 20'000);
