@@ -21,10 +21,13 @@ if(VUK_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     # pch_defines and time_macros: what ccache must be told to cache sources
     # compiled with a precompiled header; include_file_ctime/mtime: a clone
     # writes every header anew, which would otherwise make its headers "too
-    # new" to cache for a second.
+    # new" to cache for a second. The inode cache keeps each file's hash: every
+    # source reads a precompiled header of 100 MB or more, which would be
+    # hashed again for each (a build of cache hits took three times as long).
     set(launcher env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_ctime,include_file_mtime
+      CCACHE_INODECACHE=true
       ${VUK_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

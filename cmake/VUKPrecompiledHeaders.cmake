@@ -24,21 +24,17 @@ set(VUK_PCH_CORE ${VUK_PCH_STANDARD} <QByteArray> <QDateTime> <QDir> <QFile> <QF
 set(VUK_PCH_GUI ${VUK_PCH_CORE} <QColor> <QImage> <QPointF> <QRectF> <QSizeF>)
 set(VUK_PCH_WIDGETS ${VUK_PCH_GUI} <QApplication> <QEvent> <QHBoxLayout> <QKeyEvent> <QLabel> <QMouseEvent>
   <QPainter> <QPointer> <QPushButton> <QVBoxLayout> <QWidget>)
-# QTest's header declares more when QT_GUI_LIB is defined, which a test of a
-# headless library may or may not be: only the widget tests precompile it.
+# Not QTest's header: it declares more for each Qt module a target links
+# (QT_GUI_LIB, QT_NETWORK_LIB, ...), which tests of one kind differ in.
 set(VUK_PCH_TEST_CORE ${VUK_PCH_CORE} <gtest/gtest.h> <QTemporaryDir>)
-set(VUK_PCH_TEST_WIDGETS ${VUK_PCH_WIDGETS} <gtest/gtest.h> <QTemporaryDir> <QTest>)
-# The same for tests of web pages, whose Qt network module QTest's header
-# declares more for.
-set(VUK_PCH_TEST_WEB ${VUK_PCH_TEST_WIDGETS})
+set(VUK_PCH_TEST_WIDGETS ${VUK_PCH_WIDGETS} <gtest/gtest.h> <QTemporaryDir>)
 
 # What a kind's holder links (its definitions come from these alone).
 set(VUK_PCH_LINKS_CORE Qt6::Core)
 set(VUK_PCH_LINKS_GUI Qt6::Gui)
 set(VUK_PCH_LINKS_WIDGETS Qt6::Widgets)
 set(VUK_PCH_LINKS_TEST_CORE Qt6::Core GTest::gtest)
-set(VUK_PCH_LINKS_TEST_WIDGETS Qt6::Widgets Qt6::Test GTest::gtest)
-set(VUK_PCH_LINKS_TEST_WEB Qt6::WebEngineWidgets Qt6::Widgets Qt6::Test GTest::gtest)
+set(VUK_PCH_LINKS_TEST_WIDGETS Qt6::Widgets GTest::gtest)
 
 # Every target declared in `dir` and the folders below it.
 function(_vuk_targets_below dir out)
@@ -74,10 +70,7 @@ function(_vuk_pch_kind target out)
     endif()
   endforeach()
   if(type STREQUAL "EXECUTABLE")
-    get_target_property(own_links ${target} LINK_LIBRARIES)
-    if("VUKTestMainGui" IN_LIST links AND "Qt6::WebEngineWidgets" IN_LIST own_links)
-      set(kind TEST_WEB)
-    elseif("VUKTestMainGui" IN_LIST links)
+    if("VUKTestMainGui" IN_LIST links)
       set(kind TEST_WIDGETS)
     elseif("VUKTestMain" IN_LIST links)
       set(kind TEST_CORE)

@@ -104,9 +104,12 @@ QWidget *VUKKeyboardFocusRing::ring() const
 bool VUKKeyboardFocusRing::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        auto *widget = qobject_cast<QWidget *>(watched);
-        // A focus proxy's widget hears of it too: the ring goes around the one that takes the keys.
-        if (widget && widget == QApplication::focusWidget()) {
+        // A focus proxy's widget hears of it too: the ring goes around the one
+        // that takes the keys. The objects compared, not asked: this filter
+        // sees every object of the process, Qt Quick's own among them, whose
+        // types the sanitizers cannot check.
+        QWidget *widget = QApplication::focusWidget();
+        if (widget && static_cast<QObject *>(widget) == watched) {
             if (VUKFocusRing::marks(static_cast<QFocusEvent *>(event)->reason()))
                 mark(widget);
             else

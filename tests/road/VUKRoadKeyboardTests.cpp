@@ -469,7 +469,7 @@ TEST_F(VUKRoadKeyboard, AReviewSetIsReviewedWithTheKeyboardAlone)
         return grid && grid->isWaiting();
     };
     // Tab reviews the field the keyboard is in and goes on to the next.
-    const auto passOn = [this](int fields) {
+    const auto passOn = [](int fields) {
         for (int n = 0; n < fields; ++n)
             key(Qt::Key_Tab);
     };

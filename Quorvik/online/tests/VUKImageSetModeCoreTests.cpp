@@ -144,8 +144,9 @@ TEST(ImageSetModeCore, TheOpenSetIsNotSubmittedWhileItsLastSaveFailed)
         open.info.setIsBatchLoaded(c.loaded);
         const VUKConfigBatchPtr refused = VUKImageSetModeCore::unsavedOpenSet(c.rows, open.info, c.unsaved);
         EXPECT_EQ(refused != nullptr, c.refused) << c.fault;
-        if (refused)
+        if (refused) {
             EXPECT_EQ(VUKImageSetKey::of(*refused), (VUKImageSetKey{"P1", 2})) << c.fault;
+        }
     }
 }
 

@@ -68,7 +68,7 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
     Qt::Edge preferredEdge, int arrowInset)
 {
     // The balloon is drawn inside its frame; what it covers is that inner part.
-    const int room = int(VUKTooltipBalloon::ArrowRoom);
+    constexpr int room = int(VUKTooltipBalloon::ArrowRoom);
     QList<Qt::Edge> edges{preferredEdge};
     for (Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge})
         if (edge != preferredEdge)
@@ -77,7 +77,7 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
     // over its own anchor: the worst place of all, whatever else it covers.
     // The arrow's tip touching the anchor's edge is no cover.
     const QRect anchorInside = anchor.adjusted(2, 2, -2, -2);
-    const auto cost = [&anchorInside, room](const Placement &placement) {
+    const auto cost = [&anchorInside](const Placement &placement) {
         const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
         return std::pair(balloon.intersects(anchorInside), placement.coveredButtons);
     };

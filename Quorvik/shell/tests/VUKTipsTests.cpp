@@ -158,9 +158,8 @@ TEST_F(TipsTest, APopoverShowsOnceAndEscapeOrItsCloseButtonCloseIt)
         // Asks for the first Escape and uses it; has no use for more.
         bool event(QEvent *event) override
         {
-            auto *key = static_cast<QKeyEvent *>(event);
             const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
-                && key->key() == Qt::Key_Escape;
+                && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
             if (escape && escapes == 0) {
                 if (event->type() == QEvent::KeyPress)
                     ++escapes;
