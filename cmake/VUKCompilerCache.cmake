@@ -27,8 +27,13 @@ if(VUK_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     set(launcher env
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_ctime,include_file_mtime
-      CCACHE_INODECACHE=true
-      ${VUK_CCACHE})
+      CCACHE_INODECACHE=true)
+    # clang is handed its precompiled header behind -Xclang, as paths ccache
+    # does not rewrite: they reach it relative to the build folder.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      list(APPEND launcher ${CMAKE_SOURCE_DIR}/scripts/relative-build-paths ${CMAKE_BINARY_DIR})
+    endif()
+    list(APPEND launcher ${VUK_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
     add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)

@@ -115,11 +115,14 @@ function(_vuk_pch_holder kind out)
   if(kind MATCHES "_FUZZ$")
     target_compile_options(${holder} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
-  # clang records the time of each file a precompiled header read and refuses
-  # the header when a file's time differs: a header the compiler cache made in
-  # another clone would be refused for its copy of cmake_pch.hxx.
+  # clang records the time and the path of each file a precompiled header
+  # read, and refuses the header when a file's time differs or the file is
+  # gone. A header the compiler cache made in another clone names that clone's
+  # cmake_pch.hxx: without times, and with the files it read inside it, it
+  # serves every clone alike.
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(${holder} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    target_compile_options(${holder} PRIVATE "SHELL:-Xclang -fno-pch-timestamp"
+      "SHELL:-Xclang -fmodules-embed-all-files")
   endif()
 endfunction()
 
