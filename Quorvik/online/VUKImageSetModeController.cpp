@@ -309,7 +309,7 @@ QWidget *VUKImageSetModeController::makeView()
 
 VUKExternalURLOpener &VUKImageSetModeController::urlOpener() const
 {
-    return m_environment.urlOpener ? *m_environment.urlOpener : VUKExternalURLOpener::desktopOpener();
+    return *m_environment.urlOpener;
 }
 
 VUKPrompts &VUKImageSetModeController::prompts() const
@@ -598,7 +598,7 @@ void VUKImageSetModeController::openImageSet(const VUKImageSetKey &key)
     if (m_session.configData && main) {
         if (!m_projectInstructionsDialog) {
             m_projectInstructionsDialog = std::make_unique<VUKProjectInstructionsDialog>(
-                m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
+                urlOpener(), m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
         }
         VUKCConfigManager &config = *m_session.configData;
         const qint32 keyType = m_session.batchInfo->keyType();
@@ -987,7 +987,7 @@ bool VUKImageSetModeController::isConnected() const
 
 VUKUserDefaults &VUKImageSetModeController::defaults() const
 {
-    return m_environment.defaults ? *m_environment.defaults : VUKUserDefaults::standardUserDefaults();
+    return *m_environment.defaults;
 }
 
 VUKImageSetOpening VUKImageSetModeController::opening() const

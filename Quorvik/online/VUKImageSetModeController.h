@@ -67,7 +67,7 @@ public:
         // them say the service cannot be reached.
         std::function<VUKWOstrelWebService *()> server;
         std::function<VUKWOstrelStatsWebService *()> statsServer;
-        VUKUserDefaults *defaults = nullptr; // lent; null: the standard preferences
+        VUKUserDefaults *defaults = nullptr; // lent; required
         // Presents an error through the application's error presentation.
         std::function<void(const VUKError &error)> presentError;
         // The download dialog's environment (services, preferences, web views).
@@ -76,7 +76,7 @@ public:
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         // The clock of expiry.
         std::function<QDateTime()> now;
-        // Where clicked links go (lent); null: the desktop's browser.
+        // Where clicked links go (lent); required.
         VUKExternalURLOpener *urlOpener = nullptr;
         // The questions and notices (lent); null: message boxes.
         VUKPrompts *prompts = nullptr;

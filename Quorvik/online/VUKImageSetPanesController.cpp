@@ -109,9 +109,7 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
     m_tabs->setDocumentMode(true);
     m_tabs->setMinimumHeight(fontMetrics().height() * 6);
     m_splitView->addWidget(m_tabs);
-    VUKUserDefaults &defaults
-        = m_dependencies.defaults ? *m_dependencies.defaults : VUKUserDefaults::standardUserDefaults();
-    new VUKSplitViewAutosave(m_splitView, defaults, QStringLiteral("ImageSetPanesSplitView"), {2, 3});
+    new VUKSplitViewAutosave(m_splitView, *m_dependencies.defaults, QStringLiteral("ImageSetPanesSplitView"), {2, 3});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -526,5 +524,5 @@ const VUKBundle &VUKImageSetPanesController::bundle() const
 
 VUKExternalURLOpener &VUKImageSetPanesController::opener() const
 {
-    return m_dependencies.opener ? *m_dependencies.opener : VUKExternalURLOpener::desktopOpener();
+    return *m_dependencies.opener;
 }
