@@ -992,8 +992,7 @@ VUKUserDefaults &VUKImageSetModeController::defaults() const
 
 VUKImageSetOpening VUKImageSetModeController::opening() const
 {
-    return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, m_session.statistics});
+    return VUKImageSetOpening(m_session);
 }
 
 VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const
