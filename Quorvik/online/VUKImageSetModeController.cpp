@@ -8,7 +8,6 @@
 #include "VUKConfigBatch.h"
 #include "VUKDataManager.h"
 #include "VUKExpiredBatchesDialog.h"
-#include "VUKExternalBatchUtils.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
@@ -139,13 +138,6 @@ private:
     int m_statusColumn;
     int m_dateColumn;
 };
-
-// Serializes list rebuilds (each removes expired sets from the disk).
-QMutex &rebuildMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
 
 } // namespace
 
@@ -386,15 +378,8 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
     m_rebuilding = true;
     m_rebuild->work.start(
         [user, select, loaded, now, result] {
-            QMutexLocker lock(&rebuildMutex());
-            // Catalogue rows whose folders are gone, folders no row claims,
-            // and the leftovers of interrupted saves.
-            QList<VUKExternalBatchUtils::KeptSet> keptAside;
-            if (!user.isEmpty())
-                keptAside = VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
-            VUKRecentlyUsedWords::removeLeftovers();
-            *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
-            result->keptAside = keptAside;
+            *result = VUKImageSetList::rebuildAfterCleanUp(
+                user, select, loaded, now, [] { VUKRecentlyUsedWords::removeLeftovers(); });
             return true;
         },
         [this, result, loaded] { installList(*result, loaded); });
