@@ -9,6 +9,7 @@
 #include "VUKDataManager.h"
 #include "VUKExpiredBatchesDialog.h"
 #include "VUKExternalURLOpener.h"
+#include "VUKImageSetOnline.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMessageBoxPrompter.h"
@@ -485,7 +486,7 @@ void VUKImageSetModeController::updateControlsStates()
             }
         }
     }
-    const bool offline = m_environment.isOffline && m_environment.isOffline();
+    const bool offline = m_environment.online && m_environment.online->isOffline();
     const VUKImageSetList::Controls controls
         = VUKImageSetList::controlsState(selection, offline, m_list.anyExpiresSoon, !m_list.isEmpty());
     const bool busy = isSubmitting() || (m_returnQueue && m_returnQueue->isActive());
@@ -607,8 +608,8 @@ void VUKImageSetModeController::submitFinishedImageSet()
         showAlert(text("UnableToSubmit"), text("NoInternet"));
         return;
     }
-    if (m_environment.ensureUserOnline)
-        m_environment.ensureUserOnline();
+    if (m_environment.online)
+        m_environment.online->ensureUserOnline();
     submitClose(true);
     updateControlsStates();
 }
@@ -652,8 +653,8 @@ void VUKImageSetModeController::performAutosubmit()
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
         // As the Submit button: a session that started offline signs in
         // first, so that a review's survey answers go with the user's id.
-        if (m_environment.ensureUserOnline)
-            m_environment.ensureUserOnline();
+        if (m_environment.online)
+            m_environment.online->ensureUserOnline();
         selectSets({VUKImageSetKey::of(*decision.row)});
         startLoop({decision.row}, false);
         break;
@@ -861,13 +862,13 @@ void VUKImageSetModeController::downloadImageSets()
         showAlert(text("UnableToDownload"), text("NoInternet"), refresh);
         return;
     }
-    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
+    VUKWOstrelWebService *server = m_environment.online ? m_environment.online->keyingService() : nullptr;
     if (!server || !m_environment.downloadEnvironment) {
         showAlert(text("UnableToConnect"), text("WsErr"), refresh);
         return;
     }
-    if (m_environment.ensureUserOnline)
-        m_environment.ensureUserOnline();
+    if (m_environment.online)
+        m_environment.online->ensureUserOnline();
     struct Answer {
         qint64 allowance = 0;
         VUKError error;
@@ -962,12 +963,12 @@ QWidget *VUKImageSetModeController::window() const
 
 QString VUKImageSetModeController::userName() const
 {
-    return m_environment.userName ? m_environment.userName() : QString();
+    return m_environment.online ? m_environment.online->userName() : QString();
 }
 
 bool VUKImageSetModeController::isConnected() const
 {
-    return m_environment.isConnectedToInternet && m_environment.isConnectedToInternet();
+    return m_environment.online && m_environment.online->isConnectedToInternet();
 }
 
 VUKUserDefaults &VUKImageSetModeController::defaults() const
@@ -993,10 +994,10 @@ VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const
 
 std::shared_ptr<VUKImageSetSubmission> VUKImageSetModeController::makeSubmission() const
 {
-    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
-    VUKWOstrelStatsWebService *stats = m_environment.statsServer ? m_environment.statsServer() : nullptr;
+    VUKWOstrelWebService *server = m_environment.online ? m_environment.online->keyingService() : nullptr;
+    VUKWOstrelStatsWebService *stats = m_environment.online ? m_environment.online->statisticsService() : nullptr;
     if (!server || !stats)
         return nullptr;
-    return std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
-        server, stats, userName(), m_environment.userId ? m_environment.userId() : QString()});
+    return std::make_shared<VUKImageSetSubmission>(
+        VUKImageSetSubmission::Services{server, stats, userName(), m_environment.online->userId()});
 }

@@ -22,6 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class VUKExpiredBatchesDialog;
 class VUKExternalURLOpener;
+class VUKImageSetOnline;
 class VUKPrompts;
 class VUKMainWindowControlling;
 class VUKProjectInstructionsDialog;
@@ -56,17 +57,10 @@ public:
         // The main window (lent): opening a set shows its keying tab there;
         // none: opening a set shows nothing more.
         VUKMainWindowControlling *window = nullptr;
-        // The signed-in user (empty: nobody; the list is then empty).
-        std::function<QString()> userName;
-        std::function<QString()> userId;
-        std::function<bool()> isConnectedToInternet;
-        std::function<bool()> isOffline;
-        // Makes an offline session online (asked before a download and a submit).
-        std::function<void()> ensureUserOnline;
-        // The keying and statistics services; null: the buttons that need
-        // them say the service cannot be reached.
-        std::function<VUKWOstrelWebService *()> server;
-        std::function<VUKWOstrelStatsWebService *()> statsServer;
+        // The online service: the signed-in user, the connection, the
+        // keying and statistics services (lent); none: nobody is signed in,
+        // the list is empty and nothing can be reached.
+        VUKImageSetOnline *online = nullptr;
         VUKUserDefaults *defaults = nullptr; // lent; required
         // Presents an error through the application's error presentation.
         std::function<void(const VUKError &error)> presentError;
