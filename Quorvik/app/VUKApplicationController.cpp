@@ -18,14 +18,12 @@
 #include "VUKSheetDialog.h"
 #include "VUKShortcutKeysDialog.h"
 #include "VUKTellingURLOpener.h"
-#include "VUKUnavailableOnlineService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
 #include "VUKWindowController.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
@@ -169,14 +167,6 @@ QKeySequence modeCommandShortcut(const ModeCommand &command, const VUKModeComman
 VUKApplicationController::VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_services(services)
 {
-    if (!m_services.online) {
-        m_ownOnline = std::make_unique<VUKUnavailableOnlineService>();
-        m_services.online = m_ownOnline.get();
-    }
-    if (!m_services.urlOpener)
-        m_services.urlOpener = &VUKExternalURLOpener::desktopOpener();
-    if (!m_services.openDocument)
-        m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
     if (!m_services.prompts)
         m_services.prompts = &VUKMessageBoxPrompter::shared();
     m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.session, m_services.saveOpenSet,
@@ -530,8 +520,7 @@ void VUKApplicationController::showProjectInstructions()
 {
     if (!m_instructions) {
         m_instructions = std::make_unique<VUKProjectInstructionsDialog>(
-            m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
-        m_instructions->setURLOpener(m_services.urlOpener);
+            *m_services.urlOpener, m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
     }
     const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();
     // Asked for: shown even when viewed before; for a project without a page a notice says so.

@@ -54,18 +54,18 @@ public:
         // Tells of a save that failed and asks what to do at quit, and of a
         // document that could not be opened; none: message boxes.
         VUKPrompts *prompts = nullptr;
-        VUKOnlineSession *online = nullptr; // none: an online service nobody signs in to
+        VUKOnlineSession *online = nullptr; // sign-in, help links, role; required
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count
         // The survey after a rejected review; none: the set goes without one.
         VUKOnlineWorkflow *survey = nullptr;
         // The record grids' column layouts: written at quit, cleared from the
         // preferences window; none: nothing to write or clear.
         VUKColumnsInfo *columnsInfo = nullptr;
-        // The project's information page and the instructions' links; none: the desktop's browser.
+        // The project's information page and the instructions' links; required.
         VUKExternalURLOpener *urlOpener = nullptr;
         // The project instructions' web view; none: Qt WebEngine.
         WebViewFactory makeWebView;
-        // The acknowledgements page; none: the desktop's handler (QDesktopServices).
+        // Opens the acknowledgements page (the program's: the desktop's handler); required.
         DocumentOpener openDocument;
     };
 
@@ -136,7 +136,6 @@ private:
     void launchLink(const char *linkName);
     void showShortcutKeys();
 
-    std::unique_ptr<VUKOnlineSession> m_ownOnline;
     VUKUserDefaults &m_defaults;
     Services m_services;
     std::unique_ptr<VUKWindowController> m_window;

@@ -10,9 +10,38 @@
 #include <QLayout>
 #include <QLocale>
 
+namespace {
+
+// The image-set mode's online service where there is a session but no
+// service behind it: only the user's name, nothing can be reached.
+class SessionOnly : public VUKImageSetOnline {
+public:
+    explicit SessionOnly(VUKOnlineSession &session) : m_session(session) { }
+    QString userName() const override { return m_session.userName(); }
+    QString userId() const override { return {}; }
+    bool isConnectedToInternet() override { return false; }
+    bool isOffline() const override { return false; }
+    void ensureUserOnline() override { }
+    VUKWOstrelWebService *keyingService() const override { return nullptr; }
+    VUKWOstrelStatsWebService *statisticsService() const override { return nullptr; }
+
+private:
+    VUKOnlineSession &m_session;
+};
+
+} // namespace
+
 VUKApplicationModes::VUKApplicationModes(Environment environment) : m_environment(std::move(environment))
 {
+    if (m_environment.service)
+        m_imageSetOnline = m_environment.service;
+    else if (VUKOnlineSession *online = m_environment.online) {
+        m_sessionOnly = std::make_unique<SessionOnly>(*online);
+        m_imageSetOnline = m_sessionOnly.get();
+    }
 }
+
+VUKApplicationModes::~VUKApplicationModes() = default;
 
 std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWindowControlling &window)
 {
@@ -23,14 +52,8 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
     environment.makeWebView = m_environment.makeWebView;
     environment.urlOpener = m_environment.urlOpener;
     environment.prompts = m_environment.prompts;
+    environment.online = m_imageSetOnline;
     if (VUKOnlineService *service = m_environment.service) {
-        environment.userName = [service] { return service->userName(); };
-        environment.userId = [service] { return service->userId(); };
-        environment.isConnectedToInternet = [service] { return service->isConnectedToInternet(); };
-        environment.isOffline = [service] { return service->isOffline(); };
-        environment.ensureUserOnline = [service] { service->ensureUserOnline(); };
-        environment.server = [service] { return &service->server(); };
-        environment.statsServer = [service] { return &service->statsServer(); };
         environment.downloadEnvironment = [service, environment = m_environment] {
             VUKDownloadImageSetDialog::Environment download;
             download.services = {&service->server(), &service->statsServer(), service->userName(),
@@ -44,8 +67,6 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
             download.preferredLanguages = QLocale().uiLanguages();
             return download;
         };
-    } else if (VUKOnlineSession *online = m_environment.online) {
-        environment.userName = [online] { return online->userName(); };
     }
     auto mode = std::make_unique<VUKImageSetModeController>(m_environment.session, std::move(environment));
     if (m_environment.service && m_environment.feedback) {

@@ -11,6 +11,7 @@ class VUKColumnsInfo;
 class VUKDictionaryKeyProvider;
 class VUKError;
 class VUKExternalURLOpener;
+class VUKImageSetOnline;
 class VUKImageViewer;
 class VUKOnlineService;
 class VUKOnlineSession;
@@ -60,6 +61,7 @@ public:
     };
 
     explicit VUKApplicationModes(Environment environment);
+    ~VUKApplicationModes() override;
 
     std::unique_ptr<VUKImageSetMode> makeImageSetMode(VUKMainWindowControlling &window) override;
     std::unique_ptr<VUKModeController> makeEnterDataMode(VUKMainWindowControlling &window) override;
@@ -72,4 +74,8 @@ private:
     VUKArbitrationModeServices arbitrationServices() const;
 
     Environment m_environment;
+    // The online service as the image-set mode reaches it: the service, or
+    // without one the session's user alone (m_sessionOnly).
+    VUKImageSetOnline *m_imageSetOnline = nullptr;
+    std::unique_ptr<VUKImageSetOnline> m_sessionOnly;
 };

@@ -5,6 +5,7 @@
 #include "VUKApplicationModes.h"
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
+#include "VUKDesktopURLOpener.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKFKeychain.h"
 #include "VUKFPathProvider.h"
@@ -35,6 +36,7 @@
 #include "VUKWindowFitter.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -69,12 +71,16 @@ VUKProgram::VUKProgram(Seams seams)
     VUKPrivateFolder::tighten(applicationFolder);
     VUKPrivateFolder::tighten(QFileInfo(VUKRecentlyUsedWords::defaultPath()).path());
     VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
+    VUKExternalURLOpener *browser = seams.urlOpener;
+    if (!browser) {
+        m_desktopOpener = std::make_unique<VUKDesktopURLOpener>();
+        browser = m_desktopOpener.get();
+    }
     // An address the desktop could not open is told, on the window in front.
-    m_urlOpener = std::make_unique<VUKTellingURLOpener>(
-        seams.urlOpener ? *seams.urlOpener : VUKExternalURLOpener::desktopOpener(), prompts, [] {
-            QWidget *modal = QApplication::activeModalWidget();
-            return modal ? modal : QApplication::activeWindow();
-        });
+    m_urlOpener = std::make_unique<VUKTellingURLOpener>(*browser, prompts, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal ? modal : QApplication::activeWindow();
+    });
     VUKExternalURLOpener &urlOpener = *m_urlOpener;
     const WebViewFactory makeWebView
         = seams.makeWebView ? seams.makeWebView : WebViewFactory([] { return VUKWebView::create(); });
@@ -87,7 +93,7 @@ VUKProgram::VUKProgram(Seams seams)
     m_columnsInfo = std::make_unique<VUKColumnsInfo>(QDir(applicationFolder).filePath(VUKColumnsInfo::fileName()));
 
     // The online service, with the sign-in's windows and the feedback store.
-    m_signInWindows = std::make_unique<VUKSignInWindows>(&urlOpener, makeWebView);
+    m_signInWindows = std::make_unique<VUKSignInWindows>(urlOpener, makeWebView);
     VUKOnlineService::Dependencies online;
     online.server
         = VUKWOstrelWebService::newServiceWithURL(VUKServiceAddresses::keyingServiceURL(bundle, m_preferences));
@@ -114,7 +120,7 @@ VUKProgram::VUKProgram(Seams seams)
 
     // The open set and the windows that go with the keying modes.
     m_openSet = std::make_unique<VUKOpenSet>();
-    m_imageViewer = std::make_unique<VUKImageViewer>();
+    m_imageViewer = std::make_unique<VUKImageViewer>(m_preferences);
     m_survey = new VUKSubmissionSurveyController;
 
     VUKApplicationModes::Environment modes;
@@ -145,7 +151,10 @@ VUKProgram::VUKProgram(Seams seams)
     services.urlOpener = &urlOpener;
     services.prompts = &prompts;
     services.makeWebView = makeWebView;
-    services.openDocument = std::move(seams.openDocument);
+    services.openDocument = seams.openDocument ? std::move(seams.openDocument)
+                                               : VUKApplicationController::DocumentOpener([](const QUrl &document) {
+                                                     return QDesktopServices::openUrl(document);
+                                                 });
     m_controller = std::make_unique<VUKApplicationController>(services, m_preferences);
 
     VUKWindowController *window = m_controller->windowController();

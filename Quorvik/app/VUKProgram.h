@@ -9,6 +9,7 @@
 class VUKApplicationController;
 class VUKApplicationModes;
 class VUKColumnsInfo;
+class VUKDesktopURLOpener;
 class VUKExternalURLOpener;
 class VUKFKeychain;
 class VUKHandwritingPalette;
@@ -108,6 +109,8 @@ private:
     // Likewise: the keyboard's place is marked in every window.
     std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
     std::unique_ptr<VUKReachability> m_hostReachability;
+    // The desktop's browser, unless the seams give one.
+    std::unique_ptr<VUKDesktopURLOpener> m_desktopOpener;
     // The browser (the desktop's or the seam's), telling what it could not open.
     std::unique_ptr<VUKTellingURLOpener> m_urlOpener;
     std::unique_ptr<VUKColumnsInfo> m_columnsInfo;

@@ -29,11 +29,12 @@
 VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
       m_services(services),
-      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
+      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, *services.opener)),
       m_helpPanel(new QWidget),
       m_helpTitle(new QLabel),
       m_seeExample(new QPushButton(VUKBundle::text("SeeExample"))),
-      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, this)),
+      m_image(new VUKArbitrationImagePane(
+          VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, *services.defaults, this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
       m_records(new VUKArbitrateRecordsViewController(services)),
@@ -62,14 +63,12 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
     buttons->addWidget(m_restore);
     buttons->addStretch(1);
     buttons->addWidget(m_next);
-    const VUKGettingStartedTips tips
-        = services.defaults ? VUKGettingStartedTips(*services.defaults) : VUKGettingStartedTips();
+    const VUKGettingStartedTips tips(*services.defaults);
     const char *tipTexts[4][2]
         = {{"arbitrateMatchRecords", "ArbitrateTipMatchRecords"}, {"arbitrateRecords", "ArbitrateTipArbitrate"},
             {"arbitrateNavigate", "ArbitrateTipNavigate"}, {"arbitrateHighlights", "ArbitrateTipHighlights"}};
     for (int i = 0; i < 4; ++i) {
-        m_tips[i] = new VUKGettingStartedTooltip;
-        m_tips[i]->setTips(tips);
+        m_tips[i] = new VUKGettingStartedTooltip(tips);
         m_tips[i]->setTooltipId(QString::fromLatin1(tipTexts[i][0]));
         m_tips[i]->setAttributedString(VUKBundle::text(tipTexts[i][1]));
         m_tips[i]->installEventFilter(this);

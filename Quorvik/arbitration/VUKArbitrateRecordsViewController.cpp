@@ -83,7 +83,7 @@ public:
 VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
-      m_defaults(services.defaults ? services.defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_defaults(services.defaults),
       m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
       m_keyProvider(services.keyProvider),
       m_ownDesktop(std::make_unique<VUKApplicationDesktop>()),

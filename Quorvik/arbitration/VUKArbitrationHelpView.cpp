@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QWidget>
 
-VUKArbitrationHelpView::VUKArbitrationHelpView(const WebViewFactory &makeWebView, VUKExternalURLOpener *opener)
-    : m_opener(opener ? *opener : VUKExternalURLOpener::desktopOpener()),
+VUKArbitrationHelpView::VUKArbitrationHelpView(const WebViewFactory &makeWebView, VUKExternalURLOpener &opener)
+    : m_opener(opener),
       m_view(std::make_unique<VUKHtmlTextView>(makeWebView ? makeWebView() : VUKWebView::create(), m_opener))
 {
     m_view->widget()->setContextMenuPolicy(Qt::NoContextMenu);

@@ -19,8 +19,8 @@ class VUKArbitrationHelpView {
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
 
-    // `makeWebView` none: VUKWebView::create(); `opener` none: the desktop.
-    explicit VUKArbitrationHelpView(const WebViewFactory &makeWebView = {}, VUKExternalURLOpener *opener = nullptr);
+    // `makeWebView` none: VUKWebView::create(); `opener` (lent): where clicked links go.
+    VUKArbitrationHelpView(const WebViewFactory &makeWebView, VUKExternalURLOpener &opener);
     ~VUKArbitrationHelpView();
 
     QWidget *widget() const;

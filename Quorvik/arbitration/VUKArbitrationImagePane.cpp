@@ -10,11 +10,12 @@
 
 #include <QComboBox>
 
-VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, QObject *parent)
+VUKArbitrationImagePane::VUKArbitrationImagePane(
+    std::int32_t modeType, VUKImageViewer *viewer, VUKUserDefaults &defaults, QObject *parent)
     : QObject(parent),
       m_viewer(viewer),
-      m_media(new VUKMediaImageViewController(QUrl(), this)),
-      m_highlight(new VUKImageFocusedViewController(this)),
+      m_media(new VUKMediaImageViewController(defaults, QUrl(), this)),
+      m_highlight(new VUKImageFocusedViewController(defaults, this)),
       m_popUp(new QComboBox)
 {
     m_media->setImageFocusedViewController(m_highlight);

@@ -28,12 +28,13 @@ const QString VUKSetFormTypeModeController::DontShowRejectionKey = QStringLitera
 VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
       m_services(services),
-      m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
+      m_defaults(*services.defaults),
       m_prompts(services.prompts ? *services.prompts : VUKMessageBoxPrompter::shared()),
-      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, services.opener)),
+      m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, *services.opener)),
       m_formTypeLabel(new QLabel),
       m_example(new QPushButton(VUKBundle::text("SeeExample"))),
-      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, this)),
+      m_image(new VUKArbitrationImagePane(
+          VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, *services.defaults, this)),
       m_table(new VUKCellSelectableTableView),
       m_rows(new QStandardItemModel(0, 6, this)),
       m_next(new QPushButton)

@@ -8,8 +8,8 @@
 #include "VUKConfigBatch.h"
 #include "VUKDataManager.h"
 #include "VUKExpiredBatchesDialog.h"
-#include "VUKExternalBatchUtils.h"
 #include "VUKExternalURLOpener.h"
+#include "VUKImageSetOnline.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMessageBoxPrompter.h"
@@ -139,13 +139,6 @@ private:
     int m_statusColumn;
     int m_dateColumn;
 };
-
-// Serializes list rebuilds (each removes expired sets from the disk).
-QMutex &rebuildMutex()
-{
-    static QMutex mutex;
-    return mutex;
-}
 
 } // namespace
 
@@ -309,7 +302,7 @@ QWidget *VUKImageSetModeController::makeView()
 
 VUKExternalURLOpener &VUKImageSetModeController::urlOpener() const
 {
-    return m_environment.urlOpener ? *m_environment.urlOpener : VUKExternalURLOpener::desktopOpener();
+    return *m_environment.urlOpener;
 }
 
 VUKPrompts &VUKImageSetModeController::prompts() const
@@ -386,15 +379,8 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
     m_rebuilding = true;
     m_rebuild->work.start(
         [user, select, loaded, now, result] {
-            QMutexLocker lock(&rebuildMutex());
-            // Catalogue rows whose folders are gone, folders no row claims,
-            // and the leftovers of interrupted saves.
-            QList<VUKExternalBatchUtils::KeptSet> keptAside;
-            if (!user.isEmpty())
-                keptAside = VUKExternalBatchUtils::deleteOrphanFilesForUser(user);
-            VUKRecentlyUsedWords::removeLeftovers();
-            *result = VUKImageSetList::loadAloneBatches(user, select, loaded, now);
-            result->keptAside = keptAside;
+            *result = VUKImageSetList::rebuildAfterCleanUp(
+                user, select, loaded, now, [] { VUKRecentlyUsedWords::removeLeftovers(); });
             return true;
         },
         [this, result, loaded] { installList(*result, loaded); });
@@ -500,7 +486,7 @@ void VUKImageSetModeController::updateControlsStates()
             }
         }
     }
-    const bool offline = m_environment.isOffline && m_environment.isOffline();
+    const bool offline = m_environment.online && m_environment.online->isOffline();
     const VUKImageSetList::Controls controls
         = VUKImageSetList::controlsState(selection, offline, m_list.anyExpiresSoon, !m_list.isEmpty());
     const bool busy = isSubmitting() || (m_returnQueue && m_returnQueue->isActive());
@@ -598,7 +584,7 @@ void VUKImageSetModeController::openImageSet(const VUKImageSetKey &key)
     if (m_session.configData && main) {
         if (!m_projectInstructionsDialog) {
             m_projectInstructionsDialog = std::make_unique<VUKProjectInstructionsDialog>(
-                m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
+                urlOpener(), m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
         }
         VUKCConfigManager &config = *m_session.configData;
         const qint32 keyType = m_session.batchInfo->keyType();
@@ -622,8 +608,8 @@ void VUKImageSetModeController::submitFinishedImageSet()
         showAlert(text("UnableToSubmit"), text("NoInternet"));
         return;
     }
-    if (m_environment.ensureUserOnline)
-        m_environment.ensureUserOnline();
+    if (m_environment.online)
+        m_environment.online->ensureUserOnline();
     submitClose(true);
     updateControlsStates();
 }
@@ -667,8 +653,8 @@ void VUKImageSetModeController::performAutosubmit()
     case VUKImageSetModeCore::Autosubmit::Kind::Submit:
         // As the Submit button: a session that started offline signs in
         // first, so that a review's survey answers go with the user's id.
-        if (m_environment.ensureUserOnline)
-            m_environment.ensureUserOnline();
+        if (m_environment.online)
+            m_environment.online->ensureUserOnline();
         selectSets({VUKImageSetKey::of(*decision.row)});
         startLoop({decision.row}, false);
         break;
@@ -876,13 +862,13 @@ void VUKImageSetModeController::downloadImageSets()
         showAlert(text("UnableToDownload"), text("NoInternet"), refresh);
         return;
     }
-    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
+    VUKWOstrelWebService *server = m_environment.online ? m_environment.online->keyingService() : nullptr;
     if (!server || !m_environment.downloadEnvironment) {
         showAlert(text("UnableToConnect"), text("WsErr"), refresh);
         return;
     }
-    if (m_environment.ensureUserOnline)
-        m_environment.ensureUserOnline();
+    if (m_environment.online)
+        m_environment.online->ensureUserOnline();
     struct Answer {
         qint64 allowance = 0;
         VUKError error;
@@ -977,23 +963,22 @@ QWidget *VUKImageSetModeController::window() const
 
 QString VUKImageSetModeController::userName() const
 {
-    return m_environment.userName ? m_environment.userName() : QString();
+    return m_environment.online ? m_environment.online->userName() : QString();
 }
 
 bool VUKImageSetModeController::isConnected() const
 {
-    return m_environment.isConnectedToInternet && m_environment.isConnectedToInternet();
+    return m_environment.online && m_environment.online->isConnectedToInternet();
 }
 
 VUKUserDefaults &VUKImageSetModeController::defaults() const
 {
-    return m_environment.defaults ? *m_environment.defaults : VUKUserDefaults::standardUserDefaults();
+    return *m_environment.defaults;
 }
 
 VUKImageSetOpening VUKImageSetModeController::opening() const
 {
-    return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, m_session.statistics});
+    return VUKImageSetOpening(m_session);
 }
 
 VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const
@@ -1009,10 +994,10 @@ VUKImageSetOpening::Options VUKImageSetModeController::openingOptions() const
 
 std::shared_ptr<VUKImageSetSubmission> VUKImageSetModeController::makeSubmission() const
 {
-    VUKWOstrelWebService *server = m_environment.server ? m_environment.server() : nullptr;
-    VUKWOstrelStatsWebService *stats = m_environment.statsServer ? m_environment.statsServer() : nullptr;
+    VUKWOstrelWebService *server = m_environment.online ? m_environment.online->keyingService() : nullptr;
+    VUKWOstrelStatsWebService *stats = m_environment.online ? m_environment.online->statisticsService() : nullptr;
     if (!server || !stats)
         return nullptr;
-    return std::make_shared<VUKImageSetSubmission>(VUKImageSetSubmission::Services{
-        server, stats, userName(), m_environment.userId ? m_environment.userId() : QString()});
+    return std::make_shared<VUKImageSetSubmission>(
+        VUKImageSetSubmission::Services{server, stats, userName(), m_environment.online->userId()});
 }

@@ -22,6 +22,7 @@ class QSplitter;
 class QStackedWidget;
 class VUKExpiredBatchesDialog;
 class VUKExternalURLOpener;
+class VUKImageSetOnline;
 class VUKPrompts;
 class VUKMainWindowControlling;
 class VUKProjectInstructionsDialog;
@@ -56,18 +57,11 @@ public:
         // The main window (lent): opening a set shows its keying tab there;
         // none: opening a set shows nothing more.
         VUKMainWindowControlling *window = nullptr;
-        // The signed-in user (empty: nobody; the list is then empty).
-        std::function<QString()> userName;
-        std::function<QString()> userId;
-        std::function<bool()> isConnectedToInternet;
-        std::function<bool()> isOffline;
-        // Makes an offline session online (asked before a download and a submit).
-        std::function<void()> ensureUserOnline;
-        // The keying and statistics services; null: the buttons that need
-        // them say the service cannot be reached.
-        std::function<VUKWOstrelWebService *()> server;
-        std::function<VUKWOstrelStatsWebService *()> statsServer;
-        VUKUserDefaults *defaults = nullptr; // lent; null: the standard preferences
+        // The online service: the signed-in user, the connection, the
+        // keying and statistics services (lent); none: nobody is signed in,
+        // the list is empty and nothing can be reached.
+        VUKImageSetOnline *online = nullptr;
+        VUKUserDefaults *defaults = nullptr; // lent; required
         // Presents an error through the application's error presentation.
         std::function<void(const VUKError &error)> presentError;
         // The download dialog's environment (services, preferences, web views).
@@ -76,7 +70,7 @@ public:
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         // The clock of expiry.
         std::function<QDateTime()> now;
-        // Where clicked links go (lent); null: the desktop's browser.
+        // Where clicked links go (lent); required.
         VUKExternalURLOpener *urlOpener = nullptr;
         // The questions and notices (lent); null: message boxes.
         VUKPrompts *prompts = nullptr;

@@ -109,9 +109,7 @@ VUKImageSetPanesController::VUKImageSetPanesController(Dependencies dependencies
     m_tabs->setDocumentMode(true);
     m_tabs->setMinimumHeight(fontMetrics().height() * 6);
     m_splitView->addWidget(m_tabs);
-    VUKUserDefaults &defaults
-        = m_dependencies.defaults ? *m_dependencies.defaults : VUKUserDefaults::standardUserDefaults();
-    new VUKSplitViewAutosave(m_splitView, defaults, QStringLiteral("ImageSetPanesSplitView"), {2, 3});
+    new VUKSplitViewAutosave(m_splitView, *m_dependencies.defaults, QStringLiteral("ImageSetPanesSplitView"), {2, 3});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -201,20 +199,17 @@ void VUKImageSetPanesController::runStatsReload()
         [d, arbiter, role, language, now, resources = &bundle()] {
             StatsOutcome outcome;
             const QString folder = d.statsFolder ? d.statsFolder() : QString();
-            if (folder.isEmpty()) {
-                outcome.unavailable = true;
-                return outcome;
-            }
             const QString userId = d.userId ? d.userId() : QString();
-            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
-            if (!connected || userId.isEmpty() || !d.statsFigures) {
-                // Offline: the page written last, when there is one.
-                const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
-                if (QFileInfo(last).isFile())
-                    outcome.page = last;
-                else
-                    outcome.unavailable = true;
-                return outcome;
+            const bool hasFolder = !folder.isEmpty();
+            // Only asked what the decision needs: the network (which may block) with a folder, the file offline.
+            const bool online = hasFolder && d.isConnectedToInternet && d.isConnectedToInternet() && !userId.isEmpty()
+                && d.statsFigures;
+            const QString last = QDir(folder).filePath(QStringLiteral("VUK_stats.html"));
+            const bool lastPageExists = hasFolder && !online && QFileInfo(last).isFile();
+            switch (VUKImageSetPanes::decideStatsSource(hasFolder, online, lastPageExists)) {
+            case VUKImageSetPanes::StatsSource::Unavailable: outcome.unavailable = true; return outcome;
+            case VUKImageSetPanes::StatsSource::LastPage: outcome.page = last; return outcome;
+            case VUKImageSetPanes::StatsSource::Service: break;
             }
             const VUKStatsPage::Figures figures = d.statsFigures(userId, arbiter);
             // A service that did not answer has no figures to show: zeros would be wrong.
@@ -265,11 +260,18 @@ void VUKImageSetPanesController::reloadNews()
     VUKAsyncWork::runThen(
         this,
         [d, address, temporary, language, today, resources = &bundle()] {
+            const bool connected = d.isConnectedToInternet && d.isConnectedToInternet();
+            // The temporary folder is made only when it is needed.
+            const bool hasTemporaryFolder
+                = !connected && (!d.temporaryFolder.isEmpty() || VUKFPathProvider::createTemporaryPath());
             std::optional<QString> news;
-            if (d.isConnectedToInternet && d.isConnectedToInternet())
-                news = address;
-            else if (!d.temporaryFolder.isEmpty() || VUKFPathProvider::createTemporaryPath())
+            switch (VUKImageSetPanes::decideNewsSource(connected, hasTemporaryFolder)) {
+            case VUKImageSetPanes::NewsSource::Online: news = address; break;
+            case VUKImageSetPanes::NewsSource::OfflinePage:
                 news = VUKStatsPage::writeOfflineNewsHTML(*resources, temporary, today, language);
+                break;
+            case VUKImageSetPanes::NewsSource::None: break;
+            }
             return news;
         },
         [this](const std::optional<QString> &news) {
@@ -526,5 +528,5 @@ const VUKBundle &VUKImageSetPanesController::bundle() const
 
 VUKExternalURLOpener &VUKImageSetPanesController::opener() const
 {
-    return m_dependencies.opener ? *m_dependencies.opener : VUKExternalURLOpener::desktopOpener();
+    return *m_dependencies.opener;
 }

@@ -87,7 +87,7 @@ public:
         // A private folder for the feedback pages.
         QString feedbackPagesFolder;
 
-        VUKExternalURLOpener *opener = nullptr; // lent; none: the desktop's
+        VUKExternalURLOpener *opener = nullptr; // lent; required
         WebViewFactory webViews; // none: the application's web view
         // An alert with one button on this widget's window; none: a message box.
         std::function<void(const QString &title, const QString &message)> showAlert;
@@ -96,7 +96,7 @@ public:
         QString temporaryFolder; // for the offline news page; empty: the application's
         QString language; // empty: the system's
         // Where the divider between the statistics and the tabs is kept
-        // (lent); none: the standard preferences.
+        // (lent); required.
         VUKUserDefaults *defaults = nullptr;
     };
 

@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
-VUKSignInWindows::VUKSignInWindows(VUKExternalURLOpener *urlOpener, WebViewFactory webViews)
-    : m_urlOpener(urlOpener ? urlOpener : &VUKExternalURLOpener::desktopOpener()), m_webViews(std::move(webViews))
+VUKSignInWindows::VUKSignInWindows(VUKExternalURLOpener &urlOpener, WebViewFactory webViews)
+    : m_urlOpener(&urlOpener), m_webViews(std::move(webViews))
 {
 }
 
@@ -52,8 +52,7 @@ VUKSignInPresenter::DialogOutcome VUKSignInWindows::runSignInDialog(VUKOnlineSer
 VUKSignInPresenter::TermsOutcome VUKSignInWindows::runTermsWindow(
     const QUrl &agreementsURL, const QList<VUKWLocalizedStrings> &answers)
 {
-    VUKTermsAndConditions window(newWebView(), QString(), m_parent);
-    window.setURLOpener(m_urlOpener);
+    VUKTermsAndConditions window(*m_urlOpener, newWebView(), QString(), m_parent);
     window.setAgreementsLink(agreementsURL);
     window.setSuggestedAnswers(answers);
     TermsOutcome outcome;

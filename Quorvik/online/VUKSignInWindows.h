@@ -18,8 +18,8 @@ class VUKSignInWindows : public VUKSignInPresenter {
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;
 
-    // `urlOpener` (lent): where the dialogs' links open; none: the desktop's browser.
-    explicit VUKSignInWindows(VUKExternalURLOpener *urlOpener = nullptr, WebViewFactory webViews = {});
+    // `urlOpener` (lent): where the dialogs' links open.
+    explicit VUKSignInWindows(VUKExternalURLOpener &urlOpener, WebViewFactory webViews = {});
     ~VUKSignInWindows() override;
 
     // The window the dialogs centre on; none: the screen.

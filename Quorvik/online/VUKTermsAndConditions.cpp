@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VUKTermsAndConditions::VUKTermsAndConditions(
+VUKTermsAndConditions::VUKTermsAndConditions(VUKExternalURLOpener &urlOpener,
     std::unique_ptr<VUKWebView> agreementsView, const QString &localeName, QWidget *parent)
     : QDialog(parent),
       m_agreementsView(agreementsView ? std::move(agreementsView) : VUKWebView::create()),
-      m_urlOpener(&VUKExternalURLOpener::desktopOpener())
+      m_urlOpener(&urlOpener)
 {
     setWindowTitle(VUKBundle::text("TermsTitle", VUKBundle::MissingKey::Key, QStringLiteral("TermsAndConditions")));
     setModal(true);

@@ -25,10 +25,10 @@ class VUKTermsAndConditions : public QDialog {
 public:
     enum Result { Declined = 0, Accepted = 1 };
 
-    // `agreementsView`: the page's web view (none: the Qt WebEngine view);
-    // `localeName`: the user's locale, whose country is preselected (empty:
-    // the system's).
-    explicit VUKTermsAndConditions(std::unique_ptr<VUKWebView> agreementsView = {},
+    // `urlOpener` (lent): where the page's links open; `agreementsView`: the
+    // page's web view (none: the Qt WebEngine view); `localeName`: the user's
+    // locale, whose country is preselected (empty: the system's).
+    explicit VUKTermsAndConditions(VUKExternalURLOpener &urlOpener, std::unique_ptr<VUKWebView> agreementsView = {},
         const QString &localeName = QString(), QWidget *parent = nullptr);
     ~VUKTermsAndConditions() override;
 
@@ -36,8 +36,6 @@ public:
     void setAgreementsLink(const QUrl &link);
     QUrl agreementsLink() const { return m_agreementsLink; }
     void setSuggestedAnswers(const QList<VUKWLocalizedStrings> &answers);
-    // Where the page's links open (the desktop's browser unless set); lent.
-    void setURLOpener(VUKExternalURLOpener *opener) { m_urlOpener = opener; }
 
     QString countryCode() const { return m_model.countryCode(); }
     std::optional<VUKWLocalizedStrings> decisionAnswer() const { return m_model.decisionAnswer(); }

@@ -12,8 +12,11 @@
 #include <QStyle>
 #include <QToolButton>
 
-VUKGettingStartedTooltip::VUKGettingStartedTooltip(QWidget *parent)
-    : QWidget(parent), m_fillColor(defaultFillColor()), m_borderColor(palette().color(QPalette::WindowText))
+VUKGettingStartedTooltip::VUKGettingStartedTooltip(const VUKGettingStartedTips &tips, QWidget *parent)
+    : QWidget(parent),
+      m_tips(tips),
+      m_fillColor(defaultFillColor()),
+      m_borderColor(palette().color(QPalette::WindowText))
 {
     m_container = new QWidget(this);
     m_title = new QLabel(VUKBundle::text("HelpGettingStarted"), m_container);
@@ -41,6 +44,7 @@ VUKGettingStartedTooltip::VUKGettingStartedTooltip(QWidget *parent)
                   VUKAsyncWork::later(this, [this] { gettingStartedTooltipDidReset(); });
           });
     layoutContent();
+    gettingStartedTooltipDidReset();
 }
 
 VUKGettingStartedTooltip::~VUKGettingStartedTooltip() = default;
@@ -48,12 +52,6 @@ VUKGettingStartedTooltip::~VUKGettingStartedTooltip() = default;
 QColor VUKGettingStartedTooltip::defaultFillColor()
 {
     return QColor::fromRgbF(1.0f, 1.0f, 0.87f);
-}
-
-void VUKGettingStartedTooltip::setTips(const VUKGettingStartedTips &tips)
-{
-    m_tips = tips;
-    gettingStartedTooltipDidReset();
 }
 
 void VUKGettingStartedTooltip::setTooltipId(const QString &tooltipId)

@@ -28,11 +28,9 @@ class VUKGettingStartedTooltip : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VUKGettingStartedTooltip(QWidget *parent = nullptr);
+    // `tips`: the preferences it keeps to.
+    explicit VUKGettingStartedTooltip(const VUKGettingStartedTips &tips, QWidget *parent = nullptr);
     ~VUKGettingStartedTooltip() override;
-
-    // The preferences it keeps to (the application's unless set).
-    void setTips(const VUKGettingStartedTips &tips);
 
     QString tooltipId() const { return m_tooltipId; }
     void setTooltipId(const QString &tooltipId);

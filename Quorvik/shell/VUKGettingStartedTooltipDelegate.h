@@ -23,7 +23,6 @@
 // anchor it was shown against and the reason of its latest close request.
 class VUKGettingStartedTooltipDelegate : public VUKTooltipDelegate {
 public:
-    VUKGettingStartedTooltipDelegate() = default;
     explicit VUKGettingStartedTooltipDelegate(const VUKGettingStartedTips &tips);
 
     bool tooltipShouldShow(VUKTooltip *tooltip) override;

@@ -14,11 +14,12 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(std::unique_ptr<VUKWebView> webView, QWidget *parent)
+VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(
+    VUKExternalURLOpener &opener, std::unique_ptr<VUKWebView> webView, QWidget *parent)
     : VUKSheetDialog(parent),
       m_ui(std::make_unique<Ui::ProjectInstructions>()),
       m_webView(webView ? std::move(webView) : VUKWebView::create()),
-      m_opener(&VUKExternalURLOpener::desktopOpener()),
+      m_opener(&opener),
       m_prompts(&VUKMessageBoxPrompter::shared())
 {
     m_ui->setupUi(this);
@@ -33,11 +34,6 @@ VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(std::unique_ptr<VUKWe
 }
 
 VUKProjectInstructionsDialog::~VUKProjectInstructionsDialog() = default;
-
-void VUKProjectInstructionsDialog::setURLOpener(VUKExternalURLOpener *opener)
-{
-    m_opener = opener ? opener : &VUKExternalURLOpener::desktopOpener();
-}
 
 void VUKProjectInstructionsDialog::setPrompts(VUKPrompts *prompts)
 {

@@ -24,12 +24,11 @@ class VUKProjectInstructionsDialog : public VUKSheetDialog {
     Q_OBJECT
 
 public:
-    // `webView` shows the page; none: the Qt WebEngine view.
-    explicit VUKProjectInstructionsDialog(std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
+    // `opener` (lent): where clicked links go; `webView` shows the page;
+    // none: the Qt WebEngine view.
+    explicit VUKProjectInstructionsDialog(
+        VUKExternalURLOpener &opener, std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
     ~VUKProjectInstructionsDialog() override;
-
-    // Where clicked links go (the desktop's opener unless set; not owned).
-    void setURLOpener(VUKExternalURLOpener *opener);
 
     // Where the notice of a project without instructions goes (the program's
     // message boxes unless set; not owned).

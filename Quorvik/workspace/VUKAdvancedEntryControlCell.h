@@ -22,8 +22,8 @@ class VUKValidator;
 class VUKAdvancedEntryControlCell : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    // `defaults` (lent) goes to the editors; none: the application's.
-    explicit VUKAdvancedEntryControlCell(QObject *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    // `defaults` (lent, required) goes to the editors.
+    VUKAdvancedEntryControlCell(QObject *parent, VUKUserDefaults *defaults);
 
     const VUKEntryControlSettings &settings() const { return m_settings; }
     void setSettings(const VUKEntryControlSettings &settings) { m_settings = settings; }

@@ -51,7 +51,7 @@ VUKFieldEditorKey editorKey(const QKeyEvent *event)
 } // namespace
 
 VUKAdvancedFieldEditor::VUKAdvancedFieldEditor(QWidget *parent, VUKUserDefaults *defaults)
-    : QLineEdit(parent), m_defaults(defaults ? defaults : &VUKUserDefaults::standardUserDefaults())
+    : QLineEdit(parent), m_defaults(defaults)
 {
     m_listTimer.setSingleShot(true);
     connect(&m_listTimer, &QTimer::timeout, this, &VUKAdvancedFieldEditor::showList);

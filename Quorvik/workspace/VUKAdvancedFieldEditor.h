@@ -40,8 +40,8 @@ public:
 class VUKAdvancedFieldEditor : public QLineEdit, public VUKCustomListViewDelegate {
     Q_OBJECT
 public:
-    // `defaults` (lent) holds "isAutoComplete"; none: the application's.
-    explicit VUKAdvancedFieldEditor(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    // `defaults` (lent, required) holds "isAutoComplete".
+    VUKAdvancedFieldEditor(QWidget *parent, VUKUserDefaults *defaults);
     ~VUKAdvancedFieldEditor() override;
 
     const VUKEntryControlSettings &settings() const { return m_settings; }

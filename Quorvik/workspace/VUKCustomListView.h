@@ -25,7 +25,7 @@ public:
 class VUKCustomListView : public QFrame {
     Q_OBJECT
 public:
-    explicit VUKCustomListView(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    VUKCustomListView(QWidget *parent, VUKUserDefaults *defaults);
 
     VUKCustomListViewDelegate *delegate() const { return m_delegate; }
     void setDelegate(VUKCustomListViewDelegate *delegate) { m_delegate = delegate; }

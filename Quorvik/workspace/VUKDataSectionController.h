@@ -45,9 +45,9 @@ class VUKValidator;
 class VUKDataSectionController : public QObject, public VUKGridViewDelegate, public VUKTableViewDelegate {
     Q_OBJECT
 public:
-    // `defaults` (lent): the grids' preferences; none: the application's.
-    VUKDataSectionController(VUKDataSection &section, VUKValidator *validator, VUKUserDefaults *defaults = nullptr,
-        QObject *parent = nullptr);
+    // `defaults` (lent, required): the grids' preferences.
+    VUKDataSectionController(
+        VUKDataSection &section, VUKValidator *validator, VUKUserDefaults *defaults, QObject *parent = nullptr);
     ~VUKDataSectionController() override;
 
     VUKDataSection &section() const { return m_section; }

@@ -187,9 +187,9 @@ VUKEnterDataModeController::VUKEnterDataModeController(
       m_session(session),
       m_window(window),
       m_services(services),
-      m_defaults(services.defaults ? *services.defaults : VUKUserDefaults::standardUserDefaults()),
+      m_defaults(*services.defaults),
       m_makeWebView(services.makeWebView ? services.makeWebView : WebViewFactory([] { return VUKWebView::create(); })),
-      m_opener(services.opener ? services.opener : &VUKExternalURLOpener::desktopOpener()),
+      m_opener(services.opener),
       m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
       m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
@@ -303,9 +303,9 @@ QWidget *VUKEnterDataModeController::makeView()
 
     // The divider keeps its distance from both ends, as the main window's does.
     m_splitView = new VUKSplitView(view);
-    m_media = new VUKMediaImageViewController(QUrl(), this);
+    m_media = new VUKMediaImageViewController(m_defaults, QUrl(), this);
     m_media->setPrompts(m_prompts);
-    m_highlight = new VUKImageFocusedViewController(this);
+    m_highlight = new VUKImageFocusedViewController(m_defaults, this);
     m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
     m_highlight->setSectionController(m_highlightSection.get());
     m_media->setImageFocusedViewController(m_highlight);
@@ -773,8 +773,7 @@ void VUKEnterDataModeController::showProjectInstructions()
     if (!m_session.batchInfo || !m_session.configData)
         return;
     if (!m_instructions) {
-        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(m_makeWebView());
-        m_instructions->setURLOpener(m_opener);
+        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(*m_opener, m_makeWebView());
         m_instructions->setPrompts(m_prompts);
     }
     const VUKOnlineServiceLinks *service = m_services.links;

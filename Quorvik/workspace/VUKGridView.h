@@ -33,7 +33,7 @@ public:
     static const QString DidBecomeKeyNotification; // "GridViewDidBecomeKeyNotification"
     static const QString DefaultHeaderColumnIdentifier; // "GridViewHeaderColumnDefaultIdentifier"
 
-    explicit VUKGridView(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    VUKGridView(QWidget *parent, VUKUserDefaults *defaults);
     ~VUKGridView() override;
 
     void setModel(QAbstractItemModel *model) override;

@@ -8,9 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-VUKImageFocusedView::VUKImageFocusedView(QWidget *parent) : QWidget(parent)
+VUKImageFocusedView::VUKImageFocusedView(VUKUserDefaults &defaults, QWidget *parent)
+    : QWidget(parent), m_defaults(defaults)
 {
-    setColors(VUKHighlightColor::color(VUKUserDefaults::standardUserDefaults()));
+    setColors(VUKHighlightColor::color(m_defaults));
     setCursor(Qt::SizeAllCursor);
 }
 
@@ -30,7 +31,7 @@ void VUKImageFocusedView::setColors(const QColor &color)
 
 void VUKImageFocusedView::refreshColor()
 {
-    const QColor stored = VUKHighlightColor::storedColor(VUKUserDefaults::standardUserDefaults());
+    const QColor stored = VUKHighlightColor::storedColor(m_defaults);
     if (stored.isValid())
         setColors(stored);
 }

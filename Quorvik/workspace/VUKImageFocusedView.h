@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class VUKImageFocusedViewDelegete;
+class VUKUserDefaults;
 
 // The field highlight: a translucent rectangle in the highlight colour over
 // the page view, with a 2-point frame, that the user can drag. The fill uses
@@ -17,7 +18,8 @@ class VUKImageFocusedView : public QWidget {
 public:
     static constexpr double Alpha = 0.699999988079071; // 0.7 as a 32-bit float
 
-    explicit VUKImageFocusedView(QWidget *parent = nullptr);
+    // `defaults` (lent): where the highlight colour is kept.
+    explicit VUKImageFocusedView(VUKUserDefaults &defaults, QWidget *parent = nullptr);
 
     VUKImageFocusedViewDelegete *delegate() const { return m_delegate; }
     void setDelegate(VUKImageFocusedViewDelegete *delegate) { m_delegate = delegate; }
@@ -44,6 +46,7 @@ protected:
 private:
     void setColors(const QColor &color);
 
+    VUKUserDefaults &m_defaults;
     VUKImageFocusedViewDelegete *m_delegate = nullptr;
     QColor m_backGroundColor;
     QColor m_borderColor;

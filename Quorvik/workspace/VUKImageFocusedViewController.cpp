@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QMetaObject>
 
-VUKImageFocusedViewController::VUKImageFocusedViewController(QObject *parent)
-    : QObject(parent), m_view(new VUKImageFocusedView)
+VUKImageFocusedViewController::VUKImageFocusedViewController(VUKUserDefaults &defaults, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_view(new VUKImageFocusedView(defaults))
 {
     m_view->setDelegate(this);
     m_view->setFrame(QRectF());
@@ -83,7 +83,7 @@ void VUKImageFocusedViewController::setHighLightEnabled(bool enabled)
         // A colour chosen while the highlight was off is taken now.
         if (m_view)
             m_view->refreshColor();
-        VUKUserDefaults *defaults = &VUKUserDefaults::standardUserDefaults();
+        VUKUserDefaults *defaults = &m_defaults;
         QPointer<VUKImageFocusedView> view = m_view;
         m_preferenceObservation
             = VUKObserverToken(VUKUserDefaults::DidChangeNotification, defaults, [view](const VUKNotification &note) {

@@ -13,6 +13,7 @@
 
 class QAction;
 class VUKImageFocusedSection;
+class VUKUserDefaults;
 
 // The field highlight on the page: keeps the highlighted rectangle in image
 // coordinates, places VUKImageFocusedView over the page view and scrolls the
@@ -26,7 +27,8 @@ class VUKImageFocusedViewController : public QObject, public VUKImageFocusedView
     Q_OBJECT
 
 public:
-    explicit VUKImageFocusedViewController(QObject *parent = nullptr);
+    // `defaults` (lent): where the highlight colour is kept.
+    explicit VUKImageFocusedViewController(VUKUserDefaults &defaults, QObject *parent = nullptr);
     ~VUKImageFocusedViewController() override;
 
     VUKImageFocusedView *view() const { return m_view; }
@@ -81,6 +83,7 @@ private:
     void placeFrame(bool scroll);
     void makeActions();
 
+    VUKUserDefaults &m_defaults;
     QPointer<VUKImageFocusedView> m_view;
     QPointer<VUKMediaImageView> m_mediaImageView;
     VUKImageFocusedSection *m_sectionController = nullptr;

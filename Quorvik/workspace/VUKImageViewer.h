@@ -9,6 +9,7 @@
 
 class QComboBox;
 class VUKMediaImageViewController;
+class VUKUserDefaults;
 namespace Ui {
 class ImageViewer;
 }
@@ -21,7 +22,8 @@ class VUKImageViewer : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VUKImageViewer(QWidget *parent = nullptr);
+    // `defaults` (lent): the page pane's preferences.
+    explicit VUKImageViewer(VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKImageViewer() override;
 
     QList<QUrl> imageUrls() const { return m_imageUrls; }

@@ -13,13 +13,14 @@ class VUKWebView;
 
 // What every keying mode (enter data, set form types, arbitrate) reaches
 // outside itself. The program fills each with its real part; tests with their
-// own. Each part is lent and outlives the mode; any may be left out.
+// own. Each part is lent and outlives the mode; the preferences and the
+// browser are required, the others may be left out.
 struct VUKKeyingModeServices {
-    // The preferences; none: the application's.
+    // The preferences; required.
     VUKUserDefaults *defaults = nullptr;
     // The help views; none: VUKWebView::create().
     std::function<std::unique_ptr<VUKWebView>()> makeWebView;
-    // Where clicked help links and example pages go; none: the desktop.
+    // Where clicked help links and example pages go; required.
     VUKExternalURLOpener *opener = nullptr;
     // The online help and the signed-in user's name; none: the help beeps.
     VUKOnlineServiceLinks *links = nullptr;

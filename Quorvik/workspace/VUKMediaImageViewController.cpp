@@ -70,8 +70,9 @@ private:
 
 } // namespace
 
-VUKMediaImageViewController::VUKMediaImageViewController(const QUrl &mediaURL, QObject *parent)
-    : VUKViewController(parent), m_mediaURL(mediaURL)
+VUKMediaImageViewController::VUKMediaImageViewController(
+    VUKUserDefaults &defaults, const QUrl &mediaURL, QObject *parent)
+    : VUKViewController(parent), m_defaults(defaults), m_mediaURL(mediaURL)
 {
 }
 
@@ -525,7 +526,7 @@ void VUKMediaImageViewController::guidesChanged()
 {
     if (guidesView()->isGuidesMode()) {
         m_guidesView->setGuidesMode(false);
-    } else if (VUKUserDefaults::standardUserDefaults().boolForKey(RulersKey)) {
+    } else if (m_defaults.boolForKey(RulersKey)) {
         turnGuidesOn();
     } else {
         showGuidesInfo();
@@ -544,8 +545,8 @@ void VUKMediaImageViewController::showGuidesInfo()
     alert.suppressionBox = true;
     m_prompts->beginAlert(view()->window(), alert, this, [this](int code, bool suppress) {
         if (suppress) {
-            VUKUserDefaults::standardUserDefaults().setObject(RulersKey, true);
-            VUKUserDefaults::standardUserDefaults().synchronize();
+            m_defaults.setObject(RulersKey, true);
+            m_defaults.synchronize();
         }
         if (code == 1) {
             turnGuidesOn();

@@ -41,7 +41,9 @@ public:
         ImageViewerMode = 5,
     };
 
-    explicit VUKMediaImageViewController(const QUrl &mediaURL = {}, QObject *parent = nullptr);
+    // `defaults` (lent): whether the guides' notice was silenced.
+    explicit VUKMediaImageViewController(
+        VUKUserDefaults &defaults, const QUrl &mediaURL = {}, QObject *parent = nullptr);
     ~VUKMediaImageViewController() override;
 
     // Given before the view is first loaded (not owned).
@@ -150,6 +152,7 @@ private:
     QList<VUKMenuContainedButton *> modeButtons();
     void applyMediaURL();
 
+    VUKUserDefaults &m_defaults;
     QUrl m_mediaURL;
     std::int32_t m_modeType = NoMode;
     QPointer<VUKImageFocusedViewController> m_imageFocusedViewController;

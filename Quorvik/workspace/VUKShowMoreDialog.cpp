@@ -21,7 +21,7 @@ VUKShowMoreDialog::VUKShowMoreDialog(const QString &text, const QString &diction
     QWidget *parent, VUKUserDefaults *defaults, std::int64_t secondsSince1970)
     : QDialog(parent),
       m_validator(validator),
-      m_defaults(defaults ? defaults : &VUKUserDefaults::standardUserDefaults()),
+      m_defaults(defaults),
       m_dictionary(dictionary),
       m_search(new QLineEdit(this)),
       m_list(new QListWidget(this)),

@@ -26,9 +26,9 @@ class VUKValidator;
 class VUKShowMoreDialog : public QDialog {
     Q_OBJECT
 public:
-    // `validator` and `defaults` are lent; none for defaults: the application's.
-    VUKShowMoreDialog(const QString &text, const QString &dictionary, VUKValidator *validator,
-        QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr, std::int64_t secondsSince1970 = -1);
+    // `validator` and `defaults` are lent; `defaults` is required.
+    VUKShowMoreDialog(const QString &text, const QString &dictionary, VUKValidator *validator, QWidget *parent,
+        VUKUserDefaults *defaults, std::int64_t secondsSince1970 = -1);
 
     // Lent; none: Help beeps.
     void setOnlineServiceLinks(VUKOnlineServiceLinks *links) { m_links = links; }

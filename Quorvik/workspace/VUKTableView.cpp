@@ -6,8 +6,7 @@
 
 #include <QHeaderView>
 
-VUKTableView::VUKTableView(QWidget *parent, VUKUserDefaults *defaults)
-    : QTableView(parent), m_defaults(defaults ? defaults : &VUKUserDefaults::standardUserDefaults())
+VUKTableView::VUKTableView(QWidget *parent, VUKUserDefaults *defaults) : QTableView(parent), m_defaults(defaults)
 {
     verticalHeader()->setMinimumSectionSize(1);
 }

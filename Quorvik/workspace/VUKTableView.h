@@ -27,8 +27,8 @@ class VUKTableView : public QTableView {
 public:
     static constexpr int ColumnIdentifierRole = Qt::UserRole + 0x7100;
 
-    // `defaults` (lent) holds the preference; none: the application's.
-    explicit VUKTableView(QWidget *parent = nullptr, VUKUserDefaults *defaults = nullptr);
+    // `defaults` (lent, required) holds the preference.
+    VUKTableView(QWidget *parent, VUKUserDefaults *defaults);
     ~VUKTableView() override;
 
     VUKTableViewDelegate *fontSizeDelegate() const { return m_fontSizeDelegate; }

@@ -93,8 +93,7 @@ VUKRoadImageSetMode::VUKRoadImageSetMode(const VUKModeSession &session, VUKMainW
 
 VUKImageSetOpening VUKRoadImageSetMode::opening()
 {
-    return VUKImageSetOpening({m_session.batchInfo, m_session.batchData, m_session.batchDataA, m_session.batchDataB,
-        m_session.configData, m_session.statistics});
+    return VUKImageSetOpening(m_session);
 }
 
 VUKImageSetOpening::Options VUKRoadImageSetMode::options() const

@@ -28,8 +28,6 @@ bool VUKOpenSet::save(VUKError *error)
 {
     // No set open (or one already put away): nothing to write.
     const bool saved = m_batchData->batchFileName().isEmpty() || m_batchData->saveBatch(error);
-    VUKImageSetOpening({m_batchInfo.get(), m_batchData.get(), m_batchDataA.get(), m_batchDataB.get(),
-                           m_configData.get(), m_statistics.get()})
-        .saveStatistics();
+    VUKImageSetOpening(session()).saveStatistics();
     return saved;
 }

@@ -4,9 +4,10 @@
 // that record what the window asks of them (and the open set's saver, into
 // the same log), a window host that keeps its tabs
 // by the tab view's own rules (VUKTabViewState) and answers its questions as
-// told, an online session whose sign-in answers as told, and an application
-// host that records what it is asked.
+// told, an online session whose sign-in answers as told, one nobody can sign
+// in to, and an application host that records what it is asked.
 
+#include "VUKApplicationError.h"
 #include "VUKApplicationHost.h"
 #include "VUKError.h"
 #include "VUKMainWindowHost.h"
@@ -276,6 +277,32 @@ public:
 private:
     QStringList &m_log;
     VUKOnlineServiceDelegate *m_delegate = nullptr;
+};
+
+// The online service of a controller tested without one: nobody is signed
+// in, no help link has an address, the role is "none" and the sign-in says it
+// is not available, so the application shows its window signed out.
+class UnavailableOnlineSession : public VUKOnlineSession {
+public:
+    bool launchLinkURLWithString(const QString &) override { return false; }
+    QString userName() const override { return {}; }
+    bool isSignInAvailable() const override { return false; }
+    void updateLinkURLs() override { }
+    bool loginUserWithError(VUKError *error) override
+    {
+        VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
+        return false;
+    }
+    void logoutUser() override { }
+    QString userId() const override { return {}; }
+    std::int32_t userRoleWithId(const QString &, VUKError *error) override
+    {
+        VUKSetError(error, VUKError(QStringLiteral("VUKTestDomain"), 2));
+        return 0;
+    }
+    QString wikiURLForProjectName(const QString &, const QString &, const QString &) override { return {}; }
+    // Nobody ever signs in here, so the delegate is never told anything.
+    void setDelegate(VUKOnlineServiceDelegate *) override { }
 };
 
 class ListedFeedback : public VUKReviewFeedbackSource {

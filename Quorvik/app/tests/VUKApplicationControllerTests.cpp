@@ -101,20 +101,28 @@ protected:
     }
 
     // The controller's parts: the recording modes and their open set, and
-    // what the test gives besides.
-    static VUKApplicationController::Services services(
+    // what the test gives besides (no online session: one nobody signs in to).
+    VUKApplicationController::Services services(
         RecordingModeFactory &modes, VUKOnlineSession *online = nullptr, VUKReviewFeedbackSource *feedback = nullptr)
     {
         VUKApplicationController::Services services;
         services.modes = &modes;
         services.session = modes.session();
         services.saveOpenSet = modes.saver();
-        services.online = online;
+        services.online = online ? online : &unavailable;
         services.feedback = feedback;
+        services.urlOpener = &opener;
+        services.openDocument = [this](const QUrl &document) {
+            documents.append(document);
+            return true;
+        };
         return services;
     }
 
     VUKUserDefaults defaults{VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf")};
+    UnavailableOnlineSession unavailable;
+    VUKRecordingURLOpener opener;
+    QList<QUrl> documents;
 };
 
 } // namespace

@@ -23,8 +23,8 @@
 #include <utility>
 
 // The program's menus (its application controller) over the program's modes
-// and an open set of their own, with fake web views, an online session whose
-// sign-in succeeds and preferences in a temporary folder.
+// and an open set of their own, with fake web views, a recording browser, an
+// online session whose sign-in succeeds and preferences in a temporary folder.
 struct VUKProgramMenus {
     VUKProgramMenus()
     {
@@ -34,6 +34,8 @@ struct VUKProgramMenus {
         services.session = set.session();
         services.saveOpenSet = [this](VUKError *error) { return set.save(error); };
         services.online = &session;
+        services.urlOpener = &opener;
+        services.openDocument = [](const QUrl &) { return true; };
         services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
         controller = std::make_unique<VUKApplicationController>(services, defaults);
     }
@@ -54,8 +56,9 @@ struct VUKProgramMenus {
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QStringList sessionLog;
     ScriptedOnlineSession session{sessionLog};
+    VUKRecordingURLOpener opener;
     VUKOpenSet set;
-    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults)};
+    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults, opener)};
     std::unique_ptr<VUKApplicationController> controller;
 };
 

@@ -3,12 +3,13 @@
 #include "VUKApplicationModes.h"
 #include "VUKFakeWebView.h"
 #include "VUKOpenSet.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKWindowController.h"
 
 #include <memory>
 
 // The program's modes in the main window over an open set of its own, with
-// fake web views and without the keying services (the online session stands
+// fake web views, a recording browser and without the keying services (the online session stands
 // in for the online service); the session, the preferences and the prompts
 // (none: message boxes) are lent and must outlive it. Used like a pointer to
 // the window.
@@ -16,7 +17,7 @@ class VUKProgramWindow {
 public:
     VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
     {
-        m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, prompts));
+        m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, m_opener, prompts));
         m_window = std::make_unique<VUKWindowController>(
             *m_modes, m_openSet.session(), [this](VUKError *error) { return m_openSet.save(error); }, &session, prompts,
             defaults);
@@ -25,15 +26,16 @@ public:
     VUKProgramWindow(const VUKProgramWindow &) = delete;
     VUKProgramWindow &operator=(const VUKProgramWindow &) = delete;
 
-    // What the modes are made with: `openSet`'s objects, fake web views.
-    static VUKApplicationModes::Environment environment(
-        VUKOpenSet &openSet, VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
+    // What the modes are made with: `openSet`'s objects, fake web views, `opener` as the browser.
+    static VUKApplicationModes::Environment environment(VUKOpenSet &openSet, VUKOnlineSession &session,
+        VUKUserDefaults &defaults, VUKExternalURLOpener &opener, VUKPrompts *prompts = nullptr)
     {
         VUKApplicationModes::Environment environment;
         environment.session = openSet.session();
         environment.online = &session;
         environment.defaults = &defaults;
         environment.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        environment.urlOpener = &opener;
         environment.prompts = prompts;
         return environment;
     }
@@ -42,6 +44,7 @@ public:
     VUKWindowController &operator*() const { return *m_window; }
 
 private:
+    VUKRecordingURLOpener m_opener;
     VUKOpenSet m_openSet;
     std::unique_ptr<VUKApplicationModes> m_modes;
     std::unique_ptr<VUKWindowController> m_window;

@@ -63,8 +63,8 @@ struct Services {
         services.imageViewer = &viewer;
     }
     QTemporaryDir folder;
-    VUKImageViewer viewer;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
+    VUKImageViewer viewer{defaults};
     VUKRecordingURLOpener opener;
     RecordingWiki wiki;
     QList<VUKFakeWebView *> views;

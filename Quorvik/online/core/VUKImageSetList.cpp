@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMutex>
 #include <QSet>
 
 #include <array>
@@ -109,6 +110,23 @@ QString VUKImageSetList::progressForConfigBatch(const QString &userName, const V
     if (!set.isValid())
         return localized(QStringLiteral("NotStarted"));
     return VUKBatchProgressCounter::progressForBatchFile(set.batchFile(), batch);
+}
+
+VUKImageSetList::Result VUKImageSetList::rebuildAfterCleanUp(const QString &userName, const VUKImageSetKey &select,
+    bool isBatchLoaded, const QDateTime &now, const std::function<void()> &removeOtherLeftovers)
+{
+    // Serializes the rebuilds: each removes from the disk what the one
+    // before may still be reading.
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    QList<VUKExternalBatchUtils::KeptSet> keptAside;
+    if (!userName.isEmpty())
+        keptAside = VUKExternalBatchUtils::deleteOrphanFilesForUser(userName);
+    if (removeOtherLeftovers)
+        removeOtherLeftovers();
+    Result result = loadAloneBatches(userName, select, isBatchLoaded, now);
+    result.keptAside = keptAside;
+    return result;
 }
 
 VUKImageSetList::Result VUKImageSetList::loadAloneBatches(

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // The list of the image-set mode: every set the signed-in user has downloaded
@@ -74,8 +75,8 @@ public:
         QHash<VUKImageSetKey, VUKConfigBatchPtr> loadedBatches;
         // Rows removed from the computer because they were undated or expired.
         QList<VUKConfigBatchPtr> expired;
-        // Keyed work the clean-up before the rebuild moved aside (set by the
-        // caller that ran it, VUKExternalBatchUtils::deleteOrphanFilesForUser).
+        // Keyed work the clean-up before the rebuild moved aside
+        // (rebuildAfterCleanUp, VUKExternalBatchUtils::deleteOrphanFilesForUser).
         QList<VUKExternalBatchUtils::KeptSet> keptAside;
         // The item of the rebuild's set to select, if it is listed.
         std::optional<Position> selected;
@@ -91,6 +92,16 @@ public:
     // null key: none). `isBatchLoaded`: a set is open, so expired sets stay.
     static Result loadAloneBatches(
         const QString &userName, const VUKImageSetKey &select, bool isBatchLoaded, const QDateTime &now);
+    // The rebuild as the mode runs it (any thread), one at a time, since
+    // each removes from the disk: first the clean-ups -- for a signed-in
+    // user the catalogue rows whose folders are gone, the folders no row
+    // claims and the leftovers of interrupted saves
+    // (VUKExternalBatchUtils::deleteOrphanFilesForUser), then
+    // `removeOtherLeftovers` (those of the program's other files; may be
+    // empty) -- then loadAloneBatches(), whose result names the keyed work
+    // kept aside.
+    static Result rebuildAfterCleanUp(const QString &userName, const VUKImageSetKey &select, bool isBatchLoaded,
+        const QDateTime &now, const std::function<void()> &removeOtherLeftovers);
 
     // The progress text of a listed set: the localized "NotStarted" without a
     // batch file, else the counter's text.

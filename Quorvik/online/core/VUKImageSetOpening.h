@@ -3,14 +3,10 @@
 #include "VUKBatchConstants.h"
 #include "VUKConfigBatch.h"
 #include "VUKError.h"
+#include "VUKModeController.h"
 
 #include <QDateTime>
 #include <QString>
-
-class VUKBatchInfo;
-class VUKCConfigManager;
-class VUKDataManager;
-class VUKSStatisticsManager;
 
 // Opening a downloaded set as the session's open set, and the reverse steps
 // the other modes rely on: saving its statistics and unloading it. No
@@ -24,15 +20,6 @@ class VUKSStatisticsManager;
 // the document to resume at and opens a statistics session.
 class VUKImageSetOpening {
 public:
-    // The session objects (lent; batchDataA/B and statistics may be null).
-    struct Session {
-        VUKBatchInfo *batchInfo = nullptr;
-        VUKDataManager *batchData = nullptr;
-        VUKDataManager *batchDataA = nullptr;
-        VUKDataManager *batchDataB = nullptr;
-        VUKCConfigManager *configData = nullptr;
-        VUKSStatisticsManager *statistics = nullptr;
-    };
     struct Options {
         QString userName; // the signed-in user
         bool useProjectLanguage = false; // the preference "useProjectLanguage"
@@ -43,7 +30,8 @@ public:
 
     static QString originalKeyerAFileName() { return kVUKOriginalBatchAFileName; }
 
-    explicit VUKImageSetOpening(Session session) : m_session(session) { }
+    // `session`: the open set's objects (lent; batchDataA/B and statistics may be null).
+    explicit VUKImageSetOpening(const VUKModeSession &session) : m_session(session) { }
 
     // Opens the set. False (and `error`) when the user or project cannot name
     // a folder, or when a new batch file could not be written (application
@@ -67,5 +55,5 @@ public:
     static QString toolVersion();
 
 private:
-    Session m_session;
+    VUKModeSession m_session;
 };

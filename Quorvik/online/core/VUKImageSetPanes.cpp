@@ -46,6 +46,22 @@ VotesTabDecision decideVotesTabAfterReload(
     return decideVotesTab(connected ? info : std::nullopt, now);
 }
 
+StatsSource decideStatsSource(bool hasFolder, bool online, bool lastPageExists)
+{
+    if (!hasFolder)
+        return StatsSource::Unavailable;
+    if (online)
+        return StatsSource::Service;
+    return lastPageExists ? StatsSource::LastPage : StatsSource::Unavailable;
+}
+
+NewsSource decideNewsSource(bool connected, bool hasTemporaryFolder)
+{
+    if (connected)
+        return NewsSource::Online;
+    return hasTemporaryFolder ? NewsSource::OfflinePage : NewsSource::None;
+}
+
 StatsLink decideStatsLink(const QUrl &url, bool linkClicked)
 {
     if (!linkClicked)

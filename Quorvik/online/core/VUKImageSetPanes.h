@@ -11,8 +11,9 @@
 
 // What the image-set mode decides about the panes beside its list of sets:
 // the tabs "Newsfeed", "Votes" and "Survey", the survey tab's title with the
-// count of unread review feedback, where the statistics page's links go,
-// and what the votes pane shows. Plain functions over values, so that the
+// count of unread review feedback, where the statistics page and the news
+// come from, where the statistics page's links go, and what the votes pane
+// shows. Plain functions over values, so that the
 // widgets only apply them.
 namespace VUKImageSetPanes {
 
@@ -47,6 +48,20 @@ VotesTabDecision decideVotesTab(const std::optional<VUKWUserVoteInfo> &info, con
 // that answers without options takes it away.
 VotesTabDecision decideVotesTabAfterReload(
     bool connected, const std::optional<VUKWUserVoteInfo> &info, const QDateTime &now, bool shown);
+
+// Where the statistics pane's page comes from.
+enum class StatsSource { Unavailable, LastPage, Service };
+// Without the user's statistics folder there is no page. `online` (connected,
+// a user signed in online and a statistics service to ask): the service's
+// figures make a new page. Otherwise the page written last, when there is
+// one; else none.
+StatsSource decideStatsSource(bool hasFolder, bool online, bool lastPageExists);
+
+// Where the news pane's page comes from.
+enum class NewsSource { None, Online, OfflinePage };
+// Connected: the news address. Offline: the page written in the temporary
+// folder, when there is one; else the pane keeps what it shows.
+NewsSource decideNewsSource(bool connected, bool hasTemporaryFolder);
 
 // Where a clicked link of the statistics page goes.
 enum class StatsLink { LoadInPlace, ShowAccuracyAlert, OpenExternally, Refuse };

@@ -93,7 +93,11 @@ std::optional<QString> VUKImageSetSubmission::actualStatusOfBatchFile(const QStr
 
 VUKImageSetSubmission::Decision VUKImageSetSubmission::decide(const VUKConfigBatch &batch) const
 {
-    const qint32 keyerType = VUKConfigBatch::keyerTypeFromString(batch.role());
+    return decide(batch, VUKConfigBatch::keyerTypeFromString(batch.role()));
+}
+
+VUKImageSetSubmission::Decision VUKImageSetSubmission::decide(const VUKConfigBatch &batch, qint32 keyerType) const
+{
     if (keyerType == VUKConfigBatch::KeyerTypeKeyer)
         return Decision{Action::UploadAndComplete, 0};
     if (keyerType != VUKConfigBatch::KeyerTypeReviewer)
@@ -123,13 +127,15 @@ VUKImageSetSubmission::Decision VUKImageSetSubmission::decide(const VUKConfigBat
 VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfigBatchPtr &batch)
 {
     Outcome outcome;
-    const Decision decision = decide(*batch);
+    // The role is read once; the decision and the review's extra steps follow from it.
+    const qint32 keyerType = VUKConfigBatch::keyerTypeFromString(batch->role());
+    const bool review = keyerType == VUKConfigBatch::KeyerTypeReviewer;
+    const Decision decision = decide(*batch, keyerType);
     const VUKImageSetFolder set = setFolder(*batch);
     // A review's survey answers go with the signed-in user's id; without one
     // (a session that is still offline) they would be lost while the set
     // goes. Nothing is sent and the set stays until the user is online.
-    if (decision.action != Action::Refuse && m_services.userId.isEmpty()
-        && VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer) {
+    if (decision.action != Action::Refuse && m_services.userId.isEmpty() && review) {
         const auto responses = reviewResponsesFromFile(set.surveyAnswersFile());
         if (responses && !responses->isEmpty()) {
             outcome.error = VUKApplicationError::make(VUKApplicationError::SurveyNeedsSignIn);
@@ -146,7 +152,7 @@ VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfi
     }
     if (!outcome.ok)
         return outcome;
-    if (VUKConfigBatch::keyerTypeFromString(batch->role()) == VUKConfigBatch::KeyerTypeReviewer)
+    if (review)
         uploadReviewFeedbackForBatch(*batch, set);
     removeFromComputer(*batch);
     return outcome;

@@ -100,6 +100,8 @@ public:
     static VUKError willPresentError(const VUKError &error);
 
 private:
+    // decide() for the keyer type already read from the batch's role.
+    Decision decide(const VUKConfigBatch &batch, qint32 keyerType) const;
     void removeFromComputer(const VUKConfigBatch &batch);
 
     Services m_services;

@@ -2,6 +2,7 @@
 
 #include "VUKDictionaryKey.h"
 #include "VUKError.h"
+#include "VUKImageSetOnline.h"
 #include "VUKOnlineSession.h"
 #include "VUKURLCredential.h"
 #include "VUKWQuorvikLinkURL.h"
@@ -54,7 +55,7 @@ class VUKWOstrelWebService;
 // main thread, one at a time; loginUserWithCredential may run on a worker
 // thread (the sign-in dialog's credential step); the help-link table may be
 // read from any thread.
-class VUKOnlineService : public VUKOnlineSession {
+class VUKOnlineService : public VUKOnlineSession, public VUKImageSetOnline {
 public:
     // Fetches an address once, ignoring the answer (the sign-out page).
     using AddressFetcher = std::function<void(const QUrl &address)>;
@@ -95,6 +96,8 @@ public:
 
     VUKWOstrelWebService &server() const { return *m_server; }
     VUKWOstrelStatsWebService &statsServer() const { return *m_statsServer; }
+    VUKWOstrelWebService *keyingService() const override { return m_server.get(); }
+    VUKWOstrelStatsWebService *statisticsService() const override { return m_statsServer.get(); }
 
     void setPresenter(VUKSignInPresenter *presenter) { m_presenter = presenter; }
     // Where isConnectedToInternet() asks (lent, never null); the one it
@@ -108,7 +111,7 @@ public:
     VUKOnlineServiceDelegate *delegate() const { return m_delegate; }
 
     bool isArbiter() const { return m_isArbiter; }
-    bool isOffline() const { return m_offline; }
+    bool isOffline() const override { return m_offline; }
     QString userId() const override;
     // The user name of the credential the keying service holds.
     QString userName() const override;
@@ -120,7 +123,7 @@ public:
     VUKError error() const;
 
     // Whether the keying service's host can be reached; rewrites isOffline().
-    bool isConnectedToInternet();
+    bool isConnectedToInternet() override;
     // This build signs in.
     bool isSignInAvailable() const override { return true; }
     // The keying service's role of the user (0 none, 1 keyer, 2 reviewer); 0 when the call fails.
@@ -145,7 +148,7 @@ public:
     bool acceptsTermsAndConditionsWithError(VUKError *error = nullptr);
     // Makes an offline session online with the stored credential of the
     // current user, else tells the user and runs another attempt.
-    void ensureUserOnline();
+    void ensureUserOnline() override;
     // Signs out: the keychain item and the signature go, the service is told,
     // and the sign-out address it names is fetched (http and https only,
     // without credentials). One sign-out request is pending at a time. The

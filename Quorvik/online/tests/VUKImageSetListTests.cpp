@@ -284,6 +284,34 @@ TEST(ImageSetList, NoProjectsGiveAnEmptyListAndNoFolders)
     EXPECT_TRUE(VUKImageSetList::loadAloneBatches("../x", {}, false, Now).isEmpty());
 }
 
+TEST(ImageSetList, TheRebuildCleansUpFirstForTheSignedInUserOnly)
+{
+    struct Row {
+        const char *fault;
+        QString user;
+        bool folderGone; // set 2's batch folder
+        int rowsAfter; // catalogue rows
+        QStringList listed;
+    } const rows[] = {
+        {"a row whose folder is gone was listed", User, true, 1, {"Set 1"}},
+        {"a set with its folder was cleaned away", User, false, 2, {"Set 1", "Set 2"}},
+        {"nobody signed in cleaned up a user's catalogue", QString(), true, 2, {}},
+    };
+    for (const Row &row : rows) {
+        ASSERT_TRUE(QDir(VUKFPathProvider::projectsRootPath()).removeRecursively());
+        addSet(set(1, "Keyer", std::nullopt));
+        addSet(set(2, "Keyer", std::nullopt));
+        if (row.folderGone) {
+            ASSERT_TRUE(QDir(batchFolder("P1", 2)).removeRecursively());
+        }
+        int otherCleanUps = 0;
+        const auto result = VUKImageSetList::rebuildAfterCleanUp(row.user, {}, false, Now, [&] { ++otherCleanUps; });
+        EXPECT_EQ(catalogueRows("P1").size(), row.rowsAfter) << row.fault;
+        EXPECT_EQ(names(result), row.listed) << row.fault;
+        EXPECT_EQ(otherCleanUps, 1) << row.fault << ": the other files' leftovers stayed";
+    }
+}
+
 struct ControlsCase {
     const char *name;
     int rows;

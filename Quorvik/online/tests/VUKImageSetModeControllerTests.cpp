@@ -14,6 +14,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
+#include "VUKImageSetOnline.h"
 #include "VUKOutlineView.h"
 #include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
@@ -65,8 +66,22 @@ template<typename T> T *visibleChild(QWidget *window, const QString &name = QStr
     return nullptr;
 }
 
-class ImageSetModeTest : public VUKSharedTestServiceTest {
+// The fixture is the mode's online service too: its user, connection and
+// sign-ins are the fixture's fields.
+class ImageSetModeTest : public VUKSharedTestServiceTest, public VUKImageSetOnline {
 protected:
+    QString userName() const override { return User; }
+    QString userId() const override { return m_userId; }
+    bool isConnectedToInternet() override { return m_connected; }
+    bool isOffline() const override { return m_offline; }
+    void ensureUserOnline() override
+    {
+        ++m_signIns;
+        m_userId = SignedInUserId;
+    }
+    VUKWOstrelWebService *keyingService() const override { return m_server.get(); }
+    VUKWOstrelStatsWebService *statisticsService() const override { return m_stats.get(); }
+
     void SetUp() override
     {
         VUKSharedTestServiceTest::SetUp();
@@ -92,16 +107,7 @@ protected:
     VUKImageSetModeController &start()
     {
         VUKImageSetModeController::Environment environment;
-        environment.userName = [] { return User; };
-        environment.userId = [this] { return m_userId; };
-        environment.ensureUserOnline = [this] {
-            ++m_signIns;
-            m_userId = SignedInUserId;
-        };
-        environment.isConnectedToInternet = [this] { return m_connected; };
-        environment.isOffline = [this] { return m_offline; };
-        environment.server = [this] { return m_server.get(); };
-        environment.statsServer = [this] { return m_stats.get(); };
+        environment.online = this;
         environment.defaults = m_defaults.get();
         environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
         environment.makeWebView = [this] {

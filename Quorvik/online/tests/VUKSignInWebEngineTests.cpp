@@ -1,4 +1,5 @@
 #include "VUKLoginDialog.h"
+#include "VUKRecordingURLOpener.h"
 #include "VUKTermsAndConditions.h"
 #include "VUKWebEngineView.h"
 
@@ -98,7 +99,8 @@ TEST_F(VUKSignInWebEngineTest, AFormBehindAnUntrustedCertificateDoesNotLoad)
 TEST_F(VUKSignInWebEngineTest, TheAgreementsCountAsLoadedOnceThePageHasLoaded)
 {
     start();
-    VUKTermsAndConditions window;
+    VUKRecordingURLOpener opener;
+    VUKTermsAndConditions window(opener);
     window.show();
     QSignalSpy loaded(pageOf(window.agreementsView()), &QWebEnginePage::loadFinished);
     window.setAgreementsLink(QUrl("http://127.0.0.1:1/unreachable"));

@@ -315,6 +315,46 @@ TEST(ImageSetPanesTest, SurveyTitleCountsUnreadFeedback)
     EXPECT_EQ(VUKImageSetPanes::surveyTabTitle("Survey", 0), "Survey");
 }
 
+TEST(ImageSetPanesTest, WhereTheStatisticsPageComesFrom)
+{
+    using VUKImageSetPanes::StatsSource;
+    struct Row {
+        const char *fault;
+        bool hasFolder;
+        bool online; // connected, signed in online, a service to ask
+        bool lastPageExists;
+        StatsSource expected;
+    } const rows[] = {
+        {"online without a folder wrote a page nowhere", false, true, false, StatsSource::Unavailable},
+        {"a page without a folder was shown", false, false, true, StatsSource::Unavailable},
+        {"online showed the old page instead of asking", true, true, true, StatsSource::Service},
+        {"online without an old page was unavailable", true, true, false, StatsSource::Service},
+        {"offline hid the page written last", true, false, true, StatsSource::LastPage},
+        {"offline with no page showed something", true, false, false, StatsSource::Unavailable},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(VUKImageSetPanes::decideStatsSource(row.hasFolder, row.online, row.lastPageExists), row.expected)
+            << row.fault;
+}
+
+TEST(ImageSetPanesTest, WhereTheNewsComeFrom)
+{
+    using VUKImageSetPanes::NewsSource;
+    struct Row {
+        const char *fault;
+        bool connected;
+        bool hasTemporaryFolder;
+        NewsSource expected;
+    } const rows[] = {
+        {"connected showed the offline page", true, true, NewsSource::Online},
+        {"connected needed a temporary folder", true, false, NewsSource::Online},
+        {"offline did not write the offline page", false, true, NewsSource::OfflinePage},
+        {"offline without a folder wrote a page nowhere", false, false, NewsSource::None},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(VUKImageSetPanes::decideNewsSource(row.connected, row.hasTemporaryFolder), row.expected) << row.fault;
+}
+
 TEST(ImageSetPanesTest, StatisticsLinks)
 {
     using VUKImageSetPanes::StatsLink;

@@ -22,8 +22,7 @@ protected:
     {
         auto view = std::make_unique<VUKFakeWebView>();
         m_view = view.get();
-        auto window = std::make_unique<VUKTermsAndConditions>(std::move(view), localeName);
-        window->setURLOpener(&m_opener);
+        auto window = std::make_unique<VUKTermsAndConditions>(m_opener, std::move(view), localeName);
         return window;
     }
     static void choose(QComboBox *popUp, int index)

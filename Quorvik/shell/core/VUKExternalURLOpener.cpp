@@ -1,14 +1,5 @@
 #include "VUKExternalURLOpener.h"
 
-#include <QDesktopServices>
-
-namespace {
-class DesktopOpener : public VUKExternalURLOpener {
-protected:
-    bool openCheckedURL(const QUrl &url) override { return QDesktopServices::openUrl(url); }
-};
-} // namespace
-
 VUKExternalURLOpener::~VUKExternalURLOpener() = default;
 
 bool VUKExternalURLOpener::isOpenableExternally(const QUrl &url)
@@ -24,10 +15,4 @@ bool VUKExternalURLOpener::isOpenableExternally(const QUrl &url)
 bool VUKExternalURLOpener::openURL(const QUrl &url)
 {
     return isOpenableExternally(url) && openCheckedURL(url);
-}
-
-VUKExternalURLOpener &VUKExternalURLOpener::desktopOpener()
-{
-    static DesktopOpener opener;
-    return opener;
 }

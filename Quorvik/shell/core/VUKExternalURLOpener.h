@@ -4,7 +4,8 @@
 
 // Opens an address outside the application, in the desktop's browser or mail
 // program. Only http, https and mailto addresses are ever handed on; any other
-// is refused. Windows take an opener so that tests can record instead.
+// is refused. Windows take an opener so that tests can record instead; the
+// program hands each the desktop's (VUKDesktopURLOpener).
 class VUKExternalURLOpener {
 public:
     virtual ~VUKExternalURLOpener();
@@ -14,9 +15,6 @@ public:
 
     // False when the address may not or cannot be opened.
     bool openURL(const QUrl &url);
-
-    // The desktop's own opener (QDesktopServices).
-    static VUKExternalURLOpener &desktopOpener();
 
 protected:
     virtual bool openCheckedURL(const QUrl &url) = 0;

@@ -11,10 +11,6 @@ const QString VUKGettingStartedTips::DidCloseNotification = QStringLiteral("VUKT
 const QString VUKGettingStartedTips::CloseReasonStandard = QStringLiteral("VUKTooltipCloseReasonStandard");
 const QString VUKGettingStartedTips::CloseReasonForce = QStringLiteral("VUKTooltipCloseReasonForce");
 
-VUKGettingStartedTips::VUKGettingStartedTips() : m_defaults(&VUKUserDefaults::standardUserDefaults())
-{
-}
-
 VUKGettingStartedTips::VUKGettingStartedTips(VUKUserDefaults &defaults) : m_defaults(&defaults)
 {
 }

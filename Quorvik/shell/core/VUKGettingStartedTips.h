@@ -20,8 +20,7 @@ public:
     static const QString CloseReasonStandard; // "VUKTooltipCloseReasonStandard": the user's close
     static const QString CloseReasonForce; // "VUKTooltipCloseReasonForce": the program's close
 
-    // The tips of the application's own preferences.
-    VUKGettingStartedTips();
+    // The tips kept in `defaults` (lent).
     explicit VUKGettingStartedTips(VUKUserDefaults &defaults);
 
     // Removes both preferences, writes them and posts DidResetNotification with no object.

@@ -29,7 +29,6 @@ protected:
         write(QStringLiteral("other.html"), "<html><head><title>Other</title></head><body>other</body></html>");
         window.resize(900, 700);
         window.show();
-        dialog.setURLOpener(&opener);
     }
     void write(const QString &name, const QByteArray &bytes) { VUKTestFiles::writeFile(folder.filePath(name), bytes); }
     QWebEngineView *engine() const
@@ -53,7 +52,7 @@ protected:
     QTemporaryDir folder;
     QWidget window;
     VUKRecordingURLOpener opener;
-    VUKProjectInstructionsDialog dialog;
+    VUKProjectInstructionsDialog dialog{opener};
     QUrl page;
 };
 

@@ -75,8 +75,7 @@ TEST(VUKShellScreenshot, GettingStartedTip)
     white.setColor(QPalette::Window, Qt::white);
     window.setPalette(white);
     window.setAutoFillBackground(true);
-    auto *tip = new VUKGettingStartedTooltip(&window);
-    tip->setTips(VUKGettingStartedTips(defaults));
+    auto *tip = new VUKGettingStartedTooltip(VUKGettingStartedTips(defaults), &window);
     tip->setTooltipId(QStringLiteral("keyingShortcuts"));
     tip->setBorderArrowType(VUKTooltipBalloon::LeftMiddle);
     tip->setGeometry(20, 20, 300, 160);

@@ -58,8 +58,7 @@ private:
 
 TEST_F(TipsTest, ATipViewShowsOnlyWhileAcceptedAndNotDismissed)
 {
-    auto *tip = new VUKGettingStartedTooltip(&window);
-    tip->setTips(tips);
+    auto *tip = new VUKGettingStartedTooltip(tips, &window);
     tip->setGeometry(20, 20, 246, 146);
     tip->setTooltipId(QStringLiteral("matchRecords"));
     EXPECT_TRUE(tip->isVisible());
@@ -75,8 +74,7 @@ TEST_F(TipsTest, ATipViewShowsOnlyWhileAcceptedAndNotDismissed)
 
 TEST_F(TipsTest, TheCloseButtonDismissesForGoodWithoutAFollowUpNotice)
 {
-    auto *tip = new VUKGettingStartedTooltip(&window);
-    tip->setTips(tips);
+    auto *tip = new VUKGettingStartedTooltip(tips, &window);
     tip->setTooltipId(QStringLiteral("arbitrate"));
     QTest::mouseClick(tip->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(tip->isVisible());
@@ -89,8 +87,7 @@ TEST_F(TipsTest, TheCloseButtonDismissesForGoodWithoutAFollowUpNotice)
 TEST_F(TipsTest, ResettingBringsDismissedTipsBackAtOnce)
 {
     defaults.setObject(kVUKTooltipAlertDefaultsKey, true);
-    auto *tip = new VUKGettingStartedTooltip(&window);
-    tip->setTips(tips);
+    auto *tip = new VUKGettingStartedTooltip(tips, &window);
     tip->setTooltipId(QStringLiteral("highlights"));
     tip->closeButtonClick();
     ASSERT_FALSE(tip->isVisible());

@@ -171,8 +171,7 @@ protected:
         write(QStringLiteral("en_123_instructions.html"), "<p>Key every name.</p>");
         auto view = std::make_unique<VUKFakeWebView>();
         webView = view.get();
-        dialog = std::make_unique<VUKProjectInstructionsDialog>(std::move(view));
-        dialog->setURLOpener(&opener);
+        dialog = std::make_unique<VUKProjectInstructionsDialog>(opener, std::move(view));
     }
     void write(const QString &name, const QByteArray &bytes) { VUKTestFiles::writeFile(folder.filePath(name), bytes); }
     bool show(bool showAlways, const QString &user = QStringLiteral("Jane"))

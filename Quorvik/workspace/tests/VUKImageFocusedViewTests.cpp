@@ -34,7 +34,7 @@ class VUKImageFocusedViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        VUKUserDefaults::standardUserDefaults().removeObjectForKey(kVUKPreferencesHilightColor);
+        defaults.removeObjectForKey(kVUKPreferencesHilightColor);
         std::vector<std::uint8_t> samples(std::size_t(1000) * 1500, 220);
         const QUrl page = QUrl::fromLocalFile(
             VUKTestImages::write(folder.path(), QStringLiteral("page.pgm"), VUKTestImages::pgm(1000, 1500, samples)));
@@ -51,15 +51,13 @@ protected:
         focus.setSectionController(&section);
     }
 
-    void TearDown() override
-    {
-        VUKUserDefaults::standardUserDefaults().removeObjectForKey(kVUKPreferencesHilightColor);
-    }
+    void TearDown() override { defaults.removeObjectForKey(kVUKPreferencesHilightColor); }
 
     QTemporaryDir folder;
+    VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QScrollArea area;
     VUKMediaImageView *media = nullptr;
-    VUKImageFocusedViewController focus;
+    VUKImageFocusedViewController focus{defaults};
     FakeSection section;
 };
 
@@ -152,7 +150,6 @@ TEST_F(VUKImageFocusedViewTest, DraggingTheHighlightMovesTheFieldsRectangle)
 
 TEST_F(VUKImageFocusedViewTest, ColourFollowsThePreference)
 {
-    VUKUserDefaults &defaults = VUKUserDefaults::standardUserDefaults();
     EXPECT_EQ(focus.view()->borderColor(), QColor(Qt::red));
     QColor fill = focus.view()->backGroundColor();
     EXPECT_NEAR(fill.alphaF(), VUKImageFocusedView::Alpha, 1e-3);

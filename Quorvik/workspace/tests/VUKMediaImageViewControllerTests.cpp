@@ -33,17 +33,17 @@ class VUKMediaImageViewControllerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        VUKUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Rulers"));
+        defaults.removeObjectForKey(QStringLiteral("Rulers"));
         page = QUrl::fromLocalFile(VUKTestImages::writeImage(
             folder.path(), QStringLiteral("page.png"), VUKTestImages::page(1000, 1400), "png"));
-        controller = std::make_unique<VUKMediaImageViewController>(page);
+        controller = std::make_unique<VUKMediaImageViewController>(defaults, page);
         controller->setImageFocusedViewController(&focus);
         controller->view()->resize(900, 600);
         controller->setModeType(VUKMediaImageViewController::EnterDataMode);
         controller->view()->show();
     }
 
-    void TearDown() override { VUKUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Rulers")); }
+    void TearDown() override { defaults.removeObjectForKey(QStringLiteral("Rulers")); }
 
     QMessageBox *alert(const char *name) const
     {
@@ -57,8 +57,9 @@ protected:
     }
 
     QTemporaryDir folder;
+    VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QUrl page;
-    VUKImageFocusedViewController focus;
+    VUKImageFocusedViewController focus{defaults};
     std::unique_ptr<VUKMediaImageViewController> controller;
 };
 
@@ -197,7 +198,7 @@ TEST_F(VUKMediaImageViewControllerTest, RotationSteps)
 
 TEST_F(VUKMediaImageViewControllerTest, GuidesAndHighlightExcludeEachOther)
 {
-    VUKUserDefaults::standardUserDefaults().setObject(QStringLiteral("Rulers"), true);
+    defaults.setObject(QStringLiteral("Rulers"), true);
     focus.setHighLightEnabled(true);
     controller->guidesChanged();
     EXPECT_TRUE(controller->guidesView()->isGuidesMode());
@@ -230,7 +231,7 @@ TEST_F(VUKMediaImageViewControllerTest, GuidesInformationIsShownUntilSuppressed)
     info->defaultButton()->click();
     EXPECT_TRUE(controller->guidesView()->isGuidesMode());
     EXPECT_TRUE(controller->guidesButton()->isSelected());
-    EXPECT_TRUE(VUKUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Rulers")));
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("Rulers")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // Off, then on again without the notice.
@@ -246,7 +247,7 @@ TEST_F(VUKMediaImageViewControllerTest, GuideMenuItemsAreEnabledInGuidesMode)
     QAction *clear = controller->clearAllGuidesAction();
     EXPECT_FALSE(controller->validateMenuItem(autoGuide));
     EXPECT_FALSE(controller->validateMenuItem(clear));
-    VUKUserDefaults::standardUserDefaults().setObject(QStringLiteral("Rulers"), true);
+    defaults.setObject(QStringLiteral("Rulers"), true);
     controller->guidesChanged();
     EXPECT_TRUE(controller->validateMenuItem(autoGuide));
     EXPECT_FALSE(controller->validateMenuItem(clear));

@@ -23,13 +23,13 @@ namespace {
 // keeps the picture in the build folder for a person to look at.
 TEST(VUKPaneScreenshot, PaneWithPageHighlightAndGuides)
 {
-    VUKUserDefaults::standardUserDefaults().removeObjectForKey(kVUKPreferencesHilightColor);
     QTemporaryDir folder;
+    VUKUserDefaults defaults(folder.filePath(QStringLiteral("preferences.conf")));
     const QUrl page = QUrl::fromLocalFile(
         VUKTestImages::writeImage(folder.path(), QStringLiteral("page.jpg"), VUKTestImages::page(1200, 1600), "jpeg"));
 
-    VUKImageFocusedViewController focus;
-    VUKMediaImageViewController pane(page);
+    VUKImageFocusedViewController focus(defaults);
+    VUKMediaImageViewController pane(defaults, page);
     pane.setImageFocusedViewController(&focus);
     pane.setModeType(VUKMediaImageViewController::EnterDataMode);
     QWidget *view = pane.view();

@@ -4,9 +4,9 @@
 
 #include <QMutex>
 
-// Keychain items held in memory, for tests and for runs that must not touch
-// the desktop's keyring. Switches make it fail the way a locked or absent
-// Secret Service does. Any thread.
+// Keychain items held in memory, for tests that must not touch the desktop's
+// keyring. Switches make it fail the way a locked or absent Secret Service
+// does. Any thread.
 class VUKMemoryKeychainStore : public VUKFKeychainStore {
 public:
     std::optional<QList<Item>> itemsForService(const QString &service) override;
