@@ -10,10 +10,10 @@
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKModeCommands.h"
 #include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKPrompts.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKShortcutKeysDialog.h"
@@ -27,7 +27,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -177,10 +176,8 @@ VUKApplicationController::VUKApplicationController(const Services &services, VUK
         m_services.urlOpener = &VUKExternalURLOpener::desktopOpener();
     if (!m_services.openDocument)
         m_services.openDocument = [](const QUrl &document) { return QDesktopServices::openUrl(document); };
-    if (!m_services.prompts)
-        m_services.prompts = &VUKMessageBoxPrompter::shared();
     m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.session, m_services.saveOpenSet,
-        m_services.online, m_services.prompts, m_defaults);
+        m_services.online, *m_services.prompts, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
         m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
     if (VUKColumnsInfo *columns = m_services.columnsInfo)
@@ -246,15 +243,18 @@ void VUKApplicationController::hideWindow()
 
 void VUKApplicationController::showError(const VUKError &error)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, VUKBundle::mainBundle().bundleName(),
-        error.localizedDescription(), QMessageBox::Ok, m_window->isVisible() ? m_window.get() : nullptr);
-    box->setInformativeText(error.localizedRecoverySuggestion());
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = VUKBundle::mainBundle().bundleName();
+    alert.text = error.localizedDescription();
+    alert.informativeText = error.localizedRecoverySuggestion();
+    // On the window while it shows; before it does, a window of its own,
+    // answered before the program goes on.
     if (m_window->isVisible()) {
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
+        m_services.prompts->beginAlert(m_window.get(), alert, nullptr, {});
     } else {
-        box->exec();
+        alert.modality = VUKPrompts::Modality::Application;
+        m_services.prompts->ask(nullptr, alert);
     }
 }
 
@@ -530,7 +530,7 @@ void VUKApplicationController::showProjectInstructions()
 {
     if (!m_instructions) {
         m_instructions = std::make_unique<VUKProjectInstructionsDialog>(
-            m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
+            *m_services.prompts, m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
         m_instructions->setURLOpener(m_services.urlOpener);
     }
     const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();

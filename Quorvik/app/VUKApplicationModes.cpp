@@ -41,6 +41,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
             download.urlOpener = environment.urlOpener;
             download.links = service;
             download.presentError = environment.presentError;
+            download.prompts = environment.prompts;
             download.preferredLanguages = QLocale().uiLanguages();
             return download;
         };
@@ -55,6 +56,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
         panesDependencies.opener = m_environment.urlOpener;
         panesDependencies.webViews = m_environment.makeWebView;
         panesDependencies.defaults = m_environment.defaults;
+        panesDependencies.prompts = m_environment.prompts;
         auto *panes = new VUKImageSetPanesController(std::move(panesDependencies));
         mode->panesHost()->layout()->addWidget(panes);
         QObject::connect(

@@ -54,6 +54,7 @@ class VUKWebView;
 // Destruction runs the exit routines after the controller is gone: the
 // feedback store is emptied and the online service drops its private
 // keychain and the session's credential.
+class VUKMessageBoxPrompter;
 class VUKWindowFitter;
 
 class VUKProgram {
@@ -107,6 +108,9 @@ private:
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
     // Likewise: the keyboard's place is marked in every window.
     std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
+    // The program's one prompts, unless the seams give theirs: handed to every
+    // window that asks or tells the user something.
+    std::unique_ptr<VUKMessageBoxPrompter> m_prompter;
     std::unique_ptr<VUKReachability> m_hostReachability;
     // The browser (the desktop's or the seam's), telling what it could not open.
     std::unique_ptr<VUKTellingURLOpener> m_urlOpener;

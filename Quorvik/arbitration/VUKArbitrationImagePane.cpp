@@ -10,10 +10,11 @@
 
 #include <QComboBox>
 
-VUKArbitrationImagePane::VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, QObject *parent)
+VUKArbitrationImagePane::VUKArbitrationImagePane(
+    std::int32_t modeType, VUKImageViewer *viewer, VUKPrompts &prompts, QObject *parent)
     : QObject(parent),
       m_viewer(viewer),
-      m_media(new VUKMediaImageViewController(QUrl(), this)),
+      m_media(new VUKMediaImageViewController(prompts, QUrl(), this)),
       m_highlight(new VUKImageFocusedViewController(this)),
       m_popUp(new QComboBox)
 {

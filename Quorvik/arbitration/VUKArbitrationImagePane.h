@@ -14,6 +14,7 @@ class QWidget;
 class VUKImageFocusedViewController;
 class VUKImageViewer;
 class VUKMediaImageViewController;
+class VUKPrompts;
 
 // The page image of an arbitration mode: the workspace's image pane with its
 // field highlight, the image pop-up that opens any image of the set in the
@@ -26,7 +27,8 @@ public:
     // `modeType`: the image pane's mode (VUKMediaImageViewController::ModeType);
     // `viewer`: the separate window of the set's pages (lent; none: the
     // pop-up opens nothing).
-    VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, QObject *parent = nullptr);
+    VUKArbitrationImagePane(
+        std::int32_t modeType, VUKImageViewer *viewer, VUKPrompts &prompts, QObject *parent = nullptr);
     ~VUKArbitrationImagePane() override;
 
     VUKMediaImageViewController *media() const { return m_media; }

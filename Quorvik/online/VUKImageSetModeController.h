@@ -78,7 +78,7 @@ public:
         std::function<QDateTime()> now;
         // Where clicked links go (lent); null: the desktop's browser.
         VUKExternalURLOpener *urlOpener = nullptr;
-        // The questions and notices (lent); null: message boxes.
+        // The questions and notices (lent): the program's prompts.
         VUKPrompts *prompts = nullptr;
     };
 

@@ -1,8 +1,8 @@
 #include "VUKProjectInstructionsDialog.h"
 
 #include "VUKExternalURLOpener.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKProjectInstructionsChoice.h"
+#include "VUKPrompts.h"
 #include "VUKWebView.h"
 
 #include "VUKBundle.h"
@@ -14,12 +14,13 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
-VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(std::unique_ptr<VUKWebView> webView, QWidget *parent)
+VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(
+    VUKPrompts &prompts, std::unique_ptr<VUKWebView> webView, QWidget *parent)
     : VUKSheetDialog(parent),
       m_ui(std::make_unique<Ui::ProjectInstructions>()),
       m_webView(webView ? std::move(webView) : VUKWebView::create()),
       m_opener(&VUKExternalURLOpener::desktopOpener()),
-      m_prompts(&VUKMessageBoxPrompter::shared())
+      m_prompts(prompts)
 {
     m_ui->setupUi(this);
     auto *layout = new QVBoxLayout(m_ui->webViewContainer);
@@ -37,11 +38,6 @@ VUKProjectInstructionsDialog::~VUKProjectInstructionsDialog() = default;
 void VUKProjectInstructionsDialog::setURLOpener(VUKExternalURLOpener *opener)
 {
     m_opener = opener ? opener : &VUKExternalURLOpener::desktopOpener();
-}
-
-void VUKProjectInstructionsDialog::setPrompts(VUKPrompts *prompts)
-{
-    m_prompts = prompts ? prompts : &VUKMessageBoxPrompter::shared();
 }
 
 QLabel *VUKProjectInstructionsDialog::projectName() const
@@ -97,7 +93,7 @@ void VUKProjectInstructionsDialog::tellNoInstructions(const QString &projectName
     alert.windowTitle = projectName;
     alert.text = VUKBundle::text(QStringLiteral("NoProjectInstructions"));
     alert.informativeText = VUKBundle::text(QStringLiteral("NoProjectInstructionsDetail"));
-    m_prompts->beginAlert(window, alert, nullptr, {});
+    m_prompts.beginAlert(window, alert, nullptr, {});
 }
 
 bool VUKProjectInstructionsDialog::decideNavigation(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)

@@ -24,16 +24,14 @@ class VUKProjectInstructionsDialog : public VUKSheetDialog {
     Q_OBJECT
 
 public:
-    // `webView` shows the page; none: the Qt WebEngine view.
-    explicit VUKProjectInstructionsDialog(std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
+    // `prompts` (lent) tells of a project without instructions; `webView`
+    // shows the page; none: the Qt WebEngine view.
+    explicit VUKProjectInstructionsDialog(
+        VUKPrompts &prompts, std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
     ~VUKProjectInstructionsDialog() override;
 
     // Where clicked links go (the desktop's opener unless set; not owned).
     void setURLOpener(VUKExternalURLOpener *opener);
-
-    // Where the notice of a project without instructions goes (the program's
-    // message boxes unless set; not owned).
-    void setPrompts(VUKPrompts *prompts);
 
     // Chooses the page, shows it on `window` when asked always or not viewed
     // yet, and then records it as viewed. False when the page was not shown;
@@ -61,6 +59,6 @@ private:
     std::unique_ptr<Ui::ProjectInstructions> m_ui;
     std::unique_ptr<VUKWebView> m_webView;
     VUKExternalURLOpener *m_opener = nullptr;
-    VUKPrompts *m_prompts = nullptr;
+    VUKPrompts &m_prompts;
     VUKWebLinkPolicy m_policy;
 };

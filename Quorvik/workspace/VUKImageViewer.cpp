@@ -9,10 +9,10 @@
 
 #include <QVBoxLayout>
 
-VUKImageViewer::VUKImageViewer(QWidget *parent)
+VUKImageViewer::VUKImageViewer(VUKPrompts &prompts, QWidget *parent)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::ImageViewer>()),
-      m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>())
+      m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>(prompts))
 {
     m_ui->setupUi(this);
     // A document window the keyer sizes beside the main window: it asks for

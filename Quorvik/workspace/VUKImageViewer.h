@@ -9,6 +9,7 @@
 
 class QComboBox;
 class VUKMediaImageViewController;
+class VUKPrompts;
 namespace Ui {
 class ImageViewer;
 }
@@ -21,7 +22,8 @@ class VUKImageViewer : public QWidget {
     Q_OBJECT
 
 public:
-    explicit VUKImageViewer(QWidget *parent = nullptr);
+    // `prompts` (lent): where the page pane's notices are shown.
+    explicit VUKImageViewer(VUKPrompts &prompts, QWidget *parent = nullptr);
     ~VUKImageViewer() override;
 
     QList<QUrl> imageUrls() const { return m_imageUrls; }

@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolButton>
 
 #include <cmath>
@@ -70,8 +69,8 @@ private:
 
 } // namespace
 
-VUKMediaImageViewController::VUKMediaImageViewController(const QUrl &mediaURL, QObject *parent)
-    : VUKViewController(parent), m_mediaURL(mediaURL)
+VUKMediaImageViewController::VUKMediaImageViewController(VUKPrompts &prompts, const QUrl &mediaURL, QObject *parent)
+    : VUKViewController(parent), m_mediaURL(mediaURL), m_prompts(prompts)
 {
 }
 
@@ -435,12 +434,12 @@ void VUKMediaImageViewController::restoreZoomText()
 
 void VUKMediaImageViewController::showZoomRangeAlert()
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, VUKBundle::text(QStringLiteral("Warning")),
-        VUKBundle::text(QStringLiteral("ZoomPercentRangeAlert")), QMessageBox::Ok, view()->window());
-    alert->setObjectName(QStringLiteral("ZoomPercentRangeAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("ZoomPercentRangeAlert");
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = VUKBundle::text(QStringLiteral("Warning"));
+    alert.text = VUKBundle::text(QStringLiteral("ZoomPercentRangeAlert"));
+    m_prompts.beginAlert(view()->window(), alert, this, {});
 }
 
 // Rotation.
@@ -542,12 +541,12 @@ void VUKMediaImageViewController::showGuidesInfo()
     alert.text = VUKBundle::text(QStringLiteral("Information"));
     alert.informativeText = VUKBundle::text(QStringLiteral("GuidesInfo"));
     alert.suppressionBox = true;
-    m_prompts->beginAlert(view()->window(), alert, this, [this](int code, bool suppress) {
+    m_prompts.beginQuestion(view()->window(), alert, this, [this](VUKPrompts::Answer answer, bool suppress) {
         if (suppress) {
             VUKUserDefaults::standardUserDefaults().setObject(RulersKey, true);
             VUKUserDefaults::standardUserDefaults().synchronize();
         }
-        if (code == 1) {
+        if (answer == VUKPrompts::Answer::Default) {
             turnGuidesOn();
             updateButtons();
         }

@@ -12,6 +12,7 @@
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineWorkflow.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
@@ -100,12 +101,13 @@ protected:
         return modes.made.value(QStringLiteral("EnterData"));
     }
 
-    // The controller's parts: the recording modes and their open set, and
-    // what the test gives besides.
-    static VUKApplicationController::Services services(
+    // The controller's parts: the recording modes and their open set, message
+    // boxes, and what the test gives besides.
+    VUKApplicationController::Services services(
         RecordingModeFactory &modes, VUKOnlineSession *online = nullptr, VUKReviewFeedbackSource *feedback = nullptr)
     {
         VUKApplicationController::Services services;
+        services.prompts = &prompter;
         services.modes = &modes;
         services.session = modes.session();
         services.saveOpenSet = modes.saver();
@@ -115,6 +117,7 @@ protected:
     }
 
     VUKUserDefaults defaults{VUKTestEnvironment::homePath() + QStringLiteral("/prefs.conf")};
+    VUKMessageBoxPrompter prompter;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "VUKAppTestDoubles.h"
 #include "VUKApplicationController.h"
 #include "VUKFakeWebView.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOpenSet.h"
 #include "VUKProgramWindow.h"
 #include "VUKUserDefaults.h"
@@ -35,6 +36,7 @@ struct VUKProgramMenus {
         services.saveOpenSet = [this](VUKError *error) { return set.save(error); };
         services.online = &session;
         services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        services.prompts = &prompter;
         controller = std::make_unique<VUKApplicationController>(services, defaults);
     }
 
@@ -55,7 +57,8 @@ struct VUKProgramMenus {
     QStringList sessionLog;
     ScriptedOnlineSession session{sessionLog};
     VUKOpenSet set;
-    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults)};
+    VUKMessageBoxPrompter prompter;
+    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults, &prompter)};
     std::unique_ptr<VUKApplicationController> controller;
 };
 

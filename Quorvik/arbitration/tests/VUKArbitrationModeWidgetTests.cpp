@@ -15,6 +15,7 @@
 #include "VUKInputControls.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKUserDefaults.h"
@@ -61,9 +62,11 @@ struct Services {
         services.defaults = &defaults;
         services.wiki = wiki.address();
         services.imageViewer = &viewer;
+        services.prompts = &prompter;
     }
     QTemporaryDir folder;
-    VUKImageViewer viewer;
+    VUKMessageBoxPrompter prompter;
+    VUKImageViewer viewer{prompter};
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     VUKRecordingURLOpener opener;
     RecordingWiki wiki;

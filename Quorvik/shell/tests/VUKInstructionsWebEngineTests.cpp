@@ -1,6 +1,7 @@
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKWebEngineView.h"
 
+#include "fakes/VUKAnsweringPrompts.h"
 #include "fakes/VUKRecordingURLOpener.h"
 #include "fakes/VUKWebEngineClicks.h"
 
@@ -53,7 +54,8 @@ protected:
     QTemporaryDir folder;
     QWidget window;
     VUKRecordingURLOpener opener;
-    VUKProjectInstructionsDialog dialog;
+    VUKAnsweringPrompts prompts;
+    VUKProjectInstructionsDialog dialog{prompts};
     QUrl page;
 };
 

@@ -1,6 +1,7 @@
 #include "VUKImageViewer.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 
 #include "VUKTestImages.h"
 
@@ -21,7 +22,8 @@ TEST(VUKImageViewer, ShowsTheChosenPageAndNamesItInTheTitle)
         pages.append(QUrl::fromLocalFile(VUKTestImages::write(folder.path(), QStringLiteral("p%1.pgm").arg(i),
             VUKTestImages::pgm(20 + i, 10, std::vector<std::uint8_t>(std::size_t(20 + i) * 10, std::uint8_t(i))))));
 
-    auto owned = std::make_unique<VUKImageViewer>();
+    VUKMessageBoxPrompter prompter;
+    auto owned = std::make_unique<VUKImageViewer>(prompter);
     VUKImageViewer *viewer = owned.get();
     EXPECT_EQ(viewer->mediaImageViewController()->modeType(), VUKMediaImageViewController::ImageViewerMode);
     const QString prefix = viewer->imageWindowTitle();

@@ -7,6 +7,7 @@
 #include "VUKRotateImageDialog.h"
 
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKTitledSegmentedControl.h"
 
 #include "VUKTestImages.h"
@@ -36,7 +37,7 @@ protected:
         VUKUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Rulers"));
         page = QUrl::fromLocalFile(VUKTestImages::writeImage(
             folder.path(), QStringLiteral("page.png"), VUKTestImages::page(1000, 1400), "png"));
-        controller = std::make_unique<VUKMediaImageViewController>(page);
+        controller = std::make_unique<VUKMediaImageViewController>(prompter, page);
         controller->setImageFocusedViewController(&focus);
         controller->view()->resize(900, 600);
         controller->setModeType(VUKMediaImageViewController::EnterDataMode);
@@ -59,6 +60,7 @@ protected:
     QTemporaryDir folder;
     QUrl page;
     VUKImageFocusedViewController focus;
+    VUKMessageBoxPrompter prompter;
     std::unique_ptr<VUKMediaImageViewController> controller;
 };
 
