@@ -10,10 +10,10 @@
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKModeCommands.h"
 #include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKPrompts.h"
 #include "VUKRejectBatchDialogController.h"
 #include "VUKSheetDialog.h"
 #include "VUKShortcutKeysDialog.h"
@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSet>
 #include <QTimer>
 #include <QUrl>
@@ -167,10 +166,8 @@ QKeySequence modeCommandShortcut(const ModeCommand &command, const VUKModeComman
 VUKApplicationController::VUKApplicationController(const Services &services, VUKUserDefaults &defaults, QObject *parent)
     : QObject(parent), m_defaults(defaults), m_services(services)
 {
-    if (!m_services.prompts)
-        m_services.prompts = &VUKMessageBoxPrompter::shared();
     m_window = std::make_unique<VUKWindowController>(*m_services.modes, m_services.session, m_services.saveOpenSet,
-        m_services.online, m_services.prompts, m_defaults);
+        m_services.online, *m_services.prompts, m_defaults);
     m_core = std::make_unique<VUKApplicationCore>(
         m_defaults, VUKBundle::mainBundle(), m_services.online, m_services.feedback, m_window->core(), *this);
     if (VUKColumnsInfo *columns = m_services.columnsInfo)
@@ -236,15 +233,18 @@ void VUKApplicationController::hideWindow()
 
 void VUKApplicationController::showError(const VUKError &error)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, VUKBundle::mainBundle().bundleName(),
-        error.localizedDescription(), QMessageBox::Ok, m_window->isVisible() ? m_window.get() : nullptr);
-    box->setInformativeText(error.localizedRecoverySuggestion());
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = VUKBundle::mainBundle().bundleName();
+    alert.text = error.localizedDescription();
+    alert.informativeText = error.localizedRecoverySuggestion();
+    // On the window while it shows; before it does, a window of its own,
+    // answered before the program goes on.
     if (m_window->isVisible()) {
-        box->setWindowModality(Qt::WindowModal);
-        box->open();
+        m_services.prompts->beginAlert(m_window.get(), alert, nullptr, {});
     } else {
-        box->exec();
+        alert.modality = VUKPrompts::Modality::Application;
+        m_services.prompts->ask(nullptr, alert);
     }
 }
 
@@ -520,7 +520,8 @@ void VUKApplicationController::showProjectInstructions()
 {
     if (!m_instructions) {
         m_instructions = std::make_unique<VUKProjectInstructionsDialog>(
-            *m_services.urlOpener, m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
+            *m_services.prompts, *m_services.urlOpener,
+            m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
     }
     const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();
     // Asked for: shown even when viewed before; for a project without a page a notice says so.

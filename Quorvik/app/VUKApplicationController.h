@@ -21,7 +21,6 @@ class VUKColumnsInfo;
 class VUKExternalURLOpener;
 class VUKModeFactory;
 class VUKOnlineSession;
-class VUKPrompts;
 class VUKProjectInstructionsDialog;
 class VUKPrompts;
 class VUKReviewFeedbackSource;
@@ -51,8 +50,9 @@ public:
         VUKModeSession session; // the open set's objects; required
         // Writes the open set when a keying mode is left or the window closes.
         VUKWindowControllerCore::OpenSetSaver saveOpenSet;
-        // Tells of a save that failed and asks what to do at quit, and of a
-        // document that could not be opened; none: message boxes.
+        // The program's prompts: every question and notice of the window and
+        // the menus (a failed save, what to do at quit, a document that could
+        // not be opened); required.
         VUKPrompts *prompts = nullptr;
         VUKOnlineSession *online = nullptr; // sign-in, help links, role; required
         VUKReviewFeedbackSource *feedback = nullptr; // none: no unread count

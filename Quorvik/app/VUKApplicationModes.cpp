@@ -64,6 +64,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
             download.urlOpener = environment.urlOpener;
             download.links = service;
             download.presentError = environment.presentError;
+            download.prompts = environment.prompts;
             download.preferredLanguages = QLocale().uiLanguages();
             return download;
         };
@@ -76,6 +77,7 @@ std::unique_ptr<VUKImageSetMode> VUKApplicationModes::makeImageSetMode(VUKMainWi
         panesDependencies.opener = m_environment.urlOpener;
         panesDependencies.webViews = m_environment.makeWebView;
         panesDependencies.defaults = m_environment.defaults;
+        panesDependencies.prompts = m_environment.prompts;
         auto *panes = new VUKImageSetPanesController(std::move(panesDependencies));
         mode->panesHost()->layout()->addWidget(panes);
         QObject::connect(

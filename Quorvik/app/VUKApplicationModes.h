@@ -48,7 +48,7 @@ public:
         std::function<std::unique_ptr<VUKWebView>()> makeWebView;
         // Where clicked links leave the program.
         VUKExternalURLOpener *urlOpener = nullptr;
-        // The questions and notices of every mode.
+        // The questions and notices of every mode and its windows; required.
         VUKPrompts *prompts = nullptr;
         // The review survey at the end of a review set.
         VUKOnlineWorkflow *survey = nullptr;

@@ -70,7 +70,9 @@ VUKProgram::VUKProgram(Seams seams)
     // and are left as they are.
     VUKPrivateFolder::tighten(applicationFolder);
     VUKPrivateFolder::tighten(QFileInfo(VUKRecentlyUsedWords::defaultPath()).path());
-    VUKPrompts &prompts = seams.prompts ? *seams.prompts : VUKMessageBoxPrompter::shared();
+    if (!seams.prompts)
+        m_prompter = std::make_unique<VUKMessageBoxPrompter>();
+    VUKPrompts &prompts = seams.prompts ? *seams.prompts : *m_prompter;
     VUKExternalURLOpener *browser = seams.urlOpener;
     if (!browser) {
         m_desktopOpener = std::make_unique<VUKDesktopURLOpener>();
@@ -93,7 +95,7 @@ VUKProgram::VUKProgram(Seams seams)
     m_columnsInfo = std::make_unique<VUKColumnsInfo>(QDir(applicationFolder).filePath(VUKColumnsInfo::fileName()));
 
     // The online service, with the sign-in's windows and the feedback store.
-    m_signInWindows = std::make_unique<VUKSignInWindows>(urlOpener, makeWebView);
+    m_signInWindows = std::make_unique<VUKSignInWindows>(prompts, urlOpener, makeWebView);
     VUKOnlineService::Dependencies online;
     online.server
         = VUKWOstrelWebService::newServiceWithURL(VUKServiceAddresses::keyingServiceURL(bundle, m_preferences));
@@ -120,8 +122,8 @@ VUKProgram::VUKProgram(Seams seams)
 
     // The open set and the windows that go with the keying modes.
     m_openSet = std::make_unique<VUKOpenSet>();
-    m_imageViewer = std::make_unique<VUKImageViewer>(m_preferences);
-    m_survey = new VUKSubmissionSurveyController;
+    m_imageViewer = std::make_unique<VUKImageViewer>(prompts, m_preferences);
+    m_survey = new VUKSubmissionSurveyController(prompts);
 
     VUKApplicationModes::Environment modes;
     modes.session = m_openSet->session();
@@ -215,7 +217,7 @@ int VUKProgram::handOverToRunningProgram(const VUKSingleInstance &instance)
     alert.text = VUKBundle::text(QStringLiteral("AlreadyRunning"));
     alert.informativeText = VUKBundle::text(QStringLiteral("AlreadyRunningMessage"));
     alert.modality = VUKPrompts::Modality::Application;
-    VUKMessageBoxPrompter::shared().answerOf(nullptr, alert);
+    VUKMessageBoxPrompter().ask(nullptr, alert);
     return 0;
 }
 

@@ -55,6 +55,7 @@ class VUKWebView;
 // Destruction runs the exit routines after the controller is gone: the
 // feedback store is emptied and the online service drops its private
 // keychain and the session's credential.
+class VUKMessageBoxPrompter;
 class VUKWindowFitter;
 
 class VUKProgram {
@@ -108,6 +109,9 @@ private:
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
     // Likewise: the keyboard's place is marked in every window.
     std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
+    // The program's one prompts, unless the seams give theirs: handed to every
+    // window that asks or tells the user something.
+    std::unique_ptr<VUKMessageBoxPrompter> m_prompter;
     std::unique_ptr<VUKReachability> m_hostReachability;
     // The desktop's browser, unless the seams give one.
     std::unique_ptr<VUKDesktopURLOpener> m_desktopOpener;

@@ -2,6 +2,7 @@
 
 #include "VUKApplicationCore.h"
 #include "VUKBundle.h"
+#include "VUKPrompts.h"
 #include "VUKTabView.h"
 #include "VUKUserDefaults.h"
 #include "VUKViewController.h"
@@ -10,8 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -19,25 +18,29 @@ namespace {
 
 const QString kFrameKey = QStringLiteral("MainWindowFrame");
 
-QMessageBox *makeQuestion(QWidget *parent, const QString &title, const QString &message, bool withCancel)
+// A question or notice of the main window: the title as the bold text and
+// the message below it, with the window's OK and Cancel texts.
+VUKPrompts::Alert sheetAlert(const QString &title, const QString &message, bool withCancel)
 {
-    auto *box = new QMessageBox(parent);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(title);
-    box->setInformativeText(message);
-    QPushButton *ok = box->addButton(VUKBundle::text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.text = title;
+    alert.informativeText = message;
+    alert.defaultButton = VUKBundle::text(QStringLiteral("OKButton"));
     if (withCancel)
-        box->addButton(VUKBundle::text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
-    box->setDefaultButton(ok);
-    return box;
+        alert.alternateButton = VUKBundle::text(QStringLiteral("CancelButton"));
+    return alert;
 }
 
 } // namespace
 
 VUKWindowController::VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
-    VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+    VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts &prompts,
     VUKUserDefaults &defaults, QWidget *parent)
-    : QMainWindow(parent), m_core(modes, session, std::move(saveOpenSet), online, prompts), m_defaults(defaults)
+    : QMainWindow(parent),
+      m_core(modes, session, std::move(saveOpenSet), online, &prompts),
+      m_prompts(prompts),
+      m_defaults(defaults)
 {
     setObjectName(QStringLiteral("MainWindow"));
     setMinimumSize(MinimumWidth, MinimumHeight);
@@ -157,35 +160,25 @@ void VUKWindowController::focusModeView(VUKModeController *mode)
 void VUKWindowController::beginConfirmationSheet(
     const QString &title, const QString &message, std::function<void(int)> answer)
 {
-    QMessageBox *box = makeQuestion(this, title, message, true);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [box, answer = std::move(answer)] {
-        const bool confirmed = box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
-        if (answer)
-            answer(confirmed ? 1 : 0);
-    });
-    box->open();
+    VUKPrompts::QuestionEnd end;
+    if (answer) {
+        end = [answer = std::move(answer)](
+                  VUKPrompts::Answer chosen, bool) { answer(chosen == VUKPrompts::Answer::Default ? 1 : 0); };
+    }
+    m_prompts.beginQuestion(this, sheetAlert(title, message, true), this, std::move(end));
 }
 
 void VUKWindowController::beginNoticeSheet(const QString &title, const QString &message)
 {
-    QMessageBox *box = makeQuestion(this, title, message, false);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    m_prompts.beginAlert(this, sheetAlert(title, message, false), this, {});
 }
 
 bool VUKWindowController::runQuitQuestion(const QString &title, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box.setInformativeText(message);
-    QPushButton *ok = box.addButton(VUKBundle::text(QStringLiteral("OKButton")), QMessageBox::AcceptRole);
-    box.addButton(VUKBundle::text(QStringLiteral("CancelButton")), QMessageBox::RejectRole);
-    box.setDefaultButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    return box.clickedButton() == ok;
+    VUKPrompts::Alert question = sheetAlert(title, message, true);
+    question.windowTitle = title;
+    question.modality = VUKPrompts::Modality::Application;
+    return m_prompts.ask(this, question) == VUKPrompts::Answer::Default;
 }
 
 void VUKWindowController::setVisible(bool visible)

@@ -35,9 +35,10 @@ public:
     static constexpr int MinimumHeight = 500;
 
     // The window's frame is kept in `defaults` ("MainWindowFrame", written
-    // as VUKMainWindowFrame says); the rest goes to VUKWindowControllerCore.
+    // as VUKMainWindowFrame says); the window's questions and notices go to
+    // `prompts` (lent); the rest goes to VUKWindowControllerCore.
     VUKWindowController(VUKModeFactory &modes, const VUKModeSession &session,
-        VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts *prompts,
+        VUKWindowControllerCore::OpenSetSaver saveOpenSet, VUKOnlineSession *online, VUKPrompts &prompts,
         VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKWindowController() override;
 
@@ -91,6 +92,7 @@ private:
     void saveFrame();
 
     VUKWindowControllerCore m_core;
+    VUKPrompts &m_prompts;
     VUKUserDefaults &m_defaults;
     VUKTabView *m_tabView = nullptr;
     QLabel *m_userNameControl = nullptr;

@@ -10,6 +10,7 @@
 #include "VUKKeyerViewController.h"
 #include "VUKMatchRecordsViewController.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKPrompts.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKWebView.h"
 
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -34,7 +34,8 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
       m_helpTitle(new QLabel),
       m_seeExample(new QPushButton(VUKBundle::text("SeeExample"))),
       m_image(new VUKArbitrationImagePane(
-          VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, *services.defaults, this)),
+          VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, *services.prompts, *services.defaults,
+          this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
       m_records(new VUKArbitrateRecordsViewController(services)),
@@ -137,13 +138,14 @@ void VUKArbitrateModeController::displayContent()
     m_lastNoDataKey = m_model->markDocumentWithoutData();
     if (!m_lastNoDataKey.isEmpty()) {
         m_tabs->setEnabled(false);
-        auto *box = new QMessageBox(QMessageBox::Information, VUKBundle::text("Information"),
-            VUKBundle::text(m_lastNoDataKey.toLatin1()), QMessageBox::Ok | QMessageBox::Cancel, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
+        VUKPrompts::Alert question;
+        question.icon = VUKPrompts::Icon::Information;
+        question.windowTitle = VUKBundle::text("Information");
+        question.text = VUKBundle::text(m_lastNoDataKey.toLatin1());
+        question.alternateButton = QString();
         const bool lastDocument = m_lastNoDataKey == QLatin1String("NoDataSubmit");
-        connect(box, &QMessageBox::finished, this, [this, lastDocument](int result) {
-            if (result != QMessageBox::Ok) {
+        m_services.prompts->beginQuestion(this, question, this, [this, lastDocument](VUKPrompts::Answer answer, bool) {
+            if (answer != VUKPrompts::Answer::Default) {
                 m_tabs->setEnabled(true);
             } else if (lastDocument && m_records->model()) {
                 // Asked whether to finish the set: there is no next
@@ -154,7 +156,6 @@ void VUKArbitrateModeController::displayContent()
                 Q_EMIT nextDocumentRequested();
             }
         });
-        box->open();
     }
     updateFieldHelp();
     focusStep();

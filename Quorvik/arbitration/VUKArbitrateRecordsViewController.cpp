@@ -7,7 +7,6 @@
 #include "VUKBundle.h"
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKUserDefaults.h"
 #include "VUKWaitArbitrationRecordsDialog.h"
 
@@ -20,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -84,7 +82,7 @@ VUKArbitrateRecordsViewController::VUKArbitrateRecordsViewController(
     const VUKArbitrationModeServices &services, QWidget *parent)
     : QWidget(parent),
       m_defaults(services.defaults),
-      m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
+      m_prompts(*services.prompts),
       m_keyProvider(services.keyProvider),
       m_ownDesktop(std::make_unique<VUKApplicationDesktop>()),
       m_desktop(m_ownDesktop.get()),
@@ -434,18 +432,9 @@ bool VUKArbitrateRecordsViewController::navigateOnDidEndEditWithEvent(VUKGridVie
 
 // ---- Questions and notices ------------------------------------------------------------------------
 
-void VUKArbitrateRecordsViewController::openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::AlertEnd end)
+void VUKArbitrateRecordsViewController::openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::QuestionEnd end)
 {
-    m_question = qobject_cast<QMessageBox *>(m_prompts->beginAlert(this, alert, this, std::move(end)));
-}
-
-QMessageBox *VUKArbitrateRecordsViewController::openBox(QMessageBox *box)
-{
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    m_question = box;
-    box->open();
-    return box;
+    m_question = m_prompts.beginQuestion(this, alert, this, std::move(end));
 }
 
 void VUKArbitrateRecordsViewController::askToKeepInvalid(int row)
@@ -453,22 +442,24 @@ void VUKArbitrateRecordsViewController::askToKeepInvalid(int row)
     if (!m_model || row < 0 || row >= m_model->rows().size())
         return;
     m_askingToKeep = true;
-    auto *box = new QMessageBox(QMessageBox::Question, VUKBundle::text("Question"),
-        VUKBundle::text("AskAccept").replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip()),
-        QMessageBox::Ok | QMessageBox::Cancel, this);
-    box->setDefaultButton(QMessageBox::Ok);
+    VUKPrompts::Alert question;
+    question.icon = VUKPrompts::Icon::Question;
+    question.windowTitle = VUKBundle::text("Question");
+    question.text
+        = VUKBundle::text("AskAccept").replace(QStringLiteral("%@"), m_model->rows().at(row).arbitrator.toolTip());
+    question.alternateButton = QString();
     const bool moveOn = m_navigateAfterEdit;
-    connect(box, &QMessageBox::finished, this, [this, row, moveOn](int result) {
+    openPrompt(question, [this, row, moveOn](VUKPrompts::Answer answer, bool) {
         m_askingToKeep = false;
         if (!m_model)
             return;
-        m_model->keepInvalidValue(row, result == QMessageBox::Ok);
-        if (result == QMessageBox::Ok && moveOn)
+        const bool keep = answer == VUKPrompts::Answer::Default;
+        m_model->keepInvalidValue(row, keep);
+        if (keep && moveOn)
             goToNextInvalidField();
         else
             showGrid();
     });
-    openBox(box);
 }
 
 void VUKArbitrateRecordsViewController::askToSubmit()
@@ -481,14 +472,14 @@ void VUKArbitrateRecordsViewController::askToSubmit()
     alert.defaultButton = VUKBundle::text("ContinueButton");
     alert.alternateButton = QString();
     alert.suppressionBox = true;
-    openPrompt(alert, [this](int answer, bool suppress) {
+    openPrompt(alert, [this](VUKPrompts::Answer answer, bool suppress) {
         // The box counts whatever the answer: the next finished set is
         // submitted without asking.
         if (suppress) {
             m_defaults->setObject(SubmitCloseKey, true);
             m_defaults->synchronize();
         }
-        if (answer == 1 && m_model) {
+        if (answer == VUKPrompts::Answer::Default && m_model) {
             m_model->autosubmit();
             Q_EMIT documentFinished(VUKArbitrateRecordsModel::NextStep::Submitted);
         }
@@ -504,7 +495,7 @@ void VUKArbitrateRecordsViewController::showNotice(const QString &key, const QSt
     alert.text = VUKBundle::text("Information");
     alert.informativeText = VUKBundle::text(key.toLatin1());
     alert.suppressionBox = !suppressionKey.isEmpty();
-    openPrompt(alert, [this, suppressionKey](int, bool suppress) {
+    openPrompt(alert, [this, suppressionKey](VUKPrompts::Answer, bool suppress) {
         if (suppress)
             m_defaults->setObject(suppressionKey, true);
     });

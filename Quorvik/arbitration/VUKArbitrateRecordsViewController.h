@@ -6,7 +6,6 @@
 #include "VUKModeCommands.h"
 #include "VUKPrompts.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -130,8 +129,8 @@ public:
 
     // The key of the last notice shown ("ReachedEnd", …); empty when none.
     QString lastNoticeKey() const { return m_lastNoticeKey; }
-    // The question or notice open now; none when none is.
-    QMessageBox *openQuestion() const { return m_question.data(); }
+    // What shows the question or notice open now; none when none is.
+    QObject *openQuestion() const { return m_question.data(); }
 
     // Shows the model's list and grid again.
     void showList();
@@ -171,15 +170,14 @@ private:
     // that ended it.
     void afterDecision();
     void showNotice(const QString &key, const QString &suppressionKey = QString());
-    QMessageBox *openBox(QMessageBox *box);
-    // Puts `alert` through the prompts; the box shown is the open question.
-    void openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::AlertEnd end);
+    // Puts `alert` through the prompts on this view; what shows it is the open question.
+    void openPrompt(const VUKPrompts::Alert &alert, VUKPrompts::QuestionEnd end);
     void selectModelCell();
     QAction *addCommand(const QString &name, const QString &title, const QKeySequence &keys,
         void (VUKArbitrateRecordsViewController::*run)(), std::function<bool()> enabled);
 
     VUKUserDefaults *m_defaults;
-    VUKPrompts *m_prompts;
+    VUKPrompts &m_prompts;
     const VUKDictionaryKeyProvider *m_keyProvider;
     std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
     VUKDataSectionDesktop *m_desktop;
@@ -197,7 +195,7 @@ private:
     VUKModeCommands::ContextMenu m_contextMenu;
     QAction *m_clearField = nullptr;
     VUKWaitArbitrationRecordsDialog *m_wait = nullptr;
-    QPointer<QMessageBox> m_question;
+    QPointer<QObject> m_question;
     QString m_lastNoticeKey;
     bool m_updating = false;
     bool m_updatingBeforeReset = false;

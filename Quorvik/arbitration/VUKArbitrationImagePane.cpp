@@ -11,10 +11,10 @@
 #include <QComboBox>
 
 VUKArbitrationImagePane::VUKArbitrationImagePane(
-    std::int32_t modeType, VUKImageViewer *viewer, VUKUserDefaults &defaults, QObject *parent)
+    std::int32_t modeType, VUKImageViewer *viewer, VUKPrompts &prompts, VUKUserDefaults &defaults, QObject *parent)
     : QObject(parent),
       m_viewer(viewer),
-      m_media(new VUKMediaImageViewController(defaults, QUrl(), this)),
+      m_media(new VUKMediaImageViewController(prompts, defaults, QUrl(), this)),
       m_highlight(new VUKImageFocusedViewController(defaults, this)),
       m_popUp(new QComboBox)
 {

@@ -14,6 +14,7 @@ class QWidget;
 class VUKImageFocusedViewController;
 class VUKImageViewer;
 class VUKMediaImageViewController;
+class VUKPrompts;
 class VUKUserDefaults;
 
 // The page image of an arbitration mode: the workspace's image pane with its
@@ -26,9 +27,10 @@ class VUKArbitrationImagePane : public QObject {
 public:
     // `modeType`: the image pane's mode (VUKMediaImageViewController::ModeType);
     // `viewer`: the separate window of the set's pages (lent; none: the
-    // pop-up opens nothing); `defaults` (lent): the pane's preferences.
-    VUKArbitrationImagePane(
-        std::int32_t modeType, VUKImageViewer *viewer, VUKUserDefaults &defaults, QObject *parent = nullptr);
+    // pop-up opens nothing); `prompts` (lent): the pane's notices; `defaults`
+    // (lent): the pane's preferences.
+    VUKArbitrationImagePane(std::int32_t modeType, VUKImageViewer *viewer, VUKPrompts &prompts,
+        VUKUserDefaults &defaults, QObject *parent = nullptr);
     ~VUKArbitrationImagePane() override;
 
     VUKMediaImageViewController *media() const { return m_media; }

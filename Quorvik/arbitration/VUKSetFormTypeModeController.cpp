@@ -7,7 +7,7 @@
 #include "VUKFConstants.h"
 #include "VUKInputControls.h"
 #include "VUKMediaImageViewController.h"
-#include "VUKMessageBoxPrompter.h"
+#include "VUKPrompts.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
 
@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -29,12 +28,12 @@ VUKSetFormTypeModeController::VUKSetFormTypeModeController(const VUKArbitrationM
     : QWidget(parent),
       m_services(services),
       m_defaults(*services.defaults),
-      m_prompts(services.prompts ? *services.prompts : VUKMessageBoxPrompter::shared()),
+      m_prompts(*services.prompts),
       m_help(std::make_unique<VUKArbitrationHelpView>(services.makeWebView, *services.opener)),
       m_formTypeLabel(new QLabel),
       m_example(new QPushButton(VUKBundle::text("SeeExample"))),
-      m_image(new VUKArbitrationImagePane(
-          VUKMediaImageViewController::SetFormTypeMode, services.imageViewer, *services.defaults, this)),
+      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::SetFormTypeMode, services.imageViewer,
+          *services.prompts, *services.defaults, this)),
       m_table(new VUKCellSelectableTableView),
       m_rows(new QStandardItemModel(0, 6, this)),
       m_next(new QPushButton)
@@ -261,8 +260,8 @@ void VUKSetFormTypeModeController::rowLeft(int previousRow)
     alert.informativeText = m_lastRejection;
     alert.suppressionBox = true;
     alert.modality = VUKPrompts::Modality::Application;
-    m_prompts.beginAlert(this, alert, this, [this](int answer, bool suppress) {
-        if (answer == 1 && suppress) {
+    m_prompts.beginQuestion(this, alert, this, [this](VUKPrompts::Answer answer, bool suppress) {
+        if (answer == VUKPrompts::Answer::Default && suppress) {
             m_defaults.setObject(DontShowRejectionKey, true);
             m_defaults.synchronize();
         }

@@ -12,6 +12,7 @@
 #include "VUKPrivateFolder.h"
 #include "VUKProgressIndicator.h"
 #include "VUKProjectsProgress.h"
+#include "VUKPrompts.h"
 #include "VUKSafeSave.h"
 #include "VUKTabView.h"
 #include "VUKTableHeader.h"
@@ -28,7 +29,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -622,16 +622,16 @@ void VUKDownloadImageSetDialog::showNotice(const QString &title, const QString &
 {
     // The title as the notice's text and the message below it: the desktop's
     // window titles of modal notices are not always shown.
-    auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, this);
-    box->setInformativeText(message);
-    box->setObjectName(QStringLiteral("DownloadNotice"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [done = std::move(done)] {
-        if (done)
-            done();
-    });
-    box->open();
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("DownloadNotice");
+    notice.icon = VUKPrompts::Icon::Information;
+    notice.windowTitle = title;
+    notice.text = title;
+    notice.informativeText = message;
+    VUKPrompts::AlertEnd end;
+    if (done)
+        end = [done = std::move(done)](int, bool) { done(); };
+    m_environment.prompts->beginAlert(this, notice, this, std::move(end));
 }
 
 // ---- The end --------------------------------------------------------------------------------

@@ -25,6 +25,7 @@ class VUKDownloadProjectsTableModel;
 class VUKExternalURLOpener;
 class VUKGettingStartedTooltipDelegate;
 class VUKOnlineServiceLinks;
+class VUKPrompts;
 class QProgressBar;
 class VUKTabView;
 class VUKTableHeader;
@@ -72,6 +73,8 @@ public:
         VUKOnlineServiceLinks *links = nullptr;
         // Presents an error to the user (the application's presenter).
         std::function<void(const VUKError &error)> presentError;
+        // The program's prompts (lent): the notices that end a download.
+        VUKPrompts *prompts = nullptr;
         // The user's preferred languages, first first (QLocale::uiLanguages()).
         QStringList preferredLanguages;
         VUKImageSetDownload::Pacing pacing;

@@ -12,11 +12,11 @@
 #include "VUKImageSetOnline.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKMainWindowControlling.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKOutlineViewCellDelegate.h"
 #include "VUKOutlineViewItemFactory.h"
 #include "VUKOutlineViewModel.h"
 #include "VUKProjectInstructionsDialog.h"
+#include "VUKPrompts.h"
 #include "VUKRecentlyUsedWords.h"
 #include "VUKSplitViewAutosave.h"
 #include "VUKUserDefaults.h"
@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QMutex>
 #include <QPainter>
 #include <QPushButton>
@@ -307,7 +306,7 @@ VUKExternalURLOpener &VUKImageSetModeController::urlOpener() const
 
 VUKPrompts &VUKImageSetModeController::prompts() const
 {
-    return m_environment.prompts ? *m_environment.prompts : VUKMessageBoxPrompter::shared();
+    return *m_environment.prompts;
 }
 
 void VUKImageSetModeController::textLinkClicked(const QString &link)
@@ -558,8 +557,8 @@ void VUKImageSetModeController::openImageSetForKeying()
         alert.defaultButton = text("CancelButton");
         alert.otherButton = text("OpenDroppingWorkButton");
         const VUKImageSetKey chosen = VUKImageSetKey::of(*row);
-        prompts().beginAlert(window(), alert, this, [this, chosen](int code, bool) {
-            if (code == -1)
+        prompts().beginQuestion(window(), alert, this, [this, chosen](VUKPrompts::Answer chosenAnswer, bool) {
+            if (chosenAnswer == VUKPrompts::Answer::Other)
                 openImageSet(chosen);
         });
         return;
@@ -584,7 +583,7 @@ void VUKImageSetModeController::openImageSet(const VUKImageSetKey &key)
     if (m_session.configData && main) {
         if (!m_projectInstructionsDialog) {
             m_projectInstructionsDialog = std::make_unique<VUKProjectInstructionsDialog>(
-                urlOpener(), m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
+                prompts(), urlOpener(), m_environment.makeWebView ? m_environment.makeWebView() : nullptr);
         }
         VUKCConfigManager &config = *m_session.configData;
         const qint32 keyType = m_session.batchInfo->keyType();
@@ -711,7 +710,9 @@ void VUKImageSetModeController::confirmSubmit(const VUKConfigBatch &batch, Answe
     alert.defaultButton = text("OKButton");
     alert.alternateButton = text("CancelButton");
     alert.suppressionBox = true;
-    prompts().beginAlert(window(), alert, this, [answer](int code, bool suppress) { answer(code == 1, suppress); });
+    prompts().beginQuestion(window(), alert, this, [answer](VUKPrompts::Answer chosen, bool suppress) {
+        answer(chosen == VUKPrompts::Answer::Default, suppress);
+    });
 }
 
 void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &outcome)
@@ -928,17 +929,16 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
 
 void VUKImageSetModeController::showAlert(const QString &title, const QString &message, std::function<void()> done)
 {
-    auto *box = new QMessageBox(window());
-    box->setObjectName(QStringLiteral("imageSetAlert"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setText(title);
-    box->setInformativeText(message);
-    box->addButton(text("OKButton"), QMessageBox::AcceptRole);
-    box->setWindowModality(Qt::WindowModal);
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("imageSetAlert");
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.text = title;
+    alert.informativeText = message;
+    alert.defaultButton = text("OKButton");
+    VUKPrompts::AlertEnd end;
     if (done)
-        connect(box, &QMessageBox::finished, this, [done](int) { done(); });
-    box->open();
+        end = [done = std::move(done)](int, bool) { done(); };
+    prompts().beginAlert(window(), alert, this, std::move(end));
 }
 
 void VUKImageSetModeController::presentError(const VUKError &error)

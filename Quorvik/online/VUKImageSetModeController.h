@@ -72,7 +72,7 @@ public:
         std::function<QDateTime()> now;
         // Where clicked links go (lent); required.
         VUKExternalURLOpener *urlOpener = nullptr;
-        // The questions and notices (lent); null: message boxes.
+        // The questions and notices (lent): the program's prompts.
         VUKPrompts *prompts = nullptr;
     };
 

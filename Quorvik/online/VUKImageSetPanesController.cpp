@@ -10,6 +10,7 @@
 #include "VUKOnlineService.h"
 #include "VUKOstrelReviewFeedbackService.h"
 #include "VUKProgressIndicator.h"
+#include "VUKPrompts.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKReviewFeedbacksController.h"
 #include "VUKReviewFeedbacksViewController.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -355,12 +355,13 @@ void VUKImageSetPanesController::alert(const QString &title, const QString &mess
         m_dependencies.showAlert(title, message);
         return;
     }
-    auto *box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::NoButton, window());
-    box->setInformativeText(message);
-    box->addButton(VUKBundle::text(QStringLiteral("Close")), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->open();
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Information;
+    alert.windowTitle = title;
+    alert.text = title;
+    alert.informativeText = message;
+    alert.defaultButton = VUKBundle::text(QStringLiteral("Close"));
+    m_dependencies.prompts->beginAlert(window(), alert, nullptr, {});
 }
 
 // ---- Tabs and panes -----------------------------------------------------------------------

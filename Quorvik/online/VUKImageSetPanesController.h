@@ -23,6 +23,7 @@ class VUKBundle;
 class VUKExternalURLOpener;
 class VUKNewsViewController;
 class VUKOnlineService;
+class VUKPrompts;
 class VUKReviewFeedbackService;
 class VUKReviewFeedbackStorage;
 class VUKReviewFeedbacksController;
@@ -89,8 +90,9 @@ public:
 
         VUKExternalURLOpener *opener = nullptr; // lent; required
         WebViewFactory webViews; // none: the application's web view
-        // An alert with one button on this widget's window; none: a message box.
+        // An alert with one button on this widget's window; none: the prompts'.
         std::function<void(const QString &title, const QString &message)> showAlert;
+        VUKPrompts *prompts = nullptr; // lent: the program's prompts
         std::function<QDateTime()> now; // none: the clock
         const VUKBundle *bundle = nullptr; // lent; none: the main bundle
         QString temporaryFolder; // for the offline news page; empty: the application's

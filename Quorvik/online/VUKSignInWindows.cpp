@@ -5,15 +5,15 @@
 #include "VUKExternalURLOpener.h"
 #include "VUKLoginDialog.h"
 #include "VUKOnlineService.h"
+#include "VUKPrompts.h"
 #include "VUKTermsAndConditions.h"
 #include "VUKWaitLoginDialog.h"
 #include "VUKWebView.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
-VUKSignInWindows::VUKSignInWindows(VUKExternalURLOpener &urlOpener, WebViewFactory webViews)
-    : m_urlOpener(&urlOpener), m_webViews(std::move(webViews))
+VUKSignInWindows::VUKSignInWindows(VUKPrompts &prompts, VUKExternalURLOpener &urlOpener, WebViewFactory webViews)
+    : m_prompts(prompts), m_urlOpener(&urlOpener), m_webViews(std::move(webViews))
 {
 }
 
@@ -64,9 +64,12 @@ VUKSignInPresenter::TermsOutcome VUKSignInWindows::runTermsWindow(
 
 void VUKSignInWindows::showAlert(const QString &title, const QString &message)
 {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, m_parent);
-    box.setInformativeText(QString());
-    box.exec();
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = title;
+    alert.text = message;
+    alert.modality = VUKPrompts::Modality::Application;
+    m_prompts.ask(m_parent, alert);
 }
 
 VUKError VUKSignInWindows::willPresentError(const VUKError &error)
@@ -77,10 +80,13 @@ VUKError VUKSignInWindows::willPresentError(const VUKError &error)
 void VUKSignInWindows::presentError(const VUKError &error)
 {
     const VUKError shown = willPresentError(error);
-    QMessageBox box(
-        QMessageBox::Warning, shown.localizedDescription(), shown.localizedDescription(), QMessageBox::Ok, m_parent);
-    box.setInformativeText(shown.localizedRecoverySuggestion());
-    box.exec();
+    VUKPrompts::Alert alert;
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = shown.localizedDescription();
+    alert.text = shown.localizedDescription();
+    alert.informativeText = shown.localizedRecoverySuggestion();
+    alert.modality = VUKPrompts::Modality::Application;
+    m_prompts.ask(m_parent, alert);
 }
 
 void VUKSignInWindows::beep()

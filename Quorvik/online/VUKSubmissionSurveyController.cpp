@@ -3,16 +3,17 @@
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKFPreferences.h"
+#include "VUKPrompts.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-VUKSubmissionSurveyController::VUKSubmissionSurveyController(QWidget *parent) : QDialog(parent)
+VUKSubmissionSurveyController::VUKSubmissionSurveyController(VUKPrompts &prompts, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(VUKBundle::text("SurveyTitle", VUKBundle::MissingKey::EmptyText));
@@ -107,7 +108,12 @@ void VUKSubmissionSurveyController::submit()
     if (!m_model.writeFeedback(m_batchFolder, &error)) {
         const VUKError shown = VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
-        QMessageBox::warning(this, shown.localizedDescription(), shown.localizedRecoverySuggestion());
+        VUKPrompts::Alert alert;
+        alert.icon = VUKPrompts::Icon::Warning;
+        alert.windowTitle = shown.localizedDescription();
+        alert.text = shown.localizedRecoverySuggestion();
+        alert.modality = VUKPrompts::Modality::Application;
+        m_prompts.ask(this, alert);
         return;
     }
     done(QDialog::Accepted);

@@ -11,6 +11,7 @@ class QLineEdit;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class VUKPrompts;
 
 // The submission survey as a sheet on the main window: one check box per
 // answer (exclusive ones first, a line between the two sections), a text
@@ -28,7 +29,8 @@ class VUKSubmissionSurveyController : public QDialog, public VUKOnlineWorkflow {
     Q_OBJECT
 
 public:
-    explicit VUKSubmissionSurveyController(QWidget *parent = nullptr);
+    // `prompts` (lent): where a failed write is told.
+    explicit VUKSubmissionSurveyController(VUKPrompts &prompts, QWidget *parent = nullptr);
     ~VUKSubmissionSurveyController() override;
 
     // `batchPath`: the set's batch folder. The sheet goes on `parentWidget()`.
@@ -50,6 +52,7 @@ private:
     void refresh();
     void submit();
 
+    VUKPrompts &m_prompts;
     VUKSubmissionSurveyModel m_model;
     QString m_batchFolder;
     VUKSubmissionSurveyDelegate *m_delegate = nullptr;

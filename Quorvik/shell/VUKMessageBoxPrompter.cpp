@@ -23,12 +23,6 @@ QMessageBox::Icon boxIcon(VUKPrompts::Icon icon)
 
 } // namespace
 
-VUKMessageBoxPrompter &VUKMessageBoxPrompter::shared()
-{
-    static VUKMessageBoxPrompter prompter;
-    return prompter;
-}
-
 QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end)
 {
     auto *box = new QMessageBox(boxIcon(alert.icon), alert.windowTitle, alert.text, QMessageBox::NoButton, window);

@@ -9,9 +9,6 @@
 // button, when asked for, is never the one Escape presses.
 class VUKMessageBoxPrompter : public VUKPrompts {
 public:
-    // The one instance the program hands to its windows.
-    static VUKMessageBoxPrompter &shared();
-
     QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) override;
     // The shared validation sheet (VUKValidationInfoController).
     void beginValidationSheet(QWidget *window, QObject *receiver, std::function<void()> end) override;

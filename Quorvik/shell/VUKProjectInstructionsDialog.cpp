@@ -1,8 +1,8 @@
 #include "VUKProjectInstructionsDialog.h"
 
 #include "VUKExternalURLOpener.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKProjectInstructionsChoice.h"
+#include "VUKPrompts.h"
 #include "VUKWebView.h"
 
 #include "VUKBundle.h"
@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(
-    VUKExternalURLOpener &opener, std::unique_ptr<VUKWebView> webView, QWidget *parent)
+    VUKPrompts &prompts, VUKExternalURLOpener &opener, std::unique_ptr<VUKWebView> webView, QWidget *parent)
     : VUKSheetDialog(parent),
       m_ui(std::make_unique<Ui::ProjectInstructions>()),
       m_webView(webView ? std::move(webView) : VUKWebView::create()),
       m_opener(&opener),
-      m_prompts(&VUKMessageBoxPrompter::shared())
+      m_prompts(prompts)
 {
     m_ui->setupUi(this);
     auto *layout = new QVBoxLayout(m_ui->webViewContainer);
@@ -34,11 +34,6 @@ VUKProjectInstructionsDialog::VUKProjectInstructionsDialog(
 }
 
 VUKProjectInstructionsDialog::~VUKProjectInstructionsDialog() = default;
-
-void VUKProjectInstructionsDialog::setPrompts(VUKPrompts *prompts)
-{
-    m_prompts = prompts ? prompts : &VUKMessageBoxPrompter::shared();
-}
 
 QLabel *VUKProjectInstructionsDialog::projectName() const
 {
@@ -93,7 +88,7 @@ void VUKProjectInstructionsDialog::tellNoInstructions(const QString &projectName
     alert.windowTitle = projectName;
     alert.text = VUKBundle::text(QStringLiteral("NoProjectInstructions"));
     alert.informativeText = VUKBundle::text(QStringLiteral("NoProjectInstructionsDetail"));
-    m_prompts->beginAlert(window, alert, nullptr, {});
+    m_prompts.beginAlert(window, alert, nullptr, {});
 }
 
 bool VUKProjectInstructionsDialog::decideNavigation(const QUrl &url, VUKWebLinkPolicy::Navigation navigation)

@@ -24,15 +24,12 @@ class VUKProjectInstructionsDialog : public VUKSheetDialog {
     Q_OBJECT
 
 public:
-    // `opener` (lent): where clicked links go; `webView` shows the page;
-    // none: the Qt WebEngine view.
-    explicit VUKProjectInstructionsDialog(
-        VUKExternalURLOpener &opener, std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
+    // `prompts` (lent) tells of a project without instructions; `opener`
+    // (lent): where clicked links go; `webView` shows the page; none: the Qt
+    // WebEngine view.
+    explicit VUKProjectInstructionsDialog(VUKPrompts &prompts, VUKExternalURLOpener &opener,
+        std::unique_ptr<VUKWebView> webView = {}, QWidget *parent = nullptr);
     ~VUKProjectInstructionsDialog() override;
-
-    // Where the notice of a project without instructions goes (the program's
-    // message boxes unless set; not owned).
-    void setPrompts(VUKPrompts *prompts);
 
     // Chooses the page, shows it on `window` when asked always or not viewed
     // yet, and then records it as viewed. False when the page was not shown;
@@ -60,6 +57,6 @@ private:
     std::unique_ptr<Ui::ProjectInstructions> m_ui;
     std::unique_ptr<VUKWebView> m_webView;
     VUKExternalURLOpener *m_opener = nullptr;
-    VUKPrompts *m_prompts = nullptr;
+    VUKPrompts &m_prompts;
     VUKWebLinkPolicy m_policy;
 };

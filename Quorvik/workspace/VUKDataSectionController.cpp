@@ -12,7 +12,7 @@
 #include "VUKGridRowHeaderCell.h"
 #include "VUKGridTextFieldCell.h"
 #include "VUKGridView.h"
-#include "VUKMessageBoxPrompts.h"
+#include "VUKPrompts.h"
 #include "VUKStringFormat.h"
 
 #include <QApplication>
@@ -20,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -53,8 +51,8 @@ constexpr ToolButton kToolButtons[] = {
 } // namespace
 
 VUKDataSectionController::VUKDataSectionController(
-    VUKDataSection &section, VUKValidator *validator, VUKUserDefaults *defaults, QObject *parent)
-    : QObject(parent), m_section(section), m_validator(validator), m_defaults(defaults)
+    VUKDataSection &section, VUKValidator *validator, VUKPrompts &prompts, VUKUserDefaults *defaults, QObject *parent)
+    : QObject(parent), m_section(section), m_validator(validator), m_defaults(defaults), m_prompts(prompts)
 {
     m_view = new QWidget;
     m_view->setObjectName(QStringLiteral("DataSectionView"));
@@ -104,11 +102,9 @@ VUKDataSectionController::VUKDataSectionController(
         shown->installEventFilter(this);
         shown->viewport()->installEventFilter(this);
     }
-    m_ownPrompts = std::make_unique<VUKMessageBoxPrompts>(m_view);
     m_ownDesktop = std::make_unique<VUKApplicationDesktop>();
-    m_prompts = m_ownPrompts.get();
     m_desktop = m_ownDesktop.get();
-    m_commands = std::make_unique<VUKDataSectionCommands>(section, *m_prompts, *m_desktop);
+    m_commands = makeCommands();
 
     m_headerModel = std::make_unique<VUKDataSectionGridModel>(section, VUKDataSection::HeaderGrid);
     m_detailsModel = std::make_unique<VUKDataSectionGridModel>(section, VUKDataSection::DetailsGrid);
@@ -259,16 +255,17 @@ void VUKDataSectionController::setContextMenu(VUKModeCommands::ContextMenu popUp
     m_contextMenu = std::move(popUp);
 }
 
-void VUKDataSectionController::setPrompts(VUKEnterDataPrompts *prompts)
-{
-    m_prompts = prompts ? prompts : m_ownPrompts.get();
-    m_commands = std::make_unique<VUKDataSectionCommands>(m_section, *m_prompts, *m_desktop);
-}
-
 void VUKDataSectionController::setDesktop(VUKDataSectionDesktop *desktop)
 {
     m_desktop = desktop ? desktop : m_ownDesktop.get();
-    m_commands = std::make_unique<VUKDataSectionCommands>(m_section, *m_prompts, *m_desktop);
+    m_commands = makeCommands();
+}
+
+std::unique_ptr<VUKDataSectionCommands> VUKDataSectionController::makeCommands()
+{
+    // The commands' questions go on the section's window.
+    return std::make_unique<VUKDataSectionCommands>(
+        m_section, m_prompts, *m_desktop, [view = m_view] { return view ? view->window() : nullptr; });
 }
 
 bool VUKDataSectionController::eventFilter(QObject *watched, QEvent *event)
@@ -519,27 +516,24 @@ void VUKDataSectionController::updateStatus(qint64 count)
 
 void VUKDataSectionController::offerAcceptSameValue(const QString &value, qint64 dataColumn)
 {
-    auto *box = new QMessageBox(QMessageBox::Question, VUKBundle::text("AreYouSure"),
-        VUKStringFormat::format(VUKBundle::text("ConfirmValidateAll"), {value}), QMessageBox::NoButton, m_view);
-    QPushButton *ok = box->addButton(VUKBundle::text("OKButton"), QMessageBox::AcceptRole);
-    box->addButton(VUKBundle::text("CancelButton"), QMessageBox::RejectRole);
-    box->setDefaultButton(ok);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("AcceptSameValueBox"));
-    connect(box, &QMessageBox::buttonClicked, this, [this, box, value, dataColumn](QAbstractButton *button) {
-        if (box->buttonRole(button) == QMessageBox::AcceptRole)
+    VUKPrompts::Alert offer;
+    offer.objectName = QStringLiteral("AcceptSameValueBox");
+    offer.icon = VUKPrompts::Icon::Question;
+    offer.windowTitle = VUKBundle::text("AreYouSure");
+    offer.text = VUKStringFormat::format(VUKBundle::text("ConfirmValidateAll"), {value});
+    offer.defaultButton = VUKBundle::text("OKButton");
+    offer.alternateButton = VUKBundle::text("CancelButton");
+    m_prompts.beginQuestion(m_view, offer, this, [this, value, dataColumn](VUKPrompts::Answer answer, bool) {
+        if (answer == VUKPrompts::Answer::Default)
             m_section.acceptSameValue(value, dataColumn);
     });
-    box->open();
 }
 
 void VUKDataSectionController::tellStoreFailed()
 {
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, QString(), VUKBundle::text("CannotStoreSectionValue"), QMessageBox::Ok, m_view);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("StoreFailedBox"));
-    box->open();
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("StoreFailedBox");
+    notice.icon = VUKPrompts::Icon::Warning;
+    notice.text = VUKBundle::text("CannotStoreSectionValue");
+    m_prompts.beginAlert(m_view, notice, this, {});
 }

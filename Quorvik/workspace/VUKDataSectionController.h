@@ -19,7 +19,7 @@ class QToolButton;
 class QWidget;
 class VUKColumnsInfo;
 class VUKOnlineServiceLinks;
-class VUKEnterDataPrompts;
+class VUKPrompts;
 class VUKDataSectionGridModel;
 class VUKGridView;
 class VUKUserDefaults;
@@ -31,7 +31,7 @@ class VUKValidator;
 // Tab, Shift-Tab, Return and Delete from the grids, the end of an edit, the
 // keyer's selection and the start of editing go to the section; the cell the
 // section moves to is selected in its grid; the offer to accept a value in
-// other records is asked in a window-modal box; a value that cannot be
+// other records is asked on the section's window; a value that cannot be
 // stored is told once. Where the keyboard waits before a field is entered
 // (a reviewer's page, a grid Tabbed into) the grid shows it, and a command
 // enters that field before it acts. Its tool buttons run the section's commands
@@ -45,9 +45,10 @@ class VUKValidator;
 class VUKDataSectionController : public QObject, public VUKGridViewDelegate, public VUKTableViewDelegate {
     Q_OBJECT
 public:
-    // `defaults` (lent, required): the grids' preferences.
-    VUKDataSectionController(
-        VUKDataSection &section, VUKValidator *validator, VUKUserDefaults *defaults, QObject *parent = nullptr);
+    // `prompts` (lent): the questions and notices, the section's commands'
+    // too. `defaults` (lent, required): the grids' preferences.
+    VUKDataSectionController(VUKDataSection &section, VUKValidator *validator, VUKPrompts &prompts,
+        VUKUserDefaults *defaults, QObject *parent = nullptr);
     ~VUKDataSectionController() override;
 
     VUKDataSection &section() const { return m_section; }
@@ -82,10 +83,7 @@ public:
     QToolButton *button(VUKDataSectionCommands::Action action) const { return m_buttons.value(action); }
     // Enables the tool buttons by their rules.
     void validateToolbarButtons();
-    // The questions and notices (lent; none: window-modal message boxes on
-    // the section's view) and the clipboard and palette (lent; none: the
-    // application's).
-    void setPrompts(VUKEnterDataPrompts *prompts);
+    // The clipboard and palette (lent; none: the application's).
     void setDesktop(VUKDataSectionDesktop *desktop);
     // The store of column layouts (lent); none: layouts are neither kept nor applied.
     void setColumnsInfo(VUKColumnsInfo *columnsInfo) { m_columnsInfo = columnsInfo; }
@@ -138,6 +136,7 @@ private:
     void updateStatus(qint64 count);
     void offerAcceptSameValue(const QString &value, qint64 dataColumn);
     void tellStoreFailed();
+    std::unique_ptr<VUKDataSectionCommands> makeCommands();
     void addToolButtons();
     void fitHeaderGrid();
     QStringList detailsDisplayOrder() const;
@@ -146,6 +145,7 @@ private:
     VUKDataSection &m_section;
     VUKValidator *m_validator;
     VUKUserDefaults *m_defaults;
+    VUKPrompts &m_prompts;
     QPointer<QWidget> m_view;
     VUKGridView *m_headerGrid = nullptr;
     VUKGridView *m_detailsGrid = nullptr;
@@ -157,9 +157,7 @@ private:
     std::unique_ptr<VUKDataSectionGridModel> m_detailsModel;
     bool m_moving = false;
     QMap<VUKDataSectionCommands::Action, QToolButton *> m_buttons;
-    std::unique_ptr<VUKEnterDataPrompts> m_ownPrompts;
     std::unique_ptr<VUKDataSectionDesktop> m_ownDesktop;
-    VUKEnterDataPrompts *m_prompts = nullptr;
     VUKDataSectionDesktop *m_desktop = nullptr;
     std::unique_ptr<VUKDataSectionCommands> m_commands;
     VUKColumnsInfo *m_columnsInfo = nullptr;

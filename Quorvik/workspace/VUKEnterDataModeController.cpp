@@ -28,7 +28,6 @@
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
-#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineServiceLinks.h"
 #include "VUKPageImageReader.h"
 #include "VUKPanelFades.h"
@@ -49,7 +48,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -190,7 +188,7 @@ VUKEnterDataModeController::VUKEnterDataModeController(
       m_defaults(*services.defaults),
       m_makeWebView(services.makeWebView ? services.makeWebView : WebViewFactory([] { return VUKWebView::create(); })),
       m_opener(services.opener),
-      m_prompts(services.prompts ? services.prompts : &VUKMessageBoxPrompter::shared()),
+      m_prompts(services.prompts),
       m_tips(std::make_unique<VUKEnterDataTips>(tipsActions()))
 {
     // Tips turned back on show again (after the reset has finished).
@@ -203,7 +201,7 @@ VUKEnterDataModeController::VUKEnterDataModeController(
     m_validator->setKeyProvider(services.keyProvider);
     m_validator->clearRecentlyUsedWords();
     m_mode = std::make_unique<VUKEnterDataMode>(*session.batchInfo, *session.batchData, *session.configData, m_window,
-        static_cast<VUKEnterDataPrompts &>(*this), m_defaults, services.workflow);
+        *m_prompts, m_defaults, services.workflow, [this] { return dialogParent(); });
     m_mode->setValidator(m_validator.get());
     connect(m_mode.get(), &VUKEnterDataMode::sectionsAboutToBeReset, this, [this] {
         if (m_tabs)
@@ -303,8 +301,7 @@ QWidget *VUKEnterDataModeController::makeView()
 
     // The divider keeps its distance from both ends, as the main window's does.
     m_splitView = new VUKSplitView(view);
-    m_media = new VUKMediaImageViewController(m_defaults, QUrl(), this);
-    m_media->setPrompts(m_prompts);
+    m_media = new VUKMediaImageViewController(*m_prompts, m_defaults, QUrl(), this);
     m_highlight = new VUKImageFocusedViewController(m_defaults, this);
     m_highlightSection = std::make_unique<CurrentSectionRectangles>(m_mode);
     m_highlight->setSectionController(m_highlightSection.get());
@@ -607,9 +604,8 @@ void VUKEnterDataModeController::rebuildTabs()
 
 void VUKEnterDataModeController::insertTab(qint64 index)
 {
-    auto controller
-        = std::make_unique<VUKDataSectionController>(*m_mode->section(index), m_validator.get(), &m_defaults);
-    controller->setPrompts(this);
+    auto controller = std::make_unique<VUKDataSectionController>(
+        *m_mode->section(index), m_validator.get(), *m_prompts, &m_defaults);
     controller->setColumnsInfo(m_services.columnsInfo);
     controller->setOnlineServiceLinks(m_services.links);
     controller->setContextMenu(m_contextMenu);
@@ -773,8 +769,7 @@ void VUKEnterDataModeController::showProjectInstructions()
     if (!m_session.batchInfo || !m_session.configData)
         return;
     if (!m_instructions) {
-        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(*m_opener, m_makeWebView());
-        m_instructions->setPrompts(m_prompts);
+        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(*m_prompts, *m_opener, m_makeWebView());
     }
     const VUKOnlineServiceLinks *service = m_services.links;
     VUKCConfigManager &config = *m_session.configData;
@@ -1022,28 +1017,6 @@ QWidget *VUKEnterDataModeController::dialogParent() const
     return isViewLoaded() && const_cast<VUKEnterDataModeController *>(this)->view()
         ? const_cast<VUKEnterDataModeController *>(this)->view()->window()
         : nullptr;
-}
-
-void VUKEnterDataModeController::beginAlert(const Alert &alert, AlertEnd end)
-{
-    // A question offers a choice; a notice only tells. The window is titled
-    // by the program, so that the title is not cut.
-    VUKPrompts::Alert prompt;
-    prompt.icon = alert.alternateButtonKey.isEmpty() ? VUKPrompts::Icon::Warning : VUKPrompts::Icon::Question;
-    prompt.windowTitle = VUKBundle::mainBundle().bundleName();
-    prompt.text = VUKBundle::text(alert.titleKey, VUKBundle::MissingKey::EmptyText);
-    const QString message = VUKBundle::text(alert.messageKey, VUKBundle::MissingKey::EmptyText);
-    prompt.informativeText = alert.argument.isNull() ? message : formatted(message, {alert.argument});
-    prompt.defaultButton = VUKBundle::text(alert.defaultButtonKey, VUKBundle::MissingKey::EmptyText);
-    if (!alert.alternateButtonKey.isEmpty())
-        prompt.alternateButton = VUKBundle::text(alert.alternateButtonKey, VUKBundle::MissingKey::EmptyText);
-    prompt.suppressionBox = alert.suppressionBox;
-    m_prompts->beginAlert(dialogParent(), prompt, this, std::move(end));
-}
-
-void VUKEnterDataModeController::beginValidationRequest(std::function<void()> end)
-{
-    m_prompts->beginValidationSheet(dialogParent(), this, std::move(end));
 }
 
 VUKMediaImageViewController *VUKEnterDataModeController::mediaImageViewController() const

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "VUKEnterDataPrompts.h"
 #include "VUKEnterDataTips.h"
 #include "VUKKeyingModeServices.h"
 #include "VUKModeCommands.h"
@@ -56,9 +55,9 @@ class VUKWebView;
 // The "EnterData" mode of the main window: the page image above the
 // document's sections (one tab each), with the page controls, the form-type
 // button and picker, the field-help panel and the next button. It shows what
-// VUKEnterDataMode decides and hands it the keyer's actions; questions are
-// window-modal message boxes, the invalid-fields notice the shared
-// validation information sheet.
+// VUKEnterDataMode decides and hands it the keyer's actions; questions and
+// the invalid-fields notice go to the program's prompts (Services::prompts,
+// which every mode is given), on the mode's window.
 //
 // Field help is HTML from the project configuration shown in a web view
 // without scripts; nothing in it navigates in place, and a link the keyer
@@ -72,7 +71,6 @@ class VUKEnterDataModeController : public VUKViewController,
                                    public VUKModeController,
                                    public VUKNavigation,
                                    public VUKModeCommands,
-                                   private VUKEnterDataPrompts,
                                    private VUKTabViewDelegate {
     Q_OBJECT
 public:
@@ -179,9 +177,6 @@ private:
     // page's many tools.
     void orderTabStops();
     void placeInstructionsButton();
-    // VUKEnterDataPrompts
-    void beginAlert(const Alert &alert, AlertEnd end) override;
-    void beginValidationRequest(std::function<void()> end) override;
     // VUKTabViewDelegate
     void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
 

@@ -9,10 +9,10 @@
 
 #include <QVBoxLayout>
 
-VUKImageViewer::VUKImageViewer(VUKUserDefaults &defaults, QWidget *parent)
+VUKImageViewer::VUKImageViewer(VUKPrompts &prompts, VUKUserDefaults &defaults, QWidget *parent)
     : QWidget(parent),
       m_ui(std::make_unique<Ui::ImageViewer>()),
-      m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>(defaults))
+      m_mediaImageViewController(std::make_unique<VUKMediaImageViewController>(prompts, defaults))
 {
     m_ui->setupUi(this);
     // A document window the keyer sizes beside the main window: it asks for

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class VUKMediaImageViewController;
+class VUKPrompts;
 class VUKUserDefaults;
 namespace Ui {
 class ImageViewer;
@@ -22,8 +23,9 @@ class VUKImageViewer : public QWidget {
     Q_OBJECT
 
 public:
-    // `defaults` (lent): the page pane's preferences.
-    explicit VUKImageViewer(VUKUserDefaults &defaults, QWidget *parent = nullptr);
+    // `prompts` (lent): where the page pane's notices are shown; `defaults`
+    // (lent): the page pane's preferences.
+    VUKImageViewer(VUKPrompts &prompts, VUKUserDefaults &defaults, QWidget *parent = nullptr);
     ~VUKImageViewer() override;
 
     QList<QUrl> imageUrls() const { return m_imageUrls; }

@@ -28,6 +28,6 @@ struct VUKKeyingModeServices {
     const VUKDictionaryKeyProvider *keyProvider = nullptr;
     // The separate window of the set's pages; none: the page pop-up opens nothing.
     VUKImageViewer *imageViewer = nullptr;
-    // The questions and notices; none: message boxes.
+    // The questions and notices: the program's prompts; required.
     VUKPrompts *prompts = nullptr;
 };

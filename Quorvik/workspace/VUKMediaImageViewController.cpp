@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolButton>
 
 #include <cmath>
@@ -71,8 +70,8 @@ private:
 } // namespace
 
 VUKMediaImageViewController::VUKMediaImageViewController(
-    VUKUserDefaults &defaults, const QUrl &mediaURL, QObject *parent)
-    : VUKViewController(parent), m_defaults(defaults), m_mediaURL(mediaURL)
+    VUKPrompts &prompts, VUKUserDefaults &defaults, const QUrl &mediaURL, QObject *parent)
+    : VUKViewController(parent), m_defaults(defaults), m_mediaURL(mediaURL), m_prompts(prompts)
 {
 }
 
@@ -436,12 +435,12 @@ void VUKMediaImageViewController::restoreZoomText()
 
 void VUKMediaImageViewController::showZoomRangeAlert()
 {
-    auto *alert = new QMessageBox(QMessageBox::Warning, VUKBundle::text(QStringLiteral("Warning")),
-        VUKBundle::text(QStringLiteral("ZoomPercentRangeAlert")), QMessageBox::Ok, view()->window());
-    alert->setObjectName(QStringLiteral("ZoomPercentRangeAlert"));
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("ZoomPercentRangeAlert");
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = VUKBundle::text(QStringLiteral("Warning"));
+    alert.text = VUKBundle::text(QStringLiteral("ZoomPercentRangeAlert"));
+    m_prompts.beginAlert(view()->window(), alert, this, {});
 }
 
 // Rotation.
@@ -543,12 +542,12 @@ void VUKMediaImageViewController::showGuidesInfo()
     alert.text = VUKBundle::text(QStringLiteral("Information"));
     alert.informativeText = VUKBundle::text(QStringLiteral("GuidesInfo"));
     alert.suppressionBox = true;
-    m_prompts->beginAlert(view()->window(), alert, this, [this](int code, bool suppress) {
+    m_prompts.beginQuestion(view()->window(), alert, this, [this](VUKPrompts::Answer answer, bool suppress) {
         if (suppress) {
             m_defaults.setObject(RulersKey, true);
             m_defaults.synchronize();
         }
-        if (code == 1) {
+        if (answer == VUKPrompts::Answer::Default) {
             turnGuidesOn();
             updateButtons();
         }

@@ -8,7 +8,7 @@
 #include "VUKViewController.h"
 
 #include "VUKMenuContainedButton.h"
-#include "VUKMessageBoxPrompter.h"
+#include "VUKPrompts.h"
 #include "VUKTitledSegmentedControl.h"
 
 #include <QAction>
@@ -41,15 +41,14 @@ public:
         ImageViewerMode = 5,
     };
 
+    // `prompts` (lent): where the zoom and guides notices are shown;
     // `defaults` (lent): whether the guides' notice was silenced.
-    explicit VUKMediaImageViewController(
-        VUKUserDefaults &defaults, const QUrl &mediaURL = {}, QObject *parent = nullptr);
+    VUKMediaImageViewController(
+        VUKPrompts &prompts, VUKUserDefaults &defaults, const QUrl &mediaURL = {}, QObject *parent = nullptr);
     ~VUKMediaImageViewController() override;
 
     // Given before the view is first loaded (not owned).
     VUKImageFocusedViewController *imageFocusedViewController() const { return m_imageFocusedViewController; }
-    // Where the guides' notice is shown; message boxes unless set.
-    void setPrompts(VUKPrompts *prompts) { m_prompts = prompts ? prompts : &VUKMessageBoxPrompter::shared(); }
     void setImageFocusedViewController(VUKImageFocusedViewController *controller);
 
     std::int32_t modeType() const { return m_modeType; }
@@ -156,7 +155,7 @@ private:
     QUrl m_mediaURL;
     std::int32_t m_modeType = NoMode;
     QPointer<VUKImageFocusedViewController> m_imageFocusedViewController;
-    VUKPrompts *m_prompts = &VUKMessageBoxPrompter::shared();
+    VUKPrompts &m_prompts;
     double m_toolViewLeadingOffset = 0;
     double m_toolViewTrailingOffset = 0;
 

@@ -22,12 +22,12 @@
 #include "VUKDataSection.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKEnterDataMode.h"
-#include "VUKEnterDataPrompts.h"
 #include "VUKError.h"
 #include "VUKLine.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKPageImage.h"
 #include "VUKPageImageReader.h"
+#include "VUKPrompts.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidator.h"
 
@@ -266,10 +266,14 @@ private:
     VUKDataManager &m_data;
 };
 
-class SilentPrompts : public VUKEnterDataPrompts {
+class SilentPrompts : public VUKPrompts {
 public:
-    void beginAlert(const Alert &, AlertEnd) override { ++asked; }
-    void beginValidationRequest(std::function<void()>) override { ++asked; }
+    QObject *beginAlert(QWidget *, const Alert &, QObject *, AlertEnd) override
+    {
+        ++asked;
+        return nullptr;
+    }
+    void beginValidationSheet(QWidget *, QObject *, std::function<void()>) override { ++asked; }
     int asked = 0;
 };
 

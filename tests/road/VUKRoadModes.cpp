@@ -17,7 +17,7 @@ QString VUKRoadPrompts::answerAlert(int returnCode)
     alerts.pop_front();
     if (shown.end)
         shown.end(returnCode, false);
-    return shown.alert.messageKey;
+    return shown.alert.objectName;
 }
 
 bool VUKRoadPrompts::dismissValidation()

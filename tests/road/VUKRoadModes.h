@@ -9,12 +9,12 @@
 // real VUKSubmitLoop without asking (the automatic submit). Questions are
 // kept until the road answers them.
 #include "VUKEnterDataMode.h"
-#include "VUKEnterDataPrompts.h"
 #include "VUKImageSetOpening.h"
 #include "VUKImageSetSubmission.h"
 #include "VUKModeController.h"
 #include "VUKModeFactory.h"
 #include "VUKOnlineWorkflow.h"
+#include "VUKPrompts.h"
 #include "VUKSubmissionSurveyModel.h"
 #include "VUKSubmitLoop.h"
 #include "VUKValidator.h"
@@ -31,10 +31,17 @@ class VUKMainWindowControlling;
 class VUKUserDefaults;
 
 // The enter-data mode's questions, kept in order until the road answers them.
-class VUKRoadPrompts : public VUKEnterDataPrompts {
+class VUKRoadPrompts : public VUKPrompts {
 public:
-    void beginAlert(const Alert &alert, AlertEnd end) override { alerts.push_back({alert, std::move(end)}); }
-    void beginValidationRequest(std::function<void()> end) override { validations.push_back(std::move(end)); }
+    QObject *beginAlert(QWidget *, const Alert &alert, QObject *, AlertEnd end) override
+    {
+        alerts.push_back({alert, std::move(end)});
+        return nullptr;
+    }
+    void beginValidationSheet(QWidget *, QObject *, std::function<void()> end) override
+    {
+        validations.push_back(std::move(end));
+    }
 
     // Answers the oldest alert; its message key (empty when none was up).
     QString answerAlert(int returnCode);

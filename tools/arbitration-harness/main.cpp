@@ -10,6 +10,7 @@
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKUserDefaults.h"
 #include "VUKWebView.h"
@@ -107,9 +108,11 @@ int main(int argc, char *argv[])
     }
     desk.batchInfo().setImagePath(pages.path());
     VUKUserDefaults defaults(pageFolder.filePath(QStringLiteral("preferences.conf")));
+    VUKMessageBoxPrompter prompter;
     VUKArbitrationModeServices services;
     services.makeWebView = [] { return std::make_unique<TextHelpView>(); };
     services.defaults = &defaults;
+    services.prompts = &prompter;
 
     QTabWidget window;
     window.setWindowTitle(QStringLiteral("Arbitration harness"));

@@ -390,10 +390,12 @@ VUKWindowControllerCore::FailedSaveChoice VUKWindowControllerCore::askAfterFaile
     alert.otherButton = text(QStringLiteral("QuitWithoutSavingButton"));
     // The quit waits for the answer, as it waits for the quit question.
     alert.modality = VUKPrompts::Modality::Application;
-    const int answer = m_prompts->answerOf(mainWindow(), alert);
-    if (answer == 1)
-        return FailedSaveChoice::TryAgain;
-    return answer == -1 ? FailedSaveChoice::QuitWithoutSaving : FailedSaveChoice::Stay;
+    switch (m_prompts->ask(mainWindow(), alert)) {
+    case VUKPrompts::Answer::Default: return FailedSaveChoice::TryAgain;
+    case VUKPrompts::Answer::Other: return FailedSaveChoice::QuitWithoutSaving;
+    case VUKPrompts::Answer::Alternate: break;
+    }
+    return FailedSaveChoice::Stay;
 }
 
 void VUKWindowControllerCore::credentialsChanged()

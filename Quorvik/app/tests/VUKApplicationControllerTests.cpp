@@ -12,6 +12,7 @@
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineWorkflow.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
@@ -100,12 +101,14 @@ protected:
         return modes.made.value(QStringLiteral("EnterData"));
     }
 
-    // The controller's parts: the recording modes and their open set, and
-    // what the test gives besides (no online session: one nobody signs in to).
+    // The controller's parts: the recording modes and their open set, message
+    // boxes, and what the test gives besides (no online session: one nobody
+    // signs in to).
     VUKApplicationController::Services services(
         RecordingModeFactory &modes, VUKOnlineSession *online = nullptr, VUKReviewFeedbackSource *feedback = nullptr)
     {
         VUKApplicationController::Services services;
+        services.prompts = &prompter;
         services.modes = &modes;
         services.session = modes.session();
         services.saveOpenSet = modes.saver();
@@ -123,6 +126,7 @@ protected:
     UnavailableOnlineSession unavailable;
     VUKRecordingURLOpener opener;
     QList<QUrl> documents;
+    VUKMessageBoxPrompter prompter;
 };
 
 } // namespace

@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -134,7 +135,7 @@ TEST(VUKArbitrationWindow, AnArbitrationSetGoesFromItsFormTypesThroughItsRecords
     // returns to the image sets.
     arbitrate->nextButton()->click();
     arbitrate->nextButton()->click();
-    QMessageBox *question = records->openQuestion();
+    auto *question = qobject_cast<QMessageBox *>(records->openQuestion());
     ASSERT_TRUE(question);
     question->button(QMessageBox::Ok)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

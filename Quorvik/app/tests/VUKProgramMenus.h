@@ -3,6 +3,7 @@
 #include "VUKAppTestDoubles.h"
 #include "VUKApplicationController.h"
 #include "VUKFakeWebView.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOpenSet.h"
 #include "VUKProgramWindow.h"
 #include "VUKUserDefaults.h"
@@ -37,6 +38,7 @@ struct VUKProgramMenus {
         services.urlOpener = &opener;
         services.openDocument = [](const QUrl &) { return true; };
         services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+        services.prompts = &prompter;
         controller = std::make_unique<VUKApplicationController>(services, defaults);
     }
 
@@ -58,7 +60,8 @@ struct VUKProgramMenus {
     ScriptedOnlineSession session{sessionLog};
     VUKRecordingURLOpener opener;
     VUKOpenSet set;
-    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults, opener)};
+    VUKMessageBoxPrompter prompter;
+    VUKApplicationModes modes{VUKProgramWindow::environment(set, session, defaults, opener, &prompter)};
     std::unique_ptr<VUKApplicationController> controller;
 };
 

@@ -2,6 +2,7 @@
 
 #include "VUKApplicationModes.h"
 #include "VUKFakeWebView.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOpenSet.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKWindowController.h"
@@ -17,9 +18,10 @@ class VUKProgramWindow {
 public:
     VUKProgramWindow(VUKOnlineSession &session, VUKUserDefaults &defaults, VUKPrompts *prompts = nullptr)
     {
-        m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, m_opener, prompts));
+        VUKPrompts &asked = prompts ? *prompts : m_boxes;
+        m_modes = std::make_unique<VUKApplicationModes>(environment(m_openSet, session, defaults, m_opener, &asked));
         m_window = std::make_unique<VUKWindowController>(
-            *m_modes, m_openSet.session(), [this](VUKError *error) { return m_openSet.save(error); }, &session, prompts,
+            *m_modes, m_openSet.session(), [this](VUKError *error) { return m_openSet.save(error); }, &session, asked,
             defaults);
         m_window->loadWindow();
     }
@@ -45,6 +47,7 @@ public:
 
 private:
     VUKRecordingURLOpener m_opener;
+    VUKMessageBoxPrompter m_boxes; // the prompts unless the test gives its own
     VUKOpenSet m_openSet;
     std::unique_ptr<VUKApplicationModes> m_modes;
     std::unique_ptr<VUKWindowController> m_window;

@@ -12,6 +12,7 @@
 #include "VUKField.h"
 #include "VUKGridView.h"
 #include "VUKLine.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKTable.h"
 #include "VUKUserDefaults.h"
 
@@ -46,17 +47,19 @@ struct FakeDesktop : VUKDataSectionDesktop {
 // The records view over an arbitrator's desk, with its own preferences and
 // a fake clipboard and palette.
 struct ViewDesk : VUKArbitrationDesk {
-    static VUKArbitrationModeServices servicesWith(VUKUserDefaults *defaults)
+    static VUKArbitrationModeServices servicesWith(VUKUserDefaults *defaults, VUKPrompts *prompts)
     {
         VUKArbitrationModeServices services;
         services.defaults = defaults;
+        services.prompts = prompts;
         return services;
     }
 
     QTemporaryDir folder;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.ini"))};
     FakeDesktop desktop;
-    VUKArbitrateRecordsViewController view{servicesWith(&defaults)};
+    VUKMessageBoxPrompter prompter;
+    VUKArbitrateRecordsViewController view{servicesWith(&defaults, &prompter)};
     std::unique_ptr<QAbstractItemModelTester> gridTester;
 
     void open()
@@ -106,7 +109,7 @@ struct ViewDesk : VUKArbitrationDesk {
     // button.
     void answer(QMessageBox::StandardButton button, bool tickBox = false)
     {
-        QMessageBox *box = view.openQuestion();
+        auto *box = qobject_cast<QMessageBox *>(view.openQuestion());
         ASSERT_TRUE(box);
         if (tickBox) {
             ASSERT_TRUE(box->checkBox());

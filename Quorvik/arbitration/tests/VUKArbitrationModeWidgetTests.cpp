@@ -15,6 +15,7 @@
 #include "VUKInputControls.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKUserDefaults.h"
@@ -61,10 +62,12 @@ struct Services {
         services.defaults = &defaults;
         services.wiki = wiki.address();
         services.imageViewer = &viewer;
+        services.prompts = &prompter;
     }
     QTemporaryDir folder;
+    VUKMessageBoxPrompter prompter;
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
-    VUKImageViewer viewer{defaults};
+    VUKImageViewer viewer{prompter, defaults};
     VUKRecordingURLOpener opener;
     RecordingWiki wiki;
     QList<VUKFakeWebView *> views;

@@ -9,6 +9,7 @@
 #include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKProjectsProgress.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKServiceClients.h"
@@ -99,6 +100,7 @@ protected:
         };
         environment.urlOpener = &m_opener;
         environment.links = &m_links;
+        environment.prompts = &m_prompter;
         environment.presentError = [this](const VUKError &error) { m_presented.append(error); };
         environment.preferredLanguages = {"en-US"};
         environment.pacing.firstPause = std::chrono::milliseconds(5);
@@ -130,6 +132,7 @@ protected:
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
     std::unique_ptr<VUKUserDefaults> m_preferences;
     std::unique_ptr<QWidget> m_window;
+    VUKMessageBoxPrompter m_prompter;
     std::unique_ptr<VUKDownloadImageSetDialog> m_dialog;
     RecordingDelegate m_delegate;
     VUKRecordingURLOpener m_opener;

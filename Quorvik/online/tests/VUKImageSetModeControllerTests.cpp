@@ -15,6 +15,7 @@
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageSetOnline.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKOutlineView.h"
 #include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
@@ -116,12 +117,14 @@ protected:
             return view;
         };
         environment.urlOpener = &m_opener;
+        environment.prompts = &m_prompter;
         environment.downloadEnvironment = [this] {
             VUKDownloadImageSetDialog::Environment download;
             download.services = {m_server.get(), m_stats.get(), User, [this] { return m_connected; }};
             download.preferences = m_defaults.get();
             download.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
             download.urlOpener = &m_opener;
+            download.prompts = &m_prompter;
             download.presentError = [this](const VUKError &error) { m_presented.append(error); };
             download.preferredLanguages = {QStringLiteral("en-US")};
             return download;
@@ -222,6 +225,7 @@ protected:
     std::unique_ptr<VUKWOstrelWebServiceImpl> m_server;
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
     std::unique_ptr<VUKUserDefaults> m_defaults;
+    VUKMessageBoxPrompter m_prompter;
     std::unique_ptr<VUKImageSetModeController> m_mode;
     std::unique_ptr<QWidget> m_window;
     QList<VUKError> m_presented;

@@ -3,6 +3,8 @@
 // tells the delegate once, and a project without answers gets no sheet.
 #include "VUKSubmissionSurveyController.h"
 
+#include "fakes/VUKAnsweringPrompts.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -38,7 +40,8 @@ TEST(SubmissionSurveyController, ClicksFollowTheRulesAndSubmitWritesTheAnswers)
     file.close();
 
     QWidget window;
-    VUKSubmissionSurveyController survey(&window);
+    VUKAnsweringPrompts prompts;
+    VUKSubmissionSurveyController survey(prompts, &window);
     CountingDelegate delegate;
     ASSERT_TRUE(survey.beginSurveySheetForProjectPath(project.path(), batch.path(), &delegate));
     EXPECT_FALSE(survey.submitButton()->isEnabled());
@@ -72,7 +75,8 @@ TEST(SubmissionSurveyController, NoAnswersGiveNoSheet)
 {
     QTemporaryDir project;
     QTemporaryDir batch;
-    VUKSubmissionSurveyController survey;
+    VUKAnsweringPrompts prompts;
+    VUKSubmissionSurveyController survey(prompts);
     CountingDelegate delegate;
     EXPECT_FALSE(survey.beginSurveySheetForProjectPath(project.path(), batch.path(), &delegate));
     EXPECT_FALSE(survey.isVisible());

@@ -12,7 +12,9 @@ class QWidget;
 // The questions and notices every window puts to the user, with the
 // "DoNotShowMessageAgain" box where asked for. Windows hand over plain texts
 // already looked up; the program shows them as message boxes
-// (VUKMessageBoxPrompter), tests answer them with a fake.
+// (VUKMessageBoxPrompter), tests answer them with a fake. No window builds a
+// message box of its own: the program makes one prompter and hands it to
+// every window that asks or tells (VUKProgram).
 class VUKPrompts {
 public:
     enum class Icon { None, Information, Warning, Question };
@@ -35,9 +37,16 @@ public:
         // The texts can be selected and copied (an address the user takes elsewhere).
         bool selectableText = false;
     };
-    // The answer (1: the default button; 0: the alternate button or Escape;
-    // -1: the other button) and whether the suppression box was ticked.
+    // The answer as implementations report it (1: the default button; 0: the
+    // alternate button or Escape; -1: the other button) and whether the
+    // suppression box was ticked. Callers that read the answer take the
+    // question form below.
     using AlertEnd = std::function<void(int answer, bool suppress)>;
+    // A question's answer: the button that ended it (Escape and closing the
+    // window choose the alternate button, or the default one where there is
+    // no alternate).
+    enum class Answer { Default, Alternate, Other };
+    using QuestionEnd = std::function<void(Answer answer, bool suppress)>;
 
     virtual ~VUKPrompts() = default;
 
@@ -46,15 +55,30 @@ public:
     // gone, and only while `receiver` (when given) still exists.
     virtual QObject *beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end) = 0;
 
+    // The question form of beginAlert(): `end` hears which button was chosen.
+    QObject *beginQuestion(QWidget *window, const Alert &alert, QObject *receiver, QuestionEnd end)
+    {
+        AlertEnd answered;
+        if (end)
+            answered = [end = std::move(end)](int code, bool suppress) { end(answerFor(code), suppress); };
+        return beginAlert(window, alert, receiver, std::move(answered));
+    }
+
+    // The button an alert's answer names.
+    static Answer answerFor(int code)
+    {
+        return code == 1 ? Answer::Default : (code == -1 ? Answer::Other : Answer::Alternate);
+    }
+
     // Shows `alert` and waits for its answer, serving events meanwhile (as
     // an application-modal question does): for the few questions whose
     // answer the caller needs before it goes on, such as a failed save at quit.
-    int answerOf(QWidget *window, const Alert &alert)
+    Answer ask(QWidget *window, const Alert &alert)
     {
-        std::optional<int> answer;
+        std::optional<Answer> answer;
         QEventLoop answered;
-        beginAlert(window, alert, nullptr, [&answer, &answered](int code, bool) {
-            answer = code;
+        beginQuestion(window, alert, nullptr, [&answer, &answered](Answer chosen, bool) {
+            answer = chosen;
             answered.quit();
         });
         if (!answer)

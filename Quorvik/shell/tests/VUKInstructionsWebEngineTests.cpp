@@ -1,6 +1,7 @@
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKWebEngineView.h"
 
+#include "fakes/VUKAnsweringPrompts.h"
 #include "fakes/VUKRecordingURLOpener.h"
 #include "fakes/VUKWebEngineClicks.h"
 
@@ -52,7 +53,8 @@ protected:
     QTemporaryDir folder;
     QWidget window;
     VUKRecordingURLOpener opener;
-    VUKProjectInstructionsDialog dialog{opener};
+    VUKAnsweringPrompts prompts;
+    VUKProjectInstructionsDialog dialog{prompts, opener};
     QUrl page;
 };
 

@@ -53,11 +53,11 @@ TEST(VUKMessageBoxPrompter, TheBoxShowsTheAlertAndAnswersWithTheButtonAndTheBox)
         alert.suppressionBox = c.suppressionBox;
         Answer answer;
         int ends = 0;
-        QObject *shown
-            = VUKMessageBoxPrompter::shared().beginAlert(&window, alert, nullptr, [&](int code, bool suppress) {
-                  ++ends;
-                  answer = {code, suppress};
-              });
+        VUKMessageBoxPrompter prompter;
+        QObject *shown = prompter.beginAlert(&window, alert, nullptr, [&](int code, bool suppress) {
+            ++ends;
+            answer = {code, suppress};
+        });
         auto *box = window.findChild<QMessageBox *>(QStringLiteral("question"));
         ASSERT_TRUE(box);
         EXPECT_EQ(shown, box);
@@ -100,7 +100,8 @@ TEST(VUKMessageBoxPrompter, AnAnswerReachesNoReceiverThatHasGone)
     alert.modality = VUKPrompts::Modality::Application;
     auto receiver = std::make_unique<QObject>();
     int ends = 0;
-    VUKMessageBoxPrompter::shared().beginAlert(&window, alert, receiver.get(), [&](int, bool) { ++ends; });
+    VUKMessageBoxPrompter prompter;
+    prompter.beginAlert(&window, alert, receiver.get(), [&](int, bool) { ++ends; });
     auto *box = window.findChild<QMessageBox *>();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
@@ -118,7 +119,8 @@ TEST(VUKMessageBoxPrompter, TheValidationSheetEndsOnceAndOnlyForAReceiverStillTh
         SCOPED_TRACE(receiverGoes ? "the receiver has gone" : "the receiver stays");
         auto receiver = std::make_unique<QObject>();
         int ends = 0;
-        VUKMessageBoxPrompter::shared().beginValidationSheet(&window, receiver.get(), [&] { ++ends; });
+        VUKMessageBoxPrompter prompter;
+        prompter.beginValidationSheet(&window, receiver.get(), [&] { ++ends; });
         ASSERT_TRUE(sheet->isVisible());
         EXPECT_TRUE(VUKSheetDialog::hasAttachedSheet(&window));
         if (receiverGoes)

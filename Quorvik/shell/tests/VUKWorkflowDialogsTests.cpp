@@ -171,7 +171,7 @@ protected:
         write(QStringLiteral("en_123_instructions.html"), "<p>Key every name.</p>");
         auto view = std::make_unique<VUKFakeWebView>();
         webView = view.get();
-        dialog = std::make_unique<VUKProjectInstructionsDialog>(opener, std::move(view));
+        dialog = std::make_unique<VUKProjectInstructionsDialog>(prompts, opener, std::move(view));
     }
     void write(const QString &name, const QByteArray &bytes) { VUKTestFiles::writeFile(folder.filePath(name), bytes); }
     bool show(bool showAlways, const QString &user = QStringLiteral("Jane"))
@@ -182,6 +182,7 @@ protected:
     }
     QTemporaryDir folder;
     VUKRecordingURLOpener opener;
+    VUKAnsweringPrompts prompts;
     VUKFakeWebView *webView = nullptr;
     std::unique_ptr<VUKProjectInstructionsDialog> dialog;
 };
@@ -238,8 +239,6 @@ TEST_F(InstructionsTest, LinksOpenOutsideAndThePageStays)
 TEST_F(InstructionsTest, AProjectWithoutPagesShowsNothingAndWritesNoMarker)
 {
     QFile::remove(folder.filePath(QStringLiteral("en_123_instructions.html")));
-    VUKAnsweringPrompts prompts;
-    dialog->setPrompts(&prompts);
     // Found by itself on opening a set: nothing is said. Asked for: a notice says there is none.
     EXPECT_FALSE(show(false));
     EXPECT_TRUE(prompts.asked.isEmpty());

@@ -1,16 +1,21 @@
 #include "VUKDataSectionCommands.h"
 
 #include "VUKDataSection.h"
-#include "VUKEnterDataPrompts.h"
+#include "VUKEnterDataAlert.h"
 
 #include <QPointer>
 
 using VUKDataSectionActions::Action;
 
 VUKDataSectionCommands::VUKDataSectionCommands(
-    VUKDataSection &section, VUKEnterDataPrompts &prompts, VUKDataSectionDesktop &desktop)
-    : m_section(section), m_prompts(prompts), m_desktop(desktop)
+    VUKDataSection &section, VUKPrompts &prompts, VUKDataSectionDesktop &desktop, std::function<QWidget *()> window)
+    : m_section(section), m_prompts(prompts), m_desktop(desktop), m_window(std::move(window))
 {
+}
+
+QWidget *VUKDataSectionCommands::promptWindow() const
+{
+    return m_window ? m_window() : nullptr;
 }
 
 VUKDataSectionActions::Situation VUKDataSectionCommands::situation() const
@@ -73,7 +78,7 @@ bool VUKDataSectionCommands::perform(Action action)
 
 void VUKDataSectionCommands::invalidFieldStatusClicked()
 {
-    m_prompts.beginValidationRequest({});
+    m_prompts.beginValidationSheet(promptWindow(), nullptr, {});
 }
 
 void VUKDataSectionCommands::addRecord()
@@ -89,16 +94,16 @@ void VUKDataSectionCommands::addRecord()
     case VUKDataSectionActions::AddRecordStep::AskAboveOrBelow: break;
     }
     QPointer<VUKDataSection> section(&m_section);
-    m_prompts.beginAlert({QStringLiteral("AddRecordAlertTitle"), QStringLiteral("AddRecordAlertMessage"), QString(),
-                             QStringLiteral("AddRecordAlertAbove"), QStringLiteral("AddRecordAlertBelow")},
-        [section](int returnCode, bool) {
-            // The answer counts only while the records are still the keyer's grid.
-            if (section && section->selectedGrid() == VUKDataSection::DetailsGrid) {
-                const qint64 row = returnCode == 1 ? 0 : 1;
-                section->insertDetailRowAtIndex(row);
-                section->selectFirstFieldOfRecord(row);
-            }
-        });
+    const VUKEnterDataAlert alert{QStringLiteral("AddRecordAlertTitle"), QStringLiteral("AddRecordAlertMessage"),
+        QString(), QStringLiteral("AddRecordAlertAbove"), QStringLiteral("AddRecordAlertBelow")};
+    m_prompts.beginQuestion(promptWindow(), alert.prompt(), nullptr, [section](VUKPrompts::Answer answer, bool) {
+        // The answer counts only while the records are still the keyer's grid.
+        if (section && section->selectedGrid() == VUKDataSection::DetailsGrid) {
+            const qint64 row = answer == VUKPrompts::Answer::Default ? 0 : 1;
+            section->insertDetailRowAtIndex(row);
+            section->selectFirstFieldOfRecord(row);
+        }
+    });
 }
 
 void VUKDataSectionCommands::moveRecord(qint64 by)
@@ -115,28 +120,29 @@ void VUKDataSectionCommands::addSection()
         return;
     }
     QPointer<VUKDataSection> section(&m_section);
-    m_prompts.beginAlert({QStringLiteral("DataSectionCopyRows"), QStringLiteral("DataSectionCopyRowsMsg"), QString(),
-                             QStringLiteral("OKButton"), QStringLiteral("CancelButton")},
-        [section](int returnCode, bool) {
-            if (section)
-                section->addSection(returnCode == 1);
-        });
+    const VUKEnterDataAlert alert{QStringLiteral("DataSectionCopyRows"), QStringLiteral("DataSectionCopyRowsMsg"),
+        QString(), QStringLiteral("OKButton"), QStringLiteral("CancelButton")};
+    m_prompts.beginQuestion(promptWindow(), alert.prompt(), nullptr, [section](VUKPrompts::Answer answer, bool) {
+        if (section)
+            section->addSection(answer == VUKPrompts::Answer::Default);
+    });
 }
 
 void VUKDataSectionCommands::deleteSection()
 {
     if (VUKDataSectionActions::deleteSectionStep(m_section.sectionIndex())
         == VUKDataSectionActions::DeleteSectionStep::Refuse) {
-        m_prompts.beginAlert({QStringLiteral("DeleteSectionAlertTitle"), QStringLiteral("DataSectionNoDelSection"),
-                                 QString(), QStringLiteral("OKButton"), QString()},
-            {});
+        const VUKEnterDataAlert refused{QStringLiteral("DeleteSectionAlertTitle"),
+            QStringLiteral("DataSectionNoDelSection"), QString(), QStringLiteral("OKButton"), QString()};
+        m_prompts.beginQuestion(promptWindow(), refused.prompt(), nullptr, {});
         return;
     }
     QPointer<VUKDataSection> section(&m_section);
-    m_prompts.beginAlert({QStringLiteral("DeleteSectionAlertTitle"), QStringLiteral("DataSectionConfirmDelSection"),
-                             QString(), QStringLiteral("OKButton"), QStringLiteral("CancelButton")},
-        [section](int returnCode, bool) {
-            if (section && returnCode == 1)
-                section->deleteSection();
-        });
+    const VUKEnterDataAlert alert{QStringLiteral("DeleteSectionAlertTitle"),
+        QStringLiteral("DataSectionConfirmDelSection"), QString(), QStringLiteral("OKButton"),
+        QStringLiteral("CancelButton")};
+    m_prompts.beginQuestion(promptWindow(), alert.prompt(), nullptr, [section](VUKPrompts::Answer answer, bool) {
+        if (section && answer == VUKPrompts::Answer::Default)
+            section->deleteSection();
+    });
 }

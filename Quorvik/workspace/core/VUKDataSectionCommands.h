@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <functional>
+
+class QWidget;
 class VUKDataSection;
-class VUKEnterDataPrompts;
+class VUKPrompts;
 
 // What a data-entry section's commands need of the desktop: the clipboard
 // and the handwriting palette. The widget layer gives the real ones; tests
@@ -24,13 +27,15 @@ public:
 // record at the first record, adding a section with records selected and
 // deleting a section ask first through the prompts, and act on the answer;
 // a record added is selected in its first field, for the keyer to key it.
-// The invalid-field count's click shows the validation notice. Main thread
-// only; everything is lent.
+// The invalid-field count's click shows the validation notice. Questions go
+// on the window `window` names (none, or returning null: a window of their
+// own). Main thread only; everything is lent.
 class VUKDataSectionCommands {
 public:
     using Action = VUKDataSectionActions::Action;
 
-    VUKDataSectionCommands(VUKDataSection &section, VUKEnterDataPrompts &prompts, VUKDataSectionDesktop &desktop);
+    VUKDataSectionCommands(VUKDataSection &section, VUKPrompts &prompts, VUKDataSectionDesktop &desktop,
+        std::function<QWidget *()> window = {});
 
     VUKDataSectionActions::Situation situation() const;
     bool isButtonEnabled(Action action) const;
@@ -46,8 +51,10 @@ private:
     void moveRecord(qint64 by);
     void addSection();
     void deleteSection();
+    QWidget *promptWindow() const;
 
     VUKDataSection &m_section;
-    VUKEnterDataPrompts &m_prompts;
+    VUKPrompts &m_prompts;
     VUKDataSectionDesktop &m_desktop;
+    std::function<QWidget *()> m_window;
 };

@@ -5,7 +5,7 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
-#include "VUKEnterDataPrompts.h"
+#include "VUKEnterDataAlert.h"
 #include "VUKField.h"
 #include "VUKFieldAjuster.h"
 #include "VUKLine.h"
@@ -28,10 +28,10 @@ const QString VUKEnterDataMode::NoAdditionalDataSubmitKey = QStringLiteral("NoAd
 
 namespace {
 
-VUKEnterDataPrompts::Alert alert(const char *title, const char *message, const char *defaultButton,
+VUKEnterDataAlert alert(const char *title, const char *message, const char *defaultButton,
     const char *alternateButton = nullptr, bool suppressionBox = false)
 {
-    VUKEnterDataPrompts::Alert a;
+    VUKEnterDataAlert a;
     a.titleKey = QString::fromLatin1(title);
     a.messageKey = QString::fromLatin1(message);
     a.defaultButtonKey = QString::fromLatin1(defaultButton);
@@ -44,14 +44,15 @@ VUKEnterDataPrompts::Alert alert(const char *title, const char *message, const c
 } // namespace
 
 VUKEnterDataMode::VUKEnterDataMode(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData,
-    VUKMainWindowControlling &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults,
-    VUKOnlineWorkflow *workflow, QObject *parent)
+    VUKMainWindowControlling &window, VUKPrompts &prompts, VUKUserDefaults &defaults, VUKOnlineWorkflow *workflow,
+    std::function<QWidget *()> promptWindow, QObject *parent)
     : QObject(parent),
       m_batchInfo(batchInfo),
       m_batchData(batchData),
       m_configData(configData),
       m_window(window),
       m_prompts(prompts),
+      m_promptWindow(std::move(promptWindow)),
       m_defaults(defaults),
       m_workflow(workflow)
 {
@@ -433,9 +434,9 @@ void VUKEnterDataMode::noAdditionalData()
         }
         auto a = alert("Submit_Title", "Warning_NoAdditionalDataSubmit", "OKButton", "CancelButton", true);
         a.argument = name;
-        m_prompts.beginAlert(a, [this](int code, bool suppressed) {
+        askUser(a, [this](VUKPrompts::Answer answer, bool suppressed) {
             suppress(NoAdditionalDataSubmitKey, suppressed);
-            if (code == 1)
+            if (answer == VUKPrompts::Answer::Default)
                 autosubmitWithSubmissionSurvey(true);
         });
         return;
@@ -446,14 +447,19 @@ void VUKEnterDataMode::noAdditionalData()
     }
     auto a = alert("Warning", "Warning_NoAdditionalData", "OKButton", nullptr, true);
     a.argument = name;
-    m_prompts.beginAlert(a, [this](int code, bool suppressed) {
+    askUser(a, [this](VUKPrompts::Answer answer, bool suppressed) {
         suppress(NoAdditionalDataKey, suppressed);
-        if (code == 1)
+        if (answer == VUKPrompts::Answer::Default)
             m_window.selectNextDocument();
     });
 }
 
 // ---- Leaving a document and finishing the set -----------------------------------------------
+
+void VUKEnterDataMode::askUser(const VUKEnterDataAlert &alert, VUKPrompts::QuestionEnd end)
+{
+    m_prompts.beginQuestion(m_promptWindow ? m_promptWindow() : nullptr, alert.prompt(), this, std::move(end));
+}
 
 bool VUKEnterDataMode::preference(const QString &key) const
 {
@@ -523,11 +529,10 @@ void VUKEnterDataMode::navigateNext()
         return;
     }
     if (!somethingKeyed() && !preference(NoRecordsKey)) {
-        m_prompts.beginAlert(
-            alert("NoRecordsEntered_Title", "NoRecordsEntered_Message", "OKButton", "CancelButton", true),
-            [this](int code, bool suppressed) {
+        askUser(alert("NoRecordsEntered_Title", "NoRecordsEntered_Message", "OKButton", "CancelButton", true),
+            [this](VUKPrompts::Answer answer, bool suppressed) {
                 suppress(NoRecordsKey, suppressed);
-                if (code == 1 && !completeValidationRequested())
+                if (answer == VUKPrompts::Answer::Default && !completeValidationRequested())
                     completeAndMoveOn();
             });
         return;
@@ -555,9 +560,9 @@ bool VUKEnterDataMode::canNavigateBackvard()
         m_backvardNavigationAccepted = false;
     } else if (m_batchInfo.keyType() == ReviewType && !m_batchData.isDocumentComplete(m_batchInfo.currentDocIndex())) {
         answer = false;
-        m_prompts.beginAlert(
-            alert("Warning", "Warning_ReviewDataLoss", "OKButton", "CancelButton"), [this](int code, bool) {
-                if (code != 1)
+        askUser(alert("Warning", "Warning_ReviewDataLoss", "OKButton", "CancelButton"),
+            [this](VUKPrompts::Answer chosen, bool) {
+                if (chosen != VUKPrompts::Answer::Default)
                     return;
                 m_backvardNavigationAccepted = true;
                 m_window.selectPrevDocument();
@@ -583,7 +588,7 @@ bool VUKEnterDataMode::completeValidationRequested()
         if (errors > 0) {
             setDocumentComplete(false);
             QPointer<VUKDataSection> invalid(s);
-            m_prompts.beginValidationRequest([this, invalid] {
+            m_prompts.beginValidationSheet(m_promptWindow ? m_promptWindow() : nullptr, this, [this, invalid] {
                 const auto found = std::find_if(m_sections.begin(), m_sections.end(),
                     [&](const auto &candidate) { return candidate.get() == invalid.data(); });
                 if (!invalid || found == m_sections.end())
@@ -595,7 +600,7 @@ bool VUKEnterDataMode::completeValidationRequested()
         }
     }
     if (!reviewed && review) {
-        m_prompts.beginAlert(alert("Warning", "ReviewAllFieldsMsg", "OKButton"), nullptr);
+        askUser(alert("Warning", "ReviewAllFieldsMsg", "OKButton"), {});
         return true;
     }
     return false;
@@ -606,10 +611,10 @@ void VUKEnterDataMode::autosubmitWithConfirm(bool ask)
     if (completeValidationRequested())
         return;
     if (ask && !preference(SubmitCloseKey)) {
-        m_prompts.beginAlert(alert("Submit_Title", "Submit_Message", "ContinueButton", "CancelButton", true),
-            [this](int code, bool suppressed) {
+        askUser(alert("Submit_Title", "Submit_Message", "ContinueButton", "CancelButton", true),
+            [this](VUKPrompts::Answer answer, bool suppressed) {
                 suppress(SubmitCloseKey, suppressed);
-                if (code == 1)
+                if (answer == VUKPrompts::Answer::Default)
                     autosubmitWithSubmissionSurvey(true);
             });
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKOnlineWorkflow.h"
+#include "VUKPrompts.h"
 
 #include <QList>
 #include <QObject>
@@ -11,15 +12,17 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QWidget;
 class VUKBatchInfo;
 class VUKCConfigManager;
 class VUKDataManager;
 class VUKDataSection;
-class VUKEnterDataPrompts;
+struct VUKEnterDataAlert;
 class VUKFieldAjuster;
 class VUKMainWindowControlling;
 class VUKUserDefaults;
@@ -37,9 +40,11 @@ class VUKValidator;
 //
 // The widget side (VUKEnterDataModeController) shows the sections in tabs and
 // follows the signals; it calls the operations below for the keyer's actions.
-// Questions go to VUKEnterDataPrompts, document and mode moves to the main
-// window (VUKMainWindowControlling), the review survey to the online workflow
-// it was given (none: a review set is finished without a survey).
+// Questions go to the prompts (VUKPrompts), on the window `promptWindow`
+// names (none, or returning null: a window of their own); document and mode
+// moves go to the main window (VUKMainWindowControlling), the review survey to
+// the online workflow it was given (none: a review set is finished without a
+// survey).
 //
 // A section is loaded when it becomes the current one, and before it is
 // counted for invalid fields. Main thread only; everything given to the
@@ -63,8 +68,8 @@ public:
     static constexpr qint32 ArbitrationType = 3;
 
     VUKEnterDataMode(VUKBatchInfo &batchInfo, VUKDataManager &batchData, VUKCConfigManager &configData,
-        VUKMainWindowControlling &window, VUKEnterDataPrompts &prompts, VUKUserDefaults &defaults,
-        VUKOnlineWorkflow *workflow, QObject *parent = nullptr);
+        VUKMainWindowControlling &window, VUKPrompts &prompts, VUKUserDefaults &defaults, VUKOnlineWorkflow *workflow,
+        std::function<QWidget *()> promptWindow = {}, QObject *parent = nullptr);
     ~VUKEnterDataMode() override;
 
     VUKBatchInfo &batchInfo() const { return m_batchInfo; }
@@ -222,12 +227,14 @@ private:
     void noAdditionalData();
     bool preference(const QString &key) const;
     void suppress(const QString &key, bool suppressed);
+    void askUser(const VUKEnterDataAlert &alert, VUKPrompts::QuestionEnd end);
 
     VUKBatchInfo &m_batchInfo;
     VUKDataManager &m_batchData;
     VUKCConfigManager &m_configData;
     VUKMainWindowControlling &m_window;
-    VUKEnterDataPrompts &m_prompts;
+    VUKPrompts &m_prompts;
+    std::function<QWidget *()> m_promptWindow;
     VUKUserDefaults &m_defaults;
     VUKValidator *m_validator = nullptr;
     VUKOnlineWorkflow *m_workflow;

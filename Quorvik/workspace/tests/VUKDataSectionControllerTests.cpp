@@ -8,6 +8,7 @@
 #include "VUKError.h"
 #include "VUKFConstants.h"
 #include "VUKGridView.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidator.h"
 
@@ -64,9 +65,15 @@ protected:
         open(1);
         m_info.setProjectId(QStringLiteral("P1"));
         m_columns = std::make_unique<VUKColumnsInfo>(m_folder.filePath(QStringLiteral("gridinfo.info")));
-        m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+        showController(m_prompts);
+    }
+
+    // The controller over the section, its questions put to `prompts`, shown.
+    void showController(VUKPrompts &prompts)
+    {
+        m_controller.reset();
+        m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, prompts, m_defaults.get());
         m_controller->setColumnsInfo(m_columns.get());
-        m_controller->setPrompts(&m_prompts);
         m_controller->reloadData();
         m_controller->view()->resize(600, 400);
         m_controller->view()->show();
@@ -122,6 +129,7 @@ protected:
     std::unique_ptr<VUKUserDefaults> m_defaults;
     std::unique_ptr<VUKColumnsInfo> m_columns;
     VUKFakeEnterDataPrompts m_prompts;
+    VUKMessageBoxPrompter m_boxes; // for the tests that look at the boxes shown
     std::unique_ptr<VUKDataSectionController> m_controller;
 };
 
@@ -154,8 +162,7 @@ TEST_F(VUKDataSectionControllerTest, AReviewPageWaitsInItsFirstFieldUntilAKeyEnt
     m_controller.reset();
     m_info.setKeyType(VUKDataSection::ReviewerType);
     open(1);
-    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
-    m_controller->setPrompts(&m_prompts);
+    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_prompts, m_defaults.get());
     m_controller->reloadData();
     m_controller->view()->resize(600, 400);
     m_controller->view()->show();
@@ -222,7 +229,7 @@ TEST_F(VUKDataSectionControllerTest, APageWithoutFieldsKeepsTheCommandStripAtThe
     m_controller.reset();
     open(1, QStringLiteral("None"));
     ASSERT_FALSE(m_section->hasHeaderFields() || m_section->hasDetailsFields());
-    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_defaults.get());
+    m_controller = std::make_unique<VUKDataSectionController>(*m_section, &m_validator, m_prompts, m_defaults.get());
     m_controller->reloadData();
     m_controller->view()->resize(600, 400);
     m_controller->view()->show();
@@ -272,6 +279,7 @@ TEST_F(VUKDataSectionControllerTest, InvalidCountColoursAndInvalidFieldButtons)
 
 TEST_F(VUKDataSectionControllerTest, AcceptingOffersTheSameValueInAWindowModalBox)
 {
+    ASSERT_NO_FATAL_FAILURE(showController(m_boxes));
     m_section->setValue({D, 0, 2}, QStringLiteral("old"));
     m_section->setValue({D, 1, 2}, QStringLiteral("old"));
     clickCell(details(), 0, 2);

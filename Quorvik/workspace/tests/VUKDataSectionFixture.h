@@ -9,8 +9,8 @@
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
-#include "VUKEnterDataPrompts.h"
 #include "VUKError.h"
+#include "VUKPrompts.h"
 #include "VUKValidator.h"
 
 #include <QFile>
@@ -23,15 +23,16 @@
 #include <functional>
 #include <memory>
 
-// Enter-data prompts that record the questions asked; the test answers them.
-class VUKFakeEnterDataPrompts : public VUKEnterDataPrompts {
+// Prompts that record the questions asked; the test answers them.
+class VUKFakeEnterDataPrompts : public VUKPrompts {
 public:
-    void beginAlert(const Alert &alert, AlertEnd end) override
+    QObject *beginAlert(QWidget *, const Alert &alert, QObject *, AlertEnd end) override
     {
         alerts.append(alert);
         ends.append(std::move(end));
+        return nullptr;
     }
-    void beginValidationRequest(std::function<void()>) override { ++validationRequests; }
+    void beginValidationSheet(QWidget *, QObject *, std::function<void()>) override { ++validationRequests; }
     void answer(int returnCode)
     {
         ASSERT_FALSE(ends.isEmpty());

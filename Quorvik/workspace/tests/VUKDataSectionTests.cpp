@@ -5,6 +5,7 @@
 // document, a reviewer's differences from keyer A, moving between fields,
 // and configurations and batch files it must survive. After a save Python's
 // xml.etree reads the batch file on its own.
+#include "VUKBundle.h"
 #include "VUKDataSectionActions.h"
 #include "VUKDataSectionCommands.h"
 #include "VUKDataSectionFixture.h"
@@ -846,7 +847,8 @@ TEST_F(VUKDataSectionCommandsTest, AddingARecordAsksAboveOrBelowOnlyAtTheFirstRe
     section().setSelection({D, 0, 1});
     ASSERT_TRUE(commands().perform(Action::AddRecord));
     ASSERT_EQ(m_prompts.alerts.size(), 1);
-    EXPECT_EQ(m_prompts.alerts.at(0).defaultButtonKey, "AddRecordAlertAbove");
+    EXPECT_EQ(m_prompts.alerts.at(0).defaultButton,
+        VUKBundle::text(QStringLiteral("AddRecordAlertAbove"), VUKBundle::MissingKey::EmptyText));
     EXPECT_EQ(section().recordCount(), 3) << "nothing before the answer";
     m_prompts.answer(1);
     EXPECT_EQ(section().recordCount(), 4);
@@ -865,8 +867,8 @@ TEST_F(VUKDataSectionCommandsTest, DeletingASectionIsRefusedForTheFirstAndConfir
     section().setSelection({H, 0, 1});
     ASSERT_TRUE(commands().perform(Action::DeleteSection));
     ASSERT_EQ(m_prompts.alerts.size(), 1);
-    EXPECT_EQ(m_prompts.alerts.at(0).messageKey, "DataSectionNoDelSection");
-    EXPECT_TRUE(m_prompts.alerts.at(0).alternateButtonKey.isEmpty()) << "one button";
+    EXPECT_EQ(m_prompts.alerts.at(0).objectName, "DataSectionNoDelSection");
+    EXPECT_FALSE(m_prompts.alerts.at(0).alternateButton) << "one button";
     m_prompts.answer(1);
     EXPECT_EQ(deleted.size(), 0);
 
@@ -877,7 +879,7 @@ TEST_F(VUKDataSectionCommandsTest, DeletingASectionIsRefusedForTheFirstAndConfir
     m_prompts.answer(0);
     EXPECT_EQ(second.size(), 0) << "Cancel keeps the section";
     commands().perform(Action::DeleteSection);
-    EXPECT_EQ(m_prompts.alerts.last().messageKey, "DataSectionConfirmDelSection");
+    EXPECT_EQ(m_prompts.alerts.last().objectName, "DataSectionConfirmDelSection");
     m_prompts.answer(1);
     EXPECT_EQ(second.size(), 1);
 }

@@ -30,6 +30,7 @@
 #include "VUKManualDelay.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKProjectInstructionsDialog.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKSplitView.h"
@@ -142,6 +143,7 @@ protected:
         };
         services.opener = &m_opener;
         services.links = &m_links;
+        services.prompts = &m_prompter;
         m_controller = std::make_unique<VUKEnterDataModeController>(
             VUKModeSession{&m_info, m_data.get(), nullptr, nullptr, m_config.get()}, *m_window, services);
         m_window->mode = m_controller.get();
@@ -191,6 +193,7 @@ protected:
     VUKBatchInfo m_info;
     VUKRecordingURLOpener m_opener;
     VUKFakeOnlineServiceLinks m_links;
+    VUKMessageBoxPrompter m_prompter;
     VUKFakeWebView *m_web = nullptr;
     VUKManualDelay *m_tipsDelay = nullptr;
     std::unique_ptr<Window> m_window;

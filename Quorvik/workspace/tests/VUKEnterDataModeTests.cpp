@@ -11,12 +11,12 @@
 #include "VUKDataManager.h"
 #include "VUKDataSection.h"
 #include "VUKEnterDataMode.h"
-#include "VUKEnterDataPrompts.h"
 #include "VUKEnterDataTestWindow.h"
 #include "VUKError.h"
 #include "VUKField.h"
 #include "VUKFormTypesList.h"
 #include "VUKLine.h"
+#include "VUKPrompts.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidator.h"
 
@@ -70,14 +70,21 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 using FakeWindow = VUKEnterDataTestWindow<VUKEnterDataMode>;
 
 // Keeps every question until the test answers it.
-class FakePrompts : public VUKEnterDataPrompts {
+class FakePrompts : public VUKPrompts {
 public:
     struct Shown {
         Alert alert;
         AlertEnd end;
     };
-    void beginAlert(const Alert &alert, AlertEnd end) override { alerts.push_back({alert, std::move(end)}); }
-    void beginValidationRequest(std::function<void()> end) override { validation.push_back(std::move(end)); }
+    QObject *beginAlert(QWidget *, const Alert &alert, QObject *, AlertEnd end) override
+    {
+        alerts.push_back({alert, std::move(end)});
+        return nullptr;
+    }
+    void beginValidationSheet(QWidget *, QObject *, std::function<void()> end) override
+    {
+        validation.push_back(std::move(end));
+    }
 
     // Answers the oldest alert; its message key.
     QString answer(int code, bool suppress = false)
@@ -88,7 +95,7 @@ public:
         alerts.pop_front();
         if (shown.end)
             shown.end(code, suppress);
-        return shown.alert.messageKey;
+        return shown.alert.objectName;
     }
     void endValidation()
     {
@@ -544,7 +551,7 @@ TEST_F(VUKEnterDataModeTest, AFormTypeWithoutFieldsCompletesTheDocumentAndMovesO
     mode().chooseFormType(QStringLiteral("None"));
     EXPECT_TRUE(m_data->isDocumentComplete(1));
     ASSERT_EQ(m_prompts.alerts.size(), 1u);
-    EXPECT_EQ(m_prompts.alerts.front().alert.alternateButtonKey, QString()) << "a notice with one button";
+    EXPECT_FALSE(m_prompts.alerts.front().alert.alternateButton.has_value()) << "a notice with one button";
     EXPECT_EQ(m_prompts.answer(1), QStringLiteral("Warning_NoAdditionalData"));
     EXPECT_EQ(m_info.currentDocIndex(), 2);
 }

@@ -1,6 +1,7 @@
 #include "VUKImageViewer.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKUserDefaults.h"
 
 #include "VUKTestImages.h"
@@ -23,7 +24,8 @@ TEST(VUKImageViewer, ShowsTheChosenPageAndNamesItInTheTitle)
             VUKTestImages::pgm(20 + i, 10, std::vector<std::uint8_t>(std::size_t(20 + i) * 10, std::uint8_t(i))))));
 
     VUKUserDefaults defaults(folder.filePath(QStringLiteral("preferences.conf")));
-    auto owned = std::make_unique<VUKImageViewer>(defaults);
+    VUKMessageBoxPrompter prompter;
+    auto owned = std::make_unique<VUKImageViewer>(prompter, defaults);
     VUKImageViewer *viewer = owned.get();
     EXPECT_EQ(viewer->mediaImageViewController()->modeType(), VUKMediaImageViewController::ImageViewerMode);
     const QString prefix = viewer->imageWindowTitle();

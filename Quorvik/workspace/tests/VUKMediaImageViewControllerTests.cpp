@@ -7,6 +7,7 @@
 #include "VUKRotateImageDialog.h"
 
 #include "VUKMenuContainedButton.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKTitledSegmentedControl.h"
 
 #include "VUKTestImages.h"
@@ -36,7 +37,7 @@ protected:
         defaults.removeObjectForKey(QStringLiteral("Rulers"));
         page = QUrl::fromLocalFile(VUKTestImages::writeImage(
             folder.path(), QStringLiteral("page.png"), VUKTestImages::page(1000, 1400), "png"));
-        controller = std::make_unique<VUKMediaImageViewController>(defaults, page);
+        controller = std::make_unique<VUKMediaImageViewController>(prompter, defaults, page);
         controller->setImageFocusedViewController(&focus);
         controller->view()->resize(900, 600);
         controller->setModeType(VUKMediaImageViewController::EnterDataMode);
@@ -60,6 +61,7 @@ protected:
     VUKUserDefaults defaults{folder.filePath(QStringLiteral("preferences.conf"))};
     QUrl page;
     VUKImageFocusedViewController focus{defaults};
+    VUKMessageBoxPrompter prompter;
     std::unique_ptr<VUKMediaImageViewController> controller;
 };
 

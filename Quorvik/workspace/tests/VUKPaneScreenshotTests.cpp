@@ -2,6 +2,7 @@
 #include "VUKImageGuidesView.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
+#include "VUKMessageBoxPrompter.h"
 
 #include "VUKTestImages.h"
 
@@ -29,7 +30,8 @@ TEST(VUKPaneScreenshot, PaneWithPageHighlightAndGuides)
         VUKTestImages::writeImage(folder.path(), QStringLiteral("page.jpg"), VUKTestImages::page(1200, 1600), "jpeg"));
 
     VUKImageFocusedViewController focus(defaults);
-    VUKMediaImageViewController pane(defaults, page);
+    VUKMessageBoxPrompter prompter;
+    VUKMediaImageViewController pane(prompter, defaults, page);
     pane.setImageFocusedViewController(&focus);
     pane.setModeType(VUKMediaImageViewController::EnterDataMode);
     QWidget *view = pane.view();
