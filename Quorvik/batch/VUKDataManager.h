@@ -54,10 +54,15 @@ class VUKFieldDecision;
 // table, line or field makes a setter do nothing and a query answer none, 0,
 // -1, false, "" or an empty list, as each operation says.
 //
-// Changes: the edits a user makes (decideField(), and the record operations
-// addDetailForUser(), deleteDetailWithTableId(), saveLineWithDocumentIndex(),
-// setDocType()) are announced through the manager's notifier(), once each,
-// after the change; the other setters announce nothing.
+// Changes: every write that changes what a grid shows is announced through
+// the manager's notifier(), once each, after the change: the edits a user
+// makes (decideField(), and the record operations addDetailForUser(),
+// deleteDetailWithTableId(), saveLineWithDocumentIndex(), setDocType()), and
+// the writes of the modes' own (setFieldValueForLineId() and
+// addLineWithTableId() of the arbitrator's pre-fill, the section
+// synchronisation, the form-type carry-over, a document's completeness). The
+// other setters write what no grid shows (rectangles, guides, points, image
+// facts, pairs) or build a batch part by part, and announce nothing.
 //
 // Used on the main thread only; holds no lock and posts no process-wide
 // notification.
@@ -152,6 +157,7 @@ public:
     void setPoints(const QList<QPointF> &points, qint64 docIndex);
     // The four reference points; empty when there is no such document.
     QList<QPointF> pointsForDocumentAtIndex(qint64 docIndex);
+    // Announced when it changed.
     void setDocumentCompleteForDocIndex(qint64 docIndex, bool complete);
     // False when there is no such document.
     bool isDocumentComplete(qint64 docIndex);
@@ -220,9 +226,9 @@ public:
     // Stores one cell: the field of the line in the table's column at that
     // index, made when missing, gets the value (with the characters XML does
     // not allow removed; "" for none), the override flag and the mark
-    // ("NONE", "BLANK", "ILLEGIBLE"). Answers the field's id, or -1, storing
-    // nothing, when the line or the column does not exist. The audit state is
-    // not stored here.
+    // ("NONE", "BLANK", "ILLEGIBLE"), and announces the field. Answers the
+    // field's id, or -1, storing and announcing nothing, when the line or the
+    // column does not exist. The audit state is not stored here.
     qint64 setFieldValueForLineId(qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue,
         qint32 markedState, bool overridden, qint32 auditState);
     void setFieldValue(const QString &value, qint64 fieldId);
@@ -268,9 +274,9 @@ public:
 
     // ---- Lines -----------------------------------------------------------------------
 
-    // A new line of the table with that order and inserted flag, added; no
-    // other line moves. Answers its id, or -1, making nothing, when there is
-    // no such table.
+    // A new line of the table with that order and inserted flag, added and
+    // announced; no other line moves. Answers its id, or -1, making nothing,
+    // when there is no such table.
     qint64 addLineWithTableId(qint64 tableId, qint64 rowIndex, bool inserted);
     qint64 addLineWithTableId(qint64 tableId, qint64 rowIndex);
     // At the end: the order is the table's number of lines.
@@ -430,7 +436,8 @@ public:
     // (VUKSectionSync, VUKFormTypeCarryOver)
 
     // Makes the document's tables of the section of that form type from the
-    // configuration, or refreshes their columns and header labels.
+    // configuration, or refreshes their columns and header labels
+    // (announced as the document's tables changed).
     void syncDocumentWithConfigForDocIndex(
         qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config);
     // One new column of the table per configuration row. The section kind
@@ -445,11 +452,17 @@ public:
     void syncExpectedColumnsWithConfigForDocIndex(qint64 docIndex, const VUKTable &parentTable,
         VUKCConfigManager &config, const VUKCConfigRowList &configRowList, qint32 configTableType);
     // After the user changed the document's form type from `previousType`:
-    // carries its values over to the tables of the current form type.
+    // carries its values over to the tables of the current form type
+    // (announced as the document's tables changed).
     void loadIntoDocumentMappedField(const QString &previousType, qint64 docIndex, VUKCConfigManager &config);
 
 private:
     VUKDocumentPtr document(qint64 docIndex);
+    // setFieldValueForLineId() and addLineWithTableId() without announcing,
+    // for the operations that announce their change as a whole.
+    VUKFieldPtr storeFieldValue(qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue,
+        qint32 markedState, bool overridden);
+    VUKLinePtr addLine(qint64 tableId, qint64 rowIndex, bool inserted);
     // The lines of the document's current form type's tables of that type and
     // section (none for a missing document).
     VUKLineList linesOfDocument(qint64 docIndex, const QString &tableType, qint64 section);
