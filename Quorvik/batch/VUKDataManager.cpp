@@ -536,24 +536,12 @@ qint64 VUKDataManager::decideField(const VUKFieldDecision &decision, VUKBatchInf
     if (decision.reviewedFrom)
         setFieldReviewDataForAuditState(decision.auditState, *decision.reviewedFrom, fieldId, decision.value);
     if (decision.arbType)
-        field->setArbType(*decision.arbType);
+        field->setArbType(VUKFieldDecision::text(*decision.arbType));
     if (const std::optional<VUKFieldDecision::Count> &count = decision.count)
         batchInfo.updateStatsWithChangedDoc(
-            count->document, count->section, count->tableKey, count->columnKey, count->row);
+            count->document, count->section, VUKFieldDecision::text(count->tableKey), count->columnKey, count->row);
     Q_EMIT m_notifier->fieldChanged(table->tableId(), line->lineOrder(), decision.columnIndex);
     return fieldId;
-}
-
-void VUKDataManager::setFieldValue(const QString &value, qint64 fieldId)
-{
-    if (const VUKFieldPtr field = fieldWithFieldId(fieldId))
-        field->setValue(value);
-}
-
-void VUKDataManager::setFieldDataPropertyName(const QString &dataPropertyName, qint64 fieldId)
-{
-    if (const VUKFieldPtr field = fieldWithFieldId(fieldId))
-        field->setDataPropertyName(dataPropertyName);
 }
 
 QString VUKDataManager::fieldDataPropertyNameWithFieldId(qint64 fieldId)
@@ -1164,7 +1152,7 @@ qint64 VUKDataManager::configRowIdForConfigManager(
     }
 }
 
-// ---- Record guides and keyer values -----------------------------------------------------------
+// ---- Record guides -----------------------------------------------------------------------
 
 void VUKDataManager::setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeight, qint32 coordY)
 {
@@ -1174,21 +1162,6 @@ void VUKDataManager::setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeig
         return;
     line->setGh(guideHeight);
     line->setY(coordY);
-}
-
-void VUKDataManager::setArbitrationFieldValue(const QString &value, qint32 markedState, bool overrideValidation,
-    qint64 fieldId, qint64 tableId, const QString &dataPropertyName, const QString &keyerRole)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKKeyerValues(*context).setValue(
-            value, markedState, overrideValidation, fieldId, tableId, dataPropertyName, keyerRole);
-}
-
-void VUKDataManager::removeArbitrationForTableId(
-    qint64 tableId, qint64 fieldId, const QString &dataPropertyName, const QString &keyerRole)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKKeyerValues(*context).remove(tableId, fieldId, dataPropertyName, keyerRole);
 }
 
 // ---- Section synchronisation and form-type change -----------------------------------------
@@ -1201,27 +1174,6 @@ void VUKDataManager::syncDocumentWithConfigForDocIndex(
         return;
     VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
     Q_EMIT m_notifier->tablesChanged(docIndex);
-}
-
-void VUKDataManager::addExpectedColumnsByTable(
-    const VUKTable &table, VUKCConfigManager &config, const VUKCConfigRowList &configRows, const QString &)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).addExpectedColumns(table, configRows);
-}
-
-void VUKDataManager::setExpectedColumnValuesForConfigManager(
-    VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).setExpectedColumnValues(expectedColumn, configColumnId);
-}
-
-void VUKDataManager::syncExpectedColumnsWithConfigForDocIndex(
-    qint64, const VUKTable &parentTable, VUKCConfigManager &config, const VUKCConfigRowList &, qint32)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).syncExpectedColumns(parentTable);
 }
 
 void VUKDataManager::loadIntoDocumentMappedField(

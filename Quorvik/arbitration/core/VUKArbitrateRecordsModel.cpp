@@ -746,14 +746,13 @@ void VUKArbitrateRecordsModel::decide(qint64 row, Decision kind)
         if (!sameB)
             keep(gridRow.keyerB, QStringLiteral("B"));
         decision.keyerValues = kept;
-        decision.arbType = sameA && sameB ? QStringLiteral("C")
-            : sameA                       ? QStringLiteral("A")
-            : sameB                       ? QStringLiteral("B")
-                                          : QStringLiteral("");
+        using ArbType = VUKFieldDecision::ArbType;
+        decision.arbType = sameA && sameB ? ArbType::C : sameA ? ArbType::A : sameB ? ArbType::B : ArbType::None;
     }
     if (kind == Decision::Counted)
         decision.count = VUKFieldDecision::Count{m_batchInfo.currentDocIndex(), 0,
-            single ? QStringLiteral("Header") : QStringLiteral("Detail"), gridRow.label.value(), row};
+            single ? VUKFieldDecision::TableKey::Header : VUKFieldDecision::TableKey::Detail, gridRow.label.value(),
+            row};
     // A stored decision is announced by the batch's notifier.
     if (m_batchData.decideField(decision, m_batchInfo) < 0)
         Q_EMIT arbitratorEntryChanged(row);
