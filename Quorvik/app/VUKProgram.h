@@ -15,6 +15,7 @@ class VUKFKeychain;
 class VUKHandwritingPalette;
 class VUKImageViewer;
 class VUKKeyboardFocusRing;
+class VUKMessageBoxPrompter;
 class VUKOnlineDictionaryKey;
 class VUKOnlineService;
 class VUKOpenSet;
@@ -28,25 +29,15 @@ class VUKSubmissionSurveyController;
 class VUKTellingURLOpener;
 class VUKUserDefaults;
 class VUKWebView;
+class VUKWindowFitter;
 
 // The composition root: the one place that builds what the signed-in user
 // and the open set need and hands each part to those that use it, through
 // their constructors. Nothing below app/ reaches a process-wide registry for
 // these; everything here is made once and lives until the program ends.
-//
-// | part | made from | handed to |
-// |---|---|---|
-// | preferences (VUKUserDefaults) | the user's settings file | everything that reads a preference |
-// | online service (VUKOnlineService) | the service addresses, the keyring, the network, the sign-in windows | the
-// application controller (sign-in, help links, role), the modes | | sign-in windows (VUKSignInWindows) | web views, URL
-// opener | the online service, as its presenter | | feedback store (VUKReviewFeedbackStorage) | the keying service's
-// feedback API | the online service, the controller's unread count, the feedback pane | | dictionary key
-// (VUKOnlineDictionaryKey) | the online service | every validator (enter data, arbitration) | | open set (VUKOpenSet) |
-// — | the main window and every mode | | column layouts (VUKColumnsInfo) | "gridinfo.info" | the record grids, the
-// quit, the preferences' clear button | | image viewer (VUKImageViewer) | — | the keying modes; closed with the main
-// window | | survey sheet (VUKSubmissionSurveyController) | — | the enter-data mode, the main window's reject | | modes
-// (VUKApplicationModes) | all of the above | the main window, which makes each mode on first use | | application
-// controller | all of the above | — |
+// Which part is made from what and handed to whom is the table "The
+// composition root" in Quorvik/README.md; the order it is made in is in
+// Quorvik/app/README.md.
 //
 // Seams lets tests put their own outside edges in (a keyring in memory, a
 // switchable network, web views without a browser engine, a recording
@@ -55,9 +46,6 @@ class VUKWebView;
 // Destruction runs the exit routines after the controller is gone: the
 // feedback store is emptied and the online service drops its private
 // keychain and the session's credential.
-class VUKMessageBoxPrompter;
-class VUKWindowFitter;
-
 class VUKProgram {
 public:
     using WebViewFactory = std::function<std::unique_ptr<VUKWebView>()>;

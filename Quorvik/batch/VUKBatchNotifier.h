@@ -4,7 +4,10 @@
 
 // What changed in one batch file, announced once per change by the data
 // manager that made it (VUKDataManager::notifier()), so that every view of the
-// keyed data follows without asking: one signal per kind of change.
+// keyed data follows without asking: one signal per kind of change. Every
+// write of the data manager that changes what a grid shows announces here,
+// whoever makes it: a user's edit, the arbitrator's pre-fill, the section
+// synchronisation, the form-type carry-over, a document's completeness.
 //
 // Places are named as the batch file names them: a table by its tableId, a
 // line by its lineOrder in that table (0, 1, 2 ... for records; a header
@@ -33,4 +36,11 @@ Q_SIGNALS:
     // The document's form type is another one now (its tables are those of
     // that form type).
     void formTypeChanged(qint64 docIndex);
+    // The document's tables of its form type were made or brought in step
+    // with the configuration (their columns, header lines and labels), or
+    // took the values of the form type it had before: what a view shows of
+    // the document is to be read again.
+    void tablesChanged(qint64 docIndex);
+    // The document was marked complete, or no longer complete.
+    void documentCompleteChanged(qint64 docIndex);
 };

@@ -320,8 +320,11 @@ QList<QPointF> VUKDataManager::pointsForDocumentAtIndex(qint64 docIndex)
 
 void VUKDataManager::setDocumentCompleteForDocIndex(qint64 docIndex, bool complete)
 {
-    if (const VUKDocumentPtr found = document(docIndex))
-        found->setComplete(complete);
+    const VUKDocumentPtr found = document(docIndex);
+    if (!found || found->complete() == complete)
+        return;
+    found->setComplete(complete);
+    Q_EMIT m_notifier->documentCompleteChanged(docIndex);
 }
 
 bool VUKDataManager::isDocumentComplete(qint64 docIndex)
@@ -485,21 +488,31 @@ void VUKDataManager::setAudit(bool audit, VUKLine *line)
 
 // ---- Fields ---------------------------------------------------------------------------------
 
+VUKFieldPtr VUKDataManager::storeFieldValue(
+    qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue, qint32 markedState, bool overridden)
+{
+    VUKDataContext *context = batchDC();
+    return context ? context->setFieldValueForLineId(lineId, columnIndex, tableId, cellValue, markedState, overridden)
+                   : nullptr;
+}
+
 qint64 VUKDataManager::setFieldValueForLineId(qint64 lineId, qint64 columnIndex, qint64 tableId,
     const QString &cellValue, qint32 markedState, bool overridden, qint32)
 {
-    VUKDataContext *context = batchDC();
-    const VUKFieldPtr field = context
-        ? context->setFieldValueForLineId(lineId, columnIndex, tableId, cellValue, markedState, overridden)
-        : nullptr;
-    return field ? field->fieldId() : -1;
+    const VUKFieldPtr field = storeFieldValue(lineId, columnIndex, tableId, cellValue, markedState, overridden);
+    const VUKLinePtr line = field ? field->line() : nullptr;
+    const VUKTablePtr table = line ? line->table() : nullptr;
+    if (!table)
+        return field ? field->fieldId() : -1;
+    Q_EMIT m_notifier->fieldChanged(table->tableId(), line->lineOrder(), columnIndex);
+    return field->fieldId();
 }
 
 qint64 VUKDataManager::decideField(const VUKFieldDecision &decision, VUKBatchInfo &batchInfo)
 {
-    const qint64 fieldId = setFieldValueForLineId(decision.lineId, decision.columnIndex, decision.tableId,
-        decision.value, decision.markedState, decision.overridden, decision.auditState);
-    const VUKFieldPtr field = fieldId < 0 ? nullptr : fieldWithFieldId(fieldId);
+    const VUKFieldPtr field = storeFieldValue(decision.lineId, decision.columnIndex, decision.tableId, decision.value,
+        decision.markedState, decision.overridden);
+    const qint64 fieldId = field ? field->fieldId() : -1;
     const VUKLinePtr line = field ? field->line() : nullptr;
     const VUKTablePtr table = line ? line->table() : nullptr;
     if (!table)
@@ -523,24 +536,12 @@ qint64 VUKDataManager::decideField(const VUKFieldDecision &decision, VUKBatchInf
     if (decision.reviewedFrom)
         setFieldReviewDataForAuditState(decision.auditState, *decision.reviewedFrom, fieldId, decision.value);
     if (decision.arbType)
-        field->setArbType(*decision.arbType);
+        field->setArbType(VUKFieldDecision::text(*decision.arbType));
     if (const std::optional<VUKFieldDecision::Count> &count = decision.count)
         batchInfo.updateStatsWithChangedDoc(
-            count->document, count->section, count->tableKey, count->columnKey, count->row);
+            count->document, count->section, VUKFieldDecision::text(count->tableKey), count->columnKey, count->row);
     Q_EMIT m_notifier->fieldChanged(table->tableId(), line->lineOrder(), decision.columnIndex);
     return fieldId;
-}
-
-void VUKDataManager::setFieldValue(const QString &value, qint64 fieldId)
-{
-    if (const VUKFieldPtr field = fieldWithFieldId(fieldId))
-        field->setValue(value);
-}
-
-void VUKDataManager::setFieldDataPropertyName(const QString &dataPropertyName, qint64 fieldId)
-{
-    if (const VUKFieldPtr field = fieldWithFieldId(fieldId))
-        field->setDataPropertyName(dataPropertyName);
 }
 
 QString VUKDataManager::fieldDataPropertyNameWithFieldId(qint64 fieldId)
@@ -665,11 +666,19 @@ QString VUKDataManager::headerTextWithDocIndex(qint64 docIndex, const QString &t
 
 // ---- Lines ----------------------------------------------------------------------------------
 
-qint64 VUKDataManager::addLineWithTableId(qint64 tableId, qint64 rowIndex, bool inserted)
+VUKLinePtr VUKDataManager::addLine(qint64 tableId, qint64 rowIndex, bool inserted)
 {
     VUKDataContext *context = batchDC();
-    const VUKLinePtr line = context ? context->addLineWithTableId(tableId, rowIndex, inserted) : nullptr;
-    return line ? line->lineId() : -1;
+    return context ? context->addLineWithTableId(tableId, rowIndex, inserted) : nullptr;
+}
+
+qint64 VUKDataManager::addLineWithTableId(qint64 tableId, qint64 rowIndex, bool inserted)
+{
+    const VUKLinePtr line = addLine(tableId, rowIndex, inserted);
+    if (!line)
+        return -1;
+    Q_EMIT m_notifier->linesInserted(tableId, rowIndex, rowIndex);
+    return line->lineId();
 }
 
 qint64 VUKDataManager::addLineWithTableId(qint64 tableId, qint64 rowIndex)
@@ -696,10 +705,10 @@ qint64 VUKDataManager::addDetailForUser(
         if (line->lineOrder() >= rowIndex)
             line->setLineOrder(line->lineOrder() + 1);
     }
-    const qint64 lineId = addLineWithTableId(tableId, rowIndex, true);
-    const VUKLinePtr line = context->lineWithLineId(lineId);
+    const VUKLinePtr line = addLine(tableId, rowIndex, true);
     if (!line)
-        return lineId;
+        return -1;
+    const qint64 lineId = line->lineId();
 
     const VUKKeyerPtr keyer = VUKBatchRecord::as<VUKKeyer>(
         context->keyerManager()->singleObjectUsingFilter([&user](const VUKDDataObject &record) {
@@ -777,7 +786,8 @@ void VUKDataManager::saveLineWithDocumentIndex(
             sourceFields.insert(column->dataPropertyName(), field);
     }
 
-    const qint64 newLineId = addLineWithTableId(targetId);
+    const VUKLinePtr newLine = addLine(targetId, context->linesWithTableId(targetId).size(), false);
+    const qint64 newLineId = newLine ? newLine->lineId() : -1;
     for (qsizetype index = 0; index < columns.size(); ++index) {
         const VUKFieldPtr source = sourceFields.value(columns.at(index)->dataPropertyName());
         if (source) {
@@ -785,12 +795,13 @@ void VUKDataManager::saveLineWithDocumentIndex(
             if (!audits.isEmpty())
                 audits.constFirst()->setAccepted(true);
         }
-        const qint64 fieldId
-            = setFieldValueForLineId(newLineId, index, targetId, source ? source->value() : QStringLiteral(""),
+        const VUKFieldPtr field
+            = storeFieldValue(newLineId, index, targetId, source ? source->value() : QStringLiteral(""),
                 source ? VUKField::markedStateFromString(source->markedState()) : 0,
-                source && source->overrideValidation(), kNotReviewed);
-        if (fieldId == -1)
+                source && source->overrideValidation());
+        if (!field)
             continue;
+        const qint64 fieldId = field->fieldId();
         if (const VUKAuditPtr audit = context->auditWithFieldId(fieldId))
             context->auditManager()->deleteObject(audit);
         VUKKeyerValues(*context).copyValues(
@@ -1141,7 +1152,7 @@ qint64 VUKDataManager::configRowIdForConfigManager(
     }
 }
 
-// ---- Record guides and keyer values -----------------------------------------------------------
+// ---- Record guides -----------------------------------------------------------------------
 
 void VUKDataManager::setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeight, qint32 coordY)
 {
@@ -1153,54 +1164,24 @@ void VUKDataManager::setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeig
     line->setY(coordY);
 }
 
-void VUKDataManager::setArbitrationFieldValue(const QString &value, qint32 markedState, bool overrideValidation,
-    qint64 fieldId, qint64 tableId, const QString &dataPropertyName, const QString &keyerRole)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKKeyerValues(*context).setValue(
-            value, markedState, overrideValidation, fieldId, tableId, dataPropertyName, keyerRole);
-}
-
-void VUKDataManager::removeArbitrationForTableId(
-    qint64 tableId, qint64 fieldId, const QString &dataPropertyName, const QString &keyerRole)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKKeyerValues(*context).remove(tableId, fieldId, dataPropertyName, keyerRole);
-}
-
 // ---- Section synchronisation and form-type change -----------------------------------------
 
 void VUKDataManager::syncDocumentWithConfigForDocIndex(
     qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config)
 {
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
-}
-
-void VUKDataManager::addExpectedColumnsByTable(
-    const VUKTable &table, VUKCConfigManager &config, const VUKCConfigRowList &configRows, const QString &)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).addExpectedColumns(table, configRows);
-}
-
-void VUKDataManager::setExpectedColumnValuesForConfigManager(
-    VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).setExpectedColumnValues(expectedColumn, configColumnId);
-}
-
-void VUKDataManager::syncExpectedColumnsWithConfigForDocIndex(
-    qint64, const VUKTable &parentTable, VUKCConfigManager &config, const VUKCConfigRowList &, qint32)
-{
-    if (VUKDataContext *context = batchDC())
-        VUKSectionSync(*context, config).syncExpectedColumns(parentTable);
+    VUKDataContext *context = batchDC();
+    if (!context)
+        return;
+    VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
+    Q_EMIT m_notifier->tablesChanged(docIndex);
 }
 
 void VUKDataManager::loadIntoDocumentMappedField(
     const QString &previousType, qint64 docIndex, VUKCConfigManager &config)
 {
-    if (VUKDataContext *context = batchDC())
-        VUKFormTypeCarryOver(*context, config).carryOver(previousType, docIndex);
+    VUKDataContext *context = batchDC();
+    if (!context)
+        return;
+    VUKFormTypeCarryOver(*context, config).carryOver(previousType, docIndex);
+    Q_EMIT m_notifier->tablesChanged(docIndex);
 }

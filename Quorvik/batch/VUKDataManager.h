@@ -54,10 +54,20 @@ class VUKFieldDecision;
 // table, line or field makes a setter do nothing and a query answer none, 0,
 // -1, false, "" or an empty list, as each operation says.
 //
-// Changes: the edits a user makes (decideField(), and the record operations
-// addDetailForUser(), deleteDetailWithTableId(), saveLineWithDocumentIndex(),
-// setDocType()) are announced through the manager's notifier(), once each,
-// after the change; the other setters announce nothing.
+// Changes: every write that changes what a grid shows is announced through
+// the manager's notifier(), once each, after the change: the edits a user
+// makes (decideField(), and the record operations addDetailForUser(),
+// deleteDetailWithTableId(), saveLineWithDocumentIndex(), setDocType()), and
+// the writes of the modes' own (setFieldValueForLineId() and
+// addLineWithTableId() of the arbitrator's pre-fill, the section
+// synchronisation, the form-type carry-over, a document's completeness). The
+// other setters write what no grid shows (rectangles, guides, image facts)
+// and announce nothing.
+//
+// The loading surface: the setters marked so below are called by no mode.
+// They write parts of a batch as a file would hold them, for tests and
+// tools that build a batch; they bypass decideField() and announce nothing.
+// A mode that needs one makes it an announced operation first.
 //
 // Used on the main thread only; holds no lock and posts no process-wide
 // notification.
@@ -95,10 +105,6 @@ public:
     // The context (lent), made by setupBatchDC() when there is none yet; null
     // only when the batch schema cannot be loaded.
     VUKDataContext *batchDC();
-    // Replaces the context by a new, empty one and reads the file held into it.
-    void setupBatchDC();
-    // Empties every table of the context, when there is one.
-    void cleanupBatchDC();
 
     // What the user's edits of this batch change, announced as they happen.
     VUKBatchNotifier &notifier() { return *m_notifier; }
@@ -145,13 +151,15 @@ public:
     QString imageFilenameForDocIndex(qint64 docIndex);
     QString imageQualityForDocIndex(qint64 docIndex);
     void setImageQuality(const QString &imageQuality, qint64 docIndex);
-    // Stores the size in pixels as single-precision numbers.
+    // Loading surface. Stores the size in pixels as single-precision numbers.
     void setImageSize(const QSizeF &size, qint64 docIndex);
-    // Stores points 1 to 3 (and 4 when given) as the document's reference
-    // points, truncated toward zero; nothing for fewer than three points.
+    // Loading surface. Stores points 1 to 3 (and 4 when given) as the
+    // document's reference points, truncated toward zero; nothing for fewer
+    // than three points.
     void setPoints(const QList<QPointF> &points, qint64 docIndex);
     // The four reference points; empty when there is no such document.
     QList<QPointF> pointsForDocumentAtIndex(qint64 docIndex);
+    // Announced when it changed.
     void setDocumentCompleteForDocIndex(qint64 docIndex, bool complete);
     // False when there is no such document.
     bool isDocumentComplete(qint64 docIndex);
@@ -182,8 +190,8 @@ public:
     // Deletes the table with its columns, lines, fields, rectangles and
     // audits; nothing when there is no such table.
     void deleteSectionDataForTableId(qint64 tableId);
-    // The same for every table of the document's record of that form type;
-    // the record stays.
+    // Loading surface. The same for every table of the document's record of
+    // that form type; the record stays.
     void deleteDocumentDataByDocIndex(qint64 docIndex, const QString &type);
 
     // ---- Display lists -------------------------------------------------------------
@@ -200,7 +208,7 @@ public:
     QList<VUKLineData> displayListForDocIndex(qint64 docIndex, qint32 configTableType, qint64 *tableId);
     // The lines the display list is narrowed to (empty: every line).
     std::unordered_set<VUKLinePtr> &auditingLines() { return m_auditingLines; }
-    // Adds the line to them and marks it to be audited.
+    // Loading surface. Adds the line to them and marks it to be audited.
     void addAuditingLine(const VUKLinePtr &line);
     // Marks the line to be audited or not; nothing for none.
     void setAudit(bool audit, VUKLine *line);
@@ -220,13 +228,11 @@ public:
     // Stores one cell: the field of the line in the table's column at that
     // index, made when missing, gets the value (with the characters XML does
     // not allow removed; "" for none), the override flag and the mark
-    // ("NONE", "BLANK", "ILLEGIBLE"). Answers the field's id, or -1, storing
-    // nothing, when the line or the column does not exist. The audit state is
-    // not stored here.
+    // ("NONE", "BLANK", "ILLEGIBLE"), and announces the field. Answers the
+    // field's id, or -1, storing and announcing nothing, when the line or the
+    // column does not exist. The audit state is not stored here.
     qint64 setFieldValueForLineId(qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue,
         qint32 markedState, bool overridden, qint32 auditState);
-    void setFieldValue(const QString &value, qint64 fieldId);
-    void setFieldDataPropertyName(const QString &dataPropertyName, qint64 fieldId);
     // "" when there is no such field.
     QString fieldDataPropertyNameWithFieldId(qint64 fieldId);
     VUKFieldPtr fieldWithFieldId(qint64 fieldId);
@@ -268,9 +274,9 @@ public:
 
     // ---- Lines -----------------------------------------------------------------------
 
-    // A new line of the table with that order and inserted flag, added; no
-    // other line moves. Answers its id, or -1, making nothing, when there is
-    // no such table.
+    // A new line of the table with that order and inserted flag, added and
+    // announced; no other line moves. Answers its id, or -1, making nothing,
+    // when there is no such table.
     qint64 addLineWithTableId(qint64 tableId, qint64 rowIndex, bool inserted);
     qint64 addLineWithTableId(qint64 tableId, qint64 rowIndex);
     // At the end: the order is the table's number of lines.
@@ -286,7 +292,7 @@ public:
     // Deletes the line with that id after moving every line of the table below
     // `lineOrder` up by one; announced when the line existed.
     void deleteDetailWithTableId(qint64 tableId, qint64 lineOrder, qint64 lineId);
-    // Deletes every line of the table; nothing is renumbered.
+    // Loading surface. Deletes every line of the table; nothing is renumbered.
     void deleteDetailsWithTableId(qint64 tableId);
     // Copies a detail line to the end of the detail table of another section
     // of the document's form type: its values, marks and override flags, and
@@ -360,8 +366,9 @@ public:
     // The document's pairs of keyer A's and keyer B's lines; none when it has
     // none.
     std::optional<VUKArbitrationPairList> arbitrationPairsWithDocIndex(qint64 docIndex);
-    // Replaces the document's pairs by one per entry (keyer A's line id to
-    // keyer B's), in key order. Nothing for a document that does not exist.
+    // Loading surface. Replaces the document's pairs by one per entry (keyer
+    // A's line id to keyer B's), in key order. Nothing for a document that
+    // does not exist.
     void setArbitrationPairs(const QMap<qint64, qint64> &pairs, qint64 docIndex);
 
     // ---- Lines by form type ----------------------------------------------------------------
@@ -378,17 +385,20 @@ public:
     // Audit states: 0 passed, 1 failed, 2 not yet reviewed. A field has at
     // most one audit as these operations write them.
 
-    // The reviewer stored the field: its audits are replaced by one of the
-    // state, holding the value before the review (`oldValue`, or the field's
-    // value when none); not yet reviewed leaves it without one. Nothing for a
-    // field that does not exist.
+    // Loading surface (a reviewer's decision stores it through
+    // decideField()). The field's audits are replaced by one of the state,
+    // holding the value before the review (`oldValue`, or the field's value
+    // when none); not yet reviewed leaves it without one. Nothing for a field
+    // that does not exist.
     void setFieldReviewDataForAuditState(
         qint32 auditState, const QString &oldValue, qint64 fieldId, const QString &fieldValue);
+    // Loading surface.
     void removeAuditDataWithFieldId(qint64 fieldId);
     // False when the field has no audit.
     bool isAcceptedAuditWithFieldId(qint64 fieldId);
-    // Sets the field's audit passed or failed, made when missing; nothing for
-    // field id 0, for not yet reviewed and for a field that does not exist.
+    // Loading surface. Sets the field's audit passed or failed, made when
+    // missing; nothing for field id 0, for not yet reviewed and for a field
+    // that does not exist.
     void setFieldAuditStateByFieldId(qint64 fieldId, qint32 auditState);
     // The lines set to be audited of a section kind of every document whose
     // current form type it is.
@@ -414,42 +424,36 @@ public:
     // passed the field shows it passed already.
     void passFieldByVisit(qint64 fieldId);
 
-    // ---- Record guides and keyer values --------------------------------------------------
+    // ---- Record guides ------------------------------------------------------------------
 
     // Stores the record guide (height and position) on the field's line;
     // nothing for a field that does not exist or a keyer field.
     void setRecordGuidDataByFieldId(qint64 fieldId, qint64 guideHeight, qint32 coordY);
-    // Stores keyer `keyerRole`'s ("A" or "B") value of a field (VUKKeyerValues).
-    void setArbitrationFieldValue(const QString &value, qint32 markedState, bool overrideValidation, qint64 fieldId,
-        qint64 tableId, const QString &dataPropertyName, const QString &keyerRole);
-    // Removes it; nothing when it was never stored.
-    void removeArbitrationForTableId(
-        qint64 tableId, qint64 fieldId, const QString &dataPropertyName, const QString &keyerRole);
 
     // ---- Section synchronisation and form-type change ----------------------------------
     // (VUKSectionSync, VUKFormTypeCarryOver)
 
     // Makes the document's tables of the section of that form type from the
-    // configuration, or refreshes their columns and header labels.
+    // configuration, or refreshes their columns and header labels
+    // (announced as the document's tables changed).
     void syncDocumentWithConfigForDocIndex(
         qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config);
-    // One new column of the table per configuration row. The section kind
-    // text is not used.
-    void addExpectedColumnsByTable(const VUKTable &table, VUKCConfigManager &config,
-        const VUKCConfigRowList &configRows, const QString &tableType);
-    // The column's order, data name and header text from the configuration row.
-    void setExpectedColumnValuesForConfigManager(
-        VUKCConfigManager &config, VUKExpectedColumn &expectedColumn, qint64 configColumnId);
-    // Refreshes the table's configuration columns from their rows. The index,
-    // the rows and the section kind are not used.
-    void syncExpectedColumnsWithConfigForDocIndex(qint64 docIndex, const VUKTable &parentTable,
-        VUKCConfigManager &config, const VUKCConfigRowList &configRowList, qint32 configTableType);
     // After the user changed the document's form type from `previousType`:
-    // carries its values over to the tables of the current form type.
+    // carries its values over to the tables of the current form type
+    // (announced as the document's tables changed).
     void loadIntoDocumentMappedField(const QString &previousType, qint64 docIndex, VUKCConfigManager &config);
 
 private:
+    // Replaces the context by a new, empty one and reads the file held into it.
+    void setupBatchDC();
+    // Empties every table of the context, when there is one.
+    void cleanupBatchDC();
     VUKDocumentPtr document(qint64 docIndex);
+    // setFieldValueForLineId() and addLineWithTableId() without announcing,
+    // for the operations that announce their change as a whole.
+    VUKFieldPtr storeFieldValue(qint64 lineId, qint64 columnIndex, qint64 tableId, const QString &cellValue,
+        qint32 markedState, bool overridden);
+    VUKLinePtr addLine(qint64 tableId, qint64 rowIndex, bool inserted);
     // The lines of the document's current form type's tables of that type and
     // section (none for a missing document).
     VUKLineList linesOfDocument(qint64 docIndex, const QString &tableType, qint64 section);

@@ -15,6 +15,30 @@
 // What a mode leaves none is left as it is stored.
 class VUKFieldDecision {
 public:
+    // The kind of table an edit is counted under in the keying statistics.
+    enum class TableKey { Header, Detail };
+    // How the value was decided, as the field's arbitration type records it:
+    // A keyer A's value taken, B keyer B's, C both keyers' (they agree) or,
+    // in a review, the reviewer's correction of keyer A's value; None no
+    // keyer's in particular.
+    enum class ArbType { None, A, B, C };
+
+    // The texts the statistics and the batch file hold for them.
+    static QString text(TableKey key)
+    {
+        return key == TableKey::Header ? QStringLiteral("Header") : QStringLiteral("Detail");
+    }
+    static QString text(ArbType type)
+    {
+        switch (type) {
+        case ArbType::A: return QStringLiteral("A");
+        case ArbType::B: return QStringLiteral("B");
+        case ArbType::C: return QStringLiteral("C");
+        case ArbType::None: break;
+        }
+        return QStringLiteral("");
+    }
+
     // A keyer's value kept beside the field, because the decision did not
     // take it (VUKKeyerValues).
     struct KeyerValue {
@@ -29,7 +53,7 @@ public:
     struct Count {
         qint64 document = 0;
         qint64 section = 0;
-        QString tableKey; // "Header" or "Detail"
+        TableKey tableKey = TableKey::Detail;
         QString columnKey;
         qint64 row = 0;
     };
@@ -54,8 +78,7 @@ public:
     // The keyer values the field keeps: every other keyer value of the field
     // is removed.
     std::optional<QList<KeyerValue>> keyerValues;
-    // "A", "B" or "C" for a value decided between keyers; "" for none.
-    std::optional<QString> arbType;
+    std::optional<ArbType> arbType;
     // Counted once in the keying statistics.
     std::optional<Count> count;
 };

@@ -530,6 +530,22 @@ bool VUKArbitrateRecordsModel::isLastSelectedRecord() const
     return count == 0 || (m_selected && m_currentRecord == count - 1);
 }
 
+std::optional<qint64> VUKArbitrateRecordsModel::rowOfField(qint64 tableId, qint64 lineOrder, qint64 columnIndex) const
+{
+    for (qint64 row = 0; row < m_rows.size(); ++row) {
+        const VUKFieldPtr field = m_batchData.fieldWithFieldId(m_rows.at(row).arbitrator.fieldId());
+        const VUKLinePtr line = field ? field->line() : nullptr;
+        const VUKTablePtr table = line ? line->table() : nullptr;
+        if (!table || table->tableId() != tableId || line->lineOrder() != lineOrder)
+            continue;
+        // A decision stores a header field in column 1, a record's field in
+        // the column of its row.
+        if ((isSingleTable(table) ? 1 : row) == columnIndex)
+            return row;
+    }
+    return std::nullopt;
+}
+
 qint64 VUKArbitrateRecordsModel::lineIndexForFieldIndex(qint64 fieldIndex, qint64 recordIndex, bool header) const
 {
     if (header)
@@ -629,7 +645,7 @@ void VUKArbitrateRecordsModel::moveSelection(qint64 row, int column)
         return;
     m_selectedRow = row;
     m_selectedColumn = column;
-    Q_EMIT gridChanged();
+    Q_EMIT selectedCellMoved();
 }
 
 bool VUKArbitrateRecordsModel::hasGridInvalidData() const
@@ -702,7 +718,7 @@ void VUKArbitrateRecordsModel::decide(qint64 row, Decision kind)
     const qint64 lineId = syncLineId(lineIndex, m_currentSection, m_isHeaderRecord);
     const VUKTablePtr table = lineId >= 0 ? m_batchData.tableForLineId(lineId) : VUKTablePtr();
     if (!table) {
-        Q_EMIT gridChanged();
+        Q_EMIT arbitratorEntryChanged(row);
         return;
     }
     const bool single = isSingleTable(table);
@@ -730,17 +746,16 @@ void VUKArbitrateRecordsModel::decide(qint64 row, Decision kind)
         if (!sameB)
             keep(gridRow.keyerB, QStringLiteral("B"));
         decision.keyerValues = kept;
-        decision.arbType = sameA && sameB ? QStringLiteral("C")
-            : sameA                       ? QStringLiteral("A")
-            : sameB                       ? QStringLiteral("B")
-                                          : QStringLiteral("");
+        using ArbType = VUKFieldDecision::ArbType;
+        decision.arbType = sameA && sameB ? ArbType::C : sameA ? ArbType::A : sameB ? ArbType::B : ArbType::None;
     }
     if (kind == Decision::Counted)
         decision.count = VUKFieldDecision::Count{m_batchInfo.currentDocIndex(), 0,
-            single ? QStringLiteral("Header") : QStringLiteral("Detail"), gridRow.label.value(), row};
+            single ? VUKFieldDecision::TableKey::Header : VUKFieldDecision::TableKey::Detail, gridRow.label.value(),
+            row};
     // A stored decision is announced by the batch's notifier.
     if (m_batchData.decideField(decision, m_batchInfo) < 0)
-        Q_EMIT gridChanged();
+        Q_EMIT arbitratorEntryChanged(row);
 }
 
 VUKArbitrateRecordsModel::EditOutcome VUKArbitrateRecordsModel::setArbitratorValue(
@@ -790,7 +805,7 @@ void VUKArbitrateRecordsModel::beginEditing(qint64 row)
     if (row < 0 || row >= m_rows.size() || m_rows.at(row).arbitrator.markedState() == 0)
         return;
     m_rows[row].arbitrator.setMarkedState(0);
-    Q_EMIT gridChanged();
+    Q_EMIT arbitratorEntryChanged(row);
 }
 
 bool VUKArbitrateRecordsModel::canRevertToOriginalValue() const

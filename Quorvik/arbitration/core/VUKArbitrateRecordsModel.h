@@ -98,9 +98,12 @@ struct VUKArbitrationEditorSettings {
 // arbitrator's values, the navigation to what still needs attention and the
 // end of a document and of the set.
 //
-// Its views follow it without asking: a stored decision is announced by the
-// arbitrator's batch notifier (batchNotifier()), everything else by the
-// signals below; an entry changes before its decision is stored.
+// Its views follow it without asking: whatever it stores in the arbitrator's
+// batch data (a decision, the pre-fill) is announced by that data's notifier
+// (batchNotifier(); rowOfField() names the grid row of a stored field), what
+// the batch file does not hold (the list, the shown record, the selected
+// cell, an entry not stored) by the signals below; an entry changes before
+// its decision is stored.
 //
 // The list is built on the main thread in slices (`beginReload`,
 // `reloadStep` once per record pair, `finishReload`): the batch data
@@ -179,6 +182,12 @@ public:
     std::pair<QRectF, QRectF> focusRectsForSelectedRow() const;
     // The arbitrator's field rectangles by field id, refilled by every build.
     const QMap<qint64, std::pair<QRectF, QRectF>> &rectangles() const { return m_rectangles; }
+
+    // The grid row whose arbitrator's field is the field in the column at
+    // `columnIndex` of the line of order `lineOrder` of the arbitrator's table
+    // `tableId` (as VUKBatchNotifier names a stored field); none when the
+    // shown record has no such field.
+    std::optional<qint64> rowOfField(qint64 tableId, qint64 lineOrder, qint64 columnIndex) const;
 
     // Line index of a grid row in the arbitrator's section: the field index
     // for a header record, the record's number − 1 for a detail record; -1
@@ -309,9 +318,11 @@ Q_SIGNALS:
     void recordStatusChanged(qint64 record);
     // The grid's rows were made anew: another record's fields, or none.
     void shownRecordChanged();
-    // The grid's selected cell moved, or an arbitrator's entry changed without
-    // a stored decision (an edit begins, a decision that could not be stored).
-    void gridChanged();
+    // The grid's selected cell moved.
+    void selectedCellMoved();
+    // The row's arbitrator's entry changed without a stored decision (an
+    // edit begins, a decision that could not be stored).
+    void arbitratorEntryChanged(qint64 row);
 
 private:
     // What a decision stores besides the entry's value, mark, acceptance and

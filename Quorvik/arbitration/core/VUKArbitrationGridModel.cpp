@@ -7,6 +7,9 @@
 #include <QBrush>
 #include <QPoint>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using Row = VUKArbitrationGridRow;
@@ -25,94 +28,102 @@ VUKArbitrationGridModel::VUKArbitrationGridModel(QObject *parent) : QAbstractTab
 {
 }
 
+void VUKArbitrationGridModel::disconnectRecords()
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_connections))
+        disconnect(connection);
+    m_connections.clear();
+}
+
 void VUKArbitrationGridModel::setRecordsModel(VUKArbitrateRecordsModel *records)
 {
-    if (m_records) {
-        disconnect(m_records, nullptr, this, nullptr);
-        disconnect(&m_records->batchNotifier(), nullptr, this, nullptr);
-    }
+    disconnectRecords();
     beginResetModel();
     m_records = records;
-    m_shown = snapshot();
+    m_selected = records && records->hasSelection();
+    m_record = records ? records->currentRecord() : -1;
+    m_rowCount = records ? int(records->rows().size()) : 0;
+    m_selectedRow = records ? records->selectedRow() : -1;
     endResetModel();
     if (!records)
         return;
-    connect(records, &VUKArbitrateRecordsModel::shownRecordChanged, this, &VUKArbitrationGridModel::follow);
-    connect(records, &VUKArbitrateRecordsModel::gridChanged, this, &VUKArbitrationGridModel::follow);
-    VUKBatchNotifier &notifier = records->batchNotifier();
-    connect(&notifier, &VUKBatchNotifier::fieldChanged, this, &VUKArbitrationGridModel::follow);
-    connect(&notifier, &VUKBatchNotifier::linesInserted, this, &VUKArbitrationGridModel::follow);
-    connect(&notifier, &VUKBatchNotifier::linesRemoved, this, &VUKArbitrationGridModel::follow);
-    // A records model that goes first leaves an empty grid.
-    connect(records, &QObject::destroyed, this, [this] {
-        beginResetModel();
-        m_records = nullptr;
-        m_shown = Shown();
-        endResetModel();
-    });
+    m_connections = {
+        connect(records, &VUKArbitrateRecordsModel::shownRecordChanged, this, &VUKArbitrationGridModel::showRecord),
+        connect(
+            records, &VUKArbitrateRecordsModel::selectedCellMoved, this, &VUKArbitrationGridModel::selectedCellMoved),
+        connect(records, &VUKArbitrateRecordsModel::arbitratorEntryChanged, this,
+            &VUKArbitrationGridModel::arbitratorEntryChanged),
+        connect(
+            &records->batchNotifier(), &VUKBatchNotifier::fieldChanged, this, &VUKArbitrationGridModel::fieldChanged),
+        // A records model that goes first leaves an empty grid.
+        connect(records, &QObject::destroyed, this,
+            [this] {
+                disconnectRecords();
+                beginResetModel();
+                m_records = nullptr;
+                m_selected = false;
+                m_record = -1;
+                m_rowCount = 0;
+                m_selectedRow = -1;
+                endResetModel();
+            }),
+    };
 }
 
-VUKArbitrationGridModel::Shown VUKArbitrationGridModel::snapshot() const
+void VUKArbitrationGridModel::showRecord()
 {
-    Shown shown;
     if (!m_records)
-        return shown;
-    shown.selected = m_records->hasSelection();
-    shown.record = m_records->currentRecord();
-    const QList<Row> &rows = m_records->rows();
-    for (qint64 r = 0; r < rows.size(); ++r) {
-        const Row &row = rows.at(r);
-        std::array<Cell, 4> cells;
-        for (int c = 0; c < 4; ++c) {
-            const VUKFieldEntry &entry = row.entry(c);
-            Cell &cell = cells[c];
-            cell.edit = entry.value();
-            cell.text = entry.value();
-            if (entry.markedState() == VUKFieldEntry::MarkedIllegible)
-                cell.text = VUKBundle::text("Illegible");
-            else if (entry.markedState() == VUKFieldEntry::MarkedBlank)
-                cell.text = VUKBundle::text("Blank");
-            if (entry.markedState() != 0)
-                cell.foreground = QColor(Qt::blue);
-            else if (c == Row::Label && row.keyersDisagree)
-                cell.foreground = QColor(Qt::red);
-            cell.background = m_records->cellBackground(r, c, c == Row::Arbitrator, m_headerColor);
-            if (c == Row::Arbitrator)
-                cell.toolTip = entry.toolTip();
-            if (c == Row::KeyerA)
-                cell.red = redRanges(row.redA);
-            if (c == Row::KeyerB)
-                cell.red = redRanges(row.redB);
-        }
-        shown.rows.append(cells);
-    }
-    return shown;
-}
-
-void VUKArbitrationGridModel::follow()
-{
-    Shown now = snapshot();
-    if (now.selected != m_shown.selected || now.record != m_shown.record || now.rows.size() != m_shown.rows.size()) {
+        return;
+    const bool selected = m_records->hasSelection();
+    const qint64 record = m_records->currentRecord();
+    const int rows = int(m_records->rows().size());
+    m_selectedRow = m_records->selectedRow();
+    if (selected != m_selected || record != m_record || rows != m_rowCount) {
         beginResetModel();
-        m_shown = std::move(now);
+        m_selected = selected;
+        m_record = record;
+        m_rowCount = rows;
         endResetModel();
         return;
     }
-    for (qsizetype r = 0; r < now.rows.size(); ++r) {
-        int first = -1;
-        int last = -1;
-        for (int c = 0; c < 4; ++c) {
-            if (now.rows.at(r)[c] == m_shown.rows.at(r)[c])
-                continue;
-            if (first < 0)
-                first = c;
-            last = c;
-        }
-        if (first < 0)
-            continue;
-        m_shown.rows[r] = now.rows.at(r);
-        Q_EMIT dataChanged(index(int(r), first), index(int(r), last));
-    }
+    // The same record's fields read again: any cell may show otherwise.
+    if (rows > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rows - 1, Row::Arbitrator));
+}
+
+void VUKArbitrationGridModel::rowChanged(qint64 row, int firstColumn, int lastColumn)
+{
+    if (row >= 0 && row < m_rowCount)
+        Q_EMIT dataChanged(index(int(row), firstColumn), index(int(row), lastColumn));
+}
+
+void VUKArbitrationGridModel::fieldChanged(qint64 tableId, qint64 lineOrder, qint64 columnIndex)
+{
+    // Fields stored while another record's rows are being made (before the
+    // grid is reset to them) are not this grid's.
+    if (!m_records || !m_selected || m_records->currentRecord() != m_record)
+        return;
+    // A stored field changes the arbitrator's entry only: the label and the
+    // keyers' values are as the record was built.
+    if (const std::optional<qint64> row = m_records->rowOfField(tableId, lineOrder, columnIndex))
+        rowChanged(*row, Row::Arbitrator, Row::Arbitrator);
+}
+
+void VUKArbitrationGridModel::selectedCellMoved()
+{
+    // A cell's look depends on its row being the selected one, not on the
+    // column selected in it.
+    const qint64 now = m_records ? m_records->selectedRow() : -1;
+    if (now == m_selectedRow)
+        return;
+    const qint64 before = std::exchange(m_selectedRow, now);
+    rowChanged(before, Row::Label, Row::Arbitrator);
+    rowChanged(now, Row::Label, Row::Arbitrator);
+}
+
+void VUKArbitrationGridModel::arbitratorEntryChanged(qint64 row)
+{
+    rowChanged(row, Row::Arbitrator, Row::Arbitrator);
 }
 
 VUKEntryControlSettings VUKArbitrationGridModel::entryControlSettings(const VUKArbitrationEditorSettings &settings)
@@ -135,7 +146,7 @@ VUKEntryControlSettings VUKArbitrationGridModel::entryControlSettings(const VUKA
 
 int VUKArbitrationGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int VUKArbitrationGridModel::columnCount(const QModelIndex &parent) const
@@ -145,16 +156,35 @@ int VUKArbitrationGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant VUKArbitrationGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_records || index.row() >= m_records->rows().size())
         return {};
-    const Cell &cell = m_shown.rows.at(index.row())[index.column()];
+    const int column = index.column();
+    const Row &row = m_records->rows().at(index.row());
+    const VUKFieldEntry &entry = row.entry(column);
     switch (role) {
-    case Qt::DisplayRole: return cell.text;
-    case Qt::EditRole: return cell.edit;
-    case Qt::BackgroundRole: return QBrush(cell.background);
-    case Qt::ForegroundRole: return cell.foreground.isValid() ? QVariant(QBrush(cell.foreground)) : QVariant();
-    case Qt::ToolTipRole: return cell.toolTip.isEmpty() ? QVariant() : QVariant(cell.toolTip);
-    case RedRangesRole: return cell.red.isEmpty() ? QVariant() : QVariant(cell.red);
+    case Qt::DisplayRole:
+        if (entry.markedState() == VUKFieldEntry::MarkedIllegible)
+            return VUKBundle::text("Illegible");
+        if (entry.markedState() == VUKFieldEntry::MarkedBlank)
+            return VUKBundle::text("Blank");
+        return entry.value();
+    case Qt::EditRole: return entry.value();
+    case Qt::BackgroundRole:
+        return QBrush(m_records->cellBackground(index.row(), column, column == Row::Arbitrator, m_headerColor));
+    case Qt::ForegroundRole:
+        if (entry.markedState() != 0)
+            return QBrush(QColor(Qt::blue));
+        if (column == Row::Label && row.keyersDisagree)
+            return QBrush(QColor(Qt::red));
+        return {};
+    case Qt::ToolTipRole:
+        return column == Row::Arbitrator && !entry.toolTip().isEmpty() ? QVariant(entry.toolTip()) : QVariant();
+    case RedRangesRole: {
+        const QVariantList red = column == Row::KeyerA ? redRanges(row.redA)
+            : column == Row::KeyerB                    ? redRanges(row.redB)
+                                                       : QVariantList();
+        return red.isEmpty() ? QVariant() : QVariant(red);
+    }
     default: return {};
     }
 }

@@ -5,8 +5,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
-
-#include <array>
+#include <QPointer>
 
 class VUKArbitrateRecordsModel;
 struct VUKArbitrationEditorSettings;
@@ -24,10 +23,16 @@ struct VUKArbitrationEditorSettings;
 //
 // A typed value goes to the records model, which validates and stores it;
 // a typed value that comes out invalid is announced (`invalidValueTyped`)
-// for the view to ask whether to keep it. The grid follows the records model
-// without being asked: another record resets it; a decision the arbitrator's
-// batch notifier announces, a moved selection or an edit that begins change
-// only the cells whose look changed.
+// for the view to ask whether to keep it.
+//
+// The grid reads the records model's rows as they are and follows it without
+// being asked, each change with the narrowest signal: a field stored in the
+// arbitrator's batch data, as its notifier announces it (table, line,
+// column), changes the one arbitrator's cell the records model maps it to
+// (VUKArbitrateRecordsModel::rowOfField()); a moved selection changes the
+// rows it leaves and enters; an arbitrator's entry changed without a stored
+// decision changes its cell; another record resets the grid. The records
+// model's signals carry only what the batch file does not hold.
 class VUKArbitrationGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -56,25 +61,24 @@ Q_SIGNALS:
     void invalidValueTyped(int row);
 
 private:
-    struct Cell {
-        QString text;
-        QString edit;
-        QColor background;
-        QColor foreground;
-        QString toolTip;
-        QVariantList red;
-        friend bool operator==(const Cell &, const Cell &) = default;
-    };
-    struct Shown {
-        bool selected = false;
-        qint64 record = -1;
-        QList<std::array<Cell, 4>> rows;
-    };
-    Shown snapshot() const;
-    // Shows what the records model holds now, with the narrowest signal.
-    void follow();
+    // What the records model shows now: its shape becomes the grid's, with a
+    // reset when it is another one.
+    void showRecord();
+    void fieldChanged(qint64 tableId, qint64 lineOrder, qint64 columnIndex);
+    void selectedCellMoved();
+    void arbitratorEntryChanged(qint64 row);
+    void rowChanged(qint64 row, int firstColumn, int lastColumn);
+    void disconnectRecords();
 
-    VUKArbitrateRecordsModel *m_records = nullptr;
+    // Null from the start of the records model's destruction on: views that
+    // follow its other models' signals then may still ask for cells.
+    QPointer<VUKArbitrateRecordsModel> m_records;
+    QList<QMetaObject::Connection> m_connections;
     QColor m_headerColor{Qt::lightGray};
-    Shown m_shown;
+    // The shape shown since the last reset: whether a record is selected,
+    // which one and its number of rows; and the row shown selected.
+    bool m_selected = false;
+    qint64 m_record = -1;
+    int m_rowCount = 0;
+    qint64 m_selectedRow = -1;
 };

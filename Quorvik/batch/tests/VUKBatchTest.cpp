@@ -6,6 +6,7 @@
 #include "VUKDataContext.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKKeyerValues.h"
 #include "VUKLine.h"
 #include "VUKTable.h"
 
@@ -44,6 +45,11 @@ VUKDataContext &VUKBatchTest::context()
     VUKDataContext *context = m_manager->batchDC();
     EXPECT_NE(context, nullptr);
     return *context;
+}
+
+VUKKeyerValues VUKBatchTest::keyerValues()
+{
+    return VUKKeyerValues(context());
 }
 
 qint64 VUKBatchTest::addTable(qint64 docIndex, const QString &tableType, qint64 section)
@@ -86,7 +92,8 @@ qint64 VUKBatchTest::addHeader(qint64 docIndex, const QStringList &labels, qint6
     for (qint64 order = 0; order < labels.size(); ++order) {
         const qint64 lineId = m_manager->addLineWithTableId(tableId, order);
         const qint64 labelId = m_manager->setFieldValueForLineId(lineId, 0, tableId, labels.at(order), 0, false, 2);
-        m_manager->setFieldDataPropertyName(labels.at(order), labelId);
+        if (const VUKFieldPtr label = m_manager->fieldWithFieldId(labelId))
+            label->setDataPropertyName(labels.at(order));
     }
     return tableId;
 }

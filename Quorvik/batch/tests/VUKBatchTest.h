@@ -14,6 +14,7 @@
 using VUKTestFiles::contentsOf;
 
 class VUKDataContext;
+class VUKKeyerValues;
 
 // A test with a private batch folder and a batch data manager, and helpers
 // that build the parts of a batch the configuration would otherwise give
@@ -33,6 +34,8 @@ protected:
 
     VUKDataManager &manager() { return *m_manager; }
     VUKDataContext &context();
+    // Keyer A's and keyer B's values kept beside the fields of the batch.
+    VUKKeyerValues keyerValues();
 
     // The document's table of its current form type, made when missing.
     qint64 addTable(qint64 docIndex, const QString &tableType, qint64 section = 0);

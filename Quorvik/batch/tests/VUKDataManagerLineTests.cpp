@@ -3,6 +3,7 @@
 // copying records, and the header field lookups.
 #include "VUKAudit.h"
 #include "VUKBatchConstants.h"
+#include "VUKBatchNotifier.h"
 #include "VUKBatchTest.h"
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
@@ -12,6 +13,8 @@
 #include "VUKKeyer.h"
 #include "VUKLine.h"
 #include "VUKTable.h"
+
+#include <functional>
 
 namespace {
 
@@ -321,4 +324,56 @@ TEST_F(VUKDataManagerLineTest, CopyingARecordAppendsItToAnotherSection)
 
     manager().saveLineWithDocumentIndex(1, "Census", source, 7); // no such section
     EXPECT_EQ(context().lineManager()->allObjectsCount(), 4u);
+}
+
+TEST_F(VUKDataManagerLineTest, EveryWriteAGridShowsIsAnnouncedOnce)
+{
+    const qint64 other = addTable(1, kVUKDetailTableType, 1);
+    addColumn(other, 10, 0, "Name");
+    const qint64 first = addRecord("Smith", "61");
+    QStringList heard;
+    const auto hear = [&heard](const char *kind, const QList<qint64> &place) {
+        QStringList numbers;
+        for (const qint64 number : place)
+            numbers.append(QString::number(number));
+        heard.append(QString::fromLatin1(kind) + QLatin1Char(' ') + numbers.join(QLatin1Char(',')));
+    };
+    VUKBatchNotifier &notifier = manager().notifier();
+    QObject::connect(&notifier, &VUKBatchNotifier::fieldChanged, [&](qint64 table, qint64 line, qint64 column) {
+        hear("field", {table, line, column});
+    });
+    QObject::connect(&notifier, &VUKBatchNotifier::linesInserted, [&](qint64 table, qint64 firstLine, qint64 lastLine) {
+        hear("inserted", {table, firstLine, lastLine});
+    });
+    QObject::connect(
+        &notifier, &VUKBatchNotifier::documentCompleteChanged, [&](qint64 docIndex) { hear("complete", {docIndex}); });
+
+    const QString detail = QString::number(m_detail);
+    const struct {
+        const char *why;
+        std::function<void()> write;
+        QStringList expected;
+    } cases[] = {
+        {"a cell stored, as the arbitrator's pre-fill stores one",
+            [&] { manager().setFieldValueForLineId(first, 1, m_detail, "62", 0, false, 2); },
+            {"field " + detail + ",0,1"}},
+        {"a cell of a line that does not exist",
+            [&] { manager().setFieldValueForLineId(4242, 1, m_detail, "x", 0, false, 2); }, {}},
+        {"a line added, as the pre-fill adds one", [&] { manager().addLineWithTableId(m_detail); },
+            {"inserted " + detail + ",1,1"}},
+        {"a line of a table that does not exist", [&] { manager().addLineWithTableId(9999); }, {}},
+        {"a record copied to another section: its line, once",
+            [&] { manager().saveLineWithDocumentIndex(1, "Census", first, 1); },
+            {"inserted " + QString::number(other) + ",0,0"}},
+        {"a record inserted: its line, once", [&] { manager().addDetailForUser("nobody", m_detail, 0, {}); },
+            {"inserted " + detail + ",0,0"}},
+        {"the document marked complete", [&] { manager().setDocumentCompleteForDocIndex(1, true); }, {"complete 1"}},
+        {"marked complete again: nothing changed", [&] { manager().setDocumentCompleteForDocIndex(1, true); }, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        heard.clear();
+        c.write();
+        EXPECT_EQ(heard, c.expected);
+    }
 }

@@ -15,6 +15,7 @@
 #include "VUKField.h"
 #include "VUKFieldDecision.h"
 #include "VUKKeyer.h"
+#include "VUKKeyerValues.h"
 #include "VUKLine.h"
 #include "VUKReviewVisits.h"
 #include "VUKTable.h"
@@ -149,7 +150,7 @@ TEST_F(VUKDataManagerReviewTest, RecordGuidesAreStoredOnTheLine)
     EXPECT_EQ(line(m_line)->gh(), 42);
     EXPECT_EQ(line(m_line)->y(), 310);
 
-    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
     manager().setRecordGuidDataByFieldId(keyerFieldOfLine("Surname_KeyerA")->fieldId(), 1, 2);
     manager().setRecordGuidDataByFieldId(9999, 1, 2);
     EXPECT_EQ(line(m_line)->gh(), 42);
@@ -158,9 +159,9 @@ TEST_F(VUKDataManagerReviewTest, RecordGuidesAreStoredOnTheLine)
 
 TEST_F(VUKDataManagerReviewTest, KeyerValuesOfADetailFieldLieInKeyerColumns)
 {
-    manager().setArbitrationFieldValue("Smyth", 2, true, m_surnameField, m_detail, "Surname", "A");
-    manager().setArbitrationFieldValue("Smithe", 0, false, m_surnameField, m_detail, "surname", "A");
-    manager().setArbitrationFieldValue("Smit", 1, false, m_surnameField, m_detail, "Surname", "B");
+    keyerValues().setValue("Smyth", 2, true, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smithe", 0, false, m_surnameField, m_detail, "surname", "A");
+    keyerValues().setValue("Smit", 1, false, m_surnameField, m_detail, "Surname", "B");
 
     const VUKExpectedColumnList columns = keyerColumns();
     ASSERT_EQ(columns.size(), 2);
@@ -184,17 +185,17 @@ TEST_F(VUKDataManagerReviewTest, KeyerValuesOfADetailFieldLieInKeyerColumns)
     EXPECT_EQ(manager().displayListForDocIndex(1, 1, nullptr)[0].fields().size(), 2);
     EXPECT_EQ(manager().columnOrderWithFieldId(keyerA->fieldId()), 999);
 
-    manager().removeArbitrationForTableId(m_detail, m_surnameField, "Surname", "A");
+    keyerValues().remove(m_detail, m_surnameField, "Surname", "A");
     EXPECT_FALSE(keyerFieldOfLine("Surname_KeyerA"));
     EXPECT_EQ(keyerColumns().size(), 2); // the column stays
-    manager().removeArbitrationForTableId(m_detail, m_surnameField, "Surname", "A");
-    manager().removeArbitrationForTableId(m_detail, m_ageField, "Age", "A");
+    keyerValues().remove(m_detail, m_surnameField, "Surname", "A");
+    keyerValues().remove(m_detail, m_ageField, "Age", "A");
     EXPECT_EQ(line(m_line)->fields().size(), 3);
 }
 
 TEST_F(VUKDataManagerReviewTest, KeyerValuesOfAHeaderFieldLieOnKeyerLines)
 {
-    manager().setArbitrationFieldValue("St Marys", 0, false, m_parishField, m_header, "Parish", "A");
+    keyerValues().setValue("St Marys", 0, false, m_parishField, m_header, "Parish", "A");
     ASSERT_EQ(keyerLines().size(), 1);
     const VUKFieldList fields = keyerLines()[0]->fields();
     ASSERT_EQ(fields.size(), 2);
@@ -205,7 +206,7 @@ TEST_F(VUKDataManagerReviewTest, KeyerValuesOfAHeaderFieldLieOnKeyerLines)
     EXPECT_EQ(fields[1]->refExpectedColumnId(), field(m_parishField)->refExpectedColumnId());
 
     // A second store changes the value field only.
-    manager().setArbitrationFieldValue("St Maries", 2, true, m_parishField, m_header, "parish", "A");
+    keyerValues().setValue("St Maries", 2, true, m_parishField, m_header, "parish", "A");
     ASSERT_EQ(keyerLines().size(), 1);
     EXPECT_EQ(keyerLines()[0]->fields().size(), 2);
     EXPECT_EQ(keyerLines()[0]->fields()[1]->value(), "St Maries");
@@ -216,9 +217,9 @@ TEST_F(VUKDataManagerReviewTest, KeyerValuesOfAHeaderFieldLieOnKeyerLines)
     EXPECT_EQ(manager().headerFieldsWithDocIndex(1)->size(), 2);
 
     const quint64 fieldCount = context().fieldManager()->allObjectsCount();
-    manager().removeArbitrationForTableId(m_header, m_parishField, "Parish", "B"); // never stored
+    keyerValues().remove(m_header, m_parishField, "Parish", "B"); // never stored
     EXPECT_EQ(keyerLines().size(), 1);
-    manager().removeArbitrationForTableId(m_header, m_parishField, "Parish", "A");
+    keyerValues().remove(m_header, m_parishField, "Parish", "A");
     EXPECT_TRUE(keyerLines().isEmpty());
     EXPECT_EQ(context().fieldManager()->allObjectsCount(), fieldCount - 2);
 }
@@ -228,8 +229,8 @@ TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnounc
     using Kept = VUKFieldDecision::KeyerValue;
     // Keyer values stored before the decision, which a decision with keyer
     // values replaces.
-    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
-    manager().setArbitrationFieldValue("Smit", 0, false, m_surnameField, m_detail, "Surname", "B");
+    keyerValues().setValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smit", 0, false, m_surnameField, m_detail, "Surname", "B");
     const auto keyerValue = [&](const QString &role) {
         const VUKFieldPtr kept = keyerFieldOfLine("Surname_Keyer" + role);
         return kept ? kept->value() : QStringLiteral("<none>");
@@ -239,7 +240,7 @@ TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnounc
         QString value;
         qint32 mark;
         std::optional<QList<Kept>> kept;
-        std::optional<QString> arbType;
+        std::optional<VUKFieldDecision::ArbType> arbType;
         bool counted;
         QString expectedA;
         QString expectedB;
@@ -248,11 +249,12 @@ TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnounc
     const Case cases[] = {
         {"the value alone leaves the rest as stored", "Smith", 0, std::nullopt, std::nullopt, false, "Smyth", "Smit",
             ""},
-        {"keyer B's value taken: keyer A's kept", "Smit", 0, QList<Kept>{{"A", "Smyth", 0, false}}, "B", true, "Smyth",
-            "<none>", "B"},
-        {"both keyers agree: none kept", "Smith", 1, QList<Kept>{}, "C", true, "<none>", "<none>", "C"},
-        {"neither taken: both kept", "Smithson", 0, QList<Kept>{{"A", "Smyth", 0, false}, {"B", "Smit", 2, true}}, "",
-            true, "Smyth", "Smit", ""},
+        {"keyer B's value taken: keyer A's kept", "Smit", 0, QList<Kept>{{"A", "Smyth", 0, false}},
+            VUKFieldDecision::ArbType::B, true, "Smyth", "<none>", "B"},
+        {"both keyers agree: none kept", "Smith", 1, QList<Kept>{}, VUKFieldDecision::ArbType::C, true, "<none>",
+            "<none>", "C"},
+        {"neither taken: both kept", "Smithson", 0, QList<Kept>{{"A", "Smyth", 0, false}, {"B", "Smit", 2, true}},
+            VUKFieldDecision::ArbType::None, true, "Smyth", "Smit", ""},
     };
     VUKBatchInfo info;
     qint64 announced = 0;
@@ -275,7 +277,8 @@ TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnounc
         decision.keyerValues = c.kept;
         decision.arbType = c.arbType;
         if (c.counted)
-            decision.count = VUKFieldDecision::Count{1, 0, "Detail", "Surname", qint64(counted++)};
+            decision.count
+                = VUKFieldDecision::Count{1, 0, VUKFieldDecision::TableKey::Detail, "Surname", qint64(counted++)};
         EXPECT_EQ(manager().decideField(decision, info), m_surnameField);
         EXPECT_EQ(field(m_surnameField)->value(), c.value);
         EXPECT_EQ(VUKField::markedStateFromString(field(m_surnameField)->markedState()), c.mark);
@@ -294,7 +297,7 @@ TEST_F(VUKDataManagerReviewTest, AFieldDecisionStoresEveryPartAtOnceAndIsAnnounc
     missing.columnIndex = 0;
     missing.tableId = m_detail;
     missing.value = "x";
-    missing.count = VUKFieldDecision::Count{1, 0, "Detail", "Surname", 99};
+    missing.count = VUKFieldDecision::Count{1, 0, VUKFieldDecision::TableKey::Detail, "Surname", 99};
     EXPECT_EQ(manager().decideField(missing, info), -1);
     EXPECT_EQ(announced, 0);
     EXPECT_EQ(info.countRecordsEdited(), counted);
@@ -304,17 +307,17 @@ TEST_F(VUKDataManagerReviewTest, AKeyerValueOfAMissingFieldOrTableIsNotStored)
 {
     const quint64 fields = context().fieldManager()->allObjectsCount();
     const quint64 columns = context().expectedColumnManager()->allObjectsCount();
-    manager().setArbitrationFieldValue("x", 0, false, 9999, m_detail, "Surname", "A");
-    manager().setArbitrationFieldValue("x", 0, false, m_surnameField, 9999, "Surname", "A");
-    manager().removeArbitrationForTableId(9999, m_surnameField, "Surname", "A");
+    keyerValues().setValue("x", 0, false, 9999, m_detail, "Surname", "A");
+    keyerValues().setValue("x", 0, false, m_surnameField, 9999, "Surname", "A");
+    keyerValues().remove(9999, m_surnameField, "Surname", "A");
     EXPECT_EQ(context().fieldManager()->allObjectsCount(), fields);
     EXPECT_EQ(context().expectedColumnManager()->allObjectsCount(), columns);
 }
 
 TEST_F(VUKDataManagerReviewTest, ACopiedRecordTakesItsKeyerValuesAlong)
 {
-    manager().setArbitrationFieldValue("Smyth", 2, true, m_surnameField, m_detail, "Surname", "A");
-    manager().setArbitrationFieldValue("Smit", 0, false, m_surnameField, m_detail, "Surname", "B");
+    keyerValues().setValue("Smyth", 2, true, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smit", 0, false, m_surnameField, m_detail, "Surname", "B");
     const qint64 target = addTable(1, kVUKDetailTableType, 1);
     addColumn(target, 20, 0, "Surname");
 
@@ -337,7 +340,7 @@ TEST_F(VUKDataManagerReviewTest, ACopiedRecordTakesItsKeyerValuesAlong)
 TEST_F(VUKDataManagerReviewTest, ACopiedRecordGetsNoKeyerValueItNeverHad)
 {
     // Keyer A's surname differed on the first record only.
-    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
     const qint64 other = manager().addLineWithTableId(m_detail);
     manager().setFieldValueForLineId(other, 0, m_detail, "Jones", 0, false, 2);
     const qint64 target = addTable(1, kVUKDetailTableType, 1);
@@ -366,7 +369,7 @@ TEST_F(VUKDataManagerReviewTest, FocusRectanglesAreStoredInWholePixels)
 
     // No rectangle for a field that does not exist, nor for a keyer field.
     manager().setRectangleByFieldId(9999, QRectF(1, 2, 3, 4));
-    manager().setArbitrationFieldValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
+    keyerValues().setValue("Smyth", 0, false, m_surnameField, m_detail, "Surname", "A");
     const qint64 keyerField = keyerFieldOfLine("Surname_KeyerA")->fieldId();
     manager().setRectangleByFieldId(keyerField, QRectF(1, 2, 3, 4));
     EXPECT_EQ(context().coordsManager()->allObjectsCount(), 1u);

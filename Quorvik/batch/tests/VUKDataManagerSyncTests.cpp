@@ -11,6 +11,7 @@
 #include "VUKDocumentType.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
+#include "VUKKeyerValues.h"
 #include "VUKLine.h"
 #include "VUKTable.h"
 
@@ -154,12 +155,12 @@ TEST_F(VUKDataManagerSyncTest, ALaterSyncRefreshesLabelsAndColumnsOnly)
     const VUKTablePtr details = table("Census", "table");
     const qint64 lineId = manager().addLineWithTableId(details->tableId());
     const qint64 surnameField = manager().setFieldValueForLineId(lineId, 0, details->tableId(), "Smith", 0, false, 2);
-    manager().setArbitrationFieldValue("Smyth", 0, false, surnameField, details->tableId(), "Surname", "A");
+    keyerValues().setValue("Smyth", 0, false, surnameField, details->tableId(), "Surname", "A");
     const qint64 parishLabel = manager().singleFileIdForTableId(header->tableId(), 0, 0);
     const qint64 yearLabel = manager().singleFileIdForTableId(header->tableId(), 1, 0);
-    manager().setFieldValue("Old text", parishLabel);
-    manager().setFieldDataPropertyName("OldName", parishLabel);
-    manager().setFieldDataPropertyName("YEAR", yearLabel); // differs in case only
+    field(parishLabel)->setValue("Old text");
+    field(parishLabel)->setDataPropertyName("OldName");
+    field(yearLabel)->setDataPropertyName("YEAR"); // differs in case only
     const VUKExpectedColumnPtr surname = context().expectedColumnWithTableId(details->tableId(), 0);
     surname->setColumnOrder(7);
     surname->setHeaderText("Changed");
@@ -221,7 +222,7 @@ TEST_F(VUKDataManagerSyncTest, AFormTypeChangeCarriesValuesAuditsAndKeyerValues)
     const qint64 parish = manager().setFieldValueForLineId(
         context().lineWithTableId(headerId, 0)->lineId(), 1, headerId, "St Mary", 2, true, 2);
     manager().setFieldReviewDataForAuditState(1, "St Mry", parish, "St Mary");
-    manager().setArbitrationFieldValue("St Marys", 0, false, parish, headerId, "Parish", "A");
+    keyerValues().setValue("St Marys", 0, false, parish, headerId, "Parish", "A");
     const qint64 year = manager().setFieldValueForLineId(
         context().lineWithTableId(headerId, 1)->lineId(), 1, headerId, "1851", 0, false, 2);
     manager().setFieldReviewDataForAuditState(0, QString(), year, "1851");
@@ -234,7 +235,7 @@ TEST_F(VUKDataManagerSyncTest, AFormTypeChangeCarriesValuesAuditsAndKeyerValues)
         manager().setFieldReviewDataForAuditState(0, QString(), age, record[1]);
     }
     manager().setFieldReviewDataForAuditState(1, "Smyth", surnames[0], "Smith");
-    manager().setArbitrationFieldValue("Smyth", 1, true, surnames[0], detailId, "Surname", "A");
+    keyerValues().setValue("Smyth", 1, true, surnames[0], detailId, "Surname", "A");
 
     manager().setDocType("Baptism", 1);
     manager().loadIntoDocumentMappedField("Census", 1, config());
@@ -343,7 +344,7 @@ TEST_F(VUKDataManagerSyncTest, ChangingAFormTypeAndBackKeepsWhatOnlyTheFirstType
     manager().setFieldValueForLineId(lineId, 0, baptisms, "Smith", 0, false, 2);
     const qint64 child = manager().setFieldValueForLineId(lineId, 1, baptisms, "Ann", 2, true, 2);
     manager().setFieldReviewDataForAuditState(1, "An", child, "Ann");
-    manager().setArbitrationFieldValue("Anne", 0, false, child, baptisms, "Child", "A");
+    keyerValues().setValue("Anne", 0, false, child, baptisms, "Child", "A");
     manager().setFieldValueForLineId(lineId, 2, baptisms, "3", 0, false, 2);
 
     manager().setDocType("Census", 2);

@@ -25,9 +25,6 @@ Q_LOGGING_CATEGORY(vukDataSectionLog, "vuk.keying.section")
 
 namespace {
 
-const QString kHeaderTableKey = QStringLiteral("Header");
-const QString kDetailTableKey = QStringLiteral("Detail");
-
 // The integer value of a configuration number ("maxLength" ...); the default
 // when it is missing, not a whole number, 0 or negative.
 std::int64_t positiveSetting(const QString &text, std::int64_t defaultValue)
@@ -517,8 +514,8 @@ bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, boo
         if (m_reviewMode)
             decideReview(entry, decision);
         decision.count = VUKFieldDecision::Count{m_docIndex, m_sectionIndex,
-            grid == HeaderGrid ? kHeaderTableKey : kDetailTableKey, columnKey(entry.imageColumn()),
-            grid == HeaderGrid ? 1 : row};
+            grid == HeaderGrid ? VUKFieldDecision::TableKey::Header : VUKFieldDecision::TableKey::Detail,
+            columnKey(entry.imageColumn()), grid == HeaderGrid ? 1 : row};
     }
     decision.auditState = entry.auditState();
     const qint64 fieldId = m_data.decideField(decision, m_batchInfo);
@@ -554,11 +551,11 @@ void VUKDataSection::decideReview(VUKFieldEntry &entry, VUKFieldDecision &decisi
     if (v.compare(a, Qt::CaseInsensitive) == 0) {
         if (entry.auditState() == VUKFieldEntry::AuditFail)
             entry.setAuditState(VUKFieldEntry::AuditPass);
-        decision.arbType = QStringLiteral("");
+        decision.arbType = VUKFieldDecision::ArbType::None;
     } else {
         // Keyer A's value stays beside the reviewer's correction.
         kept.append({QStringLiteral("A"), keyerAValue, VUKFieldEntry::NotMarked, false});
-        decision.arbType = QStringLiteral("C");
+        decision.arbType = VUKFieldDecision::ArbType::C;
         entry.setAuditState(VUKFieldEntry::AuditFail);
     }
     decision.keyerValues = kept;

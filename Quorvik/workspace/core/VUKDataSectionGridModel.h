@@ -21,6 +21,19 @@
 // file does not hold come from the section (VUKDataSection::entriesChanged),
 // a reload resets the grid.
 //
+// Why the grid shows the section's entries rather than the batch file: an
+// entry holds more than its field does. The new row is never stored until
+// it becomes a record; an entry's validation state and failed rule come from
+// the configuration and the other entries; sticky and auto-increment values,
+// a reviewer's pass and the rectangles of the new row are shown before they
+// are stored; a value that could not be stored stays in its entry. The
+// section loads its entries from the batch file at each reload and keeps
+// them in step with every change it stores, so the grid reads one source
+// and listens to two, each for what only it knows: the notifier for what
+// the batch file holds, the section for the rest. Nothing else of the batch
+// reaches the grid: the section synchronisation and a form-type change
+// (VUKBatchNotifier::tablesChanged()) show with the section's next reload.
+//
 // Roles: the value (DisplayRole; a marked cell shows "Blank" or
 // "Illegible" in blue, ForegroundRole), the cell colour (BackgroundRole),
 // the entry's tool tip; horizontal headers carry the header text, the tool

@@ -2,6 +2,7 @@
 
 #include "VUKBatchConstants.h"
 #include "VUKBatchFile.h"
+#include "VUKField.h"
 #include "VUKLine.h"
 #include "VUKTable.h"
 
@@ -41,7 +42,8 @@ VUKMatchedSectionPtr VUKArbitrationDesk::addMatchedSection(qint64 section, const
         for (const VUKLinePtr &line : manager.headerLinesWithDocIndex(1, section)) {
             const qint64 labelId = manager.fieldIdForLineId(line->lineId(), *table, 0);
             const QString label = manager.fieldValueWithFieldId(labelId);
-            manager.setFieldDataPropertyName(label, labelId);
+            if (const VUKFieldPtr labelField = manager.fieldWithFieldId(labelId))
+                labelField->setDataPropertyName(label);
             if (manager.fieldIdForLineId(line->lineId(), *table, 1) == -1)
                 manager.setFieldValueForLineId(line->lineId(), 1, *table, QStringLiteral(""), 0, false, 0);
         }
