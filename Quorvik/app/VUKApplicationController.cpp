@@ -519,8 +519,7 @@ void VUKApplicationController::viewMoreAboutThisProject()
 void VUKApplicationController::showProjectInstructions()
 {
     if (!m_instructions) {
-        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(
-            *m_services.prompts, *m_services.urlOpener,
+        m_instructions = std::make_unique<VUKProjectInstructionsDialog>(*m_services.prompts, *m_services.urlOpener,
             m_services.makeWebView ? m_services.makeWebView() : VUKWebView::create());
     }
     const VUKWindowControllerCore::ProjectInstructions shown = m_window->core().projectInstructions();

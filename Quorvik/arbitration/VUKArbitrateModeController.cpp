@@ -33,9 +33,8 @@ VUKArbitrateModeController::VUKArbitrateModeController(const VUKArbitrationModeS
       m_helpPanel(new QWidget),
       m_helpTitle(new QLabel),
       m_seeExample(new QPushButton(VUKBundle::text("SeeExample"))),
-      m_image(new VUKArbitrationImagePane(
-          VUKMediaImageViewController::MatchRecordsMode, services.imageViewer, *services.prompts, *services.defaults,
-          this)),
+      m_image(new VUKArbitrationImagePane(VUKMediaImageViewController::MatchRecordsMode, services.imageViewer,
+          *services.prompts, *services.defaults, this)),
       m_tabs(new QTabWidget),
       m_match(new VUKMatchRecordsViewController),
       m_records(new VUKArbitrateRecordsViewController(services)),
