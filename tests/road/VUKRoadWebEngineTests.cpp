@@ -482,7 +482,9 @@ TEST_F(VUKRoadWebEngine, SignsInDownloadsKeysSubmitsRejectsAReviewReturnsASetAnd
     });
     answerer.start(50);
     m_controller->applicationDidFinishLaunching();
-    ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; }))
+    // The offline start first finds the service unreachable: slow under the
+    // sanitizers on a busy machine.
+    ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; }, 60'000))
         << "no main window offline; asked: " << asked.join(" / ").toStdString();
     m_window = shownMainWindow();
     EXPECT_TRUE(asked.isEmpty()) << asked.join(" / ").toStdString();
