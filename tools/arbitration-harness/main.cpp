@@ -10,6 +10,7 @@
 #include "VUKArbitrateModeController.h"
 #include "VUKArbitrateRecordsViewController.h"
 #include "VUKArbitrationDesk.h"
+#include "VUKDesktopURLOpener.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKSetFormTypeModeController.h"
 #include "VUKUserDefaults.h"
@@ -109,7 +110,9 @@ int main(int argc, char *argv[])
     desk.batchInfo().setImagePath(pages.path());
     VUKUserDefaults defaults(pageFolder.filePath(QStringLiteral("preferences.conf")));
     VUKMessageBoxPrompter prompter;
+    VUKDesktopURLOpener browser;
     VUKArbitrationModeServices services;
+    services.opener = &browser;
     services.makeWebView = [] { return std::make_unique<TextHelpView>(); };
     services.defaults = &defaults;
     services.prompts = &prompter;
