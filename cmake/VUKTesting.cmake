@@ -1,5 +1,6 @@
 # vuk_add_gtest(<name> LABEL <label> SOURCES <files...> [LIBRARIES <libs...>]
-#               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [KEYRING] [EXTRA_LABELS <labels...>]
+#               [GUI] [GERMAN_LOCALE] [XVFB] [WEBENGINE] [KEYRING] [KEYRING_TESTS <regex>]
+#               [EXTRA_LABELS <labels...>]
 #               [ENVIRONMENT <VAR=value...>] [TIMEOUT <seconds>]
 #               [SCREENS <WIDTHxHEIGHT...>])
 #
@@ -14,7 +15,8 @@
 # of CTest's jobs each (a web engine runs several processes).
 # KEYRING: the tests use the session's Secret Service under the program's own
 # service name (the credential an earlier sign-in left), so they take turns
-# with each other; the rest of the tests keep to keyrings of their own.
+# with each other; KEYRING_TESTS <regex> does the same for the tests of the
+# binary whose names match. The rest of the tests keep to keyrings of their own.
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
 # carry the label `locale` too (the sanitizer run leaves them out).
@@ -28,7 +30,7 @@ set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 # environment are lists, which gtest_discover_tests' PROPERTIES cannot carry
 # (CMake 3.25 splits them into separate arguments); a script included after
 # the discovered tests sets them instead.
-function(_vuk_discover_tests name prefix labels env timeout slots)
+function(_vuk_discover_tests name prefix labels env timeout slots keyring_tests)
   string(MAKE_C_IDENTIFIER "${name}_${prefix}_tests" list)
   gtest_discover_tests(${name}
     TEST_PREFIX "${prefix}"
@@ -37,14 +39,21 @@ function(_vuk_discover_tests name prefix labels env timeout slots)
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${timeout} ${slots})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake")
+  set(keyring "")
+  if(keyring_tests)
+    set(keyring "  if(\"\${test}\" MATCHES [==[${keyring_tests}]==])\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES RESOURCE_LOCK session-keyring)\n"
+      "  endif()\n")
+  endif()
   file(WRITE "${script}" "foreach(test IN LISTS ${list})\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS [==[${labels}]==] ENVIRONMENT [==[${env}]==])\n"
+    ${keyring}
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 function(vuk_add_gtest name)
-  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE;KEYRING" "LABEL;TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS;SCREENS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;GERMAN_LOCALE;XVFB;WEBENGINE;KEYRING" "LABEL;TIMEOUT;KEYRING_TESTS" "SOURCES;LIBRARIES;ENVIRONMENT;EXTRA_LABELS;SCREENS" ${ARGN})
   if(ARG_WEBENGINE)
     set(ARG_XVFB TRUE)
     list(APPEND ARG_EXTRA_LABELS webengine)
@@ -117,13 +126,14 @@ function(vuk_add_gtest name)
       file(WRITE "${config}" "{\"screens\": [{\"name\": \"${screen}\", \"x\": 0, \"y\": 0, "
         "\"width\": ${CMAKE_MATCH_1}, \"height\": ${CMAKE_MATCH_2}, \"logicalDpi\": 96, \"dpr\": 1}]}\n")
       _vuk_discover_tests(${name} "${screen}/" "${labels}" "${env};QT_QPA_PLATFORM=offscreen:configfile=${config}"
-        ${ARG_TIMEOUT} "${slots}")
+        ${ARG_TIMEOUT} "${slots}" "${ARG_KEYRING_TESTS}")
     endforeach()
   else()
-    _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${slots}")
+    _vuk_discover_tests(${name} "" "${labels}" "${env}" ${ARG_TIMEOUT} "${slots}" "${ARG_KEYRING_TESTS}")
   endif()
   if(ARG_GERMAN_LOCALE)
-    _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${slots}")
+    _vuk_discover_tests(${name} "de_DE/" "${labels};locale" "${env};LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8" ${ARG_TIMEOUT} "${slots}"
+      "${ARG_KEYRING_TESTS}")
   endif()
 endfunction()
 
