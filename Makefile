@@ -21,8 +21,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The tests of the program as installed (label Install) run after the rest, on
+# their own: beside the last of the others, the moved program's first start
+# has been seen to show no main window within its minute.
 test: build
-	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '^Install$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
 
 # The program against the local demonstration service (tools/test-service --demo),
 # which stops when the program ends. A configured build tree is only brought up
@@ -60,7 +64,8 @@ SANITIZER_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=De
 asan-test: deps
 	$(SANITIZER_CONFIGURE)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(locale|Install)$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
 
 # The benchmark programs in Release, for their figures (run by hand; bench/README.md).
 bench: deps
