@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMutex>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
