@@ -3,7 +3,7 @@
 #include "VUKCColumns.h"
 #include "VUKCConstants.h"
 
-namespace Column = VUKCColumns::Batch;
+namespace BatchColumn = VUKCColumns::Batch;
 
 QString VUKCBatch::tableName() const
 {
@@ -12,30 +12,30 @@ QString VUKCBatch::tableName() const
 
 qint64 VUKCBatch::passedAuditPercent() const
 {
-    return integer(Column::passedAuditPercent());
+    return integer(BatchColumn::passedAuditPercent());
 }
 
 void VUKCBatch::setPassedAuditPercent(qint64 value)
 {
-    setInteger(Column::passedAuditPercent(), value);
+    setInteger(BatchColumn::passedAuditPercent(), value);
 }
 
 qint64 VUKCBatch::failedAuditPercent() const
 {
-    return integer(Column::failedAuditPercent());
+    return integer(BatchColumn::failedAuditPercent());
 }
 
 void VUKCBatch::setFailedAuditPercent(qint64 value)
 {
-    setInteger(Column::failedAuditPercent(), value);
+    setInteger(BatchColumn::failedAuditPercent(), value);
 }
 
 QString VUKCBatch::defaultDocumentType() const
 {
-    return text(Column::defaultDocumentType());
+    return text(BatchColumn::defaultDocumentType());
 }
 
 void VUKCBatch::setDefaultDocumentType(const QString &value)
 {
-    setText(Column::defaultDocumentType(), value);
+    setText(BatchColumn::defaultDocumentType(), value);
 }

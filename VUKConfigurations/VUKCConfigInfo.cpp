@@ -3,7 +3,7 @@
 #include "VUKCColumns.h"
 #include "VUKCConstants.h"
 
-namespace Column = VUKCColumns::ConfigInfo;
+namespace ConfigInfoColumn = VUKCColumns::ConfigInfo;
 
 QString VUKCConfigInfo::tableName() const
 {
@@ -12,20 +12,20 @@ QString VUKCConfigInfo::tableName() const
 
 QString VUKCConfigInfo::version() const
 {
-    return text(Column::version());
+    return text(ConfigInfoColumn::version());
 }
 
 void VUKCConfigInfo::setVersion(const QString &value)
 {
-    setText(Column::version(), value);
+    setText(ConfigInfoColumn::version(), value);
 }
 
 QString VUKCConfigInfo::documentLanguage() const
 {
-    return text(Column::documentLanguage());
+    return text(ConfigInfoColumn::documentLanguage());
 }
 
 void VUKCConfigInfo::setDocumentLanguage(const QString &value)
 {
-    setText(Column::documentLanguage(), value);
+    setText(ConfigInfoColumn::documentLanguage(), value);
 }

@@ -7,7 +7,7 @@
 #include "VUKCProperty.h"
 #include "VUKCRectangleSize.h"
 
-namespace Column = VUKCColumns::ConfigRow;
+namespace ConfigRowColumn = VUKCColumns::ConfigRow;
 
 QString VUKCConfigRow::tableName() const
 {
@@ -16,112 +16,112 @@ QString VUKCConfigRow::tableName() const
 
 qint64 VUKCConfigRow::oid() const
 {
-    return integer(Column::oid());
+    return integer(ConfigRowColumn::oid());
 }
 
 void VUKCConfigRow::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(ConfigRowColumn::oid(), value);
 }
 
 qint64 VUKCConfigRow::configRowId() const
 {
-    return integer(Column::configRowId());
+    return integer(ConfigRowColumn::configRowId());
 }
 
 void VUKCConfigRow::setConfigRowId(qint64 value)
 {
-    setInteger(Column::configRowId(), value);
+    setInteger(ConfigRowColumn::configRowId(), value);
 }
 
 qint64 VUKCConfigRow::configTableId() const
 {
-    return integer(Column::configTableId());
+    return integer(ConfigRowColumn::configTableId());
 }
 
 void VUKCConfigRow::setConfigTableId(qint64 value)
 {
-    setInteger(Column::configTableId(), value);
+    setInteger(ConfigRowColumn::configTableId(), value);
 }
 
 qint64 VUKCConfigRow::order() const
 {
-    return integer(Column::order());
+    return integer(ConfigRowColumn::order());
 }
 
 void VUKCConfigRow::setOrder(qint64 value)
 {
-    setInteger(Column::order(), value);
+    setInteger(ConfigRowColumn::order(), value);
 }
 
 QString VUKCConfigRow::type() const
 {
-    return text(Column::type());
+    return text(ConfigRowColumn::type());
 }
 
 void VUKCConfigRow::setType(const QString &value)
 {
-    setText(Column::type(), value);
+    setText(ConfigRowColumn::type(), value);
 }
 
 QString VUKCConfigRow::headerText() const
 {
-    return text(Column::headerText());
+    return text(ConfigRowColumn::headerText());
 }
 
 void VUKCConfigRow::setHeaderText(const QString &value)
 {
-    setText(Column::headerText(), value);
+    setText(ConfigRowColumn::headerText(), value);
 }
 
 QString VUKCConfigRow::dataPropertyName() const
 {
-    return text(Column::dataPropertyName());
+    return text(ConfigRowColumn::dataPropertyName());
 }
 
 void VUKCConfigRow::setDataPropertyName(const QString &value)
 {
-    setText(Column::dataPropertyName(), value);
+    setText(ConfigRowColumn::dataPropertyName(), value);
 }
 
 bool VUKCConfigRow::audit() const
 {
-    return flag(Column::audit());
+    return flag(ConfigRowColumn::audit());
 }
 
 void VUKCConfigRow::setAudit(bool value)
 {
-    setFlag(Column::audit(), value);
+    setFlag(ConfigRowColumn::audit(), value);
 }
 
 qint64 VUKCConfigRow::failPercentAllowed() const
 {
-    return integer(Column::failPercentAllowed());
+    return integer(ConfigRowColumn::failPercentAllowed());
 }
 
 void VUKCConfigRow::setFailPercentAllowed(qint64 value)
 {
-    setInteger(Column::failPercentAllowed(), value);
+    setInteger(ConfigRowColumn::failPercentAllowed(), value);
 }
 
 QString VUKCConfigRow::toolTip() const
 {
-    return text(Column::toolTip());
+    return text(ConfigRowColumn::toolTip());
 }
 
 void VUKCConfigRow::setToolTip(const QString &value)
 {
-    setText(Column::toolTip(), value);
+    setText(ConfigRowColumn::toolTip(), value);
 }
 
 QString VUKCConfigRow::contextHelp() const
 {
-    return text(Column::contextHelp());
+    return text(ConfigRowColumn::contextHelp());
 }
 
 void VUKCConfigRow::setContextHelp(const QString &value)
 {
-    setText(Column::contextHelp(), value);
+    setText(ConfigRowColumn::contextHelp(), value);
 }
 
 VUKCConfigTablePtr VUKCConfigRow::configTable() const
@@ -137,27 +137,27 @@ void VUKCConfigRow::setConfigTable(const VUKCConfigTable *configTable)
 
 QList<VUKCPropertyPtr> VUKCConfigRow::properties() const
 {
-    return as<VUKCProperty>(objectsForNavigation(Column::Navigations::properties()));
+    return as<VUKCProperty>(objectsForNavigation(ConfigRowColumn::Navigations::properties()));
 }
 
 QList<VUKCHelpLinkPtr> VUKCConfigRow::helpLinks() const
 {
-    return as<VUKCHelpLink>(objectsForNavigation(Column::Navigations::helpLinks()));
+    return as<VUKCHelpLink>(objectsForNavigation(ConfigRowColumn::Navigations::helpLinks()));
 }
 
 QList<VUKCRectangleSizePtr> VUKCConfigRow::rectangleSizes() const
 {
-    return as<VUKCRectangleSize>(objectsForNavigation(Column::Navigations::rectangleSizes()));
+    return as<VUKCRectangleSize>(objectsForNavigation(ConfigRowColumn::Navigations::rectangleSizes()));
 }
 
 VUKDObjectList VUKCConfigRow::objectsForNavigation(const QString &navigationName) const
 {
     const QString *table = nullptr;
-    if (navigationName == Column::Navigations::properties())
+    if (navigationName == ConfigRowColumn::Navigations::properties())
         table = &kVUKCPropertyTableName;
-    else if (navigationName == Column::Navigations::helpLinks())
+    else if (navigationName == ConfigRowColumn::Navigations::helpLinks())
         table = &kVUKCHelpLinkTableName;
-    else if (navigationName == Column::Navigations::rectangleSizes())
+    else if (navigationName == ConfigRowColumn::Navigations::rectangleSizes())
         table = &kVUKCRectangleSizeTableName;
     if (!table)
         return {};

@@ -6,7 +6,7 @@
 #include "VUKCDocumentType.h"
 #include "VUKCTextValues.h"
 
-namespace Column = VUKCColumns::ConfigTable;
+namespace ConfigTableColumn = VUKCColumns::ConfigTable;
 
 QString VUKCConfigTable::tableName() const
 {
@@ -15,47 +15,47 @@ QString VUKCConfigTable::tableName() const
 
 qint64 VUKCConfigTable::configTableId() const
 {
-    return integer(Column::configTableId());
+    return integer(ConfigTableColumn::configTableId());
 }
 
 void VUKCConfigTable::setConfigTableId(qint64 value)
 {
-    setInteger(Column::configTableId(), value);
+    setInteger(ConfigTableColumn::configTableId(), value);
 }
 
 qint64 VUKCConfigTable::documentTypeId() const
 {
-    return integer(Column::documentTypeId());
+    return integer(ConfigTableColumn::documentTypeId());
 }
 
 void VUKCConfigTable::setDocumentTypeId(qint64 value)
 {
-    setInteger(Column::documentTypeId(), value);
+    setInteger(ConfigTableColumn::documentTypeId(), value);
 }
 
 QString VUKCConfigTable::type() const
 {
-    return text(Column::type());
+    return text(ConfigTableColumn::type());
 }
 
 void VUKCConfigTable::setType(const QString &value)
 {
-    setText(Column::type(), value);
+    setText(ConfigTableColumn::type(), value);
 }
 
 QString VUKCConfigTable::name() const
 {
-    return text(Column::name());
+    return text(ConfigTableColumn::name());
 }
 
 void VUKCConfigTable::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(ConfigTableColumn::name(), value);
 }
 
 std::optional<double> VUKCConfigTable::expectedQuality() const
 {
-    const QString stored = text(Column::expectedQuality());
+    const QString stored = text(ConfigTableColumn::expectedQuality());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -63,12 +63,12 @@ std::optional<double> VUKCConfigTable::expectedQuality() const
 
 void VUKCConfigTable::setExpectedQuality(std::optional<double> value)
 {
-    setText(Column::expectedQuality(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(ConfigTableColumn::expectedQuality(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::confidence() const
 {
-    const QString stored = text(Column::confidence());
+    const QString stored = text(ConfigTableColumn::confidence());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -76,12 +76,12 @@ std::optional<double> VUKCConfigTable::confidence() const
 
 void VUKCConfigTable::setConfidence(std::optional<double> value)
 {
-    setText(Column::confidence(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(ConfigTableColumn::confidence(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::confidenceMargin() const
 {
-    const QString stored = text(Column::confidenceMargin());
+    const QString stored = text(ConfigTableColumn::confidenceMargin());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -89,12 +89,13 @@ std::optional<double> VUKCConfigTable::confidenceMargin() const
 
 void VUKCConfigTable::setConfidenceMargin(std::optional<double> value)
 {
-    setText(Column::confidenceMargin(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(
+        ConfigTableColumn::confidenceMargin(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 std::optional<double> VUKCConfigTable::auditPercent() const
 {
-    const QString stored = text(Column::auditPercent());
+    const QString stored = text(ConfigTableColumn::auditPercent());
     if (stored.isNull())
         return std::nullopt;
     return VUKCTextValues::leadingReal(stored);
@@ -102,7 +103,7 @@ std::optional<double> VUKCConfigTable::auditPercent() const
 
 void VUKCConfigTable::setAuditPercent(std::optional<double> value)
 {
-    setText(Column::auditPercent(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
+    setText(ConfigTableColumn::auditPercent(), value ? VUKCTextValues::shortestFloatText(float(*value)) : QString());
 }
 
 VUKCDocumentTypePtr VUKCConfigTable::documentType() const
@@ -124,7 +125,7 @@ QList<VUKCConfigRowPtr> VUKCConfigTable::configRows() const
 
 VUKDObjectList VUKCConfigTable::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == Column::Navigations::configRows())
+    if (navigationName == ConfigTableColumn::Navigations::configRows())
         return recordsWithValue(kVUKCConfigRowTableName, VUKCColumns::ConfigRow::configTableId(), configTableId());
     return {};
 }

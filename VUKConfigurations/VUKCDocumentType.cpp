@@ -6,7 +6,7 @@
 #include "VUKCReferencePoints.h"
 #include "VUKCSectionDefinition.h"
 
-namespace Column = VUKCColumns::DocumentType;
+namespace DocumentTypeColumn = VUKCColumns::DocumentType;
 
 QString VUKCDocumentType::tableName() const
 {
@@ -15,72 +15,72 @@ QString VUKCDocumentType::tableName() const
 
 qint64 VUKCDocumentType::documentTypeId() const
 {
-    return integer(Column::documentTypeId());
+    return integer(DocumentTypeColumn::documentTypeId());
 }
 
 void VUKCDocumentType::setDocumentTypeId(qint64 value)
 {
-    setInteger(Column::documentTypeId(), value);
+    setInteger(DocumentTypeColumn::documentTypeId(), value);
 }
 
 QString VUKCDocumentType::name() const
 {
-    return text(Column::name());
+    return text(DocumentTypeColumn::name());
 }
 
 void VUKCDocumentType::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(DocumentTypeColumn::name(), value);
 }
 
 QString VUKCDocumentType::displayName() const
 {
-    return text(Column::displayName());
+    return text(DocumentTypeColumn::displayName());
 }
 
 void VUKCDocumentType::setDisplayName(const QString &value)
 {
-    setText(Column::displayName(), value);
+    setText(DocumentTypeColumn::displayName(), value);
 }
 
 QString VUKCDocumentType::documentTypeDescription() const
 {
-    return text(Column::documentTypeDescription());
+    return text(DocumentTypeColumn::documentTypeDescription());
 }
 
 void VUKCDocumentType::setDocumentTypeDescription(const QString &value)
 {
-    setText(Column::documentTypeDescription(), value);
+    setText(DocumentTypeColumn::documentTypeDescription(), value);
 }
 
 QString VUKCDocumentType::mappedDocumentType() const
 {
-    return text(Column::mappedDocumentType());
+    return text(DocumentTypeColumn::mappedDocumentType());
 }
 
 void VUKCDocumentType::setMappedDocumentType(const QString &value)
 {
-    setText(Column::mappedDocumentType(), value);
+    setText(DocumentTypeColumn::mappedDocumentType(), value);
 }
 
 QString VUKCDocumentType::isSimpleForm() const
 {
-    return text(Column::isSimpleForm());
+    return text(DocumentTypeColumn::isSimpleForm());
 }
 
 void VUKCDocumentType::setIsSimpleForm(const QString &value)
 {
-    setText(Column::isSimpleForm(), value);
+    setText(DocumentTypeColumn::isSimpleForm(), value);
 }
 
 QString VUKCDocumentType::sampleImageFileName() const
 {
-    return text(Column::sampleImageFileName());
+    return text(DocumentTypeColumn::sampleImageFileName());
 }
 
 void VUKCDocumentType::setSampleImageFileName(const QString &value)
 {
-    setText(Column::sampleImageFileName(), value);
+    setText(DocumentTypeColumn::sampleImageFileName(), value);
 }
 
 QList<VUKCConfigTablePtr> VUKCDocumentType::configTables() const
@@ -123,13 +123,13 @@ void VUKCDocumentType::setDocumentTypeParent(const VUKCDocumentType *parent)
 
 VUKDObjectList VUKCDocumentType::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == Column::Navigations::configTables())
+    if (navigationName == DocumentTypeColumn::Navigations::configTables())
         return recordsWithValue(
             kVUKCConfigTableTableName, VUKCColumns::ConfigTable::documentTypeId(), documentTypeId());
-    if (navigationName == Column::Navigations::sectionDefinitions())
+    if (navigationName == DocumentTypeColumn::Navigations::sectionDefinitions())
         return recordsWithTextIgnoringCase(
             kVUKCSectionDefinitionTableName, VUKCColumns::SectionDefinition::documentTypeName(), name());
-    if (navigationName == Column::Navigations::referencePoints())
+    if (navigationName == DocumentTypeColumn::Navigations::referencePoints())
         return recordsWithTextIgnoringCase(
             kVUKCReferencePointsTableName, VUKCColumns::ReferencePoints::documentTypeName(), name());
     return {};

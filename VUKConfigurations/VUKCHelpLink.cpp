@@ -4,7 +4,7 @@
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
 
-namespace Column = VUKCColumns::HelpLink;
+namespace HelpLinkColumn = VUKCColumns::HelpLink;
 
 QString VUKCHelpLink::tableName() const
 {
@@ -13,22 +13,22 @@ QString VUKCHelpLink::tableName() const
 
 std::optional<qint64> VUKCHelpLink::configRowId() const
 {
-    return number(Column::configRowId());
+    return number(HelpLinkColumn::configRowId());
 }
 
 void VUKCHelpLink::setConfigRowId(std::optional<qint64> value)
 {
-    setNumber(Column::configRowId(), value);
+    setNumber(HelpLinkColumn::configRowId(), value);
 }
 
 QString VUKCHelpLink::URL() const
 {
-    return text(Column::URL());
+    return text(HelpLinkColumn::URL());
 }
 
 void VUKCHelpLink::setURL(const QString &value)
 {
-    setText(Column::URL(), value);
+    setText(HelpLinkColumn::URL(), value);
 }
 
 VUKCConfigRowPtr VUKCHelpLink::configRow() const

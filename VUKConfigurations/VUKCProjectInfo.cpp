@@ -3,7 +3,7 @@
 #include "VUKCColumns.h"
 #include "VUKCConstants.h"
 
-namespace Column = VUKCColumns::ProjectInfo;
+namespace ProjectInfoColumn = VUKCColumns::ProjectInfo;
 
 QString VUKCProjectInfo::tableName() const
 {
@@ -12,70 +12,70 @@ QString VUKCProjectInfo::tableName() const
 
 QString VUKCProjectInfo::projectID() const
 {
-    return text(Column::projectID());
+    return text(ProjectInfoColumn::projectID());
 }
 
 void VUKCProjectInfo::setProjectID(const QString &value)
 {
-    setText(Column::projectID(), value);
+    setText(ProjectInfoColumn::projectID(), value);
 }
 
 QString VUKCProjectInfo::projectName() const
 {
-    return text(Column::projectName());
+    return text(ProjectInfoColumn::projectName());
 }
 
 void VUKCProjectInfo::setProjectName(const QString &value)
 {
-    setText(Column::projectName(), value);
+    setText(ProjectInfoColumn::projectName(), value);
 }
 
 QString VUKCProjectInfo::projectOverview() const
 {
-    return text(Column::projectOverview());
+    return text(ProjectInfoColumn::projectOverview());
 }
 
 void VUKCProjectInfo::setProjectOverview(const QString &value)
 {
-    setText(Column::projectOverview(), value);
+    setText(ProjectInfoColumn::projectOverview(), value);
 }
 
 QString VUKCProjectInfo::identifierRectX() const
 {
-    return text(Column::identifierRectX());
+    return text(ProjectInfoColumn::identifierRectX());
 }
 
 void VUKCProjectInfo::setIdentifierRectX(const QString &value)
 {
-    setText(Column::identifierRectX(), value);
+    setText(ProjectInfoColumn::identifierRectX(), value);
 }
 
 QString VUKCProjectInfo::identifierRectY() const
 {
-    return text(Column::identifierRectY());
+    return text(ProjectInfoColumn::identifierRectY());
 }
 
 void VUKCProjectInfo::setIdentifierRectY(const QString &value)
 {
-    setText(Column::identifierRectY(), value);
+    setText(ProjectInfoColumn::identifierRectY(), value);
 }
 
 QString VUKCProjectInfo::identifierRectWidth() const
 {
-    return text(Column::identifierRectWidth());
+    return text(ProjectInfoColumn::identifierRectWidth());
 }
 
 void VUKCProjectInfo::setIdentifierRectWidth(const QString &value)
 {
-    setText(Column::identifierRectWidth(), value);
+    setText(ProjectInfoColumn::identifierRectWidth(), value);
 }
 
 QString VUKCProjectInfo::identifierRectHeight() const
 {
-    return text(Column::identifierRectHeight());
+    return text(ProjectInfoColumn::identifierRectHeight());
 }
 
 void VUKCProjectInfo::setIdentifierRectHeight(const QString &value)
 {
-    setText(Column::identifierRectHeight(), value);
+    setText(ProjectInfoColumn::identifierRectHeight(), value);
 }

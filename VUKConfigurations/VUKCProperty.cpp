@@ -5,7 +5,7 @@
 #include "VUKCConstants.h"
 #include "VUKCValue.h"
 
-namespace Column = VUKCColumns::Property;
+namespace PropertyColumn = VUKCColumns::Property;
 
 QString VUKCProperty::tableName() const
 {
@@ -14,32 +14,32 @@ QString VUKCProperty::tableName() const
 
 qint64 VUKCProperty::propertyId() const
 {
-    return integer(Column::propertyId());
+    return integer(PropertyColumn::propertyId());
 }
 
 void VUKCProperty::setPropertyId(qint64 value)
 {
-    setInteger(Column::propertyId(), value);
+    setInteger(PropertyColumn::propertyId(), value);
 }
 
 qint64 VUKCProperty::configRowId() const
 {
-    return integer(Column::configRowId());
+    return integer(PropertyColumn::configRowId());
 }
 
 void VUKCProperty::setConfigRowId(qint64 value)
 {
-    setInteger(Column::configRowId(), value);
+    setInteger(PropertyColumn::configRowId(), value);
 }
 
 QString VUKCProperty::name() const
 {
-    return text(Column::name());
+    return text(PropertyColumn::name());
 }
 
 void VUKCProperty::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(PropertyColumn::name(), value);
 }
 
 VUKCConfigRowPtr VUKCProperty::configRow() const
@@ -55,12 +55,12 @@ void VUKCProperty::setConfigRow(const VUKCConfigRow *configRow)
 
 QList<VUKCValuePtr> VUKCProperty::values() const
 {
-    return as<VUKCValue>(objectsForNavigation(Column::Navigations::values()));
+    return as<VUKCValue>(objectsForNavigation(PropertyColumn::Navigations::values()));
 }
 
 VUKDObjectList VUKCProperty::objectsForNavigation(const QString &navigationName) const
 {
-    if (navigationName == Column::Navigations::values())
+    if (navigationName == PropertyColumn::Navigations::values())
         return recordsWithValue(kVUKCValueTableName, VUKCColumns::Value::propertyId(), propertyId());
     return {};
 }

@@ -4,7 +4,7 @@
 #include "VUKCConfigRow.h"
 #include "VUKCConstants.h"
 
-namespace Column = VUKCColumns::RectangleSize;
+namespace RectangleSizeColumn = VUKCColumns::RectangleSize;
 
 QString VUKCRectangleSize::tableName() const
 {
@@ -13,52 +13,52 @@ QString VUKCRectangleSize::tableName() const
 
 qint64 VUKCRectangleSize::configRowId() const
 {
-    return integer(Column::configRowId());
+    return integer(RectangleSizeColumn::configRowId());
 }
 
 void VUKCRectangleSize::setConfigRowId(qint64 value)
 {
-    setInteger(Column::configRowId(), value);
+    setInteger(RectangleSizeColumn::configRowId(), value);
 }
 
 qint64 VUKCRectangleSize::x() const
 {
-    return integer(Column::x());
+    return integer(RectangleSizeColumn::x());
 }
 
 void VUKCRectangleSize::setX(qint64 value)
 {
-    setInteger(Column::x(), value);
+    setInteger(RectangleSizeColumn::x(), value);
 }
 
 qint64 VUKCRectangleSize::y() const
 {
-    return integer(Column::y());
+    return integer(RectangleSizeColumn::y());
 }
 
 void VUKCRectangleSize::setY(qint64 value)
 {
-    setInteger(Column::y(), value);
+    setInteger(RectangleSizeColumn::y(), value);
 }
 
 qint64 VUKCRectangleSize::width() const
 {
-    return integer(Column::width());
+    return integer(RectangleSizeColumn::width());
 }
 
 void VUKCRectangleSize::setWidth(qint64 value)
 {
-    setInteger(Column::width(), value);
+    setInteger(RectangleSizeColumn::width(), value);
 }
 
 qint64 VUKCRectangleSize::height() const
 {
-    return integer(Column::height());
+    return integer(RectangleSizeColumn::height());
 }
 
 void VUKCRectangleSize::setHeight(qint64 value)
 {
-    setInteger(Column::height(), value);
+    setInteger(RectangleSizeColumn::height(), value);
 }
 
 VUKCConfigRowPtr VUKCRectangleSize::configRow() const

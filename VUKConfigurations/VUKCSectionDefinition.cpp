@@ -4,7 +4,7 @@
 #include "VUKCConstants.h"
 #include "VUKCDocumentType.h"
 
-namespace Column = VUKCColumns::SectionDefinition;
+namespace SectionDefinitionColumn = VUKCColumns::SectionDefinition;
 
 QString VUKCSectionDefinition::tableName() const
 {
@@ -13,62 +13,62 @@ QString VUKCSectionDefinition::tableName() const
 
 QString VUKCSectionDefinition::documentTypeName() const
 {
-    return text(Column::documentTypeName());
+    return text(SectionDefinitionColumn::documentTypeName());
 }
 
 void VUKCSectionDefinition::setDocumentTypeName(const QString &value)
 {
-    setText(Column::documentTypeName(), value);
+    setText(SectionDefinitionColumn::documentTypeName(), value);
 }
 
 QString VUKCSectionDefinition::pages() const
 {
-    return text(Column::pages());
+    return text(SectionDefinitionColumn::pages());
 }
 
 void VUKCSectionDefinition::setPages(const QString &value)
 {
-    setText(Column::pages(), value);
+    setText(SectionDefinitionColumn::pages(), value);
 }
 
 QString VUKCSectionDefinition::columns() const
 {
-    return text(Column::columns());
+    return text(SectionDefinitionColumn::columns());
 }
 
 void VUKCSectionDefinition::setColumns(const QString &value)
 {
-    setText(Column::columns(), value);
+    setText(SectionDefinitionColumn::columns(), value);
 }
 
 QString VUKCSectionDefinition::recordIncrement() const
 {
-    return text(Column::recordIncrement());
+    return text(SectionDefinitionColumn::recordIncrement());
 }
 
 void VUKCSectionDefinition::setRecordIncrement(const QString &value)
 {
-    setText(Column::recordIncrement(), value);
+    setText(SectionDefinitionColumn::recordIncrement(), value);
 }
 
 QString VUKCSectionDefinition::pageColumnIncrement() const
 {
-    return text(Column::pageColumnIncrement());
+    return text(SectionDefinitionColumn::pageColumnIncrement());
 }
 
 void VUKCSectionDefinition::setPageColumnIncrement(const QString &value)
 {
-    setText(Column::pageColumnIncrement(), value);
+    setText(SectionDefinitionColumn::pageColumnIncrement(), value);
 }
 
 QString VUKCSectionDefinition::orientation() const
 {
-    return text(Column::orientation());
+    return text(SectionDefinitionColumn::orientation());
 }
 
 void VUKCSectionDefinition::setOrientation(const QString &value)
 {
-    setText(Column::orientation(), value);
+    setText(SectionDefinitionColumn::orientation(), value);
 }
 
 VUKCDocumentTypePtr VUKCSectionDefinition::documentType() const

@@ -4,7 +4,7 @@
 #include "VUKCConstants.h"
 #include "VUKCProperty.h"
 
-namespace Column = VUKCColumns::Value;
+namespace ValueColumn = VUKCColumns::Value;
 
 QString VUKCValue::tableName() const
 {
@@ -13,32 +13,32 @@ QString VUKCValue::tableName() const
 
 qint64 VUKCValue::propertyId() const
 {
-    return integer(Column::propertyId());
+    return integer(ValueColumn::propertyId());
 }
 
 void VUKCValue::setPropertyId(qint64 value)
 {
-    setInteger(Column::propertyId(), value);
+    setInteger(ValueColumn::propertyId(), value);
 }
 
 QString VUKCValue::name() const
 {
-    return text(Column::name());
+    return text(ValueColumn::name());
 }
 
 void VUKCValue::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(ValueColumn::name(), value);
 }
 
 QString VUKCValue::value() const
 {
-    return text(Column::value());
+    return text(ValueColumn::value());
 }
 
 void VUKCValue::setValue(const QString &value)
 {
-    setText(Column::value(), value);
+    setText(ValueColumn::value(), value);
 }
 
 VUKCPropertyPtr VUKCValue::property() const

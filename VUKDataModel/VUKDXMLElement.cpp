@@ -16,7 +16,7 @@ QString takeText(xmlChar *text)
     return owned ? QString::fromUtf8(reinterpret_cast<const char *>(owned.get())) : QString();
 }
 
-QString qualifiedName(const xmlChar *prefix, const xmlChar *name)
+QString elementQualifiedName(const xmlChar *prefix, const xmlChar *name)
 {
     const QString local = QString::fromUtf8(reinterpret_cast<const char *>(name));
     if (!prefix)
@@ -37,7 +37,7 @@ QString VUKDXMLElement::name() const
 {
     if (!m_node)
         return QString();
-    return qualifiedName(m_node->ns ? m_node->ns->prefix : nullptr, m_node->name);
+    return elementQualifiedName(m_node->ns ? m_node->ns->prefix : nullptr, m_node->name);
 }
 
 QString VUKDXMLElement::attribute(const QString &name) const
@@ -45,7 +45,7 @@ QString VUKDXMLElement::attribute(const QString &name) const
     if (!m_node)
         return QString();
     for (xmlAttr *attribute = m_node->properties; attribute; attribute = attribute->next) {
-        if (qualifiedName(attribute->ns ? attribute->ns->prefix : nullptr, attribute->name) != name)
+        if (elementQualifiedName(attribute->ns ? attribute->ns->prefix : nullptr, attribute->name) != name)
             continue;
         const QString value = takeText(xmlNodeGetContent(reinterpret_cast<xmlNode *>(attribute)));
         return value.isNull() ? QLatin1String("") : value;

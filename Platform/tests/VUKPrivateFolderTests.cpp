@@ -14,7 +14,7 @@
 
 namespace {
 
-QString inHome(const QString &name)
+QString folderInHome(const QString &name)
 {
     return QDir(VUKTestEnvironment::homePath()).filePath(name);
 }
@@ -33,7 +33,7 @@ TEST(VUKPrivateFolderTest, MakesEveryMissingFolderOnTheWayReadableByTheUserAlone
 {
     // Even with a lenient umask the folders are private.
     const mode_t saved = umask(0022);
-    const QString top = inHome(QStringLiteral("data"));
+    const QString top = folderInHome(QStringLiteral("data"));
     const QString deep = top + QStringLiteral("/Quorvik/Projects/P1/anna/Batches");
     ASSERT_TRUE(VUKPrivateFolder::make(deep));
     umask(saved);
@@ -50,10 +50,10 @@ TEST(VUKPrivateFolderTest, LeavesAnExistingFolderAsItIsAndRefusesWhatIsNoFolder)
         QString path;
         bool made;
     };
-    const QString open = inHome(QStringLiteral("open"));
+    const QString open = folderInHome(QStringLiteral("open"));
     ASSERT_TRUE(QDir().mkpath(open));
     ASSERT_EQ(chmod(QFile::encodeName(open).constData(), 0755), 0);
-    const QString file = inHome(QStringLiteral("file"));
+    const QString file = folderInHome(QStringLiteral("file"));
     ASSERT_TRUE(VUKTestFiles::writeFile(file, "x"));
     const Case cases[] = {
         {"an existing folder is changed by make()", open, true},
@@ -69,13 +69,13 @@ TEST(VUKPrivateFolderTest, LeavesAnExistingFolderAsItIsAndRefusesWhatIsNoFolder)
 
 TEST(VUKPrivateFolderTest, TightensTheProgramsOwnFolderButNeverFollowsALink)
 {
-    const QString folder = inHome(QStringLiteral("Quorvik"));
+    const QString folder = folderInHome(QStringLiteral("Quorvik"));
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Projects")));
     ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 02775), 0);
-    const QString target = inHome(QStringLiteral("elsewhere"));
+    const QString target = folderInHome(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(target));
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0755), 0);
-    const QString link = inHome(QStringLiteral("linked"));
+    const QString link = folderInHome(QStringLiteral("linked"));
     ASSERT_TRUE(QFile::link(target, link));
 
     struct Case {
@@ -86,7 +86,7 @@ TEST(VUKPrivateFolderTest, TightensTheProgramsOwnFolderButNeverFollowsALink)
     const Case cases[] = {
         {"the program's folder stays open to others", folder, true},
         {"a link is followed to a folder elsewhere", link, false},
-        {"a missing folder is taken for a private one", inHome(QStringLiteral("missing")), false},
+        {"a missing folder is taken for a private one", folderInHome(QStringLiteral("missing")), false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(VUKPrivateFolder::tighten(c.path), c.privateNow) << c.fault;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -177,3 +178,9 @@ private:
     std::string m_errorMessage;
     int m_errorLine = 0;
 };
+
+// Frees a tree readDocument() built when it goes out of scope.
+struct VUKXmlDocumentDeleter {
+    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
+};
+using VUKXmlDocument = std::unique_ptr<xmlDoc, VUKXmlDocumentDeleter>;

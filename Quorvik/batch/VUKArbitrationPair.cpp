@@ -4,7 +4,7 @@
 #include "VUKBatchConstants.h"
 #include "VUKDocument.h"
 
-namespace Column = VUKBatchColumns::ArbitrationPair;
+namespace ArbitrationPairColumn = VUKBatchColumns::ArbitrationPair;
 
 QString VUKArbitrationPair::tableName() const
 {
@@ -13,42 +13,42 @@ QString VUKArbitrationPair::tableName() const
 
 std::optional<qint64> VUKArbitrationPair::lineIdA() const
 {
-    return optionalInteger(Column::lineIdA());
+    return optionalInteger(ArbitrationPairColumn::lineIdA());
 }
 
 void VUKArbitrationPair::setLineIdA(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::lineIdA(), value);
+    setOptionalInteger(ArbitrationPairColumn::lineIdA(), value);
 }
 
 std::optional<qint64> VUKArbitrationPair::lineIdB() const
 {
-    return optionalInteger(Column::lineIdB());
+    return optionalInteger(ArbitrationPairColumn::lineIdB());
 }
 
 void VUKArbitrationPair::setLineIdB(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::lineIdB(), value);
+    setOptionalInteger(ArbitrationPairColumn::lineIdB(), value);
 }
 
 std::optional<qint64> VUKArbitrationPair::documentId() const
 {
-    return optionalInteger(Column::documentId());
+    return optionalInteger(ArbitrationPairColumn::documentId());
 }
 
 void VUKArbitrationPair::setDocumentId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::documentId(), value);
+    setOptionalInteger(ArbitrationPairColumn::documentId(), value);
 }
 
 qint64 VUKArbitrationPair::arbitrationPairId() const
 {
-    return integer(Column::arbitrationPairId());
+    return integer(ArbitrationPairColumn::arbitrationPairId());
 }
 
 void VUKArbitrationPair::setArbitrationPairId(qint64 value)
 {
-    setInteger(Column::arbitrationPairId(), value);
+    setInteger(ArbitrationPairColumn::arbitrationPairId(), value);
 }
 
 VUKDocumentPtr VUKArbitrationPair::document() const

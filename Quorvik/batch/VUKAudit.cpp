@@ -4,7 +4,7 @@
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
 
-namespace Column = VUKBatchColumns::Audit;
+namespace AuditColumn = VUKBatchColumns::Audit;
 
 QString VUKAudit::tableName() const
 {
@@ -13,32 +13,32 @@ QString VUKAudit::tableName() const
 
 bool VUKAudit::accepted() const
 {
-    return flag(Column::accepted());
+    return flag(AuditColumn::accepted());
 }
 
 void VUKAudit::setAccepted(bool value)
 {
-    setFlag(Column::accepted(), value);
+    setFlag(AuditColumn::accepted(), value);
 }
 
 std::optional<qint64> VUKAudit::fieldId() const
 {
-    return optionalInteger(Column::fieldId());
+    return optionalInteger(AuditColumn::fieldId());
 }
 
 void VUKAudit::setFieldId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::fieldId(), value);
+    setOptionalInteger(AuditColumn::fieldId(), value);
 }
 
 QString VUKAudit::oldValue() const
 {
-    return text(Column::oldValue());
+    return text(AuditColumn::oldValue());
 }
 
 void VUKAudit::setOldValue(const QString &value)
 {
-    setText(Column::oldValue(), value);
+    setText(AuditColumn::oldValue(), value);
 }
 
 VUKFieldPtr VUKAudit::field() const

@@ -8,7 +8,7 @@
 
 #include <QHash>
 
-namespace Column = VUKBatchColumns::Batch;
+namespace BatchColumn = VUKBatchColumns::Batch;
 
 QString VUKBatch::tableName() const
 {
@@ -17,62 +17,62 @@ QString VUKBatch::tableName() const
 
 qint64 VUKBatch::oid() const
 {
-    return integer(Column::oid());
+    return integer(BatchColumn::oid());
 }
 
 void VUKBatch::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(BatchColumn::oid(), value);
 }
 
 qint64 VUKBatch::batchId() const
 {
-    return integer(Column::batchId());
+    return integer(BatchColumn::batchId());
 }
 
 void VUKBatch::setBatchId(qint64 value)
 {
-    setInteger(Column::batchId(), value);
+    setInteger(BatchColumn::batchId(), value);
 }
 
 QString VUKBatch::name() const
 {
-    return text(Column::name());
+    return text(BatchColumn::name());
 }
 
 void VUKBatch::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(BatchColumn::name(), value);
 }
 
 QString VUKBatch::status() const
 {
-    return text(Column::status());
+    return text(BatchColumn::status());
 }
 
 void VUKBatch::setStatus(const QString &value)
 {
-    setText(Column::status(), value);
+    setText(BatchColumn::status(), value);
 }
 
 QString VUKBatch::task() const
 {
-    return text(Column::task());
+    return text(BatchColumn::task());
 }
 
 void VUKBatch::setTask(const QString &value)
 {
-    setText(Column::task(), value);
+    setText(BatchColumn::task(), value);
 }
 
 QString VUKBatch::batchClass() const
 {
-    return text(Column::batchClass());
+    return text(BatchColumn::batchClass());
 }
 
 void VUKBatch::setBatchClass(const QString &value)
 {
-    setText(Column::batchClass(), value);
+    setText(BatchColumn::batchClass(), value);
 }
 
 VUKDocumentList VUKBatch::documents() const

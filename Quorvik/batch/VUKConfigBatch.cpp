@@ -3,7 +3,7 @@
 #include "VUKCatalogColumns.h"
 #include "VUKFEnumUtils.h"
 
-namespace Column = VUKCatalogColumns::Batch;
+namespace CatalogBatchColumn = VUKCatalogColumns::Batch;
 
 namespace {
 
@@ -43,102 +43,102 @@ QString VUKConfigBatch::tableName() const
 
 qint64 VUKConfigBatch::batchId() const
 {
-    return integer(Column::batchId());
+    return integer(CatalogBatchColumn::batchId());
 }
 
 void VUKConfigBatch::setBatchId(qint64 value)
 {
-    setInteger(Column::batchId(), value);
+    setInteger(CatalogBatchColumn::batchId(), value);
 }
 
 QString VUKConfigBatch::batchName() const
 {
-    return text(Column::batchName());
+    return text(CatalogBatchColumn::batchName());
 }
 
 void VUKConfigBatch::setBatchName(const QString &value)
 {
-    setText(Column::batchName(), value);
+    setText(CatalogBatchColumn::batchName(), value);
 }
 
 QString VUKConfigBatch::role() const
 {
-    return text(Column::role());
+    return text(CatalogBatchColumn::role());
 }
 
 void VUKConfigBatch::setRole(const QString &value)
 {
-    setText(Column::role(), value);
+    setText(CatalogBatchColumn::role(), value);
 }
 
 QString VUKConfigBatch::statusName() const
 {
-    return text(Column::statusName());
+    return text(CatalogBatchColumn::statusName());
 }
 
 void VUKConfigBatch::setStatusName(const QString &value)
 {
-    setText(Column::statusName(), value);
+    setText(CatalogBatchColumn::statusName(), value);
 }
 
 qint64 VUKConfigBatch::status() const
 {
-    return integer(Column::status());
+    return integer(CatalogBatchColumn::status());
 }
 
 void VUKConfigBatch::setStatus(qint64 value)
 {
-    setInteger(Column::status(), value);
+    setInteger(CatalogBatchColumn::status(), value);
 }
 
 QDateTime VUKConfigBatch::expirationDate() const
 {
-    return date(Column::expirationDate());
+    return date(CatalogBatchColumn::expirationDate());
 }
 
 void VUKConfigBatch::setExpirationDate(const QDateTime &value)
 {
-    setDate(Column::expirationDate(), value);
+    setDate(CatalogBatchColumn::expirationDate(), value);
 }
 
 QString VUKConfigBatch::projectId() const
 {
-    return text(Column::projectId());
+    return text(CatalogBatchColumn::projectId());
 }
 
 void VUKConfigBatch::setProjectId(const QString &value)
 {
-    setText(Column::projectId(), value);
+    setText(CatalogBatchColumn::projectId(), value);
 }
 
 QString VUKConfigBatch::projectName() const
 {
-    return text(Column::projectName());
+    return text(CatalogBatchColumn::projectName());
 }
 
 void VUKConfigBatch::setProjectName(const QString &value)
 {
-    setText(Column::projectName(), value);
+    setText(CatalogBatchColumn::projectName(), value);
 }
 
 qint64 VUKConfigBatch::documentCount() const
 {
-    return integer(Column::documentCount());
+    return integer(CatalogBatchColumn::documentCount());
 }
 
 void VUKConfigBatch::setDocumentCount(qint64 value)
 {
-    setInteger(Column::documentCount(), value);
+    setInteger(CatalogBatchColumn::documentCount(), value);
 }
 
 QString VUKConfigBatch::imagePath() const
 {
-    return text(Column::imagePath());
+    return text(CatalogBatchColumn::imagePath());
 }
 
 void VUKConfigBatch::setImagePath(const QString &value)
 {
-    setText(Column::imagePath(), value);
+    setText(CatalogBatchColumn::imagePath(), value);
 }
 
 QString VUKConfigBatch::stringFromBatchStatus(qint32 status)

@@ -10,7 +10,7 @@ const QString kBatchTable = QStringLiteral("Batch");
 const QString kProjectTable = QStringLiteral("Project");
 
 // The schema names the record classes; they must be known before it loads.
-void registerRecordClasses()
+void registerConfigRecordClasses()
 {
     static const bool registered = [] {
         VUKDObjectClassRegistry::registerClass<VUKConfigBatch>(QStringLiteral("VUKConfigBatch"));
@@ -38,7 +38,7 @@ template<class Record> QList<std::shared_ptr<Record>> recordsOf(const VUKDDataMa
 
 std::unique_ptr<VUKConfigContext> VUKConfigContext::initToolConfigContext()
 {
-    registerRecordClasses();
+    registerConfigRecordClasses();
     const QString path
         = VUKBundle::mainBundle().pathForResource(QStringLiteral("VUKConfigSchema"), QStringLiteral("plist"));
     if (path.isEmpty())

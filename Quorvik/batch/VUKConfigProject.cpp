@@ -2,7 +2,7 @@
 
 #include "VUKCatalogColumns.h"
 
-namespace Column = VUKCatalogColumns::Project;
+namespace CatalogProjectColumn = VUKCatalogColumns::Project;
 
 QString VUKConfigProject::tableName() const
 {
@@ -11,50 +11,50 @@ QString VUKConfigProject::tableName() const
 
 QString VUKConfigProject::projectId() const
 {
-    return text(Column::projectId());
+    return text(CatalogProjectColumn::projectId());
 }
 
 void VUKConfigProject::setProjectId(const QString &value)
 {
-    setText(Column::projectId(), value);
+    setText(CatalogProjectColumn::projectId(), value);
 }
 
 QString VUKConfigProject::name() const
 {
-    return text(Column::name());
+    return text(CatalogProjectColumn::name());
 }
 
 void VUKConfigProject::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(CatalogProjectColumn::name(), value);
 }
 
 qint64 VUKConfigProject::numberOfBatches() const
 {
-    return integer(Column::numberOfBatches());
+    return integer(CatalogProjectColumn::numberOfBatches());
 }
 
 void VUKConfigProject::setNumberOfBatches(qint64 value)
 {
-    setInteger(Column::numberOfBatches(), value);
+    setInteger(CatalogProjectColumn::numberOfBatches(), value);
 }
 
 QString VUKConfigProject::languageCode() const
 {
-    return text(Column::languageCode());
+    return text(CatalogProjectColumn::languageCode());
 }
 
 void VUKConfigProject::setLanguageCode(const QString &value)
 {
-    setText(Column::languageCode(), value);
+    setText(CatalogProjectColumn::languageCode(), value);
 }
 
 qint64 VUKConfigProject::difficulty() const
 {
-    return integer(Column::difficulty());
+    return integer(CatalogProjectColumn::difficulty());
 }
 
 void VUKConfigProject::setDifficulty(qint64 value)
 {
-    setInteger(Column::difficulty(), value);
+    setInteger(CatalogProjectColumn::difficulty(), value);
 }

@@ -4,7 +4,7 @@
 #include "VUKBatchConstants.h"
 #include "VUKField.h"
 
-namespace Column = VUKBatchColumns::Coords;
+namespace CoordsColumn = VUKBatchColumns::Coords;
 
 QString VUKCoords::tableName() const
 {
@@ -13,52 +13,52 @@ QString VUKCoords::tableName() const
 
 qint64 VUKCoords::x() const
 {
-    return integer(Column::x());
+    return integer(CoordsColumn::x());
 }
 
 void VUKCoords::setX(qint64 value)
 {
-    setInteger(Column::x(), value);
+    setInteger(CoordsColumn::x(), value);
 }
 
 qint64 VUKCoords::y() const
 {
-    return integer(Column::y());
+    return integer(CoordsColumn::y());
 }
 
 void VUKCoords::setY(qint64 value)
 {
-    setInteger(Column::y(), value);
+    setInteger(CoordsColumn::y(), value);
 }
 
 qint64 VUKCoords::width() const
 {
-    return integer(Column::width());
+    return integer(CoordsColumn::width());
 }
 
 void VUKCoords::setWidth(qint64 value)
 {
-    setInteger(Column::width(), value);
+    setInteger(CoordsColumn::width(), value);
 }
 
 qint64 VUKCoords::height() const
 {
-    return integer(Column::height());
+    return integer(CoordsColumn::height());
 }
 
 void VUKCoords::setHeight(qint64 value)
 {
-    setInteger(Column::height(), value);
+    setInteger(CoordsColumn::height(), value);
 }
 
 std::optional<qint64> VUKCoords::fieldId() const
 {
-    return optionalInteger(Column::fieldId());
+    return optionalInteger(CoordsColumn::fieldId());
 }
 
 void VUKCoords::setFieldId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::fieldId(), value);
+    setOptionalInteger(CoordsColumn::fieldId(), value);
 }
 
 VUKFieldPtr VUKCoords::field() const

@@ -29,7 +29,7 @@ using VUKStringExtensions::equalsIgnoringCase;
 namespace {
 
 // The schema names record classes; they must be known before it loads.
-void registerRecordClasses()
+void registerDataRecordClasses()
 {
     static const bool registered = [] {
         VUKDObjectClassRegistry::registerClass<VUKArbitrationPair>(QStringLiteral("VUKArbitrationPair"));
@@ -83,7 +83,7 @@ template<class Record, class Order> void sortByOrder(QList<std::shared_ptr<Recor
 
 std::unique_ptr<VUKDataContext> VUKDataContext::initToolContext()
 {
-    registerRecordClasses();
+    registerDataRecordClasses();
     const QString path = VUKBundle::mainBundle().pathForResource(QStringLiteral("VUKSchema"), QStringLiteral("plist"));
     if (path.isEmpty())
         return nullptr;

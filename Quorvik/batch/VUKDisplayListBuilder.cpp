@@ -16,7 +16,7 @@ constexpr qint32 kValid = 0;
 constexpr qint32 kOverridden = 2;
 constexpr qint32 kAuditPassed = 0;
 constexpr qint32 kAuditFailed = 1;
-constexpr qint32 kNotReviewed = 2;
+constexpr qint32 kListNotReviewed = 2;
 
 // The record guide of a line as the grid takes it: (position, height), the
 // zero point unless both are stored.
@@ -86,7 +86,7 @@ VUKFieldData VUKDisplayListBuilder::cell(
     cell.setValue(QStringLiteral(""));
     cell.setOriginalValue(QStringLiteral(""));
     cell.setCurrentValidationState(kValid);
-    cell.setCurrentAuditState(kNotReviewed);
+    cell.setCurrentAuditState(kListNotReviewed);
     cell.setColumnId(column.oid());
     cell.setRefConfigColumnId(column.refConfigColumnId());
 

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace Column = VUKBatchColumns::Document;
+namespace DocumentColumn = VUKBatchColumns::Document;
 
 QString VUKDocument::tableName() const
 {
@@ -18,172 +18,172 @@ QString VUKDocument::tableName() const
 
 qint64 VUKDocument::p1x() const
 {
-    return integer(Column::p1x());
+    return integer(DocumentColumn::p1x());
 }
 
 void VUKDocument::setP1x(qint64 value)
 {
-    setInteger(Column::p1x(), value);
+    setInteger(DocumentColumn::p1x(), value);
 }
 
 qint64 VUKDocument::p1y() const
 {
-    return integer(Column::p1y());
+    return integer(DocumentColumn::p1y());
 }
 
 void VUKDocument::setP1y(qint64 value)
 {
-    setInteger(Column::p1y(), value);
+    setInteger(DocumentColumn::p1y(), value);
 }
 
 qint64 VUKDocument::p2x() const
 {
-    return integer(Column::p2x());
+    return integer(DocumentColumn::p2x());
 }
 
 void VUKDocument::setP2x(qint64 value)
 {
-    setInteger(Column::p2x(), value);
+    setInteger(DocumentColumn::p2x(), value);
 }
 
 qint64 VUKDocument::p2y() const
 {
-    return integer(Column::p2y());
+    return integer(DocumentColumn::p2y());
 }
 
 void VUKDocument::setP2y(qint64 value)
 {
-    setInteger(Column::p2y(), value);
+    setInteger(DocumentColumn::p2y(), value);
 }
 
 qint64 VUKDocument::p3x() const
 {
-    return integer(Column::p3x());
+    return integer(DocumentColumn::p3x());
 }
 
 void VUKDocument::setP3x(qint64 value)
 {
-    setInteger(Column::p3x(), value);
+    setInteger(DocumentColumn::p3x(), value);
 }
 
 qint64 VUKDocument::p3y() const
 {
-    return integer(Column::p3y());
+    return integer(DocumentColumn::p3y());
 }
 
 void VUKDocument::setP3y(qint64 value)
 {
-    setInteger(Column::p3y(), value);
+    setInteger(DocumentColumn::p3y(), value);
 }
 
 qint64 VUKDocument::p4x() const
 {
-    return integer(Column::p4x());
+    return integer(DocumentColumn::p4x());
 }
 
 void VUKDocument::setP4x(qint64 value)
 {
-    setInteger(Column::p4x(), value);
+    setInteger(DocumentColumn::p4x(), value);
 }
 
 qint64 VUKDocument::p4y() const
 {
-    return integer(Column::p4y());
+    return integer(DocumentColumn::p4y());
 }
 
 void VUKDocument::setP4y(qint64 value)
 {
-    setInteger(Column::p4y(), value);
+    setInteger(DocumentColumn::p4y(), value);
 }
 
 qint64 VUKDocument::oid() const
 {
-    return integer(Column::oid());
+    return integer(DocumentColumn::oid());
 }
 
 void VUKDocument::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(DocumentColumn::oid(), value);
 }
 
 bool VUKDocument::complete() const
 {
-    return flag(Column::complete());
+    return flag(DocumentColumn::complete());
 }
 
 void VUKDocument::setComplete(bool value)
 {
-    setFlag(Column::complete(), value);
+    setFlag(DocumentColumn::complete(), value);
 }
 
 qint64 VUKDocument::documentId() const
 {
-    return integer(Column::documentId());
+    return integer(DocumentColumn::documentId());
 }
 
 void VUKDocument::setDocumentId(qint64 value)
 {
-    setInteger(Column::documentId(), value);
+    setInteger(DocumentColumn::documentId(), value);
 }
 
 std::optional<qint64> VUKDocument::batchId() const
 {
-    return optionalInteger(Column::batchId());
+    return optionalInteger(DocumentColumn::batchId());
 }
 
 void VUKDocument::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::batchId(), value);
+    setOptionalInteger(DocumentColumn::batchId(), value);
 }
 
 QString VUKDocument::currentType() const
 {
-    return text(Column::currentType());
+    return text(DocumentColumn::currentType());
 }
 
 void VUKDocument::setCurrentType(const QString &value)
 {
-    setText(Column::currentType(), value);
+    setText(DocumentColumn::currentType(), value);
 }
 
 QString VUKDocument::imageName() const
 {
-    return text(Column::imageName());
+    return text(DocumentColumn::imageName());
 }
 
 void VUKDocument::setImageName(const QString &value)
 {
-    setText(Column::imageName(), value);
+    setText(DocumentColumn::imageName(), value);
 }
 
 QString VUKDocument::imageQuality() const
 {
-    return text(Column::imageQuality());
+    return text(DocumentColumn::imageQuality());
 }
 
 void VUKDocument::setImageQuality(const QString &value)
 {
-    setText(Column::imageQuality(), value);
+    setText(DocumentColumn::imageQuality(), value);
 }
 
 std::optional<double> VUKDocument::imageWidth() const
 {
-    return real(Column::imageWidth());
+    return real(DocumentColumn::imageWidth());
 }
 
 void VUKDocument::setImageWidth(std::optional<double> value)
 {
-    setReal(Column::imageWidth(), value);
+    setReal(DocumentColumn::imageWidth(), value);
 }
 
 std::optional<double> VUKDocument::imageHeight() const
 {
-    return real(Column::imageHeight());
+    return real(DocumentColumn::imageHeight());
 }
 
 void VUKDocument::setImageHeight(std::optional<double> value)
 {
-    setReal(Column::imageHeight(), value);
+    setReal(DocumentColumn::imageHeight(), value);
 }
 
 std::optional<double> VUKDocument::real(const QString &key) const

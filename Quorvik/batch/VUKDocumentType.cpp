@@ -5,7 +5,7 @@
 #include "VUKDocument.h"
 #include "VUKTable.h"
 
-namespace Column = VUKBatchColumns::DocumentType;
+namespace DocumentTypeColumn = VUKBatchColumns::DocumentType;
 
 QString VUKDocumentType::tableName() const
 {
@@ -14,62 +14,62 @@ QString VUKDocumentType::tableName() const
 
 qint64 VUKDocumentType::oid() const
 {
-    return integer(Column::oid());
+    return integer(DocumentTypeColumn::oid());
 }
 
 void VUKDocumentType::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(DocumentTypeColumn::oid(), value);
 }
 
 qint64 VUKDocumentType::layout() const
 {
-    return integer(Column::layout());
+    return integer(DocumentTypeColumn::layout());
 }
 
 void VUKDocumentType::setLayout(qint64 value)
 {
-    setInteger(Column::layout(), value);
+    setInteger(DocumentTypeColumn::layout(), value);
 }
 
 bool VUKDocumentType::previouslyLoaded() const
 {
-    return flag(Column::previouslyLoaded());
+    return flag(DocumentTypeColumn::previouslyLoaded());
 }
 
 void VUKDocumentType::setPreviouslyLoaded(bool value)
 {
-    setFlag(Column::previouslyLoaded(), value);
+    setFlag(DocumentTypeColumn::previouslyLoaded(), value);
 }
 
 qint64 VUKDocumentType::documentTypeId() const
 {
-    return integer(Column::documentTypeId());
+    return integer(DocumentTypeColumn::documentTypeId());
 }
 
 void VUKDocumentType::setDocumentTypeId(qint64 value)
 {
-    setInteger(Column::documentTypeId(), value);
+    setInteger(DocumentTypeColumn::documentTypeId(), value);
 }
 
 std::optional<qint64> VUKDocumentType::documentId() const
 {
-    return optionalInteger(Column::documentId());
+    return optionalInteger(DocumentTypeColumn::documentId());
 }
 
 void VUKDocumentType::setDocumentId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::documentId(), value);
+    setOptionalInteger(DocumentTypeColumn::documentId(), value);
 }
 
 QString VUKDocumentType::name() const
 {
-    return text(Column::name());
+    return text(DocumentTypeColumn::name());
 }
 
 void VUKDocumentType::setName(const QString &value)
 {
-    setText(Column::name(), value);
+    setText(DocumentTypeColumn::name(), value);
 }
 
 VUKDocumentPtr VUKDocumentType::document() const

@@ -5,7 +5,7 @@
 #include "VUKField.h"
 #include "VUKTable.h"
 
-namespace Column = VUKBatchColumns::ExpectedColumn;
+namespace ExpectedColumnColumn = VUKBatchColumns::ExpectedColumn;
 
 QString VUKExpectedColumn::tableName() const
 {
@@ -14,112 +14,112 @@ QString VUKExpectedColumn::tableName() const
 
 qint64 VUKExpectedColumn::oid() const
 {
-    return integer(Column::oid());
+    return integer(ExpectedColumnColumn::oid());
 }
 
 void VUKExpectedColumn::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(ExpectedColumnColumn::oid(), value);
 }
 
 qint64 VUKExpectedColumn::columnOrder() const
 {
-    return integer(Column::columnOrder());
+    return integer(ExpectedColumnColumn::columnOrder());
 }
 
 void VUKExpectedColumn::setColumnOrder(qint64 value)
 {
-    setInteger(Column::columnOrder(), value);
+    setInteger(ExpectedColumnColumn::columnOrder(), value);
 }
 
 qint64 VUKExpectedColumn::refConfigColumnId() const
 {
-    return integer(Column::refConfigColumnId());
+    return integer(ExpectedColumnColumn::refConfigColumnId());
 }
 
 void VUKExpectedColumn::setRefConfigColumnId(qint64 value)
 {
-    setInteger(Column::refConfigColumnId(), value);
+    setInteger(ExpectedColumnColumn::refConfigColumnId(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::sticky() const
 {
-    return integerText(Column::sticky());
+    return integerText(ExpectedColumnColumn::sticky());
 }
 
 void VUKExpectedColumn::setSticky(std::optional<qint64> value)
 {
-    setIntegerText(Column::sticky(), value);
+    setIntegerText(ExpectedColumnColumn::sticky(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::increment() const
 {
-    return integerText(Column::increment());
+    return integerText(ExpectedColumnColumn::increment());
 }
 
 void VUKExpectedColumn::setIncrement(std::optional<qint64> value)
 {
-    setIntegerText(Column::increment(), value);
+    setIntegerText(ExpectedColumnColumn::increment(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::readOnly() const
 {
-    return integerText(Column::readOnly());
+    return integerText(ExpectedColumnColumn::readOnly());
 }
 
 void VUKExpectedColumn::setReadOnly(std::optional<qint64> value)
 {
-    setIntegerText(Column::readOnly(), value);
+    setIntegerText(ExpectedColumnColumn::readOnly(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::frozen() const
 {
-    return integerText(Column::frozen());
+    return integerText(ExpectedColumnColumn::frozen());
 }
 
 void VUKExpectedColumn::setFrozen(std::optional<qint64> value)
 {
-    setIntegerText(Column::frozen(), value);
+    setIntegerText(ExpectedColumnColumn::frozen(), value);
 }
 
 QString VUKExpectedColumn::dataType() const
 {
-    return text(Column::dataType());
+    return text(ExpectedColumnColumn::dataType());
 }
 
 void VUKExpectedColumn::setDataType(const QString &value)
 {
-    setText(Column::dataType(), value);
+    setText(ExpectedColumnColumn::dataType(), value);
 }
 
 std::optional<qint64> VUKExpectedColumn::tableId() const
 {
-    return optionalInteger(Column::tableId());
+    return optionalInteger(ExpectedColumnColumn::tableId());
 }
 
 void VUKExpectedColumn::setTableId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::tableId(), value);
+    setOptionalInteger(ExpectedColumnColumn::tableId(), value);
 }
 
 QString VUKExpectedColumn::headerText() const
 {
-    return text(Column::headerText());
+    return text(ExpectedColumnColumn::headerText());
 }
 
 void VUKExpectedColumn::setHeaderText(const QString &value)
 {
-    setText(Column::headerText(), value);
+    setText(ExpectedColumnColumn::headerText(), value);
 }
 
 QString VUKExpectedColumn::dataPropertyName() const
 {
-    return text(Column::dataPropertyName());
+    return text(ExpectedColumnColumn::dataPropertyName());
 }
 
 void VUKExpectedColumn::setDataPropertyName(const QString &value)
 {
-    setText(Column::dataPropertyName(), value);
+    setText(ExpectedColumnColumn::dataPropertyName(), value);
 }
 
 VUKTablePtr VUKExpectedColumn::table() const

@@ -9,7 +9,7 @@
 #include "VUKKeyer.h"
 #include "VUKLine.h"
 
-namespace Column = VUKBatchColumns::Field;
+namespace FieldColumn = VUKBatchColumns::Field;
 
 QString VUKField::tableName() const
 {
@@ -18,82 +18,82 @@ QString VUKField::tableName() const
 
 qint64 VUKField::refExpectedColumnId() const
 {
-    return integer(Column::refExpectedColumnId());
+    return integer(FieldColumn::refExpectedColumnId());
 }
 
 void VUKField::setRefExpectedColumnId(qint64 value)
 {
-    setInteger(Column::refExpectedColumnId(), value);
+    setInteger(FieldColumn::refExpectedColumnId(), value);
 }
 
 qint64 VUKField::refKeyerId() const
 {
-    return integer(Column::refKeyerId());
+    return integer(FieldColumn::refKeyerId());
 }
 
 void VUKField::setRefKeyerId(qint64 value)
 {
-    setInteger(Column::refKeyerId(), value);
+    setInteger(FieldColumn::refKeyerId(), value);
 }
 
 bool VUKField::overrideValidation() const
 {
-    return flag(Column::overrideValidation());
+    return flag(FieldColumn::overrideValidation());
 }
 
 void VUKField::setOverrideValidation(bool value)
 {
-    setFlag(Column::overrideValidation(), value);
+    setFlag(FieldColumn::overrideValidation(), value);
 }
 
 qint64 VUKField::fieldId() const
 {
-    return integer(Column::fieldId());
+    return integer(FieldColumn::fieldId());
 }
 
 void VUKField::setFieldId(qint64 value)
 {
-    setInteger(Column::fieldId(), value);
+    setInteger(FieldColumn::fieldId(), value);
 }
 
 std::optional<qint64> VUKField::lineId() const
 {
-    return optionalInteger(Column::lineId());
+    return optionalInteger(FieldColumn::lineId());
 }
 
 void VUKField::setLineId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::lineId(), value);
+    setOptionalInteger(FieldColumn::lineId(), value);
 }
 
 QString VUKField::value() const
 {
-    return text(Column::value());
+    return text(FieldColumn::value());
 }
 
 void VUKField::setValue(const QString &value)
 {
-    setText(Column::value(), value);
+    setText(FieldColumn::value(), value);
 }
 
 QString VUKField::dataPropertyName() const
 {
-    return text(Column::dataPropertyName());
+    return text(FieldColumn::dataPropertyName());
 }
 
 void VUKField::setDataPropertyName(const QString &value)
 {
-    setText(Column::dataPropertyName(), value);
+    setText(FieldColumn::dataPropertyName(), value);
 }
 
 QString VUKField::markedState() const
 {
-    return text(Column::markedState());
+    return text(FieldColumn::markedState());
 }
 
 void VUKField::setMarkedState(const QString &value)
 {
-    setText(Column::markedState(), value);
+    setText(FieldColumn::markedState(), value);
 }
 
 namespace {
@@ -105,12 +105,12 @@ constexpr VUKFEnumString kMarkedStates[] = {{0, "NONE"}, {1, "BLANK"}, {2, "ILLE
 
 QString VUKField::arbType() const
 {
-    return text(Column::arbType());
+    return text(FieldColumn::arbType());
 }
 
 void VUKField::setArbType(const QString &value)
 {
-    setText(Column::arbType(), value.isEmpty() ? QString() : value);
+    setText(FieldColumn::arbType(), value.isEmpty() ? QString() : value);
 }
 
 VUKExpectedColumnPtr VUKField::expectedColumn() const

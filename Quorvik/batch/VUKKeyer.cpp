@@ -6,7 +6,7 @@
 #include "VUKField.h"
 #include "VUKKeyingSession.h"
 
-namespace Column = VUKBatchColumns::Keyer;
+namespace KeyerColumn = VUKBatchColumns::Keyer;
 
 QString VUKKeyer::tableName() const
 {
@@ -15,42 +15,42 @@ QString VUKKeyer::tableName() const
 
 qint64 VUKKeyer::oid() const
 {
-    return integer(Column::oid());
+    return integer(KeyerColumn::oid());
 }
 
 void VUKKeyer::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(KeyerColumn::oid(), value);
 }
 
 std::optional<qint64> VUKKeyer::batchId() const
 {
-    return optionalInteger(Column::batchId());
+    return optionalInteger(KeyerColumn::batchId());
 }
 
 void VUKKeyer::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::batchId(), value);
+    setOptionalInteger(KeyerColumn::batchId(), value);
 }
 
 QString VUKKeyer::userid() const
 {
-    return text(Column::userid());
+    return text(KeyerColumn::userid());
 }
 
 void VUKKeyer::setUserid(const QString &value)
 {
-    setText(Column::userid(), value);
+    setText(KeyerColumn::userid(), value);
 }
 
 QString VUKKeyer::username() const
 {
-    return text(Column::username());
+    return text(KeyerColumn::username());
 }
 
 void VUKKeyer::setUsername(const QString &value)
 {
-    setText(Column::username(), value);
+    setText(KeyerColumn::username(), value);
 }
 
 VUKBatchPtr VUKKeyer::batch() const

@@ -7,7 +7,7 @@
 #include "VUKDColumnTypeTransform.h"
 #include "VUKKeyer.h"
 
-namespace Column = VUKBatchColumns::KeyingSession;
+namespace KeyingSessionColumn = VUKBatchColumns::KeyingSession;
 
 QString VUKKeyingSession::tableName() const
 {
@@ -16,112 +16,112 @@ QString VUKKeyingSession::tableName() const
 
 qint64 VUKKeyingSession::oid() const
 {
-    return integer(Column::oid());
+    return integer(KeyingSessionColumn::oid());
 }
 
 void VUKKeyingSession::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(KeyingSessionColumn::oid(), value);
 }
 
 qint64 VUKKeyingSession::refKeyerId() const
 {
-    return integer(Column::refKeyerId());
+    return integer(KeyingSessionColumn::refKeyerId());
 }
 
 void VUKKeyingSession::setRefKeyerId(qint64 value)
 {
-    setInteger(Column::refKeyerId(), value);
+    setInteger(KeyingSessionColumn::refKeyerId(), value);
 }
 
 qint64 VUKKeyingSession::fieldsKeyed() const
 {
-    return integer(Column::fieldsKeyed());
+    return integer(KeyingSessionColumn::fieldsKeyed());
 }
 
 void VUKKeyingSession::setFieldsKeyed(qint64 value)
 {
-    setInteger(Column::fieldsKeyed(), value);
+    setInteger(KeyingSessionColumn::fieldsKeyed(), value);
 }
 
 qint64 VUKKeyingSession::elapsedTime() const
 {
-    return integer(Column::elapsedTime());
+    return integer(KeyingSessionColumn::elapsedTime());
 }
 
 void VUKKeyingSession::setElapsedTime(qint64 value)
 {
-    setInteger(Column::elapsedTime(), value);
+    setInteger(KeyingSessionColumn::elapsedTime(), value);
 }
 
 qint64 VUKKeyingSession::pauseTime() const
 {
-    return integer(Column::pauseTime());
+    return integer(KeyingSessionColumn::pauseTime());
 }
 
 void VUKKeyingSession::setPauseTime(qint64 value)
 {
-    setInteger(Column::pauseTime(), value);
+    setInteger(KeyingSessionColumn::pauseTime(), value);
 }
 
 qint64 VUKKeyingSession::keyStrokes() const
 {
-    return integer(Column::keyStrokes());
+    return integer(KeyingSessionColumn::keyStrokes());
 }
 
 void VUKKeyingSession::setKeyStrokes(qint64 value)
 {
-    setInteger(Column::keyStrokes(), value);
+    setInteger(KeyingSessionColumn::keyStrokes(), value);
 }
 
 std::optional<qint64> VUKKeyingSession::batchId() const
 {
-    return optionalInteger(Column::batchId());
+    return optionalInteger(KeyingSessionColumn::batchId());
 }
 
 void VUKKeyingSession::setBatchId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::batchId(), value);
+    setOptionalInteger(KeyingSessionColumn::batchId(), value);
 }
 
 QString VUKKeyingSession::station() const
 {
-    return text(Column::station());
+    return text(KeyingSessionColumn::station());
 }
 
 void VUKKeyingSession::setStation(const QString &value)
 {
-    setText(Column::station(), value);
+    setText(KeyingSessionColumn::station(), value);
 }
 
 QDateTime VUKKeyingSession::dateTime() const
 {
-    return date(Column::dateTime());
+    return date(KeyingSessionColumn::dateTime());
 }
 
 void VUKKeyingSession::setDateTime(const QDateTime &value)
 {
-    setDate(Column::dateTime(), value);
+    setDate(KeyingSessionColumn::dateTime(), value);
 }
 
 QDateTime VUKKeyingSession::startTime() const
 {
-    return date(Column::startTime());
+    return date(KeyingSessionColumn::startTime());
 }
 
 void VUKKeyingSession::setStartTime(const QDateTime &value)
 {
-    setDate(Column::startTime(), value);
+    setDate(KeyingSessionColumn::startTime(), value);
 }
 
 QDateTime VUKKeyingSession::stopTime() const
 {
-    return date(Column::stopTime());
+    return date(KeyingSessionColumn::stopTime());
 }
 
 void VUKKeyingSession::setStopTime(const QDateTime &value)
 {
-    setDate(Column::stopTime(), value);
+    setDate(KeyingSessionColumn::stopTime(), value);
 }
 
 QDateTime VUKKeyingSession::date(const QString &key) const

@@ -6,7 +6,7 @@
 #include "VUKField.h"
 #include "VUKTable.h"
 
-namespace Column = VUKBatchColumns::Line;
+namespace LineColumn = VUKBatchColumns::Line;
 
 QString VUKLine::tableName() const
 {
@@ -15,72 +15,72 @@ QString VUKLine::tableName() const
 
 std::optional<qint64> VUKLine::gh() const
 {
-    return optionalInteger(Column::gh());
+    return optionalInteger(LineColumn::gh());
 }
 
 void VUKLine::setGh(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::gh(), value);
+    setOptionalInteger(LineColumn::gh(), value);
 }
 
 std::optional<qint64> VUKLine::y() const
 {
-    return optionalInteger(Column::y());
+    return optionalInteger(LineColumn::y());
 }
 
 void VUKLine::setY(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::y(), value);
+    setOptionalInteger(LineColumn::y(), value);
 }
 
 qint64 VUKLine::lineOrder() const
 {
-    return integer(Column::lineOrder());
+    return integer(LineColumn::lineOrder());
 }
 
 void VUKLine::setLineOrder(qint64 value)
 {
-    setInteger(Column::lineOrder(), value);
+    setInteger(LineColumn::lineOrder(), value);
 }
 
 std::optional<bool> VUKLine::audit() const
 {
-    return optionalFlag(Column::audit());
+    return optionalFlag(LineColumn::audit());
 }
 
 void VUKLine::setAudit(std::optional<bool> value)
 {
-    setOptionalFlag(Column::audit(), value);
+    setOptionalFlag(LineColumn::audit(), value);
 }
 
 std::optional<bool> VUKLine::inserted() const
 {
-    return optionalFlag(Column::inserted());
+    return optionalFlag(LineColumn::inserted());
 }
 
 void VUKLine::setInserted(std::optional<bool> value)
 {
-    setOptionalFlag(Column::inserted(), value);
+    setOptionalFlag(LineColumn::inserted(), value);
 }
 
 qint64 VUKLine::lineId() const
 {
-    return integer(Column::lineId());
+    return integer(LineColumn::lineId());
 }
 
 void VUKLine::setLineId(qint64 value)
 {
-    setInteger(Column::lineId(), value);
+    setInteger(LineColumn::lineId(), value);
 }
 
 std::optional<qint64> VUKLine::tableId() const
 {
-    return optionalInteger(Column::tableId());
+    return optionalInteger(LineColumn::tableId());
 }
 
 void VUKLine::setTableId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::tableId(), value);
+    setOptionalInteger(LineColumn::tableId(), value);
 }
 
 VUKTablePtr VUKLine::table() const

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint32 kLabelField = 0;
+constexpr qint32 kSyncLabelField = 0;
 
 } // namespace
 
@@ -56,7 +56,8 @@ void VUKSectionSync::refreshHeaderLabels(const QString &documentType, const VUKT
     for (const VUKCConfigRowPtr &row : lineRows) {
         const qint64 order = m_config.integerConfigRowAttributeWithConfigRowId(row->oid(), QStringLiteral("order"), 0);
         const VUKLinePtr line = m_context.lineWithTableId(table.tableId(), order);
-        const VUKFieldPtr label = line ? m_context.fieldWithLineIdConfigRowId(line->lineId(), kLabelField) : nullptr;
+        const VUKFieldPtr label
+            = line ? m_context.fieldWithLineIdConfigRowId(line->lineId(), kSyncLabelField) : nullptr;
         if (!label)
             continue;
         const QString headerText = headerTextOfRow(row->oid());

@@ -7,7 +7,7 @@
 #include "VUKExpectedColumn.h"
 #include "VUKLine.h"
 
-namespace Column = VUKBatchColumns::Table;
+namespace TableColumn = VUKBatchColumns::Table;
 
 QString VUKTable::tableName() const
 {
@@ -16,62 +16,62 @@ QString VUKTable::tableName() const
 
 qint64 VUKTable::section() const
 {
-    return integer(Column::section());
+    return integer(TableColumn::section());
 }
 
 void VUKTable::setSection(qint64 value)
 {
-    setInteger(Column::section(), value);
+    setInteger(TableColumn::section(), value);
 }
 
 qint64 VUKTable::page() const
 {
-    return integer(Column::page());
+    return integer(TableColumn::page());
 }
 
 void VUKTable::setPage(qint64 value)
 {
-    setInteger(Column::page(), value);
+    setInteger(TableColumn::page(), value);
 }
 
 qint64 VUKTable::oid() const
 {
-    return integer(Column::oid());
+    return integer(TableColumn::oid());
 }
 
 void VUKTable::setOid(qint64 value)
 {
-    setInteger(Column::oid(), value);
+    setInteger(TableColumn::oid(), value);
 }
 
 qint64 VUKTable::tableId() const
 {
-    return integer(Column::tableId());
+    return integer(TableColumn::tableId());
 }
 
 void VUKTable::setTableId(qint64 value)
 {
-    setInteger(Column::tableId(), value);
+    setInteger(TableColumn::tableId(), value);
 }
 
 std::optional<qint64> VUKTable::documentTypeId() const
 {
-    return optionalInteger(Column::documentTypeId());
+    return optionalInteger(TableColumn::documentTypeId());
 }
 
 void VUKTable::setDocumentTypeId(std::optional<qint64> value)
 {
-    setOptionalInteger(Column::documentTypeId(), value);
+    setOptionalInteger(TableColumn::documentTypeId(), value);
 }
 
 QString VUKTable::type() const
 {
-    return text(Column::type());
+    return text(TableColumn::type());
 }
 
 void VUKTable::setType(const QString &value)
 {
-    setText(Column::type(), value);
+    setText(TableColumn::type(), value);
 }
 
 VUKDocumentTypePtr VUKTable::documentType() const

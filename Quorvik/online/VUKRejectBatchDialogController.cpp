@@ -11,7 +11,7 @@
 
 namespace {
 
-QString text(const char *key)
+QString rejectText(const char *key)
 {
     return VUKImageSetList::localized(QString::fromLatin1(key));
 }
@@ -36,22 +36,23 @@ VUKRejectBatchDialogController::VUKRejectBatchDialogController(bool forReview, Q
 {
     setObjectName(forReview ? QStringLiteral("RejectBatchReviewDialog") : QStringLiteral("RejectBatchArbitrateDialog"));
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(text("RejectBatchTitle"), this);
+    auto *title = new QLabel(rejectText("RejectBatchTitle"), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
     auto *explanation
-        = new QLabel(text(forReview ? "RejectBatchReviewExplanation" : "RejectBatchArbitrateExplanation"), this);
+        = new QLabel(rejectText(forReview ? "RejectBatchReviewExplanation" : "RejectBatchArbitrateExplanation"), this);
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
 
     m_reasons = new QListWidget(this);
     m_reasons->setObjectName(QStringLiteral("rejectReasons"));
     if (forReview) {
-        m_reasons->addItem(text("RejectReasonKeyer"));
+        m_reasons->addItem(rejectText("RejectReasonKeyer"));
     } else {
-        m_reasons->addItems({text("RejectReasonImages"), text("RejectReasonProject"), text("RejectReasonKeying")});
+        m_reasons->addItems(
+            {rejectText("RejectReasonImages"), rejectText("RejectReasonProject"), rejectText("RejectReasonKeying")});
     }
     m_reasons->setCurrentRow(0);
     m_reasons->setEnabled(!forReview);
@@ -61,8 +62,8 @@ VUKRejectBatchDialogController::VUKRejectBatchDialogController(bool forReview, Q
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *cancelButton = new QPushButton(text("CancelButton"), this);
-    m_ok = new QPushButton(text("RejectButton"), this);
+    auto *cancelButton = new QPushButton(rejectText("CancelButton"), this);
+    m_ok = new QPushButton(rejectText("RejectButton"), this);
     m_ok->setDefault(true);
     buttons->addWidget(cancelButton);
     buttons->addWidget(m_ok);

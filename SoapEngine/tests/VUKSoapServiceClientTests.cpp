@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char *kKeyingNamespace = "http://localhost/OstrelWebService";
+constexpr const char *kClientKeyingNamespace = "http://localhost/OstrelWebService";
 constexpr const char *kEndpoint = "https://keying.example.org/ostrelwebservice/ostrelwebservice.asmx";
 constexpr const char *kGetBatchAction = "http://localhost/OstrelWebService/GetBatch";
 constexpr const char *kPassword = "token-5f3a9c-secret";
@@ -34,8 +34,8 @@ constexpr const char *kPassword = "token-5f3a9c-secret";
 // data source.
 std::unique_ptr<VUKSoapElement> getBatchRequest()
 {
-    auto message = std::make_unique<VUKSoapElement>(VUKSoapQName(kKeyingNamespace, "GetBatch", "n"));
-    message->declareNamespace("n", kKeyingNamespace);
+    auto message = std::make_unique<VUKSoapElement>(VUKSoapQName(kClientKeyingNamespace, "GetBatch", "n"));
+    message->declareNamespace("n", kClientKeyingNamespace);
     message->appendChild(std::make_unique<VUKSoapDataSource>())
         ->append("<n:projectID>P1</n:projectID><n:batchOp>Key</n:batchOp>");
     return message;
@@ -133,7 +133,7 @@ TEST_F(VUKSoapServiceClientTest, SendsAKeyingRequestWithAddressingAndUsernameTok
     VUKSoapElement *reply = stub->serviceClient()->sendReceive(*env, nullptr, getBatchRequest());
 
     ASSERT_TRUE(reply) << env->errorMessage();
-    EXPECT_TRUE(reply->matches(kKeyingNamespace, "GetBatchResponse"));
+    EXPECT_TRUE(reply->matches(kClientKeyingNamespace, "GetBatchResponse"));
     EXPECT_EQ(stub->serviceClient()->httpStatusCode(), 200);
     const auto requests = transport.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -145,7 +145,7 @@ TEST_F(VUKSoapServiceClientTest, SendsAKeyingRequestWithAddressingAndUsernameTok
         "application/soap+xml;charset=UTF-8;action=\"http://localhost/OstrelWebService/GetBatch\"");
     EXPECT_EQ(request.header("SOAPAction"), nullptr);
     EXPECT_EQ(request.header("Content-Length"), nullptr);
-    expectWellFormedRequest(request, kGetBatchAction, std::string("{") + kKeyingNamespace + "}GetBatch", true);
+    expectWellFormedRequest(request, kGetBatchAction, std::string("{") + kClientKeyingNamespace + "}GetBatch", true);
 }
 
 TEST_F(VUKSoapServiceClientTest, NeverLogsThePasswordEvenAtTraceLevel)
@@ -261,7 +261,7 @@ TEST_F(VUKSoapServiceClientTest, RefusesToSendWhatItMustNot)
     loopback->options()->setSoapAction("urn:a\r\nX-Injected: 1");
     EXPECT_FALSE(loopback->serviceClient()->sendReceive(*env, nullptr, getBatchRequest()));
     EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::InvalidRequest));
-    const VUKSoapQName unknown(kKeyingNamespace, "NoSuchOperation");
+    const VUKSoapQName unknown(kClientKeyingNamespace, "NoSuchOperation");
     EXPECT_FALSE(loopback->serviceClient()->sendReceive(*env, &unknown, getBatchRequest()));
     EXPECT_EQ(env->errorNumber(), static_cast<int>(VUKSoapErrorCode::UnknownOperation));
     auto empty = VUKSoapStub::create(*env, VUKSoapEndpointReference(""), "/opt/home/axis2");
@@ -345,7 +345,7 @@ TEST_F(VUKSoapServiceClientTest, NonBlockingSendCopiesTheOptionsWhenItStarts)
     EXPECT_NE(probe.thread, std::this_thread::get_id());
     const VUKSoapFakeTransport::Request request = transport.requests().at(0);
     EXPECT_EQ(request.url, kEndpoint);
-    expectWellFormedRequest(request, kGetBatchAction, std::string("{") + kKeyingNamespace + "}GetBatch", true);
+    expectWellFormedRequest(request, kGetBatchAction, std::string("{") + kClientKeyingNamespace + "}GetBatch", true);
 }
 
 TEST_F(VUKSoapServiceClientTest, NonBlockingSendReportsFailuresToTheErrorHandler)
@@ -420,14 +420,14 @@ TEST(VUKSoapStub, CarriesADescriptionWhoseOperationsShareTheAnonymousMessages)
         = service.operationWithName(VUKSoapServiceDescription::kAnonymousOutInOperation);
     ASSERT_TRUE(anonymous);
     EXPECT_EQ(anonymous->messageCount(), 4u);
-    auto operation = std::make_unique<VUKSoapOperationDescription>(VUKSoapQName(kKeyingNamespace, "GetBatch"));
+    auto operation = std::make_unique<VUKSoapOperationDescription>(VUKSoapQName(kClientKeyingNamespace, "GetBatch"));
     operation->setMessageExchangePattern(std::string(VUKSoapServiceDescription::kOutInPattern));
     for (const std::string_view label : {VUKSoapServiceDescription::kOutMessage, VUKSoapServiceDescription::kInMessage})
         operation->addMessage(std::string(label), anonymous->message(label));
     service.addOperation(std::move(operation));
 
     EXPECT_EQ(service.operations().size(), 2u);
-    const VUKSoapOperationDescription *getBatch = service.operation(VUKSoapQName(kKeyingNamespace, "GetBatch"));
+    const VUKSoapOperationDescription *getBatch = service.operation(VUKSoapQName(kClientKeyingNamespace, "GetBatch"));
     ASSERT_TRUE(getBatch);
     EXPECT_EQ(getBatch->message("in"), anonymous->message("in"));
     EXPECT_EQ(anonymous->message("in").use_count(), 3); // both operations and this expression

@@ -17,10 +17,10 @@ namespace {
 
 using Table = VUKCConfigTableTypes;
 using Row = VUKCConfigRowTypes;
-constexpr Table kSingle = VUKCConfigTableTypeSingle;
-constexpr Table kTable = VUKCConfigTableTypeTable;
-constexpr Row kColumn = VUKCConfigRowTypeColumn;
-constexpr Row kLine = VUKCConfigRowTypeLine;
+constexpr Table kQuerySingle = VUKCConfigTableTypeSingle;
+constexpr Table kQueryTable = VUKCConfigTableTypeTable;
+constexpr Row kQueryColumn = VUKCConfigRowTypeColumn;
+constexpr Row kQueryLine = VUKCConfigRowTypeLine;
 
 QString describe(const QString &text)
 {
@@ -199,30 +199,34 @@ TEST_F(VUKCConfigQueryTest, ConfigRows)
 {
     check({
         {"line rows by order, kind ignoring case",
-            [](auto &m) { return describe(m.configRowsForDocType("Baptism", kSingle, kLine)); }, "[101, 100, 102]"},
-        {"column rows by order", [](auto &m) { return describe(m.configRowsForDocType("baptism", kTable, kColumn)); },
+            [](auto &m) { return describe(m.configRowsForDocType("Baptism", kQuerySingle, kQueryLine)); },
+            "[101, 100, 102]"},
+        {"column rows by order",
+            [](auto &m) { return describe(m.configRowsForDocType("baptism", kQueryTable, kQueryColumn)); },
             "[111, 112, 110]"},
-        {"no rows of the kind", [](auto &m) { return describe(m.configRowsForDocType("Baptism", kSingle, kColumn)); },
-            "[]"},
-        {"missing form type", [](auto &m) { return describe(m.configRowsForDocType("Missing", kSingle, kLine)); },
-            "none"},
+        {"no rows of the kind",
+            [](auto &m) { return describe(m.configRowsForDocType("Baptism", kQuerySingle, kQueryColumn)); }, "[]"},
+        {"missing form type",
+            [](auto &m) { return describe(m.configRowsForDocType("Missing", kQuerySingle, kQueryLine)); }, "none"},
         {"form type without sections",
-            [](auto &m) { return describe(m.configRowsForDocType("Burial Extra", kTable, kColumn)); }, "none"},
+            [](auto &m) { return describe(m.configRowsForDocType("Burial Extra", kQueryTable, kQueryColumn)); },
+            "none"},
         {"data table is the row list",
-            [](auto &m) { return describe(m.configRowDataTableForDocType("Baptism", kTable, kColumn)); },
+            [](auto &m) { return describe(m.configRowDataTableForDocType("Baptism", kQueryTable, kQueryColumn)); },
             "[111, 112, 110]"},
-        {"column headers", [](auto &m) { return describe(m.columnHeadersForDocType("Baptism", kTable, kColumn)); },
+        {"column headers",
+            [](auto &m) { return describe(m.columnHeadersForDocType("Baptism", kQueryTable, kQueryColumn)); },
             "['Given Name', 'Birth Date', 'Surname']"},
         {"headers of a missing section",
-            [](auto &m) { return describe(m.columnHeadersForDocType("Missing", kTable, kColumn)); }, "[]"},
+            [](auto &m) { return describe(m.columnHeadersForDocType("Missing", kQueryTable, kQueryColumn)); }, "[]"},
         {"row id at a position",
-            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kSingle, 1, kLine)); }, "100"},
+            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kQuerySingle, 1, kQueryLine)); }, "100"},
         {"row id in the table section",
-            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kTable, 2, kColumn)); }, "110"},
-        {"no row at the order", [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kSingle, 3, kLine)); },
-            "-1"},
+            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kQueryTable, 2, kQueryColumn)); }, "110"},
+        {"no row at the order",
+            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kQuerySingle, 3, kQueryLine)); }, "-1"},
         {"no row of the kind",
-            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kSingle, 1, kColumn)); }, "-1"},
+            [](auto &m) { return describe(m.configRowIdForDocType("Baptism", kQuerySingle, 1, kQueryColumn)); }, "-1"},
         {"stored data property name", [](auto &m) { return describe(m.dataPropertyNameWithConfigRowId(101)); },
             "'Year'"},
         {"data property name made from the header",
@@ -270,25 +274,39 @@ TEST_F(VUKCConfigQueryTest, PropertiesOfARow)
 {
     check({
         {"flag present without values",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 1, kLine, "sticky")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "sticky"));
+            },
             "true"},
         {"flag name ignoring case",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 1, kLine, "STICKY")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "STICKY"));
+            },
             "true"},
         {"flag value True with a capital is not true",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 0, kLine, "useMru")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 0, kQueryLine, "useMru"));
+            },
             "false"},
         {"flag value looked up in the caller's letter case",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 2, kLine, "sticky")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 2, kQueryLine, "sticky"));
+            },
             "false"},
         {"flag value true",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 2, kLine, "Sticky")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 2, kQueryLine, "Sticky"));
+            },
             "true"},
         {"missing flag",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 1, kLine, "useMru")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "useMru"));
+            },
             "false"},
         {"flag of a missing row",
-            [](auto &m) { return describe(m.singleBoolPropertyForDocType("Baptism", kSingle, 9, kLine, "sticky")); },
+            [](auto &m) {
+                return describe(m.singleBoolPropertyForDocType("Baptism", kQuerySingle, 9, kQueryLine, "sticky"));
+            },
             "false"},
         {"flag by id", [](auto &m) { return describe(m.singleBoolPropertyWithConfigRowId(112, "useQuickKeys")); },
             "true"},
@@ -297,35 +315,53 @@ TEST_F(VUKCConfigQueryTest, PropertiesOfARow)
         {"flag of a missing row by id", [](auto &m) { return describe(m.singleBoolPropertyWithConfigRowId(999, "x")); },
             "false"},
         {"single value",
-            [](auto &m) { return describe(m.singlePropertyForDocType("Baptism", kSingle, 1, kLine, "dictionary")); },
+            [](auto &m) {
+                return describe(m.singlePropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "dictionary"));
+            },
             "'parishes'"},
         {"single value under another letter case",
-            [](auto &m) { return describe(m.singlePropertyForDocType("Baptism", kSingle, 2, kLine, "sticky")); },
+            [](auto &m) {
+                return describe(m.singlePropertyForDocType("Baptism", kQuerySingle, 2, kQueryLine, "sticky"));
+            },
             "none"},
         {"single value of a property without values",
-            [](auto &m) { return describe(m.singlePropertyForDocType("Baptism", kSingle, 1, kLine, "sticky")); }, "''"},
+            [](auto &m) {
+                return describe(m.singlePropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "sticky"));
+            },
+            "''"},
         {"single value of a missing property",
-            [](auto &m) { return describe(m.singlePropertyForDocType("Baptism", kSingle, 1, kLine, "maxItems")); },
+            [](auto &m) {
+                return describe(m.singlePropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "maxItems"));
+            },
             "''"},
         {"single value of a missing row",
-            [](auto &m) { return describe(m.singlePropertyForDocType("Baptism", kSingle, 9, kLine, "dictionary")); },
+            [](auto &m) {
+                return describe(m.singlePropertyForDocType("Baptism", kQuerySingle, 9, kQueryLine, "dictionary"));
+            },
             "''"},
         {"single value by id", [](auto &m) { return describe(m.singlePropertyWithConfigRowId(101, "maxLength", 0)); },
             "'4'"},
         {"single value of a missing row by id",
             [](auto &m) { return describe(m.singlePropertyWithConfigRowId(999, "maxLength", 0)); }, "''"},
         {"property dictionary, name ignoring case",
-            [](auto &m) { return describe(m.propertyForDocType("Baptism", kTable, 2, kColumn, "PickList")); },
+            [](auto &m) { return describe(m.propertyForDocType("Baptism", kQueryTable, 2, kQueryColumn, "PickList")); },
             "{dictionary=surnames, dropdownlist=false, multiword=true}"},
         {"a later value of a name replaces an earlier one",
-            [](auto &m) { return describe(m.propertyForDocType("Baptism", kSingle, 1, kLine, "validation")); },
+            [](auto &m) {
+                return describe(m.propertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "validation"));
+            },
             "{maxLength=60, minLength=2}"},
         {"dictionary of a property without values",
-            [](auto &m) { return describe(m.propertyForDocType("Baptism", kSingle, 1, kLine, "sticky")); }, "{}"},
+            [](auto &m) { return describe(m.propertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "sticky")); },
+            "{}"},
         {"dictionary of a missing property",
-            [](auto &m) { return describe(m.propertyForDocType("Baptism", kSingle, 1, kLine, "numRange")); }, "none"},
+            [](auto &m) { return describe(m.propertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "numRange")); },
+            "none"},
         {"dictionary of a missing row",
-            [](auto &m) { return describe(m.propertyForDocType("Baptism", kSingle, 9, kLine, "validation")); }, "none"},
+            [](auto &m) {
+                return describe(m.propertyForDocType("Baptism", kQuerySingle, 9, kQueryLine, "validation"));
+            },
+            "none"},
     });
 }
 
@@ -342,9 +378,9 @@ TEST_F(VUKCConfigQueryTest, FocusRectanglesAndKinds)
             "(0, 100, 200 x 30)"},
         {"record rectangle of a missing form type",
             [](auto &m) { return describe(m.recordFocusRectangleForDocType("Missing", 2)); }, "(0, 0, 0 x 0)"},
-        {"single as text", [](auto &) { return describe(VUKCConfigManager::stringFromConfigTableTypes(kSingle)); },
+        {"single as text", [](auto &) { return describe(VUKCConfigManager::stringFromConfigTableTypes(kQuerySingle)); },
             "'single'"},
-        {"table as text", [](auto &) { return describe(VUKCConfigManager::stringFromConfigTableTypes(kTable)); },
+        {"table as text", [](auto &) { return describe(VUKCConfigManager::stringFromConfigTableTypes(kQueryTable)); },
             "'table'"},
         {"none as text",
             [](auto &) { return describe(VUKCConfigManager::stringFromConfigTableTypes(VUKCConfigTableTypeNone)); },
@@ -372,13 +408,13 @@ TEST_F(VUKCConfigQueryTest, FurtherQueries)
         {"passed audit percentage", [](auto &m) { return describe(m.passedPercentToAudit()); }, "90"},
         {"failed audit percentage", [](auto &m) { return describe(m.failedPercentToAudit()); }, "10"},
         {"audited headers",
-            [](auto &m) { return describe(m.auditConfigRowHeadersForDocType("Baptism", kTable, kColumn)); },
+            [](auto &m) { return describe(m.auditConfigRowHeadersForDocType("Baptism", kQueryTable, kQueryColumn)); },
             "['Birth Date']"},
         {"every property of a row",
-            [](auto &m) { return describe(m.propertiesForDocType("Baptism", kSingle, 1, kLine)); },
+            [](auto &m) { return describe(m.propertiesForDocType("Baptism", kQuerySingle, 1, kQueryLine)); },
             "{dictionary:{dictionary=parishes}, sticky:{}, validation:{maxLength=60, minLength=2}}"},
         {"properties of a missing row",
-            [](auto &m) { return describe(m.propertiesForDocType("Baptism", kSingle, 9, kLine)); }, "{}"},
+            [](auto &m) { return describe(m.propertiesForDocType("Baptism", kQuerySingle, 9, kQueryLine)); }, "{}"},
         {"property by id", [](auto &m) { return describe(m.propertyWithConfigRowId(112, "DATE")); },
             "{format=dd/MM/yyyy}"},
         {"property of a missing row by id", [](auto &m) { return describe(m.propertyWithConfigRowId(999, "date")); },
@@ -386,14 +422,16 @@ TEST_F(VUKCConfigQueryTest, FurtherQueries)
         {"try flag present without values",
             [](auto &m) {
                 bool out = false;
-                const bool answer = m.tryGetSinglePropertyForDocType("Baptism", kSingle, 1, kLine, "sticky", out);
+                const bool answer
+                    = m.tryGetSinglePropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "sticky", out);
                 return describeTry(answer, out);
             },
             "true, out true"},
         {"try value True with a capital",
             [](auto &m) {
                 bool out = true;
-                const bool answer = m.tryGetSinglePropertyForDocType("Baptism", kSingle, 0, kLine, "useMru", out);
+                const bool answer
+                    = m.tryGetSinglePropertyForDocType("Baptism", kQuerySingle, 0, kQueryLine, "useMru", out);
                 return describeTry(answer, out);
             },
             "false, out false"},
@@ -414,14 +452,16 @@ TEST_F(VUKCConfigQueryTest, FurtherQueries)
         {"try a missing property leaves the value",
             [](auto &m) {
                 bool out = true;
-                const bool answer = m.tryGetSinglePropertyForDocType("Baptism", kSingle, 1, kLine, "useMru", out);
+                const bool answer
+                    = m.tryGetSinglePropertyForDocType("Baptism", kQuerySingle, 1, kQueryLine, "useMru", out);
                 return describeTry(answer, out);
             },
             "true, out true"},
         {"try a missing row by position",
             [](auto &m) {
                 bool out = true;
-                const bool answer = m.tryGetSinglePropertyForDocType("Baptism", kSingle, 9, kLine, "sticky", out);
+                const bool answer
+                    = m.tryGetSinglePropertyForDocType("Baptism", kQuerySingle, 9, kQueryLine, "sticky", out);
                 return describeTry(answer, out);
             },
             "false, out true"},
@@ -434,17 +474,24 @@ TEST_F(VUKCConfigQueryTest, FurtherQueries)
             "false, out true"},
         {"attribute of the row at a position",
             [](auto &m) {
-                return describe(m.configRowAttributeForDocType("Baptism", kSingle, 1, kLine, "headerText", QString()));
+                return describe(
+                    m.configRowAttributeForDocType("Baptism", kQuerySingle, 1, kQueryLine, "headerText", QString()));
             },
             "'Parish Name'"},
         {"attribute of a section",
-            [](auto &m) { return describe(m.configTableRowAttributeForDocType("Baptism", kTable, "auditPercent", 0)); },
+            [](auto &m) {
+                return describe(m.configTableRowAttributeForDocType("Baptism", kQueryTable, "auditPercent", 0));
+            },
             "'2.5'"},
         {"unknown attribute of a section",
-            [](auto &m) { return describe(m.configTableRowAttributeForDocType("Baptism", kTable, "x", QString("d"))); },
+            [](auto &m) {
+                return describe(m.configTableRowAttributeForDocType("Baptism", kQueryTable, "x", QString("d")));
+            },
             "'d'"},
         {"attribute of a missing section",
-            [](auto &m) { return describe(m.configTableRowAttributeForDocType("Burial Extra", kTable, "type", 0)); },
+            [](auto &m) {
+                return describe(m.configTableRowAttributeForDocType("Burial Extra", kQueryTable, "type", 0));
+            },
             "none"},
         {"value by record property name", [](auto &m) { return describe(m.configRowTagValue(100, "toolTip")); },
             "'Name of the parish'"},
@@ -454,7 +501,7 @@ TEST_F(VUKCConfigQueryTest, FurtherQueries)
         {"row by id", [](auto &m) { return describe(m.configRowThowIfNullWithConfigRowId(110)); }, "row 110"},
         {"missing row by id", [](auto &m) { return describe(m.configRowThowIfNullWithConfigRowId(999)); }, "none"},
         {"row at a position",
-            [](auto &m) { return describe(m.configRowThowIfNullForDocType("Baptism", kTable, 0, kColumn)); },
+            [](auto &m) { return describe(m.configRowThowIfNullForDocType("Baptism", kQueryTable, 0, kQueryColumn)); },
             "row 111"},
         {"mapped form type", [](auto &m) { return describe(m.mappedDocumentTypeForDocType("Burial Extra")); },
             "'burial'"},

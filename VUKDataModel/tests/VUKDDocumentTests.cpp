@@ -24,8 +24,8 @@ using VUKDDocumentTest = VUKDLibraryFixture;
 
 namespace {
 
-const QString kShelfId = QStringLiteral("shelfId");
-const QString kLabel = QStringLiteral("label");
+const QString kDocumentShelfId = QStringLiteral("shelfId");
+const QString kDocumentLabel = QStringLiteral("label");
 
 QStringList valuesOf(const VUKDObjectList &objects, const QString &key)
 {
@@ -87,7 +87,7 @@ TEST_F(VUKDDocumentTest, WritesTheDocumentFormat)
     auto copy = makeContext();
     ASSERT_TRUE(copy->readFromURL(urlInHome(QStringLiteral("library.xml"))));
     const auto table = [&copy](const char *name) { return copy->managerForTable(QString::fromLatin1(name)); };
-    EXPECT_EQ(valuesOf(table("Shelf")->allObjects(), kLabel), QStringList({"Main", "Empty"}));
+    EXPECT_EQ(valuesOf(table("Shelf")->allObjects(), kDocumentLabel), QStringList({"Main", "Empty"}));
     EXPECT_EQ(valuesOf(table("Book")->allObjects(), QStringLiteral("blurb")), QStringList{""});
     EXPECT_FALSE(table("Book")->allObjects().constFirst()->valueForKey(QStringLiteral("blurb")).toString().isNull());
     EXPECT_EQ(valuesOf(table("Note")->allObjects(), QStringLiteral("text")), QStringList{"n"});
@@ -201,9 +201,9 @@ TEST_F(VUKDDocumentTest, ReadsRecordsColumnsAndNestedKeysAsTheWalkGoes)
 
     ASSERT_EQ(shelves().allObjectsCount(), 1u);
     const VUKDDataObjectPtr shelf = shelves().allObjects().constFirst();
-    EXPECT_EQ(idOf(shelf, kShelfId), 7);
+    EXPECT_EQ(idOf(shelf, kDocumentShelfId), 7);
     // A column's element sets it whatever its mapping type, text of inner elements included.
-    EXPECT_EQ(shelf->valueForKey(kLabel), QVariant(QStringLiteral("from an element")));
+    EXPECT_EQ(shelf->valueForKey(kDocumentLabel), QVariant(QStringLiteral("from an element")));
     EXPECT_EQ(shelf->valueForKey(QStringLiteral("note")), QVariant(QStringLiteral("abc")));
     EXPECT_EQ(shelf->valueForKey(QStringLiteral("open")), QVariant(true));
 
@@ -211,7 +211,7 @@ TEST_F(VUKDDocumentTest, ReadsRecordsColumnsAndNestedKeysAsTheWalkGoes)
     ASSERT_EQ(books().allObjectsCount(), 1u);
     const VUKDDataObjectPtr book = books().allObjects().constFirst();
     EXPECT_EQ(book->valueForKey(QStringLiteral("title")), QVariant(QStringLiteral("kid")));
-    EXPECT_EQ(idOf(book, kShelfId), 7);
+    EXPECT_EQ(idOf(book, kDocumentShelfId), 7);
     EXPECT_EQ(idOf(book, QStringLiteral("bookId")), 1);
     EXPECT_EQ(book->valueForKey(QStringLiteral("pages")), QVariant(qint64(12)));
     EXPECT_EQ(book->valueForKey(QStringLiteral("tagText")), QVariant(QStringLiteral("red")));
@@ -298,13 +298,13 @@ TEST_F(VUKDDocumentTest, BadDocumentsAnswerNoAndChangeNothing)
         R"(<!DOCTYPE Library SYSTEM "http://127.0.0.1:9/library.dtd"><Library><Shelf/></Library>)",
     };
     const VUKDDataObjectPtr before = addShelf(QStringLiteral("before"));
-    qint64 lastNumber = idOf(before, kShelfId);
+    qint64 lastNumber = idOf(before, kDocumentShelfId);
     for (const QByteArray &input : inputs) {
         EXPECT_FALSE(readDocument(input)) << input.left(80).toStdString();
         EXPECT_EQ(shelves().allObjects(), VUKDObjectList{before}) << input.left(80).toStdString();
         EXPECT_EQ(books().allObjectsCount(), 0u);
         // The counters are as they were: the next number follows the last one given.
-        EXPECT_EQ(idOf(shelves().createObject(), kShelfId), ++lastNumber) << input.left(80).toStdString();
+        EXPECT_EQ(idOf(shelves().createObject(), kDocumentShelfId), ++lastNumber) << input.left(80).toStdString();
     }
     EXPECT_FALSE(m_context->readFromURL(urlInHome(QStringLiteral("missing.xml"))));
     EXPECT_FALSE(m_context->readFromURL(QUrl(QStringLiteral("http://127.0.0.1:9/library.xml"))));
@@ -332,7 +332,7 @@ TEST_F(VUKDDocumentTest, NewKeysNeverMeetKeysReadFromAFile)
 {
     ASSERT_TRUE(readDocument(R"(<Library><Shelf shelfId="1"/><Shelf shelfId="2"/><Shelf shelfId="5"/></Library>)"));
     const VUKDDataObjectPtr created = shelves().createObject();
-    EXPECT_EQ(idOf(created, kShelfId), 6);
+    EXPECT_EQ(idOf(created, kDocumentShelfId), 6);
     shelves().addObject(created);
     EXPECT_EQ(shelves().allObjectsCount(), 4u);
 
@@ -343,8 +343,8 @@ TEST_F(VUKDDocumentTest, NewKeysNeverMeetKeysReadFromAFile)
     m_context = makeContext();
     ASSERT_TRUE(
         readDocument(contentsOf(pathInHome(QStringLiteral("saved.xml"))).replace(R"(<Shelf shelfId="1")", "<Shelf")));
-    EXPECT_EQ(valuesOf(shelves().allObjects(), kShelfId), QStringList({"1", "5", "6"}));
-    const qint64 next = idOf(shelves().createObject(), kShelfId);
+    EXPECT_EQ(valuesOf(shelves().allObjects(), kDocumentShelfId), QStringList({"1", "5", "6"}));
+    const qint64 next = idOf(shelves().createObject(), kDocumentShelfId);
     EXPECT_GT(next, 6);
 }
 
@@ -365,18 +365,18 @@ TEST_F(VUKDDocumentTest, ALaterRecordOfAFileReplacesAnEarlierOneWithItsKey)
         m_context = makeContext();
         if (holding)
             addShelf(QStringLiteral("held"));
-        EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QStringLiteral("a0")), 0u); // builds the index
+        EXPECT_EQ(shelves().countObjectsWithValue(kDocumentLabel, QStringLiteral("a0")), 0u); // builds the index
         ASSERT_TRUE(readDocument(document));
 
         const QStringList read({"a98", "a99", "b", "c"});
-        EXPECT_EQ(valuesOf(shelves().allObjects(), kLabel), holding ? QStringList{"held"} + read : read);
+        EXPECT_EQ(valuesOf(shelves().allObjects(), kDocumentLabel), holding ? QStringList{"held"} + read : read);
         for (const auto &[key, label] : {std::pair{100, "a98"}, {101, "a99"}, {7, "b"}, {8, "c"}}) {
-            const VUKDDataObjectPtr shelf = shelves().singleObjectWithValue(kShelfId, qint64(key));
+            const VUKDDataObjectPtr shelf = shelves().singleObjectWithValue(kDocumentShelfId, qint64(key));
             ASSERT_TRUE(shelf) << key;
-            EXPECT_EQ(shelf->valueForKey(kLabel), QVariant(QString::fromLatin1(label))) << key;
-            EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QString::fromLatin1(label)), 1u) << label;
+            EXPECT_EQ(shelf->valueForKey(kDocumentLabel), QVariant(QString::fromLatin1(label))) << key;
+            EXPECT_EQ(shelves().countObjectsWithValue(kDocumentLabel, QString::fromLatin1(label)), 1u) << label;
         }
-        EXPECT_EQ(shelves().countObjectsWithValue(kLabel, QStringLiteral("a0")), 0u);
+        EXPECT_EQ(shelves().countObjectsWithValue(kDocumentLabel, QStringLiteral("a0")), 0u);
     }
 }
 

@@ -62,7 +62,7 @@ protected:
     std::unique_ptr<VUKFKeychain> m_keychain;
 };
 
-VUKURLCredential credential(const QString &user, const QString &password)
+VUKURLCredential storeCredential(const QString &user, const QString &password)
 {
     return VUKURLCredential(user, password, Persistence::Permanent);
 }
@@ -77,15 +77,15 @@ TEST_F(VUKFKeychainTest, RefusesCredentialsItCannotStore)
         VUKURLCredential credential;
     };
     const Case cases[] = {
-        {"no user", credential(QString(), QStringLiteral("token"))},
-        {"no password", credential(QStringLiteral("anna"), QString())},
-        {"password that is not proper text", credential(QStringLiteral("anna"), QString(loneSurrogate))},
+        {"no user", storeCredential(QString(), QStringLiteral("token"))},
+        {"no password", storeCredential(QStringLiteral("anna"), QString())},
+        {"password that is not proper text", storeCredential(QStringLiteral("anna"), QString(loneSurrogate))},
     };
     for (const Case &c : cases) {
         EXPECT_FALSE(m_keychain->setCredential(c.credential, service)) << c.name;
         EXPECT_TRUE(m_items.isEmpty()) << c.name;
     }
-    EXPECT_TRUE(m_keychain->setCredential(credential(QString(""), QString("")), service))
+    EXPECT_TRUE(m_keychain->setCredential(storeCredential(QString(""), QString("")), service))
         << "an empty user and an empty password are still a user and a password";
 }
 
@@ -94,12 +94,12 @@ TEST_F(VUKFKeychainTest, StoresReplacesAndRemoves)
     EXPECT_FALSE(m_keychain->credentialsForService(service, {})) << "no item: none";
 
     const QString password = QString::fromUtf8("t\xC3\xB6ken-\xE2\x82\xAC");
-    ASSERT_TRUE(m_keychain->setCredential(credential(QStringLiteral("anna"), password), service));
+    ASSERT_TRUE(m_keychain->setCredential(storeCredential(QStringLiteral("anna"), password), service));
     ASSERT_EQ(m_items.size(), 1);
     EXPECT_EQ(m_items[0].account, QStringLiteral("anna"));
     EXPECT_EQ(m_items[0].secret, password.toUtf8());
 
-    ASSERT_TRUE(m_keychain->setCredential(credential(QStringLiteral("ben"), QStringLiteral("second")), service));
+    ASSERT_TRUE(m_keychain->setCredential(storeCredential(QStringLiteral("ben"), QStringLiteral("second")), service));
     const auto found = m_keychain->credentialsForService(service, {});
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1);
@@ -147,10 +147,10 @@ TEST_F(VUKFKeychainTest, TestSeesEachItemsPositionAndCanStopTheSearch)
 
 TEST_F(VUKFKeychainTest, FailuresOfTheStoreAreAnsweredNotHidden)
 {
-    ASSERT_TRUE(m_keychain->setCredential(credential(QStringLiteral("anna"), QStringLiteral("kept")), service));
+    ASSERT_TRUE(m_keychain->setCredential(storeCredential(QStringLiteral("anna"), QStringLiteral("kept")), service));
 
     m_store->storeFails = true;
-    EXPECT_FALSE(m_keychain->setCredential(credential(QStringLiteral("ben"), QStringLiteral("new")), service));
+    EXPECT_FALSE(m_keychain->setCredential(storeCredential(QStringLiteral("ben"), QStringLiteral("new")), service));
     m_store->storeFails = false;
     const auto kept = m_keychain->credentialsForService(service, {});
     ASSERT_TRUE(kept);

@@ -19,9 +19,9 @@ namespace {
 
 using Persistence = VUKURLCredential::Persistence;
 
-const QString service = QStringLiteral("org.example.Keyer: keying.example.org");
+const QString kPrivateService = QStringLiteral("org.example.Keyer: keying.example.org");
 
-mode_t modeOf(const QString &path)
+mode_t privateModeOf(const QString &path)
 {
     struct stat status { };
     if (lstat(QFile::encodeName(path).constData(), &status) != 0)
@@ -29,7 +29,7 @@ mode_t modeOf(const QString &path)
     return status.st_mode & 07777;
 }
 
-VUKURLCredential credential(const QString &user, const QString &password)
+VUKURLCredential privateCredential(const QString &user, const QString &password)
 {
     return VUKURLCredential(user, password, Persistence::Permanent);
 }
@@ -46,21 +46,24 @@ TEST(VUKFPrivateKeychainTest, KeepsOneCredentialPerServiceWithoutPersistence)
     const auto keychain = VUKFKeychain::keychainAtPath(QString(), QString());
     ASSERT_TRUE(keychain);
 
-    ASSERT_TRUE(keychain->setCredential(credential(QStringLiteral("anna"), QStringLiteral("first")), service));
-    ASSERT_TRUE(keychain->setCredential(credential(QStringLiteral("ben"), QStringLiteral("second")), service));
     ASSERT_TRUE(
-        keychain->setCredential(credential(QStringLiteral("carl"), QStringLiteral("other")), QStringLiteral("other")));
+        keychain->setCredential(privateCredential(QStringLiteral("anna"), QStringLiteral("first")), kPrivateService));
+    ASSERT_TRUE(
+        keychain->setCredential(privateCredential(QStringLiteral("ben"), QStringLiteral("second")), kPrivateService));
+    ASSERT_TRUE(keychain->setCredential(
+        privateCredential(QStringLiteral("carl"), QStringLiteral("other")), QStringLiteral("other")));
 
-    const auto found = keychain->credentialsForService(service, [](const VUKURLCredential &, qsizetype, bool &stop) {
-        stop = true;
-        return true;
-    });
+    const auto found
+        = keychain->credentialsForService(kPrivateService, [](const VUKURLCredential &, qsizetype, bool &stop) {
+              stop = true;
+              return true;
+          });
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 1);
     EXPECT_EQ(found->at(0), VUKURLCredential(QStringLiteral("ben"), QStringLiteral("second"), Persistence::None));
 
-    keychain->removeCredentialsForService(service);
-    EXPECT_FALSE(keychain->credentialsForService(service, {}));
+    keychain->removeCredentialsForService(kPrivateService);
+    EXPECT_FALSE(keychain->credentialsForService(kPrivateService, {}));
     const auto other = keychain->credentialsForService(QStringLiteral("other"), {});
     ASSERT_TRUE(other) << "removing one service leaves the others";
     EXPECT_EQ(other->value(0).user(), QStringLiteral("carl"));
@@ -74,12 +77,12 @@ TEST(VUKFPrivateKeychainTest, FileIsPrivateAndGoesWithTheObject)
         ASSERT_TRUE(keychain);
         temporaryPath = keychain->path();
         EXPECT_EQ(QFileInfo(temporaryPath).absolutePath(), VUKFPathProvider::temporaryPath());
-        EXPECT_EQ(modeOf(temporaryPath), 0600u);
-        EXPECT_EQ(modeOf(VUKFPathProvider::temporaryPath()), 0700u);
+        EXPECT_EQ(privateModeOf(temporaryPath), 0600u);
+        EXPECT_EQ(privateModeOf(VUKFPathProvider::temporaryPath()), 0700u);
 
-        ASSERT_TRUE(
-            keychain->setCredential(credential(QStringLiteral("anna"), QStringLiteral("s3cret-token")), service));
-        EXPECT_EQ(modeOf(temporaryPath), 0600u) << "a rewrite keeps the file private";
+        ASSERT_TRUE(keychain->setCredential(
+            privateCredential(QStringLiteral("anna"), QStringLiteral("s3cret-token")), kPrivateService));
+        EXPECT_EQ(privateModeOf(temporaryPath), 0600u) << "a rewrite keeps the file private";
         const QByteArray stored = contentsOf(temporaryPath);
         EXPECT_FALSE(stored.contains("s3cret-token")) << "the password is never stored in clear";
         EXPECT_FALSE(stored.contains("anna"));
@@ -92,7 +95,7 @@ TEST(VUKFPrivateKeychainTest, FileIsPrivateAndGoesWithTheObject)
     {
         const auto keychain = VUKFKeychain::keychainAtPath(given, QStringLiteral("pass"));
         ASSERT_TRUE(keychain);
-        EXPECT_EQ(modeOf(given), 0600u);
+        EXPECT_EQ(privateModeOf(given), 0600u);
     }
     EXPECT_FALSE(QFileInfo::exists(given));
 }
@@ -125,12 +128,13 @@ TEST(VUKFPrivateKeychainTest, FileOpensOnlyWithItsPasswordAndUnchanged)
     const QString path = pathInHome(QStringLiteral("keychain"));
     const auto keychain = VUKFPrivateKeychain::initWithPath(path, QString::fromUtf8("p\xC3\xA4ss"));
     ASSERT_TRUE(keychain);
-    ASSERT_TRUE(keychain->setCredential(credential(QStringLiteral("anna"), QStringLiteral("token")), service));
+    ASSERT_TRUE(
+        keychain->setCredential(privateCredential(QStringLiteral("anna"), QStringLiteral("token")), kPrivateService));
     const QByteArray good = contentsOf(path);
 
     const auto reopened = VUKFKeychainFile::open(path, QString::fromUtf8("p\xC3\xA4ss").toUtf8());
     ASSERT_TRUE(reopened);
-    const auto items = reopened->itemsForService(service);
+    const auto items = reopened->itemsForService(kPrivateService);
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 1);
     EXPECT_EQ(items->at(0).secret, QByteArray("token"));
@@ -159,12 +163,13 @@ TEST(VUKFPrivateKeychainTest, FileOpensOnlyWithItsPasswordAndUnchanged)
     for (const Case &c : cases) {
         writeFile(path, c.contents);
         EXPECT_FALSE(VUKFKeychainFile::open(path, QString::fromUtf8("p\xC3\xA4ss").toUtf8())) << c.name;
-        EXPECT_FALSE(keychain->credentialsForService(service, {})) << c.name;
-        EXPECT_FALSE(keychain->setCredential(credential(QStringLiteral("ben"), QStringLiteral("x")), service))
+        EXPECT_FALSE(keychain->credentialsForService(kPrivateService, {})) << c.name;
+        EXPECT_FALSE(
+            keychain->setCredential(privateCredential(QStringLiteral("ben"), QStringLiteral("x")), kPrivateService))
             << c.name << ": a file that does not open is not written over";
     }
     writeFile(path, good);
-    EXPECT_TRUE(keychain->credentialsForService(service, {}));
+    EXPECT_TRUE(keychain->credentialsForService(kPrivateService, {}));
 }
 
 TEST(VUKFPrivateKeychainTest, GeneratedPasswordIsNotEmptyAndSaltsDiffer)

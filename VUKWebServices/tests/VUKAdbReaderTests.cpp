@@ -17,12 +17,12 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-const std::string kKeying = "http://localhost/OstrelWebService";
+const std::string kReaderKeying = "http://localhost/OstrelWebService";
 const std::string kXsi = "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
 
-std::string keyingMessage(const std::string &name, const std::string &content)
+std::string readerKeyingMessage(const std::string &name, const std::string &content)
 {
-    return "<" + name + " xmlns=\"" + kKeying + "\">" + content + "</" + name + ">";
+    return "<" + name + " xmlns=\"" + kReaderKeying + "\">" + content + "</" + name + ">";
 }
 
 std::string errCodeOfCancel(VUKSoapEnvironment *env, adb_CancelBatchResponse_t *response)
@@ -107,12 +107,12 @@ TEST_P(VUKAdbReaderCaseTest, ReadsWhatTheRuleAllowsAndLogsWhatItRefuses)
 
 const VUKAdbReadCase kReadCases[] = {
     {"SkipsNodesThatAreNoElements",
-        "<w>text<CancelBatchResponse xmlns=\"" + kKeying + "\"><errCode>5</errCode></CancelBatchResponse></w>",
+        "<w>text<CancelBatchResponse xmlns=\"" + kReaderKeying + "\"><errCode>5</errCode></CancelBatchResponse></w>",
         VUK_READ(CancelBatchResponse, errCodeOfCancel), true, "5", {}, false, true},
     {"NoElementLeft", "<w>text only</w>", VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"Failed in building adb object for CancelBatchResponse : NULL elemenet can not be passed to deserialize"},
         false, true},
-    {"AnotherElement", keyingMessage("CancelBatch", "<errCode>0</errCode>"),
+    {"AnotherElement", readerKeyingMessage("CancelBatch", "<errCode>0</errCode>"),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"Failed in building adb object for CancelBatchResponse : Expected "
          "CancelBatchResponse|http://localhost/OstrelWebService but returned "
@@ -121,72 +121,77 @@ const VUKAdbReadCase kReadCases[] = {
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"Failed in building adb object for CancelBatchResponse : Expected "
          "CancelBatchResponse|http://localhost/OstrelWebService but returned CancelBatchResponse|urn:other"}},
-    {"MissingRequiredField", keyingMessage("CancelBatchResponse", ""), VUK_READ(CancelBatchResponse, errCodeOfCancel),
-        false, "unset", {"non nillable or minOuccrs != 0 element errCode missing"}},
-    {"MissingFieldLetPass", keyingMessage("CancelBatchResponse", ""), VUK_READ(CancelBatchResponse, errCodeOfCancel),
-        true, "unset", {}, true},
-    {"FieldOfAnotherNamespace", keyingMessage("CancelBatchResponse", "<errCode xmlns=\"urn:x\">1</errCode>"),
+    {"MissingRequiredField", readerKeyingMessage("CancelBatchResponse", ""),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"non nillable or minOuccrs != 0 element errCode missing"}},
-    {"ElementsAfterTheLastFieldIgnored", keyingMessage("CancelBatchResponse", "<errCode>3</errCode><junk/>"),
+    {"MissingFieldLetPass", readerKeyingMessage("CancelBatchResponse", ""),
+        VUK_READ(CancelBatchResponse, errCodeOfCancel), true, "unset", {}, true},
+    {"FieldOfAnotherNamespace", readerKeyingMessage("CancelBatchResponse", "<errCode xmlns=\"urn:x\">1</errCode>"),
+        VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
+        {"non nillable or minOuccrs != 0 element errCode missing"}},
+    {"ElementsAfterTheLastFieldIgnored", readerKeyingMessage("CancelBatchResponse", "<errCode>3</errCode><junk/>"),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), true, "3", {}},
-    {"NumberWithoutText", keyingMessage("CancelBatchResponse", "<errCode/>"),
+    {"NumberWithoutText", readerKeyingMessage("CancelBatchResponse", "<errCode/>"),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"NULL value is set to a non nillable element errCode", "failed in setting the value for errCode "}},
-    {"NilOnARequiredNumber", keyingMessage("CancelBatchResponse", "<errCode " + kXsi + " xsi:nil=\"true\"/>"),
+    {"NilOnARequiredNumber", readerKeyingMessage("CancelBatchResponse", "<errCode " + kXsi + " xsi:nil=\"true\"/>"),
         VUK_READ(CancelBatchResponse, errCodeOfCancel), false, "unset",
         {"NULL value is set to a non nillable element errCode", "failed in setting the value for errCode "}},
     {"NilOnARequiredRecord",
-        keyingMessage("GetBatchResponse", "<GetBatchResult " + kXsi + " xsi:nil=\"true\"/><errorCode>0</errorCode>"),
+        readerKeyingMessage(
+            "GetBatchResponse", "<GetBatchResult " + kXsi + " xsi:nil=\"true\"/><errorCode>0</errorCode>"),
         VUK_READ(GetBatchResponse, batch), false, "unset",
         {"non nillable or minOuccrs != 0 element batchID missing",
             "failed in building adb object for element GetBatchResult",
             "failed in setting the value for GetBatchResult "}},
-    {"LaterFieldsStillMatchWhenMissingOnesPass", keyingMessage("UploadBatchData", "<data>aGk=</data>"),
+    {"LaterFieldsStillMatchWhenMissingOnesPass", readerKeyingMessage("UploadBatchData", "<data>aGk=</data>"),
         VUK_READ(UploadBatchData, uploadData), true, "unset 'hi'", {}, true},
     {"RequiredFieldsOutOfOrder",
-        keyingMessage("GetUserRoleResponse", "<errCode>0</errCode><GetUserRoleResult>Keyer</GetUserRoleResult>"),
+        readerKeyingMessage("GetUserRoleResponse", "<errCode>0</errCode><GetUserRoleResult>Keyer</GetUserRoleResult>"),
         VUK_READ(GetUserRoleResponse, role), false, "unset",
         {"non nillable or minOuccrs != 0 element GetUserRoleResult missing"}},
     {"OptionalFieldAfterItsSuccessor",
-        keyingMessage("GetCountryCodeResponse", "<errCode>4</errCode><GetCountryCodeResult>fr</GetCountryCodeResult>"),
+        readerKeyingMessage(
+            "GetCountryCodeResponse", "<errCode>4</errCode><GetCountryCodeResult>fr</GetCountryCodeResult>"),
         VUK_READ(GetCountryCodeResponse, countryCode), true, "unset 4", {}},
     {"UnexpectedElementStopsLaterFields",
-        keyingMessage("GetCountryCodeResponse", "<other/><GetCountryCodeResult>fr</GetCountryCodeResult>"),
+        readerKeyingMessage("GetCountryCodeResponse", "<other/><GetCountryCodeResult>fr</GetCountryCodeResult>"),
         VUK_READ(GetCountryCodeResponse, countryCode), false, "unset 0",
         {"non nillable or minOuccrs != 0 element errCode missing"}},
-    {"EmptyText", keyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult/>"),
+    {"EmptyText", readerKeyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult/>"),
         VUK_READ(GetConfigVersionResponse, version), true, "''", {}},
     {"TextJoinedAcrossCdata",
-        keyingMessage(
+        readerKeyingMessage(
             "GetConfigVersionResponse", "<GetConfigVersionResult>1.<![CDATA[<2>]]>&amp;3</GetConfigVersionResult>"),
         VUK_READ(GetConfigVersionResponse, version), true, "'1.<2>&3'", {}},
     {"TextWithNilOne",
-        keyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult " + kXsi + " xsi:nil=\"1\"/>"),
+        readerKeyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult " + kXsi + " xsi:nil=\"1\"/>"),
         VUK_READ(GetConfigVersionResponse, version), false, "unset",
         {"NULL value is set to a non nillable element GetConfigVersionResult",
             "failed in setting the value for GetConfigVersionResult "}},
     {"TextWithNilTrue",
-        keyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult " + kXsi + " xsi:nil=\"true\"/>"),
+        readerKeyingMessage("GetConfigVersionResponse", "<GetConfigVersionResult " + kXsi + " xsi:nil=\"true\"/>"),
         VUK_READ(GetConfigVersionResponse, version), true, "''", {}},
     {"EnumerationTextOffTheList",
-        keyingMessage("GetUserRoleResponse", "<GetUserRoleResult> Keyer</GetUserRoleResult><errCode>0</errCode>"),
+        readerKeyingMessage("GetUserRoleResponse", "<GetUserRoleResult> Keyer</GetUserRoleResult><errCode>0</errCode>"),
         VUK_READ(GetUserRoleResponse, role), true, "' Keyer' -1", {}},
     {"EnumerationHoldingAnElement",
-        keyingMessage("GetUserRoleResponse", "<GetUserRoleResult><b>Keyer</b></GetUserRoleResult><errCode>0</errCode>"),
+        readerKeyingMessage(
+            "GetUserRoleResponse", "<GetUserRoleResult><b>Keyer</b></GetUserRoleResult><errCode>0</errCode>"),
         VUK_READ(GetUserRoleResponse, role), true, "'' -1", {}},
     {"EnumerationWithNilTrue",
-        keyingMessage("GetUserRoleResponse", "<GetUserRoleResult " + kXsi + " xsi:nil=\"True\"/><errCode>0</errCode>"),
+        readerKeyingMessage(
+            "GetUserRoleResponse", "<GetUserRoleResult " + kXsi + " xsi:nil=\"True\"/><errCode>0</errCode>"),
         VUK_READ(GetUserRoleResponse, role), false, "unset",
         {"NULL value is set to a non nillable element batchRole",
             "failed in building adb object for element GetUserRoleResult",
             "failed in setting the value for GetUserRoleResult "}},
     {"EnumerationWithNilOne",
-        keyingMessage(
+        readerKeyingMessage(
             "GetUserRoleResponse", "<GetUserRoleResult nil=\"1\">Reviewer</GetUserRoleResult><errCode>0</errCode>"),
         VUK_READ(GetUserRoleResponse, role), true, "'Reviewer' 2", {}},
     {"DateThatIsNoDate",
-        keyingMessage("GetBatchResponse",
+        readerKeyingMessage("GetBatchResponse",
             "<GetBatchResult><batchID>1</batchID><keyer>Keyer</keyer><status>Ready</status>"
             "<expirationDate>tomorrow</expirationDate><documentCount>1</documentCount></GetBatchResult>"
             "<errorCode>0</errorCode>"),
@@ -194,26 +199,26 @@ const VUKAdbReadCase kReadCases[] = {
         {"failed in building element expirationDate ", "failed in setting the value for expirationDate ",
             "failed in building adb object for element GetBatchResult",
             "failed in setting the value for GetBatchResult "}},
-    {"Base64ThatIsNoBase64", keyingMessage("GetSymKeyResponse", "<GetSymKeyResult>@@@@</GetSymKeyResult>"),
+    {"Base64ThatIsNoBase64", readerKeyingMessage("GetSymKeyResponse", "<GetSymKeyResult>@@@@</GetSymKeyResult>"),
         VUK_READ(GetSymKeyResponse, symKey), false, "unset",
         {"failed in building element GetSymKeyResult ", "failed in setting the value for GetSymKeyResult "}},
-    {"Base64WithoutText", keyingMessage("GetSymKeyResponse", "<GetSymKeyResult/>"), VUK_READ(GetSymKeyResponse, symKey),
-        false, "unset",
+    {"Base64WithoutText", readerKeyingMessage("GetSymKeyResponse", "<GetSymKeyResult/>"),
+        VUK_READ(GetSymKeyResponse, symKey), false, "unset",
         {"NULL value is set to a non nillable element GetSymKeyResult",
             "failed in setting the value for GetSymKeyResult "}},
-    {"Base64", keyingMessage("GetSymKeyResponse", "<GetSymKeyResult>a2V5\n</GetSymKeyResult>"),
+    {"Base64", readerKeyingMessage("GetSymKeyResponse", "<GetSymKeyResult>a2V5\n</GetSymKeyResult>"),
         VUK_READ(GetSymKeyResponse, symKey), true, "'key'", {}},
     {"StringItemsUpToAnotherElement",
-        keyingMessage("GetConfigFilenameListResponse",
+        readerKeyingMessage("GetConfigFilenameListResponse",
             "<GetConfigFilenameListResult><string>a</string><string/><string>b</string><other/><string>c</string>"
             "</GetConfigFilenameListResult><errCode>0</errCode>"),
         VUK_READ(GetConfigFilenameListResponse, fileNames), true, "set 'a' 'b'", {}},
     {"ArrayWithoutItems",
-        keyingMessage("GetConfigFilenameListResponse",
+        readerKeyingMessage("GetConfigFilenameListResponse",
             "<GetConfigFilenameListResult><string/></GetConfigFilenameListResult><errCode>0</errCode>"),
         VUK_READ(GetConfigFilenameListResponse, fileNames), true, "empty", {}},
     {"RecordItemThatFails",
-        keyingMessage("GetAvailableProjectsResponse",
+        readerKeyingMessage("GetAvailableProjectsResponse",
             "<GetAvailableProjectsResult><ProjectRecord><numberOfBatchesToKey>1</numberOfBatchesToKey>"
             "<numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate>"
             "<numberOfBatchesToReview>0</numberOfBatchesToReview><percentComplete>1</percentComplete>"
@@ -258,15 +263,15 @@ protected:
         const std::string kind = test.kind;
         std::string element;
         if (kind == "long")
-            element = keyingMessage(
+            element = readerKeyingMessage(
                 "GetSpecificBatch", "<ExternalBatchInstanceID>" + test.text + "</ExternalBatchInstanceID>");
         else if (kind == "int")
-            element = keyingMessage("CancelBatchResponse", "<errCode>" + test.text + "</errCode>");
+            element = readerKeyingMessage("CancelBatchResponse", "<errCode>" + test.text + "</errCode>");
         else if (kind == "boolean")
-            element = keyingMessage(
+            element = readerKeyingMessage(
                 "TCAcceptedResponse", "<TCAcceptedResult>" + test.text + "</TCAcceptedResult><errCode>0</errCode>");
         else
-            element = "<ProjectRecord xmlns=\"" + kKeying + "\"><numberOfBatchesToKey>0</numberOfBatchesToKey>"
+            element = "<ProjectRecord xmlns=\"" + kReaderKeying + "\"><numberOfBatchesToKey>0</numberOfBatchesToKey>"
                 + "<numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate><numberOfBatchesToReview>0"
                 + "</numberOfBatchesToReview><percentComplete>" + test.text
                 + "</percentComplete><difficulty>0</difficulty></ProjectRecord>";
@@ -346,7 +351,7 @@ TEST_F(VUKAdbReaderTest, SimpleTypesNeedAnElementAndLeaveTheCursorAlone)
 
 TEST_F(VUKAdbReaderTest, LogLinesNameTheGeneratedSourceOfTheType)
 {
-    const auto root = parse(keyingMessage("SetCountryCodeResponse", ""));
+    const auto root = parse(readerKeyingMessage("SetCountryCodeResponse", ""));
     VUKSoapNode *node = root.get();
     adb_SetCountryCodeResponse_t *response = adb_SetCountryCodeResponse_create(env);
     EXPECT_EQ(adb_SetCountryCodeResponse_deserialize(response, env, &node, nullptr, false), kFailure);

@@ -57,7 +57,7 @@ std::string link(const std::string &name, const std::string &more = "")
     return element("linkURLInfo", element("linkName", name) + "<lastUpdate>2024-03-01T10:00:00Z</lastUpdate>" + more);
 }
 
-std::string localized(const std::string &id, const std::string &more = "")
+std::string localizedText(const std::string &id, const std::string &more = "")
 {
     return element("localizedString", element("stringID", id) + more);
 }
@@ -82,14 +82,14 @@ const std::string kVoteCounts = "<userAvailableVoteCount>3</userAvailableVoteCou
 
 // A vote information holding `fields` in place of its question and
 // description, then the rest, and `options` as its last element.
-std::string voteInfo(const std::string &fields, const std::string &options)
+std::string voteInfoText(const std::string &fields, const std::string &options)
 {
     return response("GetUserVoteInfo",
         element("GetUserVoteInfoResult",
             fields + kVoteDates + "<surveyRecordsPerVote>1000</surveyRecordsPerVote>" + kVoteCounts + options));
 }
 
-std::string surveyOption(const std::string &id, const std::string &more = "<surveyOption>A</surveyOption>")
+std::string surveyOptionText(const std::string &id, const std::string &more = "<surveyOption>A</surveyOption>")
 {
     return element("surveyOptionInfo",
         element("surveyOptionID", id) + more + "<optionOrder>1</optionOrder><voteCount>4</voteCount>");
@@ -164,8 +164,8 @@ const VUKAdbReadCase kResponseCases[] = {
     {"StringIdsReadAsFarAsTheyAreDigits",
         response("GetLocalizedStrings",
             element("GetLocalizedStringsResult",
-                localized("12", "<stringCode>news.title</stringCode><stringText>Fields &amp; forms</stringText>")
-                    + localized("abc") + localized(" -7x"))),
+                localizedText("12", "<stringCode>news.title</stringCode><stringText>Fields &amp; forms</stringText>")
+                    + localizedText("abc") + localizedText(" -7x"))),
         VUK_READ(GetLocalizedStringsResponse, describe), true,
         "[3] {12 'news.title' 'Fields & forms'} {0 unset unset} {-7 unset unset}"},
     {"StringWithoutId",
@@ -174,16 +174,16 @@ const VUKAdbReadCase kResponseCases[] = {
         VUK_READ(GetLocalizedStringsResponse, describe), false, "unset",
         itemFailed({"non nillable or minOuccrs != 0 element stringID missing"}, "localizedString",
             "GetLocalizedStringsResult")},
-    {"StringWithAnEmptyId", response("GetLocalizedStrings", element("GetLocalizedStringsResult", localized(""))),
+    {"StringWithAnEmptyId", response("GetLocalizedStrings", element("GetLocalizedStringsResult", localizedText(""))),
         VUK_READ(GetLocalizedStringsResponse, describe), false, "unset",
         itemFailed(textFailed("stringID"), "localizedString", "GetLocalizedStringsResult")},
     {"TextsEmptyOrNilTrueReadEmpty",
         response("GetLocalizedStrings",
-            element("GetLocalizedStringsResult", localized("1", "<stringCode/><stringText xsi:nil=\"true\"/>"))),
+            element("GetLocalizedStringsResult", localizedText("1", "<stringCode/><stringText xsi:nil=\"true\"/>"))),
         VUK_READ(GetLocalizedStringsResponse, describe), true, "[1] {1 '' ''}"},
     {"TextWithoutContentMarkedNilOne",
-        response(
-            "GetLocalizedStrings", element("GetLocalizedStringsResult", localized("1", "<stringCode xsi:nil=\"1\"/>"))),
+        response("GetLocalizedStrings",
+            element("GetLocalizedStringsResult", localizedText("1", "<stringCode xsi:nil=\"1\"/>"))),
         VUK_READ(GetLocalizedStringsResponse, describe), false, "unset",
         itemFailed(textFailed("stringCode"), "localizedString", "GetLocalizedStringsResult")},
 
@@ -281,33 +281,33 @@ const VUKAdbReadCase kResponseCases[] = {
 
     // Votes.
     {"VoteInformationWithItsOptions",
-        voteInfo("<surveyQuestion>Which set next?</surveyQuestion><surveyDescription>Vote</surveyDescription>",
-            "<surveyOptions>" + surveyOption("11") + surveyOption("12", "") + surveyOption("13", "<surveyOption/>")
-                + "</surveyOptions>"),
+        voteInfoText("<surveyQuestion>Which set next?</surveyQuestion><surveyDescription>Vote</surveyDescription>",
+            "<surveyOptions>" + surveyOptionText("11") + surveyOptionText("12", "")
+                + surveyOptionText("13", "<surveyOption/>") + "</surveyOptions>"),
         VUK_READ(GetUserVoteInfoResponse, describe), true,
         "'Which set next?' 'Vote' " + kVoteFigures + " [3] {11 'A' 1 4} {12 unset 1 4} {13 '' 1 4}"},
-    {"VoteInformationWithoutOptions", voteInfo("", ""), VUK_READ(GetUserVoteInfoResponse, describe), true,
+    {"VoteInformationWithoutOptions", voteInfoText("", ""), VUK_READ(GetUserVoteInfoResponse, describe), true,
         "unset unset " + kVoteFigures + " unset"},
-    {"OptionsHoldingOnlyText", voteInfo("", "<surveyOptions>\n  </surveyOptions>"),
+    {"OptionsHoldingOnlyText", voteInfoText("", "<surveyOptions>\n  </surveyOptions>"),
         VUK_READ(GetUserVoteInfoResponse, describe), true, "unset unset " + kVoteFigures + " [0]"},
     {"OptionsUpToAnotherElement",
-        voteInfo("",
-            "<surveyOptions>" + surveyOption("1") + surveyOption("2") + surveyOption("3") + "<other/>"
-                + surveyOption("4") + "</surveyOptions>"),
+        voteInfoText("",
+            "<surveyOptions>" + surveyOptionText("1") + surveyOptionText("2") + surveyOptionText("3") + "<other/>"
+                + surveyOptionText("4") + "</surveyOptions>"),
         VUK_READ(GetUserVoteInfoResponse, describe), true,
         "unset unset " + kVoteFigures + " [3] {1 'A' 1 4} {2 'A' 1 4} {3 'A' 1 4}"},
     {"OptionWithoutOrder",
-        voteInfo("",
+        voteInfoText("",
             "<surveyOptions><surveyOptionInfo><surveyOptionID>1</surveyOptionID><voteCount>4</voteCount>"
             "</surveyOptionInfo></surveyOptions>"),
         VUK_READ(GetUserVoteInfoResponse, describe), false, "unset",
         resultFailed(itemFailed({"non nillable or minOuccrs != 0 element optionOrder missing"}, "surveyOptionInfo",
                          "surveyOptions"),
             "GetUserVoteInfoResult")},
-    {"QuestionMarkedNilOne", voteInfo("<surveyQuestion xsi:nil=\"1\"/>", ""),
+    {"QuestionMarkedNilOne", voteInfoText("<surveyQuestion xsi:nil=\"1\"/>", ""),
         VUK_READ(GetUserVoteInfoResponse, describe), false, "unset",
         resultFailed(textFailed("surveyQuestion"), "GetUserVoteInfoResult")},
-    {"QuestionMarkedNilTrue", voteInfo("<surveyQuestion xsi:nil=\"true\"/>", ""),
+    {"QuestionMarkedNilTrue", voteInfoText("<surveyQuestion xsi:nil=\"true\"/>", ""),
         VUK_READ(GetUserVoteInfoResponse, describe), true, "'' unset " + kVoteFigures + " unset"},
     {"VoteInformationWithoutStartDate",
         response("GetUserVoteInfo",

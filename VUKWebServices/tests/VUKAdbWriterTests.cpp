@@ -26,12 +26,12 @@ std::string keyingMessage(const std::string &name, const std::string &content)
     return "<n:" + name + " xmlns:n=\"" + kKeying + "\">" + content + "</n:" + name + ">";
 }
 
-VUKSoapDateTime *newDate()
+VUKSoapDateTime *newWriterDate()
 {
     return std::make_unique<VUKSoapDateTime>(*VUKSoapDateTime::fromFields(2024, 5, 17, 8, 30, 0, 250, true)).release();
 }
 
-VUKSoapBase64Binary *newBinary(std::string bytes)
+VUKSoapBase64Binary *newWriterBinary(std::string bytes)
 {
     return std::make_unique<VUKSoapBase64Binary>(VUKSoapBase64Binary::fromPlain(std::move(bytes))).release();
 }
@@ -39,7 +39,7 @@ VUKSoapBase64Binary *newBinary(std::string bytes)
 adb_BatchRecord_t *batchRecord(VUKSoapEnvironment *env)
 {
     return adb_BatchRecord_create_with_values(env, 12, "Set & Co", adb_KeyerType_create_with_values(env, "Keyer"),
-        adb_batchStatus_create_with_values(env, "Ready"), newDate(), nullptr, "Project", 3, nullptr);
+        adb_batchStatus_create_with_values(env, "Ready"), newWriterDate(), nullptr, "Project", 3, nullptr);
 }
 
 adb_ProjectRecord_t *projectRecord(VUKSoapEnvironment *env, double percent)
@@ -98,9 +98,9 @@ const WriteCase kWriteCases[] = {
     {"EnumerationWithoutValue",
         VUK_WRITE(GetCancelledBatches, adb_GetCancelledBatches_create_with_values(env, adb_batchOP_create(env))),
         keyingMessage("GetCancelledBatches", "<n:batchOp></n:batchOp>")},
-    {"Base64", VUK_WRITE(UploadBatchData, adb_UploadBatchData_create_with_values(env, 7, newBinary("hello"))),
+    {"Base64", VUK_WRITE(UploadBatchData, adb_UploadBatchData_create_with_values(env, 7, newWriterBinary("hello"))),
         keyingMessage("UploadBatchData", "<n:batchID>7</n:batchID><n:data>aGVsbG8=</n:data>")},
-    {"EmptyBase64", VUK_WRITE(UploadBatchStats, adb_UploadBatchStats_create_with_values(env, -1, newBinary(""))),
+    {"EmptyBase64", VUK_WRITE(UploadBatchStats, adb_UploadBatchStats_create_with_values(env, -1, newWriterBinary(""))),
         keyingMessage("UploadBatchStats", "<n:batchID>-1</n:batchID><n:data></n:data>")},
     {"NestedRecordWithDateAndEnumerations",
         VUK_WRITE(GetBatchResponse, adb_GetBatchResponse_create_with_values(env, batchRecord(env), 2)),
@@ -145,7 +145,7 @@ const WriteCase kWriteCases[] = {
             [env] {
                 adb_ArrayOfString_t *words = adb_ArrayOfString_create(env);
                 adb_ArrayOfString_add_string(words, env, "a<b");
-                adb_TestNote_t *note = adb_TestNote_create_with_values(env, "t", newDate());
+                adb_TestNote_t *note = adb_TestNote_create_with_values(env, "t", newWriterDate());
                 return adb_TestOddities_create_with_values(
                     env, -3, nullptr, words, note, adb_ArrayOfString_create(env));
             }()),

@@ -26,7 +26,7 @@
 
 namespace {
 
-void expectError(const VUKError &error, std::int64_t code)
+void expectServiceError(const VUKError &error, std::int64_t code)
 {
     EXPECT_EQ(error.domain(), VUKWebServicesErrorDomain);
     EXPECT_EQ(error.code(), code) << VUKFourCharCodeString(static_cast<std::int32_t>(error.code())).toStdString();
@@ -121,12 +121,12 @@ TEST_F(VUKWOstrelWebServiceTest, ACallWithoutCredentialSendsNothingAndFails)
     facade->setUserName(QString(), QString());
     VUKError error;
     EXPECT_TRUE(facade->userGuidWithError(&error).isNull());
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     EXPECT_TRUE(error.userInfo().isEmpty());
     EXPECT_FALSE(facade->batchForProjectId("P100", 0, &error));
-    expectError(error, VUKWebServicesErrorCannotDownloadBatch);
+    expectServiceError(error, VUKWebServicesErrorCannotDownloadBatch);
     EXPECT_FALSE(facade->logQVVersionForBatchId(1, "2.0", &error)) << "nothing sent is no success";
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     EXPECT_TRUE(service->requests().isEmpty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(VUKWOstrelWebServiceTest, ACallToAPlainHttpAddressElsewhereSendsNothing)
     insecure.setUserName(kUser, kToken);
     VUKError error;
     EXPECT_FALSE(insecure.isTCAcceptedWithError(&error));
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
 }
 
 TEST_F(VUKWOstrelWebServiceTest, AFaultsReasonBecomesTheFailureReason)
@@ -144,12 +144,12 @@ TEST_F(VUKWOstrelWebServiceTest, AFaultsReasonBecomesTheFailureReason)
     script("GetConfigVersion", "fault", {{"reason", "Database offline"}});
     VUKError error;
     EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     EXPECT_EQ(error.localizedFailureReason(), "Database offline");
 
     script("GetMaxBatchesAllowed", "fault", {{"reason", "No such user"}, {"status", 400}, {"code", "Sender"}});
     EXPECT_EQ(facade->maxBatchesAllowedWithError(&error), 0);
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     EXPECT_EQ(error.localizedFailureReason(), "No such user");
 }
 
@@ -158,7 +158,7 @@ TEST_F(VUKWOstrelWebServiceTest, AFaultWithoutReasonTextCarriesTheFaultItself)
     script("GetCountryCode", "fault", {{"reason", QJsonValue::Null}});
     VUKError error;
     EXPECT_TRUE(facade->countryCodeWithError(&error).isNull());
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     const QString reason = error.localizedFailureReason();
     EXPECT_TRUE(reason.contains("Fault") && reason.contains("soap:Receiver")) << reason.toStdString();
 }
@@ -184,7 +184,7 @@ TEST_F(VUKWOstrelWebServiceTest, OperationsThatReplaceUnknownCarryNoFaultText)
         script(row.operation, "fault", {{"reason", "Set is locked"}});
         VUKError error;
         EXPECT_FALSE(row.call(*facade, &error));
-        expectError(error, row.code);
+        expectServiceError(error, row.code);
         EXPECT_TRUE(error.userInfo().isEmpty());
     }
 }
@@ -219,7 +219,7 @@ TEST_F(VUKWOstrelWebServiceTest, HttpStatus401IsUnauthorizedWhereTheOperationMap
             script(row.operation, behaviour);
             VUKError error;
             row.call(*facade, &error);
-            expectError(error, row.code);
+            expectServiceError(error, row.code);
         }
     }
 }
@@ -229,16 +229,16 @@ TEST_F(VUKWOstrelWebServiceTest, ATokenTheServiceDoesNotKnowIsUnauthorized)
     facade->setUserName(kUser, "expired-token");
     VUKError error;
     EXPECT_FALSE(facade->startNowBatchWithError(&error));
-    expectError(error, VUKWebServicesErrorUnauthorized);
+    expectServiceError(error, VUKWebServicesErrorUnauthorized);
 }
 
 TEST_F(VUKWOstrelWebServiceTest, AnUploadWithoutDataIsRefusedBeforeSending)
 {
     VUKError error;
     EXPECT_FALSE(facade->uploadBatchData(QByteArray(), 4711, &error));
-    expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+    expectServiceError(error, VUKWebServicesErrorCannotUploadBatchData);
     EXPECT_FALSE(facade->uploadBatchStats(QByteArray(""), 4711, &error));
-    expectError(error, VUKWebServicesErrorCannotUploadBatchStats);
+    expectServiceError(error, VUKWebServicesErrorCannotUploadBatchStats);
     EXPECT_TRUE(service->requests().isEmpty());
 }
 
@@ -387,7 +387,7 @@ TEST_F(VUKWOstrelWebServiceTest, AnUploadWhoseFileCannotBeReadWholeFailsWithTheR
         ASSERT_TRUE(device);
         VUKError error;
         EXPECT_FALSE(facade->uploadBatchData(*device, 4711, &error));
-        expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+        expectServiceError(error, VUKWebServicesErrorCannotUploadBatchData);
         EXPECT_FALSE(error.localizedFailureReason().isEmpty());
         // The service may have read the part that went out before the
         // transfer was broken off, never the whole request.
@@ -407,7 +407,7 @@ TEST_F(VUKWOstrelWebServiceTest, SuccessClearsTheErrorAndFailureClearsTheResult)
 
     script("GetCountryCode", "garbage");
     EXPECT_TRUE(facade->countryCodeWithError(&error).isNull()) << "not the earlier call's answer";
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
 }
 
 TEST_F(VUKWOstrelWebServiceTest, RepliesThatAreNotTheResponseAreUnknown)
@@ -435,7 +435,7 @@ TEST_F(VUKWOstrelWebServiceTest, RepliesThatAreNotTheResponseAreUnknown)
         script("GetCountryCode", row.behaviour, row.parameters);
         VUKError error;
         EXPECT_TRUE(facade->countryCodeWithError(&error).isNull());
-        expectError(error, VUKWebServicesErrorUnknown);
+        expectServiceError(error, VUKWebServicesErrorUnknown);
     }
 }
 
@@ -449,7 +449,7 @@ TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout
     timer.start();
     VUKError error;
     EXPECT_TRUE(facade->configVersion("P100", &error).isNull());
-    expectError(error, VUKWebServicesErrorUnknown);
+    expectServiceError(error, VUKWebServicesErrorUnknown);
     ASSERT_NE(error.underlyingError(), nullptr);
     EXPECT_EQ(error.underlyingError()->code(), VUKWURLError::TimedOut);
     EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the service hanging up";
@@ -491,14 +491,14 @@ TEST_F(VUKWOstrelWebServiceTest, TransportFailuresKeepTheirCodeAndCarryTheEngine
         row.arrange();
         VUKError error;
         EXPECT_TRUE(row.client->countryCodeWithError(&error).isNull());
-        expectError(error, VUKWebServicesErrorUnknown);
+        expectServiceError(error, VUKWebServicesErrorUnknown);
         ASSERT_NE(error.underlyingError(), nullptr);
         EXPECT_EQ(error.underlyingError()->domain(), kVUKWURLErrorDomain);
         EXPECT_EQ(error.underlyingError()->code(), row.code);
         EXPECT_EQ(error.underlyingError()->localizedDescription(), row.text);
 
         EXPECT_FALSE(row.client->uploadBatchData("<Batch/>", 4711, &error));
-        expectError(error, VUKWebServicesErrorCannotUploadBatchData);
+        expectServiceError(error, VUKWebServicesErrorCannotUploadBatchData);
         EXPECT_TRUE(error.userInfo().isEmpty());
         ASSERT_NE(error.underlyingError(), nullptr);
         EXPECT_EQ(error.underlyingError()->code(), row.code);

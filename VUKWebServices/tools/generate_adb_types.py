@@ -570,19 +570,20 @@ class Writer:
         lines = ["namespace {", ""]
         fields = "{}"
         if t.fields:
-            lines.append("constexpr VUKAdbFieldDescriptor kFields[] = {")
+            # Named after the type: a unity build compiles many of these sources as one.
+            fields = t.descriptor + "Fields"
+            lines.append("constexpr VUKAdbFieldDescriptor %s[] = {" % fields)
             for field in t.fields:
                 target = "&" + field.type.descriptor if field.type is not None else "nullptr"
                 lines.append("    {%s, VUKAdbValueKind::%s, VUKAdbOccurrence::%s, %s},"
                              % (cpp_string(field.name), descriptor_kind(field), OCCURRENCES[field.occurrence],
                                 target))
             lines.append("};")
-            fields = "kFields"
         texts = "{}"
         if t.values:
-            lines.append("constexpr std::string_view kEnumerationTexts[] = {%s};"
-                         % ", ".join(cpp_string(value) for value in t.values))
-            texts = "kEnumerationTexts"
+            texts = t.descriptor + "Texts"
+            lines.append("constexpr std::string_view %s[] = {%s};"
+                         % (texts, ", ".join(cpp_string(value) for value in t.values)))
         lines += ["", "} // namespace", ""]
         lines.append("constinit const VUKAdbTypeDescriptor %s{%s, VUKAdbTypeKind::%s, %s, %s, %s, %s};"
                      % (t.descriptor, cpp_string(t.name), TYPE_KIND_ENUMERATORS[t.kind], cpp_string(t.namespace),

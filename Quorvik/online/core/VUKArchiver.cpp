@@ -15,7 +15,7 @@ namespace {
 
 constexpr qint64 ChunkBytes = 4096;
 
-zipFile handle(void *file)
+zipFile zipHandle(void *file)
 {
     return static_cast<zipFile>(file);
 }
@@ -31,7 +31,7 @@ std::unique_ptr<VUKArchiver> VUKArchiver::archiverForPath(const QString &path)
     return std::unique_ptr<VUKArchiver>(new VUKArchiver(file));
 }
 
-VUKArchiver::VUKArchiver(void *handle) : m_zipFile(handle)
+VUKArchiver::VUKArchiver(void *zipHandle) : m_zipFile(zipHandle)
 {
 }
 
@@ -44,7 +44,7 @@ bool VUKArchiver::close()
 {
     if (!m_zipFile)
         return false;
-    const int result = zipClose(handle(m_zipFile), nullptr);
+    const int result = zipClose(zipHandle(m_zipFile), nullptr);
     m_zipFile = nullptr;
     return result == ZIP_OK;
 }
@@ -81,8 +81,8 @@ bool VUKArchiver::addFileToArchiveAtPath(const QString &path, const QString &nam
         return false;
     }
     const QByteArray entryName = name.toUtf8();
-    if (const int opened = zipOpenNewFileInZip64(handle(m_zipFile), entryName.constData(), &info, nullptr, 0, nullptr,
-            0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, source.size() >= 0xFFFFFFFFLL ? 1 : 0);
+    if (const int opened = zipOpenNewFileInZip64(zipHandle(m_zipFile), entryName.constData(), &info, nullptr, 0,
+            nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, source.size() >= 0xFFFFFFFFLL ? 1 : 0);
         opened != ZIP_OK) {
         reportAddError(opened, name);
         return false;
@@ -93,20 +93,20 @@ bool VUKArchiver::addFileToArchiveAtPath(const QString &path, const QString &nam
         const QByteArray chunk = file.read(ChunkBytes);
         if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
             reportAddError(EIO, name);
-            zipCloseFileInZip(handle(m_zipFile));
+            zipCloseFileInZip(zipHandle(m_zipFile));
             return false;
         }
-        if (const int result = zipWriteInFileInZip(handle(m_zipFile), chunk.constData(), unsigned(chunk.size()));
+        if (const int result = zipWriteInFileInZip(zipHandle(m_zipFile), chunk.constData(), unsigned(chunk.size()));
             result != ZIP_OK) {
             reportAddError(result, name);
-            zipCloseFileInZip(handle(m_zipFile));
+            zipCloseFileInZip(zipHandle(m_zipFile));
             return false;
         }
         written += chunk.size();
         if (m_delegate)
             m_delegate->archiverArchivingFileWithPath(*this, path, written, stop);
     }
-    if (const int closed = zipCloseFileInZip(handle(m_zipFile)); closed != ZIP_OK) {
+    if (const int closed = zipCloseFileInZip(zipHandle(m_zipFile)); closed != ZIP_OK) {
         reportAddError(closed, name);
         return false;
     }

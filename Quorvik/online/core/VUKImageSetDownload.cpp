@@ -1,4 +1,5 @@
 #include "VUKImageSetDownload.h"
+#include "VUKXmlElements.h"
 
 #include "VUKConfigBatch.h"
 #include "VUKConfigContext.h"
@@ -33,28 +34,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDownload, "quorvik.online.download")
 
-struct XmlDocumentDeleter {
-    void operator()(xmlDocPtr document) const { xmlFreeDoc(document); }
-};
-using XmlDocument = std::unique_ptr<xmlDoc, XmlDocumentDeleter>;
-
-XmlDocument readXmlFile(const QString &path)
+VUKXmlDocument readXmlFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = file.readAll();
-    return XmlDocument(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
-}
-
-QString attribute(xmlNodePtr node, const char *name)
-{
-    xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
-    if (!value)
-        return QString();
-    QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
+    return VUKXmlDocument(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
 }
 
 bool hasAttribute(xmlNodePtr node, const char *name)
@@ -400,11 +386,11 @@ bool VUKImageSetDownload::isProgramFileName(const QString &projectId, const QStr
 
 QString VUKImageSetDownload::configVersionForFile(const QString &path)
 {
-    const XmlDocument document = readXmlFile(path);
+    const VUKXmlDocument document = readXmlFile(path);
     if (!document)
         return QString();
     const xmlNodePtr info = firstChildElementNamed(xmlDocGetRootElement(document.get()), "ConfigInfo");
-    return info ? attribute(info, "Version") : QString();
+    return info ? VUKXmlElements::attributeText(info, "Version") : QString();
 }
 
 void VUKImageSetDownload::projectAnswersForProject(const QString &projectId)
@@ -590,16 +576,16 @@ void VUKImageSetDownload::downloadDictionariesForProject(const QString &projectI
 
 QStringList VUKImageSetDownload::dictionaryNamesInConfiguration(const QByteArray &bytes)
 {
-    const XmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+    const VUKXmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
     if (!document)
         return {};
     const xmlNodePtr root = xmlDocGetRootElement(document.get());
     QStringList names;
     for (xmlNodePtr node = root; node; node = nextInDocumentOrder(node, root)) {
-        if (!isElementNamed(node, "Value") || attribute(node, "name") != QLatin1String("dictionary")
+        if (!isElementNamed(node, "Value") || VUKXmlElements::attributeText(node, "name") != QLatin1String("dictionary")
             || !hasAttribute(node, "value"))
             continue;
-        const QString name = attribute(node, "value");
+        const QString name = VUKXmlElements::attributeText(node, "value");
         if (name == QLatin1String("dictionary") || names.contains(name)
             || textContent(node).compare(QStringLiteral("dictionary"), Qt::CaseInsensitive) == 0)
             continue;
@@ -624,11 +610,11 @@ void VUKImageSetDownload::downloadSingleDictionaryWithName(const QString &name)
 
 QString VUKImageSetDownload::dictionaryVersionForFile(const QString &path)
 {
-    const XmlDocument document = readXmlFile(path);
+    const VUKXmlDocument document = readXmlFile(path);
     if (!document)
         return QString();
     xmlNodePtr root = xmlDocGetRootElement(document.get());
     const xmlNodePtr dictionary
         = isElementNamed(root, "Dictionary") ? root : firstChildElementNamed(root, "Dictionary");
-    return dictionary ? attribute(dictionary, "version") : QString();
+    return dictionary ? VUKXmlElements::attributeText(dictionary, "version") : QString();
 }

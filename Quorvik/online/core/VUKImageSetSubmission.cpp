@@ -1,4 +1,5 @@
 #include "VUKImageSetSubmission.h"
+#include "VUKXmlElements.h"
 
 #include "VUKApplicationError.h"
 #include "VUKBatch.h"
@@ -46,29 +47,6 @@ public:
     }
     std::optional<QString> status;
 };
-
-struct DocumentDeleter {
-    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
-};
-using XmlDocument = std::unique_ptr<xmlDoc, DocumentDeleter>;
-
-xmlNode *firstChildElement(xmlNode *parent, const char *name)
-{
-    for (xmlNode *node = parent ? parent->children : nullptr; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name))
-            return node;
-    return nullptr;
-}
-
-std::optional<QString> attribute(xmlNode *element, const char *name)
-{
-    xmlChar *value = xmlGetProp(element, BAD_CAST name);
-    if (!value)
-        return std::nullopt;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
-}
 
 } // namespace
 
@@ -211,17 +189,17 @@ std::optional<QList<VUKWReviewResponse>> VUKImageSetSubmission::reviewResponsesF
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    const XmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+    const VUKXmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
     if (!document)
         return std::nullopt;
-    xmlNode *codes = firstChildElement(xmlDocGetRootElement(document.get()), "ActualAnswerCodes");
+    xmlNode *codes = VUKXmlElements::firstChild(xmlDocGetRootElement(document.get()), "ActualAnswerCodes");
     if (!codes)
         return std::nullopt;
     QList<VUKWReviewResponse> responses;
     for (xmlNode *node = codes->children; node; node = node->next) {
         if (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, BAD_CAST "ActualAnswer"))
             continue;
-        const std::optional<QString> code = attribute(node, "AnswerCode");
+        const std::optional<QString> code = VUKXmlElements::attribute(node, "AnswerCode");
         if (!code || code->isEmpty())
             continue;
         bool isNumber = false;
@@ -231,7 +209,8 @@ std::optional<QList<VUKWReviewResponse>> VUKImageSetSubmission::reviewResponsesF
             qWarning("A survey answer code that is no 16-bit integer is left out: %s", qUtf8Printable(*code));
             continue;
         }
-        responses.append(VUKWReviewResponse(optionId, attribute(node, "SpecifyText").value_or(QString())));
+        responses.append(
+            VUKWReviewResponse(optionId, VUKXmlElements::attribute(node, "SpecifyText").value_or(QString())));
     }
     return responses;
 }

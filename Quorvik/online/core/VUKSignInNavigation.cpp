@@ -47,7 +47,7 @@ int portOf(const QUrl &url)
     return -1;
 }
 
-bool isWebAddress(const QUrl &url)
+bool isNavigableWebAddress(const QUrl &url)
 {
     return (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) && !url.host().isEmpty();
 }
@@ -140,7 +140,7 @@ VUKSignInNavigation::Decision VUKSignInNavigation::decide(
             return {Action::Intercept, *code, {}};
         return {form.authorizationURL.isEmpty() ? Action::Refuse : Action::Restart, {}, {}};
     }
-    if (isWebAddress(url) || url == QUrl(QStringLiteral("about:blank")))
+    if (isNavigableWebAddress(url) || url == QUrl(QStringLiteral("about:blank")))
         return {Action::Allow, {}, {}};
     return {};
 }

@@ -1,4 +1,5 @@
 #include "VUKSubmissionSurveyModel.h"
+#include "VUKXmlElements.h"
 
 #include "VUKApplicationError.h"
 #include "VUKSafeSave.h"
@@ -16,28 +17,6 @@
 
 namespace {
 
-struct DocumentDeleter {
-    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
-};
-
-xmlNode *firstChildElement(xmlNode *parent, const char *name)
-{
-    for (xmlNode *node = parent ? parent->children : nullptr; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, BAD_CAST name))
-            return node;
-    return nullptr;
-}
-
-QString attribute(xmlNode *element, const char *name)
-{
-    xmlChar *value = xmlGetProp(element, BAD_CAST name);
-    if (!value)
-        return QString();
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return text;
-}
-
 // An answer's title: the text in `language`, else the English one, else the
 // first that is not empty.
 QString titleOf(xmlNode *strings, const QString &language)
@@ -47,8 +26,8 @@ QString titleOf(xmlNode *strings, const QString &language)
     for (xmlNode *node = strings->children; node; node = node->next) {
         if (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, BAD_CAST "LanguageString"))
             continue;
-        const QString code = attribute(node, "LanguageCode");
-        const QString text = attribute(node, "Text");
+        const QString code = VUKXmlElements::attributeText(node, "LanguageCode");
+        const QString text = VUKXmlElements::attributeText(node, "Text");
         if (text.isEmpty())
             continue;
         if (!language.isEmpty() && code.compare(language, Qt::CaseInsensitive) == 0)
@@ -84,24 +63,23 @@ void VUKSubmissionSurveyModel::reloadFromDocument(const QByteArray &bytes, const
     m_firstInclusiveRow = 0;
     if (bytes.isEmpty())
         return;
-    const std::unique_ptr<xmlDoc, DocumentDeleter> document(
-        VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
+    const VUKXmlDocument document(VUKSafeXmlParser::readDocument(std::string_view(bytes.constData(), bytes.size())));
     if (!document)
         return;
     xmlNode *root = xmlDocGetRootElement(document.get());
     for (const bool exclusive : {true, false}) {
-        xmlNode *section = firstChildElement(root, exclusive ? "ExclusiveAnswers" : "InclusiveAnswers");
+        xmlNode *section = VUKXmlElements::firstChild(root, exclusive ? "ExclusiveAnswers" : "InclusiveAnswers");
         for (xmlNode *node = section ? section->children : nullptr; node; node = node->next) {
             if (node->type != XML_ELEMENT_NODE || !xmlStrEqual(node->name, BAD_CAST "Answer"))
                 continue;
-            xmlNode *strings = firstChildElement(node, "AnswerStrings");
+            xmlNode *strings = VUKXmlElements::firstChild(node, "AnswerStrings");
             if (!strings)
                 continue;
             Answer answer;
-            answer.code = codeOf(attribute(node, "AnswerCode"));
+            answer.code = codeOf(VUKXmlElements::attributeText(node, "AnswerCode"));
             answer.title = titleOf(strings, language);
             answer.exclusive = exclusive;
-            answer.asksForExplanation = attribute(node, "IsOtherSpecify") == QLatin1String("true");
+            answer.asksForExplanation = VUKXmlElements::attributeText(node, "IsOtherSpecify") == QLatin1String("true");
             m_answers.append(answer);
         }
         if (exclusive)

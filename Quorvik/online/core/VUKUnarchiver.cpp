@@ -27,9 +27,9 @@
 
 namespace {
 
-constexpr int ChunkBytes = 4096;
+constexpr int ReadChunkBytes = 4096;
 
-unzFile handle(void *file)
+unzFile unzipHandle(void *file)
 {
     return static_cast<unzFile>(file);
 }
@@ -223,7 +223,7 @@ std::unique_ptr<VUKUnarchiver> VUKUnarchiver::unarchiverWithPath(const QString &
     return std::unique_ptr<VUKUnarchiver>(new VUKUnarchiver(file));
 }
 
-VUKUnarchiver::VUKUnarchiver(void *handle) : m_unzFile(handle)
+VUKUnarchiver::VUKUnarchiver(void *unzipHandle) : m_unzFile(unzipHandle)
 {
 }
 
@@ -236,7 +236,7 @@ bool VUKUnarchiver::close()
 {
     if (!m_unzFile)
         return false;
-    const int result = unzClose(handle(m_unzFile));
+    const int result = unzClose(unzipHandle(m_unzFile));
     m_unzFile = nullptr;
     return result == UNZ_OK;
 }
@@ -251,22 +251,22 @@ void VUKUnarchiver::reportError(int error, const QString &description)
 std::int64_t VUKUnarchiver::totalNumberOfFiles()
 {
     unz_global_info64 info{};
-    if (!m_unzFile || unzGetGlobalInfo64(handle(m_unzFile), &info) != UNZ_OK)
+    if (!m_unzFile || unzGetGlobalInfo64(unzipHandle(m_unzFile), &info) != UNZ_OK)
         return 0;
     return std::int64_t(info.number_entry);
 }
 
 std::int64_t VUKUnarchiver::totalNumberOfBytes()
 {
-    if (!m_unzFile || unzGoToFirstFile(handle(m_unzFile)) != UNZ_OK)
+    if (!m_unzFile || unzGoToFirstFile(unzipHandle(m_unzFile)) != UNZ_OK)
         return 0;
     std::int64_t total = 0;
     do {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(handle(m_unzFile), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(unzipHandle(m_unzFile), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
             break;
         total += std::int64_t(info.uncompressed_size);
-    } while (unzGoToNextFile(handle(m_unzFile)) == UNZ_OK);
+    } while (unzGoToNextFile(unzipHandle(m_unzFile)) == UNZ_OK);
     return total;
 }
 
@@ -294,12 +294,12 @@ QString VUKUnarchiver::safeDestination(const QString &folder, const QString &ent
 std::optional<VUKUnarchiver::Entry> VUKUnarchiver::currentEntry()
 {
     Entry entry;
-    int got = unzGetCurrentFileInfo64(handle(m_unzFile), &entry.info, nullptr, 0, nullptr, 0, nullptr, 0);
+    int got = unzGetCurrentFileInfo64(unzipHandle(m_unzFile), &entry.info, nullptr, 0, nullptr, 0, nullptr, 0);
     if (got == UNZ_OK) {
         // The whole name, however long: a name cut short would name another file.
         QByteArray raw(qsizetype(entry.info.size_filename), Qt::Uninitialized);
         got = unzGetCurrentFileInfo64(
-            handle(m_unzFile), &entry.info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
+            unzipHandle(m_unzFile), &entry.info, raw.data(), uLong(raw.size()), nullptr, 0, nullptr, 0);
         entry.name = QString::fromUtf8(raw);
     }
     if (got != UNZ_OK) {
@@ -320,7 +320,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
         reportError(UNZ_BADZIPFILE, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         return EntryResult::Failed;
     }
-    if (const int opened = unzOpenCurrentFile(handle(m_unzFile)); opened != UNZ_OK) {
+    if (const int opened = unzOpenCurrentFile(unzipHandle(m_unzFile)); opened != UNZ_OK) {
         reportError(opened);
         return EntryResult::Failed;
     }
@@ -328,15 +328,15 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
     Descriptor file = createTemporaryFile(folder, temporaryName);
     if (!file.isValid()) {
         reportError(errno ? errno : EIO, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
-        unzCloseCurrentFile(handle(m_unzFile));
+        unzCloseCurrentFile(unzipHandle(m_unzFile));
         return EntryResult::Failed;
     }
-    char buffer[ChunkBytes];
+    char buffer[ReadChunkBytes];
     std::int64_t written = 0;
     bool stopped = false;
     int failure = 0;
     for (;;) {
-        const int read = unzReadCurrentFile(handle(m_unzFile), buffer, ChunkBytes);
+        const int read = unzReadCurrentFile(unzipHandle(m_unzFile), buffer, ReadChunkBytes);
         if (read <= 0) {
             failure = read;
             break;
@@ -355,7 +355,7 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
     // Closing checks the CRC-32, but only of an entry read to its declared
     // end: a stored entry that declares more than it holds ends early and
     // unchecked, so the size read must be the size declared.
-    const int closed = unzCloseCurrentFile(handle(m_unzFile));
+    const int closed = unzCloseCurrentFile(unzipHandle(m_unzFile));
     budget -= written;
     bool verified
         = !stopped && failure == 0 && closed == UNZ_OK && std::uint64_t(written) == entry.info.uncompressed_size;
@@ -428,7 +428,7 @@ bool VUKUnarchiver::unarchiveFileTo(const QString &folder)
 {
     if (!m_unzFile)
         return false;
-    if (const int first = unzGoToFirstFile(handle(m_unzFile)); first != UNZ_OK) {
+    if (const int first = unzGoToFirstFile(unzipHandle(m_unzFile)); first != UNZ_OK) {
         reportError(first, VUKBundle::text(QStringLiteral("VUKArchiveCannotOpenFileError")));
         return false;
     }
@@ -439,7 +439,7 @@ bool VUKUnarchiver::unarchiveFileTo(const QString &folder)
             return false;
         if (result == EntryResult::Stopped)
             return true;
-        const int next = unzGoToNextFile(handle(m_unzFile));
+        const int next = unzGoToNextFile(unzipHandle(m_unzFile));
         if (next == UNZ_END_OF_LIST_OF_FILE)
             return true;
         if (next != UNZ_OK) {
@@ -455,7 +455,7 @@ bool VUKUnarchiver::extractFirstFileToFile(const QString &path)
         return false;
     // A link at the path goes, never followed.
     QFile::remove(path);
-    if (const int first = unzGoToFirstFile(handle(m_unzFile)); first != UNZ_OK) {
+    if (const int first = unzGoToFirstFile(unzipHandle(m_unzFile)); first != UNZ_OK) {
         reportError(first);
         return false;
     }

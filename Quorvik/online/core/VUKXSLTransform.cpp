@@ -18,9 +18,6 @@
 
 namespace {
 
-struct DocumentDeleter {
-    void operator()(xmlDoc *document) const { xmlFreeDoc(document); }
-};
 struct StylesheetDeleter {
     void operator()(xsltStylesheet *stylesheet) const { xsltFreeStylesheet(stylesheet); }
 };
@@ -30,7 +27,7 @@ struct SecurityDeleter {
 struct ContextDeleter {
     void operator()(xsltTransformContext *context) const { xsltFreeTransformContext(context); }
 };
-using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
+using Document = VUKXmlDocument;
 using SecurityPrefs = std::unique_ptr<xsltSecurityPrefs, SecurityDeleter>;
 
 constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;

@@ -49,7 +49,7 @@ const char *const Configuration = R"(<Config><ConfigInfo Version="3"/><Fields>
 <Field><Value name="dictionary" value="Parishes"/></Field>
 </Fields></Config>)";
 
-VUKWProjectRecord project()
+VUKWProjectRecord downloadProject()
 {
     return VUKWProjectRecord(ProjectId, "Parish registers", "Baptisms", "EN", 12, 2, 4, 0.375, 2, "USA");
 }
@@ -149,7 +149,7 @@ protected:
             runner = own.get();
         }
         RecordingProgress fallback;
-        return runner->buildLocalBatch(project(), count, operationKey, progress ? progress : &fallback);
+        return runner->buildLocalBatch(downloadProject(), count, operationKey, progress ? progress : &fallback);
     }
 
     static QString projectFolder() { return VUKFPathProvider::projectPathWithUserName(User, ProjectId); }
@@ -525,7 +525,7 @@ TEST_F(ImageSetDownloadTest, AServiceThatStopsAnsweringMidSetEndsTheSetAtTheIdle
     pacing.firstPause = std::chrono::milliseconds(5);
     VUKImageSetDownload runner(services, pacing);
     RecordingProgress progress;
-    const auto result = runner.buildLocalBatch(project(), 1, 0, &progress);
+    const auto result = runner.buildLocalBatch(downloadProject(), 1, 0, &progress);
     EXPECT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
     // One request a pass: the pass ends at the first call that got no answer.
     EXPECT_EQ(requestsOf("DownloadDataFile").size(), 2);
@@ -622,13 +622,13 @@ TEST_F(ImageSetDownloadTest, KeyedWorkSurvivesAConfigurationListNamingTheCatalog
 QMap<QString, QByteArray> filesOfSet(int id)
 {
     QMap<QString, QByteArray> files;
-    const QDir project(VUKFPathProvider::projectPathWithUserName(User, ProjectId));
+    const QDir downloadProject(VUKFPathProvider::projectPathWithUserName(User, ProjectId));
     for (const QString &folder : {VUKFPathProvider::batchPathForProjectId(ProjectId, User) + "/" + QString::number(id),
              VUKFPathProvider::imagePathWithUserName(User, ProjectId) + "/" + QString::number(id)}) {
         QDirIterator entries(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (entries.hasNext()) {
             const QString path = entries.next();
-            files.insert(project.relativeFilePath(path), VUKTestFiles::contentsOf(path));
+            files.insert(downloadProject.relativeFilePath(path), VUKTestFiles::contentsOf(path));
         }
     }
     return files;

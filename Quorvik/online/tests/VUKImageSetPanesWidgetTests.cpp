@@ -13,7 +13,7 @@
 
 namespace {
 
-VUKWUserVoteInfo voteInfo(qint64 available, QList<qint64> counts)
+VUKWUserVoteInfo paneVoteInfo(qint64 available, QList<qint64> counts)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     QList<VUKWSurveyOptionInfo> options;
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(VotesPaneTest, TenCellsShowThreeOptionsAndAVoteRefreshesThePane)
 {
-    pane->reloadWithInfo(voteInfo(4, {5, 7, 1}));
+    pane->reloadWithInfo(paneVoteInfo(4, {5, 7, 1}));
     EXPECT_FALSE(pane->results()->isVisible());
     EXPECT_TRUE(pane->voteNowButton()->isVisible());
     for (int i = 0; i < VUKVotesViewController::MatrixCells; ++i)
@@ -63,7 +63,7 @@ TEST_F(VotesPaneTest, TenCellsShowThreeOptionsAndAVoteRefreshesThePane)
     EXPECT_TRUE(pane->votingResult()->text().contains("13")) << pane->votingResult()->text().toStdString();
 
     pane->votingCell(1)->setChecked(true);
-    nextInfo = voteInfo(0, {5, 11, 1});
+    nextInfo = paneVoteInfo(0, {5, 11, 1});
     pane->voteNow();
     ASSERT_EQ(submitted.size(), 1);
     EXPECT_EQ(submitted.at(0), (std::pair<qint64, qint64>(101, 4)));
@@ -83,7 +83,7 @@ TEST_F(VotesPaneTest, TenCellsShowThreeOptionsAndAVoteRefreshesThePane)
 
 TEST_F(VotesPaneTest, ARefusedOrOfflineVoteSaysSoAndRefreshesNothing)
 {
-    pane->reloadWithInfo(voteInfo(4, {5, 7, 1}));
+    pane->reloadWithInfo(paneVoteInfo(4, {5, 7, 1}));
     accept = false;
     pane->voteNow();
     connected = false;
@@ -97,7 +97,7 @@ TEST_F(VotesPaneTest, ARefusedOrOfflineVoteSaysSoAndRefreshesNothing)
 
 TEST_F(VotesPaneTest, NoVotesAvailableShowsTheResults)
 {
-    pane->reloadWithInfo(voteInfo(0, {3, 9}));
+    pane->reloadWithInfo(paneVoteInfo(0, {3, 9}));
     EXPECT_TRUE(pane->results()->isVisible());
     EXPECT_FALSE(pane->votingCell(0)->isVisible());
     EXPECT_EQ(pane->maxVotes(), 9);

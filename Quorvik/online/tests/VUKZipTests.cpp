@@ -20,7 +20,7 @@
 
 namespace {
 
-class RecordingDelegate : public VUKUnarchiverDelegate {
+class RecordingUnarchiverDelegate : public VUKUnarchiverDelegate {
 public:
     void unarchiverDidRaiseError(VUKUnarchiver &, int error, const QString &description) override
     {
@@ -98,7 +98,7 @@ protected:
     static void TearDownTestSuite() { s_folder.reset(); }
 
     // A reader of `archive` reporting to `delegate`.
-    static std::unique_ptr<VUKUnarchiver> reader(const QString &archive, RecordingDelegate &delegate)
+    static std::unique_ptr<VUKUnarchiver> reader(const QString &archive, RecordingUnarchiverDelegate &delegate)
     {
         auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
         if (unarchiver)
@@ -154,7 +154,7 @@ TEST_F(VUKZipTest, WhatPythonWritesWeExtract)
     ASSERT_TRUE(unarchiver);
     EXPECT_EQ(unarchiver->totalNumberOfFiles(), 4);
     EXPECT_EQ(unarchiver->totalNumberOfBytes(), 4 + 6 + 12);
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     unarchiver->setDelegate(&delegate);
 
     const QString target = path(QStringLiteral("out"));
@@ -173,7 +173,7 @@ TEST_F(VUKZipTest, TheDelegateStopsAfterAnEntry)
     const QString archive = fixture("three");
     auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
     ASSERT_TRUE(unarchiver);
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     delegate.stopAt = QStringLiteral("two.txt");
     unarchiver->setDelegate(&delegate);
     const QString target = path(QStringLiteral("out"));
@@ -189,7 +189,7 @@ TEST_P(VUKZipSlipTest, IsRefusedAndWritesNothingOutside)
     const QString archive = fixture(QString::fromLatin1(GetParam()));
     auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
     ASSERT_TRUE(unarchiver);
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     unarchiver->setDelegate(&delegate);
     const QString target = path(QStringLiteral("deep/target"));
 
@@ -220,7 +220,7 @@ TEST_F(VUKZipTest, AFailedWriteAnswersNo)
     const QString archive = fixture("big");
     auto unarchiver = VUKUnarchiver::unarchiverWithPath(archive);
     ASSERT_TRUE(unarchiver);
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     unarchiver->setDelegate(&delegate);
     VUKTestFiles::FileSizeLimit limit(100000);
     EXPECT_FALSE(unarchiver->unarchiveFileTo(path(QStringLiteral("out"))));
@@ -327,7 +327,7 @@ TEST_F(VUKZipRefusedTest, AnEntryThatCannotBeCheckedLeavesNothing)
         {
             auto unarchiver = VUKUnarchiver::unarchiverWithPath(fixture(QLatin1String(name)));
             ASSERT_TRUE(unarchiver);
-            RecordingDelegate delegate;
+            RecordingUnarchiverDelegate delegate;
             unarchiver->setDelegate(&delegate);
             EXPECT_FALSE(unarchiver->unarchiveFileTo(target));
             EXPECT_FALSE(delegate.errors.isEmpty());
@@ -359,7 +359,7 @@ TEST_F(VUKZipTest, ALongNameIsTakenWhole)
         {archive, name});
     ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
 
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     const auto unarchiver = reader(archive, delegate);
     ASSERT_TRUE(unarchiver);
     EXPECT_TRUE(unarchiver->unarchiveFileTo(path(QStringLiteral("out"))));
@@ -390,7 +390,7 @@ TEST_F(VUKZipTest, ALinkInTheDestinationIsNeverFollowed)
     ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("/linked")));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept.txt"), target + QStringLiteral("/top.txt")));
 
-    RecordingDelegate delegate;
+    RecordingUnarchiverDelegate delegate;
     const auto unarchiver = reader(archive, delegate);
     ASSERT_TRUE(unarchiver);
     EXPECT_FALSE(unarchiver->unarchiveFileTo(target));

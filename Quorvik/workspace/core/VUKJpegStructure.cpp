@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::uint8_t Marker = 0xFF;
 constexpr std::uint8_t StartOfImage = 0xD8;
-constexpr std::uint8_t EndOfImage = 0xD9;
+constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t StartOfScan = 0xDA;
 constexpr int Coefficients = 64;
 // The precision a coefficient has before any scan brought it.
@@ -149,7 +149,7 @@ std::optional<QString> VUKJpegStructure::damage(QByteArrayView file)
         if (i >= size)
             return endsEarly();
         const std::uint8_t marker = byteAt(i++);
-        if (marker == EndOfImage)
+        if (marker == kEndOfImage)
             break;
         if (isStandalone(marker))
             continue;

@@ -66,7 +66,7 @@ constexpr auto H = VUKDataSection::HeaderGrid;
 constexpr auto D = VUKDataSection::DetailsGrid;
 
 // "Census": header Year (whole number) with field help; records Surname.
-const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+const char kModeConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
   <Batch defaultDocumentType="undefined"/>
   <DocumentType documentTypeId="1" name="Census" isSimpleForm="false">
@@ -104,7 +104,7 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         QFile file(m_folder.filePath(QStringLiteral("P1_config.xml")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kConfiguration);
+        file.write(kModeConfiguration);
         file.close();
         m_config = std::make_unique<VUKCConfigManager>(file.fileName());
         ASSERT_FALSE(m_config->lastLoadFailed());

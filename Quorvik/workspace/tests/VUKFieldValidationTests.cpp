@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString &kDoc = VUKKeyingTestConfiguration::DocType;
+const QString &kValidationDoc = VUKKeyingTestConfiguration::DocType;
 
 struct Parameter {
     QString property, name, value;
@@ -62,7 +62,7 @@ protected:
     VUKFieldEntry validated(qint64 order, const QString &value)
     {
         VUKFieldEntry e = entry(order, value);
-        validation.validateFieldEntry(e, VUKFieldValidation::DetailsGrid, kDoc);
+        validation.validateFieldEntry(e, VUKFieldValidation::DetailsGrid, kValidationDoc);
         return e;
     }
 
@@ -187,8 +187,8 @@ TEST_F(VUKFieldValidationTest, RulesRunInConfigurationOrderAndTheLastFailureShow
 TEST_F(VUKFieldValidationTest, RequiredFields)
 {
     const qint64 order = column({"required", "integer"});
-    config.manager().addSinglePropertyByconfigRowId(
-        config.manager().configRowIdForDocType(kDoc, VUKCConfigTableTypeTable, order, VUKCConfigRowTypeColumn),
+    config.manager().addSinglePropertyByconfigRowId(config.manager().configRowIdForDocType(kValidationDoc,
+                                                        VUKCConfigTableTypeTable, order, VUKCConfigRowTypeColumn),
         "useTextCue", "true");
     VUKFieldEntry empty = validated(order, "");
     EXPECT_EQ(empty.validationState(), VUKFieldEntry::Invalid);
@@ -197,7 +197,7 @@ TEST_F(VUKFieldValidationTest, RequiredFields)
 
     VUKFieldEntry blank = entry(order, "");
     blank.setMarkedState(VUKFieldEntry::MarkedBlank);
-    validation.validateFieldEntry(blank, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(blank, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(blank.validationState(), VUKFieldEntry::Valid);
 
     const VUKFieldEntry keyed = validated(order, "x");
@@ -215,19 +215,19 @@ TEST_F(VUKFieldValidationTest, OverriddenAndMarkedCellsAreNeverJudged)
     VUKFieldEntry overridden = entry(order, "abc");
     overridden.setValidationState(VUKFieldEntry::Overridden);
     overridden.setOriginalValue("ABC");
-    validation.validateFieldEntry(overridden, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(overridden, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(overridden.validationState(), VUKFieldEntry::Overridden);
     EXPECT_EQ(overridden.toolTip(), QStringLiteral(""));
 
     overridden.setOriginalValue("abd");
-    validation.validateFieldEntry(overridden, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(overridden, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(overridden.validationState(), VUKFieldEntry::Overridden);
     EXPECT_EQ(overridden.toolTip(), QStringLiteral("abd"));
 
     VUKFieldEntry illegible = entry(order, "abc");
     illegible.setValidationState(VUKFieldEntry::Invalid);
     illegible.setMarkedState(VUKFieldEntry::MarkedIllegible);
-    validation.validateFieldEntry(illegible, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(illegible, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(illegible.validationState(), VUKFieldEntry::Invalid);
 }
 
@@ -236,12 +236,12 @@ TEST_F(VUKFieldValidationTest, AnOriginalValueThatDiffersIsShownBeforeTheMessage
     const qint64 order = column({"integer"});
     VUKFieldEntry e = entry(order, "4x%@");
     e.setOriginalValue("42");
-    validation.validateFieldEntry(e, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(e, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(e.toolTip(), QStringLiteral("42 | ") + text("NotAnInteger", {"4x%@"}));
 
     VUKFieldEntry valid = entry(order, "43");
     valid.setOriginalValue("42");
-    validation.validateFieldEntry(valid, VUKFieldValidation::DetailsGrid, kDoc);
+    validation.validateFieldEntry(valid, VUKFieldValidation::DetailsGrid, kValidationDoc);
     EXPECT_EQ(valid.toolTip(), QStringLiteral("42"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(VUKFieldValidationTest, FormTypesWithoutEntryFieldsAndFieldsWithoutRulesS
     const qint64 header = config.addHeaderField("Town");
     config.setRules(header, {"integer"});
     VUKFieldEntry town = entry(0, "abc");
-    validation.validateFieldEntry(town, VUKFieldValidation::HeaderGrid, kDoc);
+    validation.validateFieldEntry(town, VUKFieldValidation::HeaderGrid, kValidationDoc);
     EXPECT_EQ(town.validationState(), VUKFieldEntry::Invalid);
 }
 
@@ -299,7 +299,7 @@ protected:
     VUKFieldEntry crossValidated(qint64 order, const QString &value, std::int64_t row = 0)
     {
         VUKFieldEntry e = entry(order, value);
-        validation.validateEntryUsingOthers(e, VUKFieldValidation::DetailsGrid, row, kDoc, fields);
+        validation.validateEntryUsingOthers(e, VUKFieldValidation::DetailsGrid, row, kValidationDoc, fields);
         return e;
     }
 
@@ -384,13 +384,13 @@ TEST_F(VUKCrossFieldValidationTest, EmptyOverriddenAndMarkedCellsAreLeftAsTheyAr
     VUKFieldEntry empty = entry(order, "");
     empty.setValidationState(VUKFieldEntry::Invalid);
     empty.setToolTip("kept");
-    validation.validateEntryUsingOthers(empty, VUKFieldValidation::DetailsGrid, 0, kDoc, fields);
+    validation.validateEntryUsingOthers(empty, VUKFieldValidation::DetailsGrid, 0, kValidationDoc, fields);
     EXPECT_EQ(empty.validationState(), VUKFieldEntry::Invalid);
     EXPECT_EQ(empty.toolTip(), QStringLiteral("kept"));
 
     VUKFieldEntry overridden = entry(order, "x");
     overridden.setValidationState(VUKFieldEntry::Overridden);
-    validation.validateEntryUsingOthers(overridden, VUKFieldValidation::DetailsGrid, 0, kDoc, fields);
+    validation.validateEntryUsingOthers(overridden, VUKFieldValidation::DetailsGrid, 0, kValidationDoc, fields);
     EXPECT_EQ(overridden.validationState(), VUKFieldEntry::Overridden);
 
     // With no rows, the named fields give "" and then their own texts.

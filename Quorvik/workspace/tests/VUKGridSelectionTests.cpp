@@ -8,7 +8,7 @@
 namespace {
 
 using Cells = QList<VUKGridCellIndex>;
-constexpr std::uint64_t kNone = VUKGridCellIndex::NotFound;
+constexpr std::uint64_t kNoCell = VUKGridCellIndex::NotFound;
 
 class FakeGrid : public VUKGridSelectionHost {
 public:
@@ -16,7 +16,7 @@ public:
     std::uint64_t columns = 7;
     bool multiple = true;
     bool empty = true;
-    std::uint64_t headerColumn = kNone;
+    std::uint64_t headerColumn = kNoCell;
     std::set<std::uint64_t> unselectableColumns;
     std::set<VUKGridCellIndex> refused;
     int notices = 0;
@@ -343,8 +343,8 @@ TEST(VUKGridKeys, KeyEventsMakeTheirKindsAndTheListedKeysMeanWhatTheySay)
 TEST(VUKGridKeys, PressesMapToTheirActions)
 {
     const VUKGridCellIndex none = VUKGridCellIndex::none();
-    EXPECT_EQ(VUKGridPressActionFor({kNone, 2}, none, none, 1, true), VUKGridPressAction::Deselect);
-    EXPECT_EQ(VUKGridPressActionFor({kNone, 2}, none, none, 1, false), VUKGridPressAction::Nothing);
+    EXPECT_EQ(VUKGridPressActionFor({kNoCell, 2}, none, none, 1, true), VUKGridPressAction::Deselect);
+    EXPECT_EQ(VUKGridPressActionFor({kNoCell, 2}, none, none, 1, false), VUKGridPressAction::Nothing);
     EXPECT_EQ(VUKGridPressActionFor({2, 3}, {2, 3}, none, 1, true), VUKGridPressAction::Edit);
     EXPECT_EQ(VUKGridPressActionFor({2, 3}, {1, 1}, none, 2, true), VUKGridPressAction::EditSelecting);
     EXPECT_EQ(VUKGridPressActionFor({2, 3}, {1, 1}, none, 1, true), VUKGridPressAction::Select);

@@ -8,16 +8,16 @@ namespace {
 
 using Field = VUKKeyboardEntry::Field;
 using Decision = VUKKeyboardEntry::Decision;
-constexpr std::int32_t H = 0;
-constexpr std::int32_t D = 1;
+constexpr std::int32_t kHeader = 0;
+constexpr std::int32_t kDetails = 1;
 
 TEST(VUKKeyboardEntry, TheFieldTheKeyboardWaitsIn)
 {
     // A header of two fields, a record of three (the first one not editable),
     // then the new row.
     const auto page = [](bool parish, bool year, bool surname, bool given) {
-        return QList<Field>{{H, 0, 1, true, parish}, {H, 0, 2, true, year}, {D, 0, 1, false, surname},
-            {D, 0, 2, true, given}, {D, 1, 1, true, true}};
+        return QList<Field>{{kHeader, 0, 1, true, parish}, {kHeader, 0, 2, true, year},
+            {kDetails, 0, 1, false, surname}, {kDetails, 0, 2, true, given}, {kDetails, 1, 1, true, true}};
     };
     struct Case {
         const char *fault;
@@ -32,9 +32,10 @@ TEST(VUKKeyboardEntry, TheFieldTheKeyboardWaitsIn)
         {"a reviewer's fields already looked at are passed over", page(true, true, true, false), true, 3},
         {"a field the keyer cannot edit is still one to review", page(true, true, false, false), true, 2},
         {"a page reviewed whole waits in its first field", page(true, true, true, true), true, 0},
-        {"a keyer's first editable field", {{D, 0, 1, false, true}, {D, 0, 2, true, true}}, false, 1},
-        {"no editable field: the first field", {{D, 0, 1, false, true}, {D, 0, 2, false, true}}, false, 0},
-        {"the new row alone, reviewed whole", {{D, 0, 1, true, true}}, true, 0},
+        {"a keyer's first editable field", {{kDetails, 0, 1, false, true}, {kDetails, 0, 2, true, true}}, false, 1},
+        {"no editable field: the first field", {{kDetails, 0, 1, false, true}, {kDetails, 0, 2, false, true}}, false,
+            0},
+        {"the new row alone, reviewed whole", {{kDetails, 0, 1, true, true}}, true, 0},
         {"a page without fields waits nowhere", {}, true, -1},
     };
     for (const Case &c : cases)

@@ -15,7 +15,7 @@ namespace {
 
 // "Census": header lines stored out of order, a header column that is not a
 // field, record columns. "Notes": header lines only. "None": no fields.
-const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+const char kListFormConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
   <DocumentType documentTypeId="1" name="Census">
     <ConfigTable configTableId="10" type="single" name="Header">
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         const QString path = m_folder.filePath(QStringLiteral("P1_config.xml"));
-        ASSERT_TRUE(VUKTestFiles::writeFile(path, kConfiguration));
+        ASSERT_TRUE(VUKTestFiles::writeFile(path, kListFormConfiguration));
         m_config = std::make_unique<VUKCConfigManager>(path);
         ASSERT_FALSE(m_config->lastLoadFailed());
         m_list.setConfigData(m_config.get());

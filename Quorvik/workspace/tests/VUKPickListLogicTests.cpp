@@ -13,7 +13,7 @@ namespace {
 
 using namespace VUKPickListLogic;
 using Key = VUKFieldEditorKey;
-using D = VUKFieldEditorKeyDecision;
+using Decide = VUKFieldEditorKeyDecision;
 
 VUKEntryControlSettings wordPicklist()
 {
@@ -169,37 +169,38 @@ TEST(VUKPickListLogic, KeyDecisions)
         const char *fault;
         Key key;
         bool visible, selected, original;
-        D::Step step;
+        Decide::Step step;
         bool consumed, schedule;
     };
     const Case cases[] = {
-        {"Up moves the list", {Key::Up}, true, false, false, D::SelectPrevious, true, false},
-        {"Up without a list is the editor's", {Key::Up}, false, false, false, D::None, false, false},
-        {"Return chooses", {Key::Return}, true, true, false, D::ChooseSelected, true, false},
-        {"Return without a selection ends", {Key::Return}, true, false, false, D::HideListAndEnd, true, false},
-        {"Escape hides the list", {Key::Escape}, true, false, false, D::HideList, true, false},
-        {"Escape restores the value", {Key::Escape}, false, false, false, D::RestoreOriginal, true, false},
-        {"a second Escape ends editing", {Key::Escape}, false, false, true, D::EndEditing, true, false},
-        {"a quick key chooses", {Key::Digit, 3}, true, false, false, D::QuickKey, true, false},
-        {"a digit without a list is typed", {Key::Digit, 3}, false, false, false, D::None, false, true},
-        {"Shift = opens More", {Key::ShowMore}, true, false, false, D::OpenShowMore, true, false},
-        {"Tab hands on", {Key::Tab}, false, false, false, D::EndWithKey, false, true},
-        {"a letter refreshes the list", {Key::Other}, true, false, false, D::None, false, true},
-        {"space is typed", {Key::Space}, true, false, false, D::None, false, true},
+        {"Up moves the list", {Key::Up}, true, false, false, Decide::SelectPrevious, true, false},
+        {"Up without a list is the editor's", {Key::Up}, false, false, false, Decide::None, false, false},
+        {"Return chooses", {Key::Return}, true, true, false, Decide::ChooseSelected, true, false},
+        {"Return without a selection ends", {Key::Return}, true, false, false, Decide::HideListAndEnd, true, false},
+        {"Escape hides the list", {Key::Escape}, true, false, false, Decide::HideList, true, false},
+        {"Escape restores the value", {Key::Escape}, false, false, false, Decide::RestoreOriginal, true, false},
+        {"a second Escape ends editing", {Key::Escape}, false, false, true, Decide::EndEditing, true, false},
+        {"a quick key chooses", {Key::Digit, 3}, true, false, false, Decide::QuickKey, true, false},
+        {"a digit without a list is typed", {Key::Digit, 3}, false, false, false, Decide::None, false, true},
+        {"Shift = opens More", {Key::ShowMore}, true, false, false, Decide::OpenShowMore, true, false},
+        {"Tab hands on", {Key::Tab}, false, false, false, Decide::EndWithKey, false, true},
+        {"a letter refreshes the list", {Key::Other}, true, false, false, Decide::None, false, true},
+        {"space is typed", {Key::Space}, true, false, false, Decide::None, false, true},
     };
     for (const Case &c : cases) {
-        const D decision = decisionForKey(settings, c.key, c.visible, c.selected, c.original);
+        const Decide decision = decisionForKey(settings, c.key, c.visible, c.selected, c.original);
         EXPECT_EQ(decision.step, c.step) << c.fault;
         EXPECT_EQ(decision.consumed, c.consumed) << c.fault;
         EXPECT_EQ(decision.scheduleList, c.schedule) << c.fault;
     }
     settings.noSpaces = true;
-    const D space = decisionForKey(settings, {Key::Space}, false, false, false);
+    const Decide space = decisionForKey(settings, {Key::Space}, false, false, false);
     EXPECT_TRUE(space.consumed) << "a no-space field refuses the space";
     EXPECT_TRUE(space.scheduleList) << "and still refreshes the list";
     EXPECT_TRUE(decisionForKey(settings, {Key::Delete}, false, false, false).lastKeyWasDelete);
     settings.dropDownList = true;
-    EXPECT_EQ(decisionForKey(settings, {Key::ShowMore}, true, false, false).step, D::None) << "drop-downs have no More";
+    EXPECT_EQ(decisionForKey(settings, {Key::ShowMore}, true, false, false).step, Decide::None)
+        << "drop-downs have no More";
 }
 
 TEST(VUKPickListLogic, ADropDownListsOnlyMatchIsTakenWhenTheEditEnds)
@@ -214,22 +215,22 @@ TEST(VUKPickListLogic, ADropDownListsOnlyMatchIsTakenWhenTheEditEnds)
         Key key;
         bool visible, selected;
         qsizetype items;
-        D::Step step;
+        Decide::Step step;
         bool consumed;
     };
     const Case cases[] = {
-        {"Tab takes the only value a drop-down list shows", dropDown, {Key::Tab}, true, false, 1, D::TakeOnlyItemAndEnd,
-            false},
-        {"Return takes it too", dropDown, {Key::Return}, true, false, 1, D::TakeOnlyItemAndEnd, true},
-        {"two values leave the typed text", dropDown, {Key::Tab}, true, false, 2, D::EndWithKey, false},
-        {"a chosen value is chosen with Return", dropDown, {Key::Return}, true, true, 1, D::ChooseSelected, true},
-        {"a chosen value stays with Tab", dropDown, {Key::Tab}, true, true, 1, D::EndWithKey, false},
-        {"no list shown, no value taken", dropDown, {Key::Tab}, false, false, 1, D::EndWithKey, false},
-        {"a pick list's words are offers, not the allowed values", picklist, {Key::Tab}, true, false, 1, D::EndWithKey,
-            false},
+        {"Tab takes the only value a drop-down list shows", dropDown, {Key::Tab}, true, false, 1,
+            Decide::TakeOnlyItemAndEnd, false},
+        {"Return takes it too", dropDown, {Key::Return}, true, false, 1, Decide::TakeOnlyItemAndEnd, true},
+        {"two values leave the typed text", dropDown, {Key::Tab}, true, false, 2, Decide::EndWithKey, false},
+        {"a chosen value is chosen with Return", dropDown, {Key::Return}, true, true, 1, Decide::ChooseSelected, true},
+        {"a chosen value stays with Tab", dropDown, {Key::Tab}, true, true, 1, Decide::EndWithKey, false},
+        {"no list shown, no value taken", dropDown, {Key::Tab}, false, false, 1, Decide::EndWithKey, false},
+        {"a pick list's words are offers, not the allowed values", picklist, {Key::Tab}, true, false, 1,
+            Decide::EndWithKey, false},
     };
     for (const Case &c : cases) {
-        const D decision = decisionForKey(c.settings, c.key, c.visible, c.selected, false, c.items);
+        const Decide decision = decisionForKey(c.settings, c.key, c.visible, c.selected, false, c.items);
         EXPECT_EQ(decision.step, c.step) << c.fault;
         EXPECT_EQ(decision.consumed, c.consumed) << c.fault;
     }

@@ -324,7 +324,7 @@ TEST_F(VUKPickListTest, WildcardsLimitsAndCapitals)
 }
 
 // Recently used words files as Python's plistlib reads them, in one run.
-QJsonArray readWithPlistlib(const QStringList &paths)
+QJsonArray readValidatorsWithPlistlib(const QStringList &paths)
 {
     QProcess python;
     python.start(QStringLiteral(VUK_PYTHON3),
@@ -344,7 +344,7 @@ TEST_F(VUKPickListTest, RecentWordsKeepTheTwentyLatestMostRecentFirst)
     validator.addRecentlyUsedWord("Salem", "other");
     validator.addRecentlyUsedWord("WORD10", "towns");
 
-    const QJsonObject file = readWithPlistlib({validator.recentlyUsedCachePath()}).at(0).toObject();
+    const QJsonObject file = readValidatorsWithPlistlib({validator.recentlyUsedCachePath()}).at(0).toObject();
     const QJsonArray towns = file.value("towns").toArray();
     ASSERT_EQ(towns.size(), 20);
     EXPECT_EQ(towns.at(0).toString(), QStringLiteral("-WORD10"));
@@ -410,7 +410,7 @@ TEST_F(VUKPickListTest, ACorruptOrWrongTypedRecentWordsFileCountsAsEmptyAndIsRep
         written.append(path + QString::number(written.size()));
         ASSERT_TRUE(QFile::rename(path, written.last()));
     }
-    const QJsonArray files = readWithPlistlib(written);
+    const QJsonArray files = readValidatorsWithPlistlib(written);
     ASSERT_EQ(files.size(), std::size(cases));
     for (qsizetype i = 0; i < files.size(); ++i)
         EXPECT_EQ(files.at(i).toObject(), cases[i].expected) << cases[i].fault;

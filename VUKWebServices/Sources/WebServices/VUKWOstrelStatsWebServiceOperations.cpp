@@ -18,13 +18,13 @@ using VUKWMessageValues::setText;
 using VUKWMessageValues::succeeded;
 using VUKWMessageValues::text;
 
-constexpr std::string_view kActionPrefix = "http://localhost/OstrelStatsService/";
+constexpr std::string_view kStatsActionPrefix = "http://localhost/OstrelStatsService/";
 
 // The message functions of each operation, found by its request type.
-template<class Request> struct Messages;
+template<class Request> struct StatsMessages;
 
 #define VUKW_STATISTICS_MESSAGES(Op)                                                                                   \
-    template<> struct Messages<adb_##Op##_t> {                                                                         \
+    template<> struct StatsMessages<adb_##Op##_t> {                                                                    \
         using Response = adb_##Op##Response_t;                                                                         \
         static constexpr auto create = &adb_##Op##_create;                                                             \
         static constexpr auto send = &VUKW_axis2_stub_op_OstrelStatsWebService_##Op;                                   \
@@ -60,9 +60,9 @@ VUKW_STATISTICS_MESSAGES(SubmitReview);
 // Without a response the result stays cleared: whatever fault the reply
 // held, the statistics facade reports nothing.
 template<class Request, class Result, class Fill, class Read>
-Result perform(VUKSoapStub &stub, VUKSoapEnvironment &env, Fill fill, Read read)
+Result performStats(VUKSoapStub &stub, VUKSoapEnvironment &env, Fill fill, Read read)
 {
-    using M = Messages<Request>;
+    using M = StatsMessages<Request>;
     VUKWOwnedMessage<Request> request(M::create(&env), M::freeRequest, env);
     if (!request || !fill(request.get()))
         return Result{};
@@ -73,7 +73,7 @@ Result perform(VUKSoapStub &stub, VUKSoapEnvironment &env, Fill fill, Read read)
 }
 
 // A request without fields.
-constexpr auto noFields = [](auto *) { return true; };
+constexpr auto noStatsFields = [](auto *) { return true; };
 
 // Sets the user field of a request to the GUID of `userId`; false, and
 // nothing set, without a user.
@@ -89,8 +89,8 @@ bool setUser(VUKSoapStatus (*setter)(Message *, VUKSoapEnvironment *, adb_guid_t
 template<class Request, class Response>
 QString textRequest(VUKSoapStub &stub, VUKSoapEnvironment &env, const char *(*result)(Response *, VUKSoapEnvironment *))
 {
-    return perform<Request, QString>(
-        stub, env, noFields, [&](Response *response) { return text(result(response, &env)); });
+    return performStats<Request, QString>(
+        stub, env, noStatsFields, [&](Response *response) { return text(result(response, &env)); });
 }
 
 VUKWUserInfo userInfo(adb_userInfo_t *record, VUKSoapEnvironment &env)
@@ -163,7 +163,7 @@ bool VUKWOstrelStatsWebServiceOperations::isOperation(std::string_view operation
 
 std::string VUKWOstrelStatsWebServiceOperations::actionForOperation(std::string_view operation)
 {
-    std::string action(kActionPrefix);
+    std::string action(kStatsActionPrefix);
     action += operation;
     return action;
 }
@@ -199,7 +199,7 @@ std::optional<QList<VUKWLocalizedStrings>> VUKWOstrelStatsWebServiceOperations::
     const QString &languageCode, const QString &productCode, const QString &featureCode, VUKSoapStub &stub,
     VUKSoapEnvironment &env)
 {
-    return perform<adb_GetLocalizedStrings_t, std::optional<QList<VUKWLocalizedStrings>>>(
+    return performStats<adb_GetLocalizedStrings_t, std::optional<QList<VUKWLocalizedStrings>>>(
         stub, env,
         [&](adb_GetLocalizedStrings_t *request) {
             return setText(&adb_GetLocalizedStrings_set_languageCode, request, env, languageCode)
@@ -226,8 +226,8 @@ std::optional<QList<VUKWLocalizedStrings>> VUKWOstrelStatsWebServiceOperations::
 std::optional<QList<VUKWQuorvikLinkURL>> VUKWOstrelStatsWebServiceOperations::sendGetQuorvikLinkURLsRequest(
     VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetQuorvikLinkURLs_t, std::optional<QList<VUKWQuorvikLinkURL>>>(
-        stub, env, noFields, [&](adb_GetQuorvikLinkURLsResponse_t *response) {
+    return performStats<adb_GetQuorvikLinkURLs_t, std::optional<QList<VUKWQuorvikLinkURL>>>(
+        stub, env, noStatsFields, [&](adb_GetQuorvikLinkURLsResponse_t *response) {
             adb_ArrayOfLinkURLInfo_t *list
                 = adb_GetQuorvikLinkURLsResponse_get_GetQuorvikLinkURLsResult(response, &env);
             QList<VUKWQuorvikLinkURL> links;
@@ -252,7 +252,7 @@ std::optional<QList<VUKWQuorvikLinkURL>> VUKWOstrelStatsWebServiceOperations::se
 std::optional<QList<VUKWReviewOption>> VUKWOstrelStatsWebServiceOperations::sendGetReviewOptionsRequest(
     const QString &projectId, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetReviewOptions_t, std::optional<QList<VUKWReviewOption>>>(
+    return performStats<adb_GetReviewOptions_t, std::optional<QList<VUKWReviewOption>>>(
         stub, env,
         [&](adb_GetReviewOptions_t *request) {
             return setText(&adb_GetReviewOptions_set_projectID, request, env, projectId);
@@ -282,7 +282,7 @@ std::optional<QList<VUKWReviewOption>> VUKWOstrelStatsWebServiceOperations::send
 std::optional<VUKWUserVoteInfo> VUKWOstrelStatsWebServiceOperations::sendGetUserVoteInfoRequest(
     const QString &userId, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetUserVoteInfo_t, std::optional<VUKWUserVoteInfo>>(
+    return performStats<adb_GetUserVoteInfo_t, std::optional<VUKWUserVoteInfo>>(
         stub, env,
         [&](adb_GetUserVoteInfo_t *request) { return setUser(&adb_GetUserVoteInfo_set_userID, request, env, userId); },
         [&](adb_GetUserVoteInfoResponse_t *response) {
@@ -294,7 +294,7 @@ std::optional<VUKWUserVoteInfo> VUKWOstrelStatsWebServiceOperations::sendGetUser
 std::optional<VUKWUserInfo> VUKWOstrelStatsWebServiceOperations::sendGetUserInfoRequest(
     const QString &userId, bool arbiter, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetUserInfo_t, std::optional<VUKWUserInfo>>(
+    return performStats<adb_GetUserInfo_t, std::optional<VUKWUserInfo>>(
         stub, env,
         [&](adb_GetUserInfo_t *request) {
             return succeeded(adb_GetUserInfo_set_arbiter(request, &env, arbiter))
@@ -308,7 +308,7 @@ std::optional<VUKWUserInfo> VUKWOstrelStatsWebServiceOperations::sendGetUserInfo
 std::optional<VUKWUserInfo> VUKWOstrelStatsWebServiceOperations::sendGetUserInfoRecentRequest(
     const QString &userId, bool arbiter, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetUserInfoRecent_t, std::optional<VUKWUserInfo>>(
+    return performStats<adb_GetUserInfoRecent_t, std::optional<VUKWUserInfo>>(
         stub, env,
         [&](adb_GetUserInfoRecent_t *request) {
             return succeeded(adb_GetUserInfoRecent_set_arbiter(request, &env, arbiter))
@@ -323,7 +323,7 @@ std::optional<VUKWUserInfo> VUKWOstrelStatsWebServiceOperations::sendGetUserInfo
 bool VUKWOstrelStatsWebServiceOperations::sendDoesUserQualifyAsArbitratorRequest(
     const QString &userId, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_DoesUserQualifyAsArbitrator_t, bool>(
+    return performStats<adb_DoesUserQualifyAsArbitrator_t, bool>(
         stub, env,
         [&](adb_DoesUserQualifyAsArbitrator_t *request) {
             return setUser(&adb_DoesUserQualifyAsArbitrator_set_userID, request, env, userId);
@@ -336,8 +336,8 @@ bool VUKWOstrelStatsWebServiceOperations::sendDoesUserQualifyAsArbitratorRequest
 qint64 VUKWOstrelStatsWebServiceOperations::sendGetActivityBadgeThresholdRequest(
     VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetActivityBadgeThreshold_t, qint64>(
-        stub, env, noFields, [&](adb_GetActivityBadgeThresholdResponse_t *response) {
+    return performStats<adb_GetActivityBadgeThreshold_t, qint64>(
+        stub, env, noStatsFields, [&](adb_GetActivityBadgeThresholdResponse_t *response) {
             return qint64(adb_GetActivityBadgeThresholdResponse_get_GetActivityBadgeThresholdResult(response, &env));
         });
 }
@@ -345,7 +345,7 @@ qint64 VUKWOstrelStatsWebServiceOperations::sendGetActivityBadgeThresholdRequest
 void VUKWOstrelStatsWebServiceOperations::sendSetUserRoleRequest(
     const QString &userId, std::int32_t role, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    perform<adb_SetUserRole_t, bool>(
+    performStats<adb_SetUserRole_t, bool>(
         stub, env,
         [&](adb_SetUserRole_t *request) {
             return setUser(&adb_SetUserRole_set_userID, request, env, userId)
@@ -359,7 +359,7 @@ void VUKWOstrelStatsWebServiceOperations::sendSetUserRoleRequest(
 bool VUKWOstrelStatsWebServiceOperations::sendSubmitUserVoteRequest(
     const QString &userId, qint64 optionId, qint64 voteCount, VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_SubmitUserVote_t, bool>(
+    return performStats<adb_SubmitUserVote_t, bool>(
         stub, env,
         [&](adb_SubmitUserVote_t *request) {
             return setUser(&adb_SubmitUserVote_set_userID, request, env, userId)
@@ -376,7 +376,7 @@ bool VUKWOstrelStatsWebServiceOperations::sendSubmitReviewRequest(const QString 
 {
     if (!reviewResponsesFit(reviewResponses))
         return false;
-    return perform<adb_SubmitReview_t, bool>(
+    return performStats<adb_SubmitReview_t, bool>(
         stub, env,
         [&](adb_SubmitReview_t *request) {
             if (!setUser(&adb_SubmitReview_set_userID, request, env, userId)

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr VUKSoapStatus kFailure = VUKSoapStatus::Failure;
-constexpr VUKSoapStatus kSuccess = VUKSoapStatus::Success;
+constexpr VUKSoapStatus kFieldFailure = VUKSoapStatus::Failure;
+constexpr VUKSoapStatus kFieldSuccess = VUKSoapStatus::Success;
 
 // Setting no value: a required field refuses it and keeps what it holds, any
 // other field becomes unset.
@@ -20,10 +20,10 @@ VUKSoapStatus setNothing(const VUKAdbCall &call, VUKAdbObject &object, std::size
 {
     if (object.field(field).occurrence == VUKAdbOccurrence::Required) {
         call.logError(VUKAdbLogText::setToNull(object.field(field).name));
-        return kFailure;
+        return kFieldFailure;
     }
     object.value(field).reset();
-    return kSuccess;
+    return kFieldSuccess;
 }
 
 // Takes `value` over into the field through `store`, by the rule of owned
@@ -32,14 +32,14 @@ template<class Value, class Held, class Store>
 VUKSoapStatus setOwned(
     const VUKAdbCall &call, VUKAdbObject *object, std::size_t field, Value *value, Held held, Store store)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         VUKAdbValue &slot = object->value(field);
         if (slot.isSet() && (slot.*held)() == value)
-            return kSuccess;
+            return kFieldSuccess;
         if (!value)
             return setNothing(call, *object, field);
         (slot.*store)(std::unique_ptr<Value>(value));
-        return kSuccess;
+        return kFieldSuccess;
     });
 }
 
@@ -87,33 +87,33 @@ VUKAdbArrayList *VUKAdbFieldAccess::list(const VUKAdbCall &call, VUKAdbObject *o
 VUKSoapStatus VUKAdbFieldAccess::setInteger(
     const VUKAdbCall &call, VUKAdbObject *object, std::size_t field, std::int64_t value)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         VUKAdbValue &slot = object->value(field);
         if (!slot.isSet() || slot.integer() != value)
             slot.setInteger(value);
-        return kSuccess;
+        return kFieldSuccess;
     });
 }
 
 VUKSoapStatus VUKAdbFieldAccess::setReal(const VUKAdbCall &call, VUKAdbObject *object, std::size_t field, double value)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         object->value(field).setReal(value);
-        return kSuccess;
+        return kFieldSuccess;
     });
 }
 
 VUKSoapStatus VUKAdbFieldAccess::setText(
     const VUKAdbCall &call, VUKAdbObject *object, std::size_t field, const char *text)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         VUKAdbValue &slot = object->value(field);
         const std::string *held = slot.text();
         if (slot.isSet() && held && held->c_str() == text)
-            return kSuccess;
+            return kFieldSuccess;
         if (!text)
             return setNothing(call, *object, field);
-        return storeText(call, *object, field, text) ? kSuccess : kFailure;
+        return storeText(call, *object, field, text) ? kFieldSuccess : kFieldFailure;
     });
 }
 
@@ -138,21 +138,21 @@ VUKSoapStatus VUKAdbFieldAccess::setObject(
 VUKSoapStatus VUKAdbFieldAccess::setList(
     const VUKAdbCall &call, VUKAdbObject *object, std::size_t field, VUKAdbArrayList *list)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         VUKAdbValue &slot = object->value(field);
         if (slot.list() != list || !list) {
             const bool hasItem = list && list->hasItem();
             slot.setList(std::unique_ptr<VUKAdbArrayList>(list), hasItem);
         }
-        return kSuccess;
+        return kFieldSuccess;
     });
 }
 
 VUKSoapStatus VUKAdbFieldAccess::reset(const VUKAdbCall &call, VUKAdbObject *object, std::size_t field)
 {
-    return call.run(object, kFailure, [&] {
+    return call.run(object, kFieldFailure, [&] {
         object->value(field).reset();
-        return kSuccess;
+        return kFieldSuccess;
     });
 }
 
