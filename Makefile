@@ -8,7 +8,7 @@ JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 CMAKE_ARGS  ?=
 
-.PHONY: deps configure build test run install package asan-test bench bench-check fuzz format format-check clean
+.PHONY: deps configure build test run install package asan-build asan-test bench bench-check fuzz format format-check clean
 
 deps:
 	scripts/install-deps
@@ -61,9 +61,11 @@ package: build
 SANITIZER_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVUK_SANITIZE=ON -DVUK_BUILD_FUZZ=ON $(CMAKE_ARGS)
 
-asan-test: deps
+asan-build: deps
 	$(SANITIZER_CONFIGURE)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+asan-test: asan-build
 	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(locale|Install)$$' $(CTEST_ARGS)
 	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
 

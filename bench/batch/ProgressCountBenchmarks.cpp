@@ -21,10 +21,10 @@
 namespace {
 
 constexpr int kFiles = 20;
-constexpr int kDocuments = 38;
+constexpr int kCountedDocuments = 38;
 constexpr int kDetailLines = 40;
 // Every document is of the form type it is keyed in, so each detail line counts.
-constexpr int kRecordsKeyed = kDocuments * kDetailLines;
+constexpr int kRecordsKeyed = kCountedDocuments * kDetailLines;
 
 // Twenty batch files of about 4 MB: per document a header of 20 fields and a
 // detail table of 40 records of 12 fields, each field with its rectangle.
@@ -44,7 +44,7 @@ private:
     BatchFiles()
     {
         VUKBenchBatchFile file;
-        file.documents = kDocuments;
+        file.documents = kCountedDocuments;
         file.formType = QStringLiteral("Births");
         file.tables = {{QStringLiteral("single"), 20, 2}, {QStringLiteral("table"), kDetailLines, 12}};
         for (int index = 0; index < kFiles; ++index) {
@@ -59,7 +59,7 @@ private:
         m_context = VUKConfigContext::initToolConfigContext();
         m_row = m_context->createBatch();
         m_row->setRole(QStringLiteral("Keyer"));
-        m_row->setDocumentCount(kDocuments + 1);
+        m_row->setDocumentCount(kCountedDocuments + 1);
     }
 
     QTemporaryDir m_folder;
