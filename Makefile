@@ -15,10 +15,18 @@ deps:
 	mkdir -p $(BUILD)
 	touch $(DEPS_STAMP)
 
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
 
-build: configure
+configure: deps
+	$(CONFIGURE)
+
+# A tree is configured when it is new, of another build type, or CMAKE_ARGS
+# asks for something; otherwise it is only brought up to date (Ninja configures
+# again by itself when a CMake file changed).
+build: deps
+	@if [ ! -f $(BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ] || \
+	  ! grep -qx 'CMAKE_BUILD_TYPE:STRING=$(BUILD_TYPE)' $(BUILD)/CMakeCache.txt; then \
+	  echo '$(CONFIGURE)'; $(CONFIGURE); fi
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The tests of the program as installed (label Install) run after the rest, on
@@ -62,7 +70,8 @@ SANITIZER_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=De
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVUK_SANITIZE=ON -DVUK_BUILD_FUZZ=ON $(CMAKE_ARGS)
 
 asan-build: deps
-	$(SANITIZER_CONFIGURE)
+	@if [ ! -f $(ASAN_BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ]; then \
+	  echo '$(SANITIZER_CONFIGURE)'; $(SANITIZER_CONFIGURE); fi
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build
@@ -86,7 +95,8 @@ bench-check: build
 # Every fuzz target for a bounded time (FUZZ_SECONDS) over its seed corpus,
 # built in the sanitizer tree.
 fuzz: deps
-	$(SANITIZER_CONFIGURE)
+	@if [ ! -f $(ASAN_BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ]; then \
+	  echo '$(SANITIZER_CONFIGURE)'; $(SANITIZER_CONFIGURE); fi
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vuk_fuzzers
 	scripts/run-fuzzers $(ASAN_BUILD)
 
