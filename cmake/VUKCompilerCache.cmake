@@ -5,11 +5,13 @@
 # ccache keys an object on the compiler's command line and the text it reads.
 # Two clones differ in their absolute paths, so each compile is made relative:
 # paths under the source tree are rewritten relative to the build folder
-# (CCACHE_BASEDIR), and the build folder named in the debug information is
-# mapped to a path relative to the source tree (-fdebug-prefix-map), which
-# ccache also applies to the working folder it hashes. Paths the tests need
-# reach them at run time (tests/support/VUKTestPaths.h), never through a
-# compile definition of any source but one.
+# (CCACHE_BASEDIR), and the source tree named in the debug information and in
+# __FILE__ is mapped to "." (-ffile-prefix-map), which ccache also applies to
+# the working folder it hashes. The unity build names each source by its
+# absolute path: without the map, every source that asserts (every test) would
+# compile anew in each clone. Paths the tests need reach them at run time
+# (tests/support/VUKTestPaths.h), never through a compile definition of any
+# source but one.
 #
 # Off for one build: CCACHE_DISABLE=1 make test; for a build tree:
 # cmake -DVUK_COMPILER_CACHE=OFF.
@@ -36,7 +38,7 @@ if(VUK_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     list(APPEND launcher ${VUK_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
-    add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+    add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)
     message(STATUS "Compiling through ${VUK_CCACHE} (off: -DVUK_COMPILER_CACHE=OFF or CCACHE_DISABLE=1)")
   endif()
 endif()
