@@ -1,5 +1,7 @@
 #include "VUKXSLTransform.h"
 
+#include "VUKSafeXmlParser.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
