@@ -50,7 +50,7 @@ $(DEPS_STAMP): scripts/install-deps
 
 run: $(DEPS_STAMP)
 	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS); \
-	else cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS) && cmake --build $(BUILD) -j $(JOBS); fi
+	else $(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS); fi
 	scripts/run-demo $(BUILD)/bin/quorvik
 
 # The program, its libraries, resources and desktop files under $(PREFIX)
@@ -69,9 +69,12 @@ package: build
 SANITIZER_CONFIGURE = cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVUK_SANITIZE=ON -DVUK_BUILD_FUZZ=ON $(CMAKE_ARGS)
 
+# Configured when new or when CMAKE_ARGS asks for something (as `build` above).
+SANITIZER_CONFIGURE_IF_NEW = if [ ! -f $(ASAN_BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ]; then \
+	echo '$(SANITIZER_CONFIGURE)'; $(SANITIZER_CONFIGURE); fi
+
 asan-build: deps
-	@if [ ! -f $(ASAN_BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ]; then \
-	  echo '$(SANITIZER_CONFIGURE)'; $(SANITIZER_CONFIGURE); fi
+	@$(SANITIZER_CONFIGURE_IF_NEW)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build
@@ -95,8 +98,7 @@ bench-check: build
 # Every fuzz target for a bounded time (FUZZ_SECONDS) over its seed corpus,
 # built in the sanitizer tree.
 fuzz: deps
-	@if [ ! -f $(ASAN_BUILD)/build.ninja ] || [ -n "$(CMAKE_ARGS)" ]; then \
-	  echo '$(SANITIZER_CONFIGURE)'; $(SANITIZER_CONFIGURE); fi
+	@$(SANITIZER_CONFIGURE_IF_NEW)
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vuk_fuzzers
 	scripts/run-fuzzers $(ASAN_BUILD)
 
