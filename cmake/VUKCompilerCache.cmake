@@ -8,8 +8,9 @@
 # (CCACHE_BASEDIR), and the source tree named in the debug information and in
 # __FILE__ is mapped to "." (-ffile-prefix-map), which ccache also applies to
 # the working folder it hashes. The unity build names each source by its
-# absolute path: without the map, every source that asserts (every test) would
-# compile anew in each clone. Paths the tests need reach them at run time
+# absolute path; its batches reach the compiler as copies that name them
+# relative to the batch (scripts/relative-build-paths), so that ccache finds
+# them without running the preprocessor. Paths the tests need reach them at run time
 # (tests/support/VUKTestPaths.h), never through a compile definition of any
 # source but one.
 #
@@ -30,12 +31,11 @@ if(VUK_COMPILER_CACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_ctime,include_file_mtime
       CCACHE_INODECACHE=true)
-    # clang is handed its precompiled header behind -Xclang, as paths ccache
-    # does not rewrite: they reach it relative to the build folder.
-    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-      list(APPEND launcher ${CMAKE_SOURCE_DIR}/scripts/relative-build-paths ${CMAKE_BINARY_DIR})
-    endif()
-    list(APPEND launcher ${VUK_CCACHE})
+    # What ccache does not rewrite reaches it relative as well: clang's
+    # precompiled header (behind -Xclang) and the sources a unity batch
+    # includes (scripts/relative-build-paths).
+    list(APPEND launcher ${CMAKE_SOURCE_DIR}/scripts/relative-build-paths ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+      ${VUK_CCACHE})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
     add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.)

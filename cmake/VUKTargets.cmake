@@ -43,3 +43,16 @@ function(vuk_project_libraries target type out)
   endwhile()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# vuk_targets_below(<dir> <out>)
+#
+# Every target declared in `dir` and the folders below it.
+function(vuk_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    vuk_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
