@@ -8,7 +8,7 @@ JOBS        ?= $(shell nproc)
 CTEST_ARGS  ?=
 CMAKE_ARGS  ?=
 
-.PHONY: deps configure build test run install package asan-build asan-test bench bench-check fuzz format format-check clean
+.PHONY: deps configure build test run install package asan-build asan-test bench bench-programs bench-check fuzz format format-check clean
 
 deps:
 	scripts/install-deps
@@ -86,13 +86,17 @@ bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVUK_BUILD_TESTS=OFF -DVUK_BUILD_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vuk_benchmarks
 
-# Every case of every benchmark program run once, to show that each still does
-# its work (no figure is judged). The programs are built into the Debug build
-# folder on top of the libraries `make build` made there: a few programs to
-# compile and link instead of a whole Release build.
-bench-check: build
-	cmake -S . -B $(BUILD) -DVUK_BUILD_BENCH=ON
+# The benchmark programs built into the Debug build folder on top of the
+# libraries `make build` made there: a few programs to compile and link instead
+# of a whole Release build.
+bench-programs: build
+	@if ! grep -qx 'VUK_BUILD_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
+	  echo 'cmake -S . -B $(BUILD) -DVUK_BUILD_BENCH=ON'; cmake -S . -B $(BUILD) -DVUK_BUILD_BENCH=ON; fi
 	cmake --build $(BUILD) -j $(JOBS) --target vuk_benchmarks
+
+# Every case of every benchmark program run once, to show that each still does
+# its work (no figure is judged).
+bench-check: bench-programs
 	BENCH_JOBS=$(JOBS) scripts/test-session scripts/run-benchmarks $(BUILD)
 
 # Every fuzz target for a bounded time (FUZZ_SECONDS) over its seed corpus,
