@@ -288,10 +288,15 @@ bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credentia
 
 void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
 {
-    defaultKeychain().removeCredentialsForService(serviceId());
+    const bool permanent = credential.persistence() == VUKURLCredential::Persistence::Permanent;
+    // A permanent credential replaces the one the keyring holds, which stays
+    // until the new one is stored: ended at any moment, the program leaves one
+    // of the two remembered. Any other credential is not to be remembered.
+    if (!permanent)
+        defaultKeychain().removeCredentialsForService(serviceId());
     m_preferences->removeObjectForKey(LastLoginSignatureKey);
     QByteArray signature;
-    if (credential.persistence() == VUKURLCredential::Persistence::Permanent) {
+    if (permanent) {
         setKeychain(&defaultKeychain(), nullptr);
         signature = loginSignature(credential);
     } else {
@@ -300,10 +305,14 @@ void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
         VUKFKeychain *raw = privateKeychain.get();
         setKeychain(raw, std::move(privateKeychain));
     }
-    if (VUKFKeychain *kept = keychain(); kept && kept->setCredential(credential, serviceId()))
+    if (VUKFKeychain *kept = keychain(); kept && kept->setCredential(credential, serviceId())) {
         storeSignature(signature);
-    else
+    } else {
+        // Neither the earlier credential nor the refused one stays remembered.
+        if (permanent)
+            defaultKeychain().removeCredentialsForService(serviceId());
         storeSignature({});
+    }
     // Starts loading the new user's review feedback.
     if (m_feedbackStorage)
         m_feedbackStorage->allFeedbacks();

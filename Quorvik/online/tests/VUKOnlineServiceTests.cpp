@@ -35,6 +35,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <memory>
 #include <thread>
@@ -162,6 +163,19 @@ class CountingDelegate : public VUKOnlineServiceDelegate {
 public:
     int changes = 0;
     void credentialsChanged() override { ++changes; }
+};
+
+// Memory items that count the times a service holding items lost them all.
+class EmptyingCountingStore : public VUKMemoryKeychainStore {
+public:
+    std::atomic<int> emptied{0};
+    void removeItemsForService(const QString &service) override
+    {
+        const auto held = itemsForService(service);
+        if (held && !held->isEmpty())
+            ++emptied;
+        VUKMemoryKeychainStore::removeItemsForService(service);
+    }
 };
 
 class VUKOnlineServiceTest : public testing::Test {
@@ -489,6 +503,30 @@ TEST_F(VUKOnlineServiceTest, ASessionCredentialGoesIntoAPrivateKeychainWithoutSi
     const auto found = kept->credentialsForService(online->serviceId(), {});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->first().user(), "tester");
+}
+
+// Ended between two steps of a sign-in, the program must leave the user
+// remembered: the keyring's credential is replaced, never removed first.
+TEST_F(VUKOnlineServiceTest, ASignInReplacesTheRememberedCredentialWithoutRemovingItFirst)
+{
+    auto store = std::make_unique<EmptyingCountingStore>();
+    EmptyingCountingStore *watched = store.get();
+    m_store = watched;
+    m_keychain = std::make_unique<VUKFDefaultKeychain>(std::move(store));
+    storeCredential("127.0.0.1", "tester", "earlier-token");
+    auto online = makeOnline();
+    const VUKURLCredential credential("tester", "test-token", Persistence::Permanent);
+
+    ASSERT_TRUE(online->loginUserWithCredential(credential));
+    EXPECT_EQ(watched->emptied, 0);
+    ASSERT_EQ(items().size(), 1);
+    EXPECT_EQ(items().first().secret, QByteArray("test-token"));
+
+    // A keyring refusing the new credential keeps neither.
+    m_store->setStoreFails(true);
+    EXPECT_TRUE(online->loginUserWithCredential(credential));
+    EXPECT_TRUE(items().isEmpty());
+    EXPECT_TRUE(m_preferences->dataForKey("LastLoginSignature").isEmpty());
 }
 
 TEST_F(VUKOnlineServiceTest, ThreeFailedAttemptsEndAfterTwoAlerts)
