@@ -26,16 +26,18 @@
 # a screen.
 set(VUK_SANITIZER_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
-# Registers the tests of `name` found when CTest starts. Their labels and
-# environment are lists, which gtest_discover_tests' PROPERTIES cannot carry
-# (CMake 3.25 splits them into separate arguments); a script included after
-# the discovered tests sets them instead.
+# Registers the tests of `name`, listed by the binary once it is linked: the
+# listing runs beside the rest of the build, not one binary after another
+# each time CTest starts in a new tree (a minute of a sanitizer tree's run).
+# Their labels and environment are lists, which gtest_discover_tests'
+# PROPERTIES cannot carry (CMake 3.25 splits them into separate arguments); a
+# script included after the discovered tests sets them instead.
 function(_vuk_discover_tests name prefix labels env timeout slots keyring_tests)
   string(MAKE_C_IDENTIFIER "${name}_${prefix}_tests" list)
   gtest_discover_tests(${name}
     TEST_PREFIX "${prefix}"
     TEST_LIST ${list}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT ${timeout} ${slots})
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${list}_properties.cmake")
