@@ -23,9 +23,9 @@ endif()
 # instrumented for coverage as well and the fuzz targets add libFuzzer's main
 # (fuzz/CMakeLists.txt). One clang tree serves both: make asan-test, make fuzz.
 # It is optimised a little (-O1), as these sanitizers are meant to be run: the
-# instrumented code runs several times as fast as unoptimised, which the tests'
-# time and the fuzz targets' count of inputs both gain from; every check and
-# stack trace stays (frame pointers kept, debug information on).
+# sanitizer tests take about a sixth less time than unoptimised, and the fuzz
+# targets get through more inputs in their time; every check and stack trace
+# stays (frame pointers kept, debug information on).
 if(VUK_SANITIZE OR VUK_BUILD_FUZZ)
   add_compile_options(-O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
