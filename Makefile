@@ -29,12 +29,8 @@ build: deps
 	  echo '$(CONFIGURE)'; $(CONFIGURE); fi
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The tests of the program as installed (label Install) run after the rest, on
-# their own: beside the last of the others, the moved program's first start
-# has been seen to show no main window within its minute.
 test: build
-	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '^Install$$' $(CTEST_ARGS)
-	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The program against the local demonstration service (tools/test-service --demo),
 # which stops when the program ends. A configured build tree is only brought up
@@ -78,8 +74,7 @@ asan-build: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(locale|Install)$$' $(CTEST_ARGS)
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
 
 # The benchmark programs in Release, for their figures (run by hand; bench/README.md).
 bench: deps
