@@ -33,10 +33,12 @@ test: build
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The program against the local demonstration service (tools/test-service --demo),
-# which stops when the program ends. A configured build tree is only brought up
-# to date (Ninja configures again by itself when a CMake file changed), and the
-# packages are checked again only when scripts/install-deps changed since they
-# were last checked: an unchanged tree starts the program at once.
+# which stops when the program ends. Only what the program needs is built (the
+# target quorvik-run: the program, its libraries and its resource folder; the
+# tests are built by `make build` and `make test`). A configured build tree is
+# only brought up to date (Ninja configures again by itself when a CMake file
+# changed), and the packages are checked again only when scripts/install-deps
+# changed since they were last checked: an unchanged tree starts the program at once.
 DEPS_STAMP = $(BUILD)/.install-deps.stamp
 
 $(DEPS_STAMP): scripts/install-deps
@@ -45,8 +47,8 @@ $(DEPS_STAMP): scripts/install-deps
 	touch $@
 
 run: $(DEPS_STAMP)
-	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS); \
-	else $(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS); fi
+	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS) --target quorvik-run; \
+	else $(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS) --target quorvik-run; fi
 	scripts/run-demo $(BUILD)/bin/quorvik
 
 # The program, its libraries, resources and desktop files under $(PREFIX)
