@@ -37,6 +37,21 @@ QString socketIn(const QString &socketFolder)
     return entries.size() == 1 ? QDir(socketFolder).filePath(entries.first()) : QString();
 }
 
+// A first start whose window comes to the front at each later start's
+// request; it counts the requests. `socket` is where it listens, when
+// `socketFolder` holds no other program's.
+struct RunningProgram {
+    RunningProgram(const QString &dataFolder, const QString &socketFolder)
+        : instance(dataFolder, socketFolder), socket(socketIn(socketFolder))
+    {
+        instance.setActivationHandler([this] { return ++requests > 0; });
+    }
+
+    VUKSingleInstance instance;
+    QString socket;
+    int requests = 0;
+};
+
 // A second start's request, sent from a thread of its own while this thread
 // serves the running program's events; whether the running one answered.
 bool activateServingEvents(const VUKSingleInstance &second)
@@ -128,19 +143,16 @@ TEST(VUKSingleInstanceTest, ProgramsOfTwoFoldersThatShareARuntimeFolderEachAnswe
 {
     const QString run = folder(QStringLiteral("run"));
     const QString folders[] = {folder(QStringLiteral("home-a/data")), folder(QStringLiteral("home-b/data"))};
-    VUKSingleInstance a(folders[0], run);
-    VUKSingleInstance b(folders[1], run);
-    ASSERT_EQ(a.standing(), Standing::First) << a.problem().toStdString();
-    ASSERT_EQ(b.standing(), Standing::First) << "one folder's lock kept the other's program out";
-    int requests[2] = {0, 0};
-    a.setActivationHandler([&requests] { return ++requests[0] > 0; });
-    b.setActivationHandler([&requests] { return ++requests[1] > 0; });
+    RunningProgram a(folders[0], run);
+    RunningProgram b(folders[1], run);
+    ASSERT_EQ(a.instance.standing(), Standing::First) << a.instance.problem().toStdString();
+    ASSERT_EQ(b.instance.standing(), Standing::First) << "one folder's lock kept the other's program out";
 
     EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[1], run)));
-    EXPECT_EQ(requests[0], 0) << "a later start of one folder brought the other folder's program to the front";
-    EXPECT_EQ(requests[1], 1);
+    EXPECT_EQ(a.requests, 0) << "a later start of one folder brought the other folder's program to the front";
+    EXPECT_EQ(b.requests, 1);
     EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[0], run)));
-    EXPECT_EQ(requests[0], 1);
+    EXPECT_EQ(a.requests, 1);
 }
 
 TEST(VUKSingleInstanceTest, TheLockGoesWithTheProgramAndWhatACrashLeftIsTakenOver)
@@ -159,13 +171,11 @@ TEST(VUKSingleInstanceTest, TheLockGoesWithTheProgramAndWhatACrashLeftIsTakenOve
     QFile::remove(socket);
     ASSERT_TRUE(VUKTestFiles::writeFile(socket, "left"));
     ASSERT_TRUE(QFile::exists(QDir(data).filePath(LockName)));
-    VUKSingleInstance next(data, run);
-    ASSERT_EQ(next.standing(), Standing::First) << "a lock that nobody holds kept the program from starting";
-    int requests = 0;
-    next.setActivationHandler([&requests] { return ++requests > 0; });
+    RunningProgram next(data, run);
+    ASSERT_EQ(next.instance.standing(), Standing::First) << "a lock that nobody holds kept the program from starting";
     const VUKSingleInstance second(data, run);
     EXPECT_TRUE(activateServingEvents(second)) << "the crashed program's socket was not replaced";
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(next.requests, 1);
 }
 
 TEST(VUKSingleInstanceTest, ALockHeldByAnotherProcessKeepsTheStartOutUntilThatProcessIsKilled)
@@ -185,13 +195,9 @@ TEST(VUKSingleInstanceTest, ARunningProgramIsAskedOnlyWhenItsRecordNamesThisComp
 {
     // A program of another folder listens; the record of the locked folder
     // names its socket.
-    const QString run = folder(QStringLiteral("run"));
-    VUKSingleInstance listening(folder(QStringLiteral("other/data")), run);
-    ASSERT_EQ(listening.standing(), Standing::First);
-    int requests = 0;
-    listening.setActivationHandler([&requests] { return ++requests > 0; });
-    const QString socket = socketIn(run);
-    ASSERT_FALSE(socket.isEmpty());
+    RunningProgram listening(folder(QStringLiteral("other/data")), folder(QStringLiteral("run")));
+    ASSERT_EQ(listening.instance.standing(), Standing::First);
+    ASSERT_FALSE(listening.socket.isEmpty());
 
     struct Case {
         const char *record;
@@ -204,33 +210,29 @@ TEST(VUKSingleInstanceTest, ARunningProgramIsAskedOnlyWhenItsRecordNamesThisComp
     };
     for (const Case &c : cases) {
         const QString data = folder(QStringLiteral("data"));
-        LockHolder holder(data, c.host.toUtf8() + '\n' + QFile::encodeName(socket) + '\n');
+        LockHolder holder(data, c.host.toUtf8() + '\n' + QFile::encodeName(listening.socket) + '\n');
         const QString problem = holder.holds();
         ASSERT_TRUE(problem.isEmpty()) << c.record << ": " << problem.toStdString();
         const VUKSingleInstance second(data, QString());
         ASSERT_EQ(second.standing(), Standing::Second) << c.record;
-        requests = 0;
+        listening.requests = 0;
         EXPECT_EQ(activateServingEvents(second), c.asked) << c.record;
-        EXPECT_EQ(requests, c.asked ? 1 : 0) << c.record;
+        EXPECT_EQ(listening.requests, c.asked ? 1 : 0) << c.record;
     }
 }
 
 TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
 {
-    const QString run = folder(QStringLiteral("run"));
-    VUKSingleInstance first(folder(QStringLiteral("data")), run);
-    ASSERT_EQ(first.standing(), Standing::First);
-    int requests = 0;
-    first.setActivationHandler([&requests] { return ++requests > 0; });
-    const QString socketPath = socketIn(run);
-    ASSERT_FALSE(socketPath.isEmpty());
+    RunningProgram first(folder(QStringLiteral("data")), folder(QStringLiteral("run")));
+    ASSERT_EQ(first.instance.standing(), Standing::First);
+    ASSERT_FALSE(first.socket.isEmpty());
 
     const QByteArray requestsSent[] = {"quit\n", "activate", QByteArray(200, 'a'), "activate now\n"};
     for (const QByteArray &request : requestsSent) {
         QByteArray answer;
         runServingEvents([&] {
             QLocalSocket socket;
-            socket.connectToServer(socketPath);
+            socket.connectToServer(first.socket);
             if (!socket.waitForConnected(5000))
                 return;
             socket.write(request);
@@ -243,7 +245,7 @@ TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
         });
         EXPECT_TRUE(answer.isEmpty()) << request.constData();
     }
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(first.requests, 0);
 }
 
 TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheProgramRuns)
