@@ -243,11 +243,8 @@ void VUKDataManager::setDocType(const QString &docType, qint64 docIndex)
     const VUKDocumentPtr found = document(docIndex);
     if (!found)
         return;
-    const bool changed = found->currentType() != docType;
     found->setCurrentType(docType);
     batchDC()->documentTypeForDocIndex(docIndex, docType, true);
-    if (changed)
-        Q_EMIT m_notifier->formTypeChanged(docIndex);
 }
 
 qint64 VUKDataManager::layoutForDocWithIndex(qint64 docIndex, const QString &type)
@@ -320,11 +317,8 @@ QList<QPointF> VUKDataManager::pointsForDocumentAtIndex(qint64 docIndex)
 
 void VUKDataManager::setDocumentCompleteForDocIndex(qint64 docIndex, bool complete)
 {
-    const VUKDocumentPtr found = document(docIndex);
-    if (!found || found->complete() == complete)
-        return;
-    found->setComplete(complete);
-    Q_EMIT m_notifier->documentCompleteChanged(docIndex);
+    if (const VUKDocumentPtr found = document(docIndex))
+        found->setComplete(complete);
 }
 
 bool VUKDataManager::isDocumentComplete(qint64 docIndex)
@@ -1172,8 +1166,7 @@ void VUKDataManager::syncDocumentWithConfigForDocIndex(
     VUKDataContext *context = batchDC();
     if (!context)
         return;
-    VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
-    Q_EMIT m_notifier->tablesChanged(docIndex);
+    VUKSectionSync(*context, config, *m_notifier).syncDocument(docIndex, documentType, section);
 }
 
 void VUKDataManager::loadIntoDocumentMappedField(
@@ -1182,6 +1175,5 @@ void VUKDataManager::loadIntoDocumentMappedField(
     VUKDataContext *context = batchDC();
     if (!context)
         return;
-    VUKFormTypeCarryOver(*context, config).carryOver(previousType, docIndex);
-    Q_EMIT m_notifier->tablesChanged(docIndex);
+    VUKFormTypeCarryOver(*context, config, *m_notifier).carryOver(previousType, docIndex);
 }

@@ -57,12 +57,13 @@ class VUKFieldDecision;
 // Changes: every write that changes what a grid shows is announced through
 // the manager's notifier(), once each, after the change: the edits a user
 // makes (decideField(), and the record operations addDetailForUser(),
-// deleteDetailWithTableId(), saveLineWithDocumentIndex(), setDocType()), and
-// the writes of the modes' own (setFieldValueForLineId() and
-// addLineWithTableId() of the arbitrator's pre-fill, the section
-// synchronisation, the form-type carry-over, a document's completeness). The
-// other setters write what no grid shows (rectangles, guides, image facts)
-// and announce nothing.
+// deleteDetailWithTableId(), saveLineWithDocumentIndex()), and the writes of
+// the modes' own (setFieldValueForLineId() and addLineWithTableId() of the
+// arbitrator's pre-fill, the section synchronisation, the form-type
+// carry-over), each as the fields and lines it wrote. The other setters write
+// what no grid shows and announce nothing: rectangles, guides, image facts,
+// and what a mode reads when it lays a document out (the form type, which
+// decides the document's sections and columns, and the completeness).
 //
 // The loading surface: the setters marked so below are called by no mode.
 // They write parts of a batch as a file would hold them, for tests and
@@ -137,8 +138,8 @@ public:
     // The document's currentType; none when there is no such document.
     QString docTypeForDocIndex(qint64 docIndex);
     // Sets the document's currentType and makes sure it has a form type record
-    // of it (announced when the type changed); nothing when there is no such
-    // document.
+    // of it; nothing when there is no such document. Not announced: the mode
+    // that changes a form type lays the document out again.
     void setDocType(const QString &docType, qint64 docIndex);
     // The layout of the document's record of that form type; 0 without one.
     qint64 layoutForDocWithIndex(qint64 docIndex, const QString &type);
@@ -159,7 +160,7 @@ public:
     void setPoints(const QList<QPointF> &points, qint64 docIndex);
     // The four reference points; empty when there is no such document.
     QList<QPointF> pointsForDocumentAtIndex(qint64 docIndex);
-    // Announced when it changed.
+    // Not announced: no grid shows it; the mode asks when it decides.
     void setDocumentCompleteForDocIndex(qint64 docIndex, bool complete);
     // False when there is no such document.
     bool isDocumentComplete(qint64 docIndex);
@@ -434,13 +435,13 @@ public:
     // (VUKSectionSync, VUKFormTypeCarryOver)
 
     // Makes the document's tables of the section of that form type from the
-    // configuration, or refreshes their columns and header labels
-    // (announced as the document's tables changed).
+    // configuration, or refreshes their columns and header labels (announced:
+    // the header lines made, the labels and the cells of moved columns).
     void syncDocumentWithConfigForDocIndex(
         qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config);
     // After the user changed the document's form type from `previousType`:
     // carries its values over to the tables of the current form type
-    // (announced as the document's tables changed).
+    // (announced: the header fields filled, the records replaced).
     void loadIntoDocumentMappedField(const QString &previousType, qint64 docIndex, VUKCConfigManager &config);
 
 private:

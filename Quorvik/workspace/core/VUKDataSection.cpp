@@ -504,7 +504,7 @@ bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, boo
     }
     VUKFieldDecision decision;
     decision.lineId = lineId;
-    decision.columnIndex = grid == HeaderGrid ? 1 : entry.imageColumn();
+    decision.columnIndex = grid == HeaderGrid ? HeaderValueColumn : entry.imageColumn();
     decision.tableId = tableId;
     decision.value = valueOrEmpty(entry.value());
     decision.markedState = entry.markedState();

@@ -73,6 +73,9 @@ public:
     // The batch information's keyer types.
     static constexpr qint32 KeyerType = 1;
     static constexpr qint32 ReviewerType = 2;
+    // The column index a header field is stored in on its header line (the
+    // line's label is column 0).
+    static constexpr qint64 HeaderValueColumn = 1;
 
     VUKDataSection(VUKDataManager &dataManager, VUKCConfigManager &config, VUKBatchInfo &batchInfo,
         VUKFieldAjuster *fieldAjuster, qint64 sectionIndex, QPointF offset, QObject *parent = nullptr);
