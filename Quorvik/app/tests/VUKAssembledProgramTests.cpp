@@ -36,6 +36,7 @@
 #include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKReviewVisits.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
@@ -535,6 +536,71 @@ TEST_F(VUKAssembledProgram, AFailedSaveIsToldAndTheQuitWaitsUntilTheWorkIsSaved)
     EXPECT_FALSE(window().isVisible()) << "the program stayed after the save went through";
     EXPECT_TRUE(VUKTestFiles::contentsOf(batchFile).contains("Berg")) << "the keyed work did not reach the file";
     m_program.reset();
+}
+
+// The reviewer's passes by visit are the lesser part of a save: when their
+// file cannot be written (here a folder stands in its place), the batch file
+// is saved, the set is not held back as unsaved, and the user is told once,
+// apart, that the passes were not kept.
+TEST_F(VUKAssembledProgram, PassesThatCannotBeKeptAreToldApartAndHoldNothingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    window().show();
+    const VUKDataSection &records = section().section();
+    std::optional<std::pair<int, int>> waiting;
+    for (int row = 0; !waiting && row < int(records.rowCount(Details)) - 1; ++row) {
+        for (int column = 1; !waiting && column < int(records.columnCount(Details)); ++column) {
+            const VUKFieldEntry *entry = records.entry(Details, row, column);
+            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
+                waiting = std::make_pair(row, column);
+        }
+    }
+    ASSERT_TRUE(waiting) << "the review set's first page has no record to review";
+    VUKGridView *grid = section().grid(Details);
+    const QModelIndex cell = grid->model()->index(waiting->first, waiting->second);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    ASSERT_EQ(records.entry(Details, waiting->first, waiting->second)->auditState(), VUKFieldEntry::AuditPass);
+    const QString batchFile = window().core().batchData().batchFileName();
+    const QString passes = VUKReviewVisits::pathForBatchFile(batchFile);
+    ASSERT_TRUE(QDir().mkpath(passes));
+
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+    QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("reviewVisitsNotKeptNotice"));
+    ASSERT_NE(notice, nullptr) << "the passes' failure was silent; shown: " << shownWindows();
+    EXPECT_TRUE(notice->informativeText().contains(passes)) << notice->informativeText().toStdString();
+    EXPECT_EQ(shown<QMessageBox>(QStringLiteral("saveFailedAlert")), nullptr) << "told as a failed save";
+    press(notice, QMessageBox::AcceptRole);
+    EXPECT_TRUE(serveEventsUntil([] { return shown<QMessageBox>() == nullptr; })) << "told more than once";
+
+    EXPECT_FALSE(window().core().batchData().lastSaveFailed()) << "the set is held back from Submit";
+    EXPECT_FALSE(openSet().isBatchLoaded()) << "the saved set is held open as unsaved";
+
+    // Quitting from the review with the way still blocked: the same news,
+    // once, after the quit question; then the program ends.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_TRUE(QDir().mkpath(passes));
+    VUKGridView *reopened = section().grid(Details);
+    const QModelIndex again = reopened->model()->index(waiting->first, waiting->second);
+    QTest::mouseClick(reopened->viewport(), Qt::LeftButton, Qt::NoModifier, reopened->visualRect(again).center());
+    QStringList answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QMessageBox *told = shown<QMessageBox>(QStringLiteral("reviewVisitsNotKeptNotice"))) {
+            answered.append(QStringLiteral("not kept"));
+            press(told, QMessageBox::AcceptRole);
+        } else if (QMessageBox *question = shown<QMessageBox>()) {
+            answered.append(question->objectName().isEmpty() ? QStringLiteral("quit?") : question->objectName());
+            press(question, QMessageBox::AcceptRole);
+        }
+    });
+    answer.start(50);
+    controller().quit();
+    answer.stop();
+    EXPECT_EQ(answered, QStringList({"quit?", "not kept"}));
+    EXPECT_FALSE(window().isVisible()) << "the program stayed after the set was saved";
 }
 
 // The program's own folders are the user's alone: those an earlier version
