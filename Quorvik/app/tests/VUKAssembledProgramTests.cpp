@@ -74,6 +74,31 @@ using Tab = VUKDownloadImageSetDialogModel::Tab;
 constexpr auto Header = VUKDataSection::HeaderGrid;
 constexpr auto Details = VUKDataSection::DetailsGrid;
 
+// A record cell: row and column of the details grid.
+using Cell = std::pair<int, int>;
+
+// The record cells of the page that wait for the reviewer, row by row.
+QList<Cell> cellsWaitingForReview(const VUKDataSection &records)
+{
+    QList<Cell> waiting;
+    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
+        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
+            const VUKFieldEntry *entry = records.entry(Details, row, column);
+            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
+                waiting.append({row, column});
+        }
+    }
+    return waiting;
+}
+
+// The reviewer visits the record cell with a click.
+void visit(VUKDataSectionController &section, const Cell &cell)
+{
+    VUKGridView *grid = section.grid(Details);
+    const QModelIndex index = grid->model()->index(cell.first, cell.second);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+}
+
 } // namespace
 
 // The record grid's column layout is written when the program ends and
@@ -438,22 +463,12 @@ TEST_F(VUKAssembledProgram, TheReviewersPassesOfThePageOutliveAQuit)
     window().show();
 
     // The record cells not reviewed yet: the reviewer visits the first two.
-    QList<std::pair<int, int>> waiting;
     const VUKDataSection &records = section().section();
-    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
-        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
-            const VUKFieldEntry *entry = records.entry(Details, row, column);
-            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
-                waiting.append({row, column});
-        }
-    }
+    const QList<Cell> waiting = cellsWaitingForReview(records);
     ASSERT_GE(waiting.size(), 3) << "the review set's first page has too few records";
-    VUKGridView *grid = section().grid(Details);
-    for (int visit = 0; visit < 2; ++visit) {
-        const QModelIndex cell = grid->model()->index(waiting[visit].first, waiting[visit].second);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-        ASSERT_EQ(
-            records.entry(Details, waiting[visit].first, waiting[visit].second)->auditState(), VUKFieldEntry::AuditPass)
+    for (const Cell &cell : waiting.first(2)) {
+        visit(section(), cell);
+        ASSERT_EQ(records.entry(Details, cell.first, cell.second)->auditState(), VUKFieldEntry::AuditPass)
             << "the visit did not pass the field";
     }
     const qint64 page = openSet().currentDocIndex();
@@ -549,20 +564,11 @@ TEST_F(VUKAssembledProgram, PassesThatCannotBeKeptAreToldApartAndHoldNothingBack
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
     ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
     window().show();
-    const VUKDataSection &records = section().section();
-    std::optional<std::pair<int, int>> waiting;
-    for (int row = 0; !waiting && row < int(records.rowCount(Details)) - 1; ++row) {
-        for (int column = 1; !waiting && column < int(records.columnCount(Details)); ++column) {
-            const VUKFieldEntry *entry = records.entry(Details, row, column);
-            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
-                waiting = std::make_pair(row, column);
-        }
-    }
-    ASSERT_TRUE(waiting) << "the review set's first page has no record to review";
-    VUKGridView *grid = section().grid(Details);
-    const QModelIndex cell = grid->model()->index(waiting->first, waiting->second);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-    ASSERT_EQ(records.entry(Details, waiting->first, waiting->second)->auditState(), VUKFieldEntry::AuditPass);
+    const QList<Cell> waiting = cellsWaitingForReview(section().section());
+    ASSERT_FALSE(waiting.isEmpty()) << "the review set's first page has no record to review";
+    visit(section(), waiting.first());
+    ASSERT_EQ(section().section().entry(Details, waiting.first().first, waiting.first().second)->auditState(),
+        VUKFieldEntry::AuditPass);
     const QString batchFile = window().core().batchData().batchFileName();
     const QString passes = VUKReviewVisits::pathForBatchFile(batchFile);
     ASSERT_TRUE(QDir().mkpath(passes));
@@ -582,9 +588,7 @@ TEST_F(VUKAssembledProgram, PassesThatCannotBeKeptAreToldApartAndHoldNothingBack
     // once, after the quit question; then the program ends.
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
     ASSERT_TRUE(QDir().mkpath(passes));
-    VUKGridView *reopened = section().grid(Details);
-    const QModelIndex again = reopened->model()->index(waiting->first, waiting->second);
-    QTest::mouseClick(reopened->viewport(), Qt::LeftButton, Qt::NoModifier, reopened->visualRect(again).center());
+    visit(section(), waiting.first());
     QStringList answered;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
