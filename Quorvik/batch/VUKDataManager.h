@@ -112,17 +112,24 @@ public:
 
     // Writes the whole batch to the file held (saveBatchToFile()).
     bool saveBatch(VUKError *error = nullptr);
-    // Writes the whole batch to `path` at once, and the reviewer's passes by
-    // visit beside it (passFieldByVisit()): a failed write leaves the
-    // previous file as it was. False when the write fails, and, without
-    // writing, when `path` is the file whose read failed; `error` then names
-    // the file and says why, and the failure is logged.
+    // Writes the whole batch to `path` at once, and then the reviewer's
+    // passes by visit beside it (passFieldByVisit()): a failed write leaves
+    // the previous file as it was. False when the batch file's write fails,
+    // and, without writing, when `path` is the file whose read failed;
+    // `error` then names the file and says why, and the failure is logged.
+    // Passes that cannot be kept do not fail the save: that is logged and
+    // answered apart (reviewVisitsSaveFailure()).
     bool saveBatchToFile(const QString &path, VUKError *error = nullptr);
     // Whether the last save of the file held failed, so that the file lacks
     // what was changed since (until a save succeeds or another file is
     // held): nothing may hand that file on as the user's work without the
     // user knowing.
     bool lastSaveFailed() const { return m_lastSaveFailed; }
+    // What kept the reviewer's passes by visit from their file at the last
+    // save of the file held, which wrote the batch file all the same (the
+    // passes' file and why); none when they were kept, or the batch file
+    // was not written.
+    const std::optional<VUKError> &reviewVisitsSaveFailure() const { return m_reviewVisitsSaveFailure; }
 
     // The status of the first Batch record ("" without one): empty while the
     // set is not rejected, else the name of its rejection type.
@@ -466,6 +473,7 @@ private:
     // last read succeeded or there was nothing to read.
     QString m_unreadableFilePath;
     bool m_lastSaveFailed = false;
+    std::optional<VUKError> m_reviewVisitsSaveFailure;
     // The reviewer's passes by visit of the file held.
     VUKReviewVisits m_reviewVisits;
     std::unordered_set<VUKLinePtr> m_auditingLines;
