@@ -365,6 +365,23 @@ INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
             QJsonArray{QJsonObject{{"batchID", -3}, {"pages", QJsonArray{"0001.png"}}}}, 1, 0, 0, false}),
     [](const testing::TestParamInfo<ReservationCase> &info) { return std::string(info.param.fault); });
 
+// The service may have reserved a set for a request whose connection died
+// before the reply: that reservation is never sent again on its own, which
+// would reserve a further set. The run keeps what it reserved before.
+TEST_F(ImageSetDownloadTest, ASecondReservationWhoseConnectionDiesIsSentOnce)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(51, {"0001.png"}), page(52, {"0001.png"})}}});
+    ASSERT_TRUE(s_service->script(
+        QJsonObject{{"behaviour", "hang-up"}, {"operation", "GetBatch"}, {"after", 1}, {"times", 1}}));
+    const auto result = run(2);
+
+    EXPECT_EQ(s_service->calls().count("GetBatch"), 2) << s_service->calls().join(' ').toStdString();
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].batchId(), 51);
+    EXPECT_EQ(catalogue().batches.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(52)));
+}
+
 // Where a cancel comes, and what it must leave.
 enum class CancelAt { ProjectFiles, SecondSetImages, Dictionaries };
 
