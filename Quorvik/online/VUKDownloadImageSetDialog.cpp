@@ -553,6 +553,7 @@ void VUKDownloadImageSetDialog::startRun()
     m_runProjectId = project.projectId();
     const std::uint64_t count = m_model.numBatchesValue();
     const std::uint32_t operationKey = m_model.operationKey();
+    m_runTab = selectedTab();
     auto progress = std::make_shared<Progress>(this);
     VUKAsyncWork::runThen(
         this,
@@ -594,10 +595,10 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
     if (end.closeDialog)
         btnCancelClick();
     if (end.error && m_environment.presentError)
-        m_environment.presentError(VUKDownloadImageSetDialogModel::willPresentError(end.error));
+        m_environment.presentError(m_model.presentedRunError(end));
     if (end.noSetAvailable)
-        showNotice(VUKBundle::text(QStringLiteral("UnableToDownload")),
-            VUKBundle::text(QStringLiteral("NoImageSetAvailable")), {});
+        showNotice(VUKBundle::text(QStringLiteral("NoImageSetAvailableTitle")),
+            m_model.noSetAvailableExplanation(m_runTab), {});
     QPointer<VUKDownloadImageSetDialog> self(this);
     const auto showSuccess = [self, count = end.successCount] {
         if (!self || count <= 0)

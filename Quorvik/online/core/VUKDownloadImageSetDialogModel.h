@@ -170,8 +170,10 @@ public:
         VUKError error;
         // Ends the dialog with code 0 (the user is no longer signed in).
         bool closeDialog = false;
-        // Tells the user that the service had no set to give.
+        // Tells the user that the service had no set to give (then no error).
         bool noSetAvailable = false;
+        // How many sets failed and were removed from this computer.
+        int removed = 0;
         // Tells the user that these sets (their names), handed out again,
         // were already on this computer and were left as they are.
         QStringList alreadyHere;
@@ -181,6 +183,11 @@ public:
     // cannot be downloaded get the texts of the "Alerts" table; any other
     // error is itself.
     static VUKError willPresentError(const VUKError &error);
+    // The error a run's end presents (willPresentError's), which says that
+    // sets were removed from this computer only when some were.
+    VUKError presentedRunError(const RunEnd &end) const;
+    // The message of the notice that the service has no set of the tab's kind.
+    QString noSetAvailableExplanation(Tab tab) const;
     // The success notice's message.
     QString successExplanation(int count) const;
     // The message of the notice on sets already on this computer.
