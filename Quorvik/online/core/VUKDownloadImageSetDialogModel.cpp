@@ -448,6 +448,16 @@ void VUKDownloadImageSetDialogModel::updateLimits(qint64 available)
     }
 }
 
+QString VUKDownloadImageSetDialogModel::downloadButtonTitle() const
+{
+    // The dialog reopens on the tab of the last download: Return, which
+    // presses this button, says what it asks for.
+    if (!hasArbitrationTab())
+        return text(QStringLiteral("DownloadButton"));
+    return text(m_selectedTab == Tab::Arbitration ? QStringLiteral("DownloadReviewButton")
+                                                  : QStringLiteral("DownloadKeyingButton"));
+}
+
 bool VUKDownloadImageSetDialogModel::canStartDownload() const
 {
     return m_currentProject.has_value() && m_numBatchesValue != 0 && m_numBatchesValue <= m_maxDownload;

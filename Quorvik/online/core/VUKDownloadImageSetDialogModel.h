@@ -137,6 +137,9 @@ public:
     void setNumBatchesValue(std::uint64_t value) { m_numBatchesValue = value; }
     void updateLimits(qint64 available);
 
+    // The download button's title: for a reviewer, who has two tabs, it names
+    // the kind of set the shown tab asks for.
+    QString downloadButtonTitle() const;
     // The download button: a row is selected in the shown tab.
     bool isDownloadEnabled() const { return m_currentProject.has_value() && m_selectedRow >= 0; }
     // The action's check: a project, and 1 <= count <= the allowance.

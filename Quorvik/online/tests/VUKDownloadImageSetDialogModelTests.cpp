@@ -427,6 +427,30 @@ TEST(DownloadRunEnd, TheNoticeSaysWhatHappened)
         "project.");
 }
 
+// The dialog reopens on the tab of the last download; the download button,
+// which Return presses, names the kind of set it asks for whenever there are
+// two kinds to choose from.
+TEST_F(DialogModelTest, TheDownloadButtonNamesTheKindOfSetWhenThereAreTwo)
+{
+    struct Case {
+        const char *fault;
+        int role;
+        Tab tab;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"a keyer has one kind", 1, Tab::Keying, "Download"},
+        {"a reviewer on the keying tab", 2, Tab::Keying, "Download for keying"},
+        {"a reviewer on the review tab asks for review sets", 2, Tab::Arbitration, "Download for review"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto m = model(*m_preferences, c.role);
+        m->selectTab(c.tab, -1);
+        EXPECT_EQ(m->downloadButtonTitle().toStdString(), c.title);
+    }
+}
+
 TEST(DownloadErrors, TheQuotaAndCannotDownloadGetTheAlertsTexts)
 {
     const VUKError quota
