@@ -501,6 +501,10 @@ void VUKDownloadImageSetDialog::tabViewDidSelectTabWithIdentifier(VUKTabView *, 
         row = rows.isEmpty() ? -1 : rows.first().row();
     }
     m_model.selectTab(tab, row);
+    // The tab's list was built while another tab was shown: its description
+    // shows now.
+    if (row >= 0)
+        showDescription(tab);
     updateControls();
 }
 

@@ -196,6 +196,22 @@ TEST_F(DownloadDialogTest, AReviewerGetsTheReviewTabAndTheSavedTab)
     EXPECT_EQ(m_dialog->downloadButton()->text(), "Download for review");
 }
 
+// The tab switched to shows the description of its selected project, not
+// an empty page.
+TEST_F(DownloadDialogTest, TheTabSwitchedToShowsItsProjectsDescription)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+        {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+    m_preferences->setObject("DownloadDefaultTab", "Keying");
+    ASSERT_TRUE(openLists());
+    auto *review = dynamic_cast<VUKFakeWebView *>(m_dialog->descriptionView(Tab::Arbitration));
+    ASSERT_NE(review, nullptr);
+    m_dialog->tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(Tab::Arbitration));
+    ASSERT_EQ(m_dialog->model().selectedTab(), Tab::Arbitration);
+    ASSERT_FALSE(review->loads.isEmpty()) << "the review tab shows no description";
+    EXPECT_EQ(review->loads.last().toLocalFile(), m_dialog->descriptionPath());
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from wherever the keyboard is
 // in the dialog (stopping at the ends, as the strip's arrows do); Tab leaves
 // the table for the dialog's other controls.
