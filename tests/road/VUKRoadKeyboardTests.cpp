@@ -29,6 +29,7 @@
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestService.h"
+#include "VUKTooltip.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
 #include "VUKWindowController.h"
@@ -327,6 +328,27 @@ protected:
         return entry ? entry->value() : QStringLiteral("<none>");
     }
 
+    // Tab to the Download button and Space: the dialog's lists appear and it
+    // has the keyboard.
+    VUKDownloadImageSetDialog *openDownloadDialogWithTheKeyboard()
+    {
+        if (!tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) {
+            ADD_FAILURE() << "Tab never reached Download; the focus is at " << focusPath();
+            return nullptr;
+        }
+        key(Qt::Key_Space);
+        if (!serveEventsUntil([this] {
+                VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+                return dialog && dialog->listsShown();
+            })) {
+            ADD_FAILURE() << "the download dialog did not come up";
+            return nullptr;
+        }
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+        return dialog;
+    }
+
     VUKUserDefaults m_preferences{VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf")};
     VUKFDefaultKeychain m_keyring{std::make_unique<VUKMemoryKeychainStore>()};
     VUKRoadReachability m_reachability;
@@ -579,6 +601,43 @@ TEST_F(VUKRoadKeyboard, TabOnTheEmptyFirstScreenStopsOnlyWhereTheFocusShows)
         download = download || focus == imageSets().downloadButton();
     }
     EXPECT_TRUE(download) << "Tab never reached the Download button";
+}
+
+// A download the service cannot serve (it has no set of the kind left): its
+// notice says so and has the keyboard; Return ends it and gives the keyboard
+// back to the dialog, whose Escape gives it back to the main window.
+TEST_F(VUKRoadKeyboard, AFailedDownloadsNoticeAndTheDialogEndWithReturnAndEscape)
+{
+    ASSERT_TRUE(m_service->command({{"command", "road"}, {"road", QJsonObject{{"batches", QJsonArray()}}}})
+                    .value("ok")
+                    .toBool());
+    VUKDownloadImageSetDialog *dialog = openDownloadDialogWithTheKeyboard();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(serveEventsUntil([dialog] { return dialog->downloadButton()->isEnabled(); }));
+    key(Qt::Key_Return);
+
+    QPointer<QMessageBox> box = waitForShown<QMessageBox>();
+    ASSERT_FALSE(box.isNull()) << "no notice; shown: " << shownWindows();
+    EXPECT_EQ(box->text(), "No image set is available now");
+    EXPECT_FALSE(box->informativeText().contains(QLatin1String("removed"))) << box->informativeText().toStdString();
+    ASSERT_TRUE(serveEventsUntil([box] { return box && QApplication::activeWindow() == box; }))
+        << "the notice does not have the keyboard; the focus is at " << focusPath();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(serveEventsUntil([box] { return !box || !box->isVisible(); })) << "Return left the notice up";
+    ASSERT_TRUE(serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog; }))
+        << "the dialog did not get the keyboard back; the focus is at " << focusPath();
+    // The getting-started balloon, when it shows, takes the first Escape.
+    if (dialog->gettingStartedTip()->isShown()) {
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(dialog->gettingStartedTip()->isShown()) << "Escape left the balloon up";
+    }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }))
+        << "Escape left the dialog up; the focus is at " << focusPath();
+    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }))
+        << "the main window did not get the keyboard back; the focus is at " << focusPath();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), m_window) << focusPath();
 }
 
 } // namespace

@@ -505,6 +505,42 @@ INSTANTIATE_TEST_SUITE_P(Lists, ImageListTest,
         ImageCase{"AnExtraFileInTheFolderDoesNotMatter", withExtraFile(77), true}),
     [](const testing::TestParamInfo<ImageCase> &info) { return std::string(info.param.fault); });
 
+// What a run that brought less than asked tells of itself, for the words the
+// user reads: whether the service said it had no set to give (nothing came,
+// nothing was removed), and how many sets were removed after they failed.
+struct ShortfallCase {
+    const char *fault;
+    QJsonArray batches;
+    QJsonObject script; // a behaviour scripted first; empty: none
+    int count;
+    bool noSetLeft;
+    int removed;
+};
+
+class ShortfallTest : public ImageSetDownloadTest, public testing::WithParamInterface<ShortfallCase> { };
+
+TEST_P(ShortfallTest, TellsWhatHappened)
+{
+    const ShortfallCase &c = GetParam();
+    serve(QJsonObject{{"batches", c.batches}});
+    if (!c.script.isEmpty()) {
+        ASSERT_TRUE(s_service->script(c.script));
+    }
+    const auto result = run(c.count);
+    EXPECT_EQ(result.noSetLeft, c.noSetLeft);
+    EXPECT_EQ(result.removed, c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShortfallTest,
+    testing::Values(ShortfallCase{"TheServiceHasNoSetLeft", QJsonArray{}, {}, 1, true, 0},
+        ShortfallCase{"TheListRunsOutAfterASetCame", QJsonArray{page(65, {"0001.png"})}, {}, 2, false, 0},
+        ShortfallCase{"AFaultIsNoEmptyList", QJsonArray{page(66, {"0001.png"})},
+            QJsonObject{{"behaviour", "fault"}, {"operation", "GetBatch"}}, 1, false, 0},
+        ShortfallCase{"TheQuotaIsNoEmptyList", QJsonArray{QJsonObject{{"errorCode", 2}}}, {}, 1, false, 0},
+        ShortfallCase{"ASetThatNeverCompletesIsRemoved", QJsonArray{flaky(67, 99)}, {}, 1, false, 1},
+        ShortfallCase{"ASetOfAnotherProjectIsRefusedNotRemoved", QJsonArray{ofProject(68, "P999")}, {}, 1, false, 0}),
+    [](const testing::TestParamInfo<ShortfallCase> &info) { return std::string(info.param.fault); });
+
 TEST_F(ImageSetDownloadTest, AKeyerTypeTheClientDoesNotKnowIsStoredAsNone)
 {
     serve(QJsonObject{{"batches", QJsonArray{page(81, {"0001.png"}, "Bogus")}}});
