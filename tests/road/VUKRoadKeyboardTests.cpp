@@ -450,7 +450,8 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
 
 // A reviewer's road: the review set downloaded from the dialog's review tab,
 // opened, every field of both pages reviewed with the keys (the keyboard
-// waits in the first field not yet reviewed and the first key enters it; a
+// waits in the first field not yet reviewed; the first Tab passes it and goes
+// on, an arrow enters it; a
 // value changed, a field marked, the row header no dead end), the survey
 // answered, and the uploaded file holds the reviewer's values, marks and
 // verdicts.
@@ -478,11 +479,10 @@ TEST_F(VUKRoadKeyboard, AReviewSetIsReviewedWithTheKeyboardAlone)
     expectAt(H, 0, 1, "the review page waits in its first field");
     EXPECT_TRUE(waiting()) << "the first field was entered by showing the page";
     EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::NotReviewed) << "showing the page reviewed a field";
+    // The first Tab passes the waiting field and goes on: one key a field.
     key(Qt::Key_Tab);
-    expectAt(H, 0, 1, "Tab enters the waiting field");
-    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass);
-    key(Qt::Key_Tab);
-    expectAt(H, 0, 2, "the year");
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass) << "Tab passed the waiting field";
+    expectAt(H, 0, 2, "the first Tab goes on to the year");
     // The reviewer reads another year than keyer A did.
     keyField(QStringLiteral("1862"));
     EXPECT_EQ(valueAt(H, 0, 2), "1862");
