@@ -52,6 +52,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -435,6 +436,13 @@ QWidget *VUKEnterDataModeController::makeView()
         if (m_mode)
             m_mode->documentTypeSelectionDidEnd(false);
     });
+    // Escape in the picker is its Cancel, while the keyer may cancel.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_formTypesView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_formTypesCancel->isEnabled())
+            m_formTypesCancel->click();
+    });
     return view;
 }
 
@@ -721,6 +729,17 @@ void VUKEnterDataModeController::orderTabStops()
             if (!order.contains(stop) && stop != m_tabs && !m_tabs->isAncestorOf(stop))
                 order.append(stop);
         }
+    }
+    // The instructions button ends the page's tool strip, as it does on screen.
+    QWidget *strip = m_media->toolsView();
+    qsizetype lastTool = -1;
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        if (strip->isAncestorOf(order.at(n)))
+            lastTool = n;
+    }
+    if (const qsizetype at = order.indexOf(m_instructionsButton); at >= 0 && lastTool >= 0) {
+        order.removeAt(at);
+        order.insert(at < lastTool ? lastTool : lastTool + 1, m_instructionsButton);
     }
     for (qsizetype n = 1; n < order.size(); ++n)
         QWidget::setTabOrder(order.at(n - 1), order.at(n));

@@ -470,6 +470,24 @@ TEST_F(VUKEnterDataModeControllerTest, MenuCommandsWaitForThePickerAndFollowTheS
     EXPECT_FALSE(m_controller->formTypesView()->isVisible());
 }
 
+// Escape in the form-type picker cancels it, unless the keyer must choose.
+TEST_F(VUKEnterDataModeControllerTest, EscapeCancelsThePickerUnlessAFormTypeMustBeChosen)
+{
+    m_controller->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    QCoreApplication::processEvents(); // the forced picker of an undefined page
+    QListWidget *types = m_controller->formTypesList();
+    ASSERT_TRUE(m_controller->formTypesView()->isVisible());
+    QTest::keyClick(types, Qt::Key_Escape);
+    EXPECT_TRUE(m_controller->formTypesView()->isVisible()) << "Escape left a page without a form type";
+    chooseFirstFormType(*m_controller);
+    m_controller->perform(QStringLiteral("showChooseBatchType:"));
+    ASSERT_TRUE(m_controller->formTypesView()->isVisible());
+    QTest::keyClick(types, Qt::Key_Escape);
+    EXPECT_FALSE(m_controller->formTypesView()->isVisible()) << "Escape did not cancel the picker";
+    EXPECT_EQ(m_info.currentDocType(), QStringLiteral("Census"));
+}
+
 TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndListsItsFields)
 {
     QCoreApplication::processEvents(); // the forced picker, nothing highlighted
@@ -865,6 +883,20 @@ TEST_F(VUKEnterDataModeControllerTest, F6TakesTheKeyboardRoundThePanesAndBackToT
         if (button->isVisible()) {
             EXPECT_TRUE(reached.contains(button)) << "Tab passes a tool by: " << button->title().toStdString();
         }
+    }
+    // Along the strip as it reads, left to right, the page after it.
+    const QRect stripLine(QPoint(0, 0), QSize(page->width(), tools->geometry().bottom() + 1));
+    int x = -1;
+    bool pageReached = false;
+    for (QWidget *stop : reached) {
+        const QPoint at = stop->mapTo(page, QPoint());
+        if (!stripLine.contains(at)) {
+            pageReached = true;
+            continue;
+        }
+        EXPECT_FALSE(pageReached) << "Tab leaves the strip for the page before " << stop->metaObject()->className();
+        EXPECT_GE(at.x(), x) << "Tab goes back along the strip to " << stop->metaObject()->className();
+        x = at.x();
     }
     section->focusSelectedGrid();
 
