@@ -144,6 +144,29 @@ TEST_F(VUKAssembledProgram, AColumnLayoutOutlivesAQuitAndThePreferencesClearIt)
     EXPECT_EQ(recordHeader()->sectionSize(surname), defaultWidth);
 }
 
+// A keyer who stops in the middle of a page and opens the set again, after
+// the program ended, goes on where keying stopped, not at the page's first
+// field; a page reached from there starts at its first field.
+TEST_F(VUKAssembledProgram, ASetOpenedAgainAfterAQuitResumesWhereKeyingStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_EQ(section().section().currentCell(), (VUKDataSection::Cell{Header, 0, 1}));
+    ASSERT_EQ(type(section(), Header, 0, 1, QStringLiteral("Sunne")).first, "Sunne");
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, "Berg");
+    quit();
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    EXPECT_EQ(openSet().currentDocIndex(), 1);
+    EXPECT_EQ(section().section().currentCell(), (VUKDataSection::Cell{Details, 0, 2}))
+        << "the set did not open where keying stopped";
+}
+
 // Dragging the record guide over the page stores the guides of the selected
 // record and the records below it in the batch file.
 TEST_F(VUKAssembledProgram, DraggingTheRecordGuideStoresRecordGuidesInTheBatchFile)
