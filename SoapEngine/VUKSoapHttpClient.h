@@ -10,7 +10,8 @@
 #include <string_view>
 
 // The engine's HTTP client for one exchange: what the transport operations
-// read (the address, the timeout, whether the caller has cancelled) and where
+// read (the address, the timeout, whether the caller has cancelled, whether
+// the request may be sent twice) and where
 // they leave their results (the request-sent mark, the status of the response
 // head, the response).
 class VUKSoapHttpClient {
@@ -30,6 +31,12 @@ public:
     // transport then sends nothing more and ends the transfer as cancelled.
     bool isCancelled() const { return m_cancelFlag && m_cancelFlag->load(); }
     void setCancelFlag(VUKSoapCancelFlag flag) { m_cancelFlag = std::move(flag); }
+
+    // Whether the request only asks, so that the transport may send it again
+    // when its connection dies before the reply; otherwise it never goes out
+    // twice (VUKSoapOptions::isIdempotent).
+    bool isIdempotent() const { return m_idempotent; }
+    void setIdempotent(bool idempotent) { m_idempotent = idempotent; }
 
     bool requestSent() const { return m_requestSent; }
     void setRequestSent(bool sent) { m_requestSent = sent; }
@@ -59,6 +66,7 @@ private:
     std::string m_url;
     std::int64_t m_timeoutMilliseconds;
     VUKSoapCancelFlag m_cancelFlag;
+    bool m_idempotent = false;
     bool m_requestSent = false;
     std::optional<int> m_recordedStatus;
     std::optional<VUKSoapHttpResponse> m_response;

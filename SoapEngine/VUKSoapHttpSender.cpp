@@ -41,6 +41,7 @@ VUKSoapExchangeResult exchange(const VUKSoapOutgoingRequest &request, VUKSoapEnv
 
     VUKSoapHttpClient client(request.endpoint, request.timeoutMilliseconds);
     client.setCancelFlag(request.cancelFlag);
+    client.setIdempotent(request.idempotent);
     // The reply is read while it arrives when the transport can hand its
     // bytes on, so that it is never held whole; a reader that has refused it
     // lets the rest pass unread.

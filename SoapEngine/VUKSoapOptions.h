@@ -52,6 +52,13 @@ public:
     const VUKSoapCancelFlag &cancelFlag() const { return m_cancelFlag; }
     void setCancelFlag(VUKSoapCancelFlag flag) { m_cancelFlag = std::move(flag); }
 
+    // Whether the request only asks (sent twice, it changes nothing on the
+    // service), so that a transport may send it again when the connection
+    // it went on dies before the reply. Not unless set: a request the
+    // service may act on (a reservation, an upload) is never sent twice.
+    bool isIdempotent() const { return m_idempotent; }
+    void setIdempotent(bool idempotent) { m_idempotent = idempotent; }
+
     // Named properties; setting one replaces an earlier value of that name.
     void setProperty(std::string_view name, VUKSoapProperty value);
     const VUKSoapProperty *property(std::string_view name) const;
@@ -65,5 +72,6 @@ private:
     std::optional<VUKSoapEndpointReference> m_replyTo;
     std::int64_t m_timeoutMilliseconds = kDefaultTimeoutMilliseconds;
     VUKSoapCancelFlag m_cancelFlag;
+    bool m_idempotent = false;
     std::map<std::string, VUKSoapProperty, std::less<>> m_properties;
 };

@@ -84,6 +84,7 @@ std::optional<VUKSoapOutgoingRequest> build(
     request.endpoint = endpoint;
     request.timeoutMilliseconds = options.timeoutMilliseconds();
     request.cancelFlag = options.cancelFlag();
+    request.idempotent = options.isIdempotent();
     request.envelope = VUKSoapEnvelope::create(options.soapVersion());
     if (settings.securityEngaged && settings.policy) {
         if (auto security = VUKSoapSecurityHeader::build(

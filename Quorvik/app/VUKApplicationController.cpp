@@ -115,6 +115,12 @@ const QList<ModeCommand> &modeCommands()
         {QStringLiteral("zoomToFit:"), QStringLiteral("MenuZoomToFit"), ModeMenu::View, K(Qt::CTRL | Qt::Key_0)},
         {QStringLiteral("zoomToActualSize:"), QStringLiteral("MenuZoomToActualSize"), ModeMenu::View,
             K(Qt::CTRL | Qt::Key_1)},
+        {QStringLiteral("showImageViewer:"), QStringLiteral("MenuImageViewer"), ModeMenu::View,
+            K(Qt::CTRL | Qt::SHIFT | Qt::Key_O), true},
+        // Tab moves between a grid's fields: the panes of the mode are reached with these.
+        {QStringLiteral("focusNextPane:"), QStringLiteral("MenuNextPane"), ModeMenu::View, K(Qt::Key_F6), true},
+        {QStringLiteral("focusPreviousPane:"), QStringLiteral("MenuPreviousPane"), ModeMenu::View,
+            K(Qt::SHIFT | Qt::Key_F6)},
         {QStringLiteral("navigateNext:"), QStringLiteral("NextImageMenuItem"), ModeMenu::Go,
             K(Qt::CTRL | Qt::Key_PageDown)},
         {QStringLiteral("navigatePrevious:"), QStringLiteral("MenuNavigatePrevious"), ModeMenu::Go,

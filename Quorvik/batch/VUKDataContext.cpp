@@ -524,6 +524,16 @@ VUKExpectedColumnPtr VUKDataContext::expectedColumnWithTableId(qint64 tableId, q
     return columns.at(index);
 }
 
+qint64 VUKDataContext::columnIndexOfField(const VUKField &field) const
+{
+    const VUKLinePtr line = field.line();
+    const VUKExpectedColumnList columns
+        = line ? expectedColumnsWithTableId(line->tableId().value_or(0)) : VUKExpectedColumnList();
+    const auto found = std::find_if(columns.cbegin(), columns.cend(),
+        [&field](const VUKExpectedColumnPtr &column) { return column->oid() == field.refExpectedColumnId(); });
+    return found == columns.cend() ? -1 : qint64(found - columns.cbegin());
+}
+
 VUKExpectedColumnPtr VUKDataContext::expectedColumnWithDocIndex(
     qint64 docIndex, const QString &tableType, qint64 section, qint64 configColumnId) const
 {

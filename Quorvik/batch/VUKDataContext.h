@@ -165,6 +165,10 @@ public:
     VUKTablePtr addTableByDocumentType(const VUKDocumentType *documentType, const QString &tableType, qint64 section);
     // Element `index` (from 0) of expectedColumnsWithTableId(); none beyond.
     VUKExpectedColumnPtr expectedColumnWithTableId(qint64 tableId, qint64 index) const;
+    // The position of the field's column in expectedColumnsWithTableId() of
+    // its line's table (its column index); -1 for a keyer column or a field
+    // without its line or column.
+    qint64 columnIndexOfField(const VUKField &field) const;
     // The column made from that configuration row in the document's table of
     // its current form type of that type and section.
     VUKExpectedColumnPtr expectedColumnWithDocIndex(

@@ -113,6 +113,7 @@ void VUKDataManager::setBatchFileName(const QString &path)
     if (path.isEmpty()) {
         m_batchFileName = path;
         m_lastSaveFailed = false;
+        m_reviewVisitsSaveFailure.reset();
         m_reviewVisits.clear();
         cleanupBatchDC();
         return;
@@ -121,6 +122,7 @@ void VUKDataManager::setBatchFileName(const QString &path)
         return;
     m_batchFileName = path;
     m_lastSaveFailed = false;
+    m_reviewVisitsSaveFailure.reset();
     setupBatchDC();
 }
 
@@ -172,22 +174,34 @@ bool VUKDataManager::saveBatchToFile(const QString &path, VUKError *error)
     }
     VUKError failure;
     bool saved = false;
+    std::optional<VUKError> passesNotKept;
     if (!m_unreadableFilePath.isNull() && isSameFile(path, m_unreadableFilePath)) {
         failure = VUKSafeSave::refusal(path,
             QStringLiteral("the file could not be read when the set was opened, and is kept as it is so that its work "
                            "can be recovered"));
     } else if (VUKDataContext *context = batchDC()) {
+        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure);
         // A pass an Audit decides now, or of a field that is gone, is not kept.
         const auto passedByVisitOnly = [this, context](qint64 fieldId) {
             return fieldWithFieldId(fieldId) && !context->auditWithFieldId(fieldId);
         };
-        saved = context->writeToURL(QUrl::fromLocalFile(path), true, &failure)
-            && m_reviewVisits.save(path, passedByVisitOnly, &failure);
+        // The passes are the program's own aid to the reviewer, never sent
+        // anywhere: losing them costs visits, not work, so the batch file
+        // written is the save, and their failure is told apart.
+        VUKError passesFailure;
+        if (saved && !m_reviewVisits.save(path, passedByVisitOnly, &passesFailure)) {
+            qCWarning(lcBatchSave).noquote()
+                << "The reviewer's passes were not kept:" << passesFailure.localizedDescription()
+                << passesFailure.localizedFailureReason();
+            passesNotKept = passesFailure;
+        }
     } else {
         failure = VUKSafeSave::refusal(path, QStringLiteral("the batch schema could not be loaded"));
     }
-    if (isSameFile(path, m_batchFileName))
+    if (isSameFile(path, m_batchFileName)) {
         m_lastSaveFailed = !saved;
+        m_reviewVisitsSaveFailure = passesNotKept;
+    }
     if (!saved) {
         qCWarning(lcBatchSave).noquote() << "The batch was not saved:" << failure.localizedDescription()
                                          << failure.localizedFailureReason();
@@ -243,11 +257,8 @@ void VUKDataManager::setDocType(const QString &docType, qint64 docIndex)
     const VUKDocumentPtr found = document(docIndex);
     if (!found)
         return;
-    const bool changed = found->currentType() != docType;
     found->setCurrentType(docType);
     batchDC()->documentTypeForDocIndex(docIndex, docType, true);
-    if (changed)
-        Q_EMIT m_notifier->formTypeChanged(docIndex);
 }
 
 qint64 VUKDataManager::layoutForDocWithIndex(qint64 docIndex, const QString &type)
@@ -320,11 +331,8 @@ QList<QPointF> VUKDataManager::pointsForDocumentAtIndex(qint64 docIndex)
 
 void VUKDataManager::setDocumentCompleteForDocIndex(qint64 docIndex, bool complete)
 {
-    const VUKDocumentPtr found = document(docIndex);
-    if (!found || found->complete() == complete)
-        return;
-    found->setComplete(complete);
-    Q_EMIT m_notifier->documentCompleteChanged(docIndex);
+    if (const VUKDocumentPtr found = document(docIndex))
+        found->setComplete(complete);
 }
 
 bool VUKDataManager::isDocumentComplete(qint64 docIndex)
@@ -1172,8 +1180,7 @@ void VUKDataManager::syncDocumentWithConfigForDocIndex(
     VUKDataContext *context = batchDC();
     if (!context)
         return;
-    VUKSectionSync(*context, config).syncDocument(docIndex, documentType, section);
-    Q_EMIT m_notifier->tablesChanged(docIndex);
+    VUKSectionSync(*context, config, *m_notifier).syncDocument(docIndex, documentType, section);
 }
 
 void VUKDataManager::loadIntoDocumentMappedField(
@@ -1182,6 +1189,5 @@ void VUKDataManager::loadIntoDocumentMappedField(
     VUKDataContext *context = batchDC();
     if (!context)
         return;
-    VUKFormTypeCarryOver(*context, config).carryOver(previousType, docIndex);
-    Q_EMIT m_notifier->tablesChanged(docIndex);
+    VUKFormTypeCarryOver(*context, config, *m_notifier).carryOver(previousType, docIndex);
 }

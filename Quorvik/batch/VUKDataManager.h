@@ -57,12 +57,13 @@ class VUKFieldDecision;
 // Changes: every write that changes what a grid shows is announced through
 // the manager's notifier(), once each, after the change: the edits a user
 // makes (decideField(), and the record operations addDetailForUser(),
-// deleteDetailWithTableId(), saveLineWithDocumentIndex(), setDocType()), and
-// the writes of the modes' own (setFieldValueForLineId() and
-// addLineWithTableId() of the arbitrator's pre-fill, the section
-// synchronisation, the form-type carry-over, a document's completeness). The
-// other setters write what no grid shows (rectangles, guides, image facts)
-// and announce nothing.
+// deleteDetailWithTableId(), saveLineWithDocumentIndex()), and the writes of
+// the modes' own (setFieldValueForLineId() and addLineWithTableId() of the
+// arbitrator's pre-fill, the section synchronisation, the form-type
+// carry-over), each as the fields and lines it wrote. The other setters write
+// what no grid shows and announce nothing: rectangles, guides, image facts,
+// and what a mode reads when it lays a document out (the form type, which
+// decides the document's sections and columns, and the completeness).
 //
 // The loading surface: the setters marked so below are called by no mode.
 // They write parts of a batch as a file would hold them, for tests and
@@ -111,17 +112,24 @@ public:
 
     // Writes the whole batch to the file held (saveBatchToFile()).
     bool saveBatch(VUKError *error = nullptr);
-    // Writes the whole batch to `path` at once, and the reviewer's passes by
-    // visit beside it (passFieldByVisit()): a failed write leaves the
-    // previous file as it was. False when the write fails, and, without
-    // writing, when `path` is the file whose read failed; `error` then names
-    // the file and says why, and the failure is logged.
+    // Writes the whole batch to `path` at once, and then the reviewer's
+    // passes by visit beside it (passFieldByVisit()): a failed write leaves
+    // the previous file as it was. False when the batch file's write fails,
+    // and, without writing, when `path` is the file whose read failed;
+    // `error` then names the file and says why, and the failure is logged.
+    // Passes that cannot be kept do not fail the save: that is logged and
+    // answered apart (reviewVisitsSaveFailure()).
     bool saveBatchToFile(const QString &path, VUKError *error = nullptr);
     // Whether the last save of the file held failed, so that the file lacks
     // what was changed since (until a save succeeds or another file is
     // held): nothing may hand that file on as the user's work without the
     // user knowing.
     bool lastSaveFailed() const { return m_lastSaveFailed; }
+    // What kept the reviewer's passes by visit from their file at the last
+    // save of the file held, which wrote the batch file all the same (the
+    // passes' file and why); none when they were kept, or the batch file
+    // was not written.
+    const std::optional<VUKError> &reviewVisitsSaveFailure() const { return m_reviewVisitsSaveFailure; }
 
     // The status of the first Batch record ("" without one): empty while the
     // set is not rejected, else the name of its rejection type.
@@ -137,8 +145,8 @@ public:
     // The document's currentType; none when there is no such document.
     QString docTypeForDocIndex(qint64 docIndex);
     // Sets the document's currentType and makes sure it has a form type record
-    // of it (announced when the type changed); nothing when there is no such
-    // document.
+    // of it; nothing when there is no such document. Not announced: the mode
+    // that changes a form type lays the document out again.
     void setDocType(const QString &docType, qint64 docIndex);
     // The layout of the document's record of that form type; 0 without one.
     qint64 layoutForDocWithIndex(qint64 docIndex, const QString &type);
@@ -159,7 +167,7 @@ public:
     void setPoints(const QList<QPointF> &points, qint64 docIndex);
     // The four reference points; empty when there is no such document.
     QList<QPointF> pointsForDocumentAtIndex(qint64 docIndex);
-    // Announced when it changed.
+    // Not announced: no grid shows it; the mode asks when it decides.
     void setDocumentCompleteForDocIndex(qint64 docIndex, bool complete);
     // False when there is no such document.
     bool isDocumentComplete(qint64 docIndex);
@@ -434,13 +442,13 @@ public:
     // (VUKSectionSync, VUKFormTypeCarryOver)
 
     // Makes the document's tables of the section of that form type from the
-    // configuration, or refreshes their columns and header labels
-    // (announced as the document's tables changed).
+    // configuration, or refreshes their columns and header labels (announced:
+    // the header lines made, the labels and the cells of moved columns).
     void syncDocumentWithConfigForDocIndex(
         qint64 docIndex, const QString &documentType, qint64 section, VUKCConfigManager &config);
     // After the user changed the document's form type from `previousType`:
     // carries its values over to the tables of the current form type
-    // (announced as the document's tables changed).
+    // (announced: the header fields filled, the records replaced).
     void loadIntoDocumentMappedField(const QString &previousType, qint64 docIndex, VUKCConfigManager &config);
 
 private:
@@ -465,6 +473,7 @@ private:
     // last read succeeded or there was nothing to read.
     QString m_unreadableFilePath;
     bool m_lastSaveFailed = false;
+    std::optional<VUKError> m_reviewVisitsSaveFailure;
     // The reviewer's passes by visit of the file held.
     VUKReviewVisits m_reviewVisits;
     std::unordered_set<VUKLinePtr> m_auditingLines;

@@ -129,9 +129,10 @@ void copyConfiguration(const QString &projectFolder, const QString &projectId, c
 // Moves a set's batch folder under the kept sets, with its image folder
 // inside it ("Images") and a copy of the project's configuration files
 // ("Configuration"), so that the set is whole there; none (and the folders
-// where they were) when the batch folder cannot be moved.
+// where they were) when the batch folder cannot be moved. `setName`: the
+// set's name when its row gave one.
 std::optional<VUKExternalBatchUtils::KeptSet> keepSetAside(
-    const QString &userName, const QString &projectId, qint64 batchId)
+    const QString &userName, const QString &projectId, qint64 batchId, const QString &setName)
 {
     const VUKImageSetFolder set(userName, projectId, batchId);
     const QString kept = VUKExternalBatchUtils::keptSetsPath(userName, projectId);
@@ -148,8 +149,31 @@ std::optional<VUKExternalBatchUtils::KeptSet> keepSetAside(
         qCWarning(lcPruning) << "pages of image set" << batchId << "not moved beside its keyed work; left at"
                              << images.filePath();
     copyConfiguration(set.projectFolder(), projectId, target + QStringLiteral("/Configuration"));
-    qCWarning(lcPruning) << "keyed work of image set" << batchId << "without its catalogue row kept at" << target;
-    return VUKExternalBatchUtils::KeptSet{projectId, batchId, setNameIn(target), target};
+    qCWarning(lcPruning) << "keyed work of image set" << batchId << "that no catalogue row names kept at" << target;
+    return VUKExternalBatchUtils::KeptSet{projectId, batchId, setName.isEmpty() ? setNameIn(target) : setName, target};
+}
+
+// Takes a set that no catalogue row names off the computer: keyed work is
+// never deleted but kept aside whole (keepSetAside, added to `keptAside`;
+// where that fails, left where it is); a batch folder without keyed work
+// goes. True when the set held keyed work (its pages then went with it, or
+// stay where they are).
+bool keepKeyedWorkElseRemove(const QString &userName, const QString &projectId, qint64 batchId, const QString &setName,
+    QList<VUKExternalBatchUtils::KeptSet> &keptAside)
+{
+    const VUKImageSetFolder set(userName, projectId, batchId);
+    if (!set.isValid())
+        return false;
+    const QString folder = set.batchFolder();
+    if (!holdsKeyedWork(folder)) {
+        removeInsideProjectsFolder(folder);
+        return false;
+    }
+    if (const auto kept = keepSetAside(userName, projectId, batchId, setName))
+        keptAside.append(*kept);
+    else
+        qCWarning(lcPruning) << "image set" << batchId << "has keyed work but no catalogue row; left at" << folder;
+    return true;
 }
 
 // Removes or keeps aside the set folders of a project that neither a row
@@ -174,17 +198,10 @@ void pruneSetFolders(const QString &userName, const QString &projectId, const QS
     // Keyed work first: its set's pages go with it, or stay where they are.
     QSet<qint64> keyed;
     for (const auto &[id, folder] : setFoldersIn(project.batchesFolder())) {
-        if (claimed(id)) {
+        if (claimed(id))
             VUKSafeSave::removeLeftovers(folder, anyFile);
-        } else if (!holdsKeyedWork(folder)) {
-            removeInsideProjectsFolder(folder);
-        } else {
+        else if (keepKeyedWorkElseRemove(userName, projectId, id, QString(), keptAside))
             keyed.insert(id);
-            if (const auto kept = keepSetAside(userName, projectId, id))
-                keptAside.append(*kept);
-            else
-                qCWarning(lcPruning) << "image set" << id << "has keyed work but no catalogue row; left at" << folder;
-        }
     }
     for (const auto &[id, folder] : setFoldersIn(project.imagesFolder())) {
         if (claimed(id))
@@ -264,8 +281,8 @@ bool VUKExternalBatchUtils::deleteSpecificBatchFromCatalogForUser(
     return outcome != VUKLocalBatchCatalog::Outcome::Failed;
 }
 
-VUKExternalBatchUtils::RowRemoval VUKExternalBatchUtils::cleanExternalBatchRowForUser(
-    const QString &userName, const QString &projectId, const VUKConfigBatch &row, VUKError *error)
+VUKExternalBatchUtils::RowRemoval VUKExternalBatchUtils::cleanExternalBatchRowForUser(const QString &userName,
+    const QString &projectId, const VUKConfigBatch &row, QList<KeptSet> *keptAside, VUKError *error)
 {
     bool setStillListed = false;
     const VUKLocalBatchCatalog catalog(userName, projectId);
@@ -288,7 +305,11 @@ VUKExternalBatchUtils::RowRemoval VUKExternalBatchUtils::cleanExternalBatchRowFo
         return RowRemoval::Failed;
     if (setStillListed)
         return RowRemoval::RowRemoved;
-    deleteBatchFilesForUser(userName, projectId, row.batchId());
+    QList<KeptSet> kept;
+    if (!keepKeyedWorkElseRemove(userName, projectId, row.batchId(), row.batchName(), kept))
+        removeInsideProjectsFolder(VUKImageSetFolder(userName, projectId, row.batchId()).imageFolder());
+    if (keptAside)
+        keptAside->append(kept);
     return RowRemoval::SetRemoved;
 }
 

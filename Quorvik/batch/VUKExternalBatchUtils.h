@@ -23,9 +23,9 @@ class VUKExternalBatchUtils {
 public:
     // Removes the set's catalogue row, then its batch and image folders (these
     // also when the row could not be removed). Called after a set was
-    // submitted, rejected or returned, when the list finds it expired or
-    // undated, and for each set of a cancelled download. False (with `error`)
-    // when the catalogue could not be changed.
+    // submitted, rejected or returned, and for each set of a cancelled
+    // download: what was keyed in it went to the service, or the user gave
+    // it up. False (with `error`) when the catalogue could not be changed.
     static bool cleanExternalBatchForUser(
         const QString &userName, const QString &projectId, qint64 batchId, VUKError *error = nullptr);
 
@@ -35,14 +35,29 @@ public:
         RowRemoved, // the row went; another row still names the set, whose folders stay
         Failed, // the catalogue could not be changed; nothing was removed
     };
+    // Keyed work moved aside: which set, and where it is now.
+    struct KeptSet {
+        QString projectId;
+        qint64 batchId = 0;
+        // The set's name: from its row, else from its statistics file
+        // ("<name>-stats.xml"); empty when neither gives one.
+        QString setName;
+        // keptSetsPath() + "/<id>.<yyyyMMdd-HHmmss>"
+        QString folder;
+    };
+
     // Removes the row of the user's catalogue that equals `row` in every
-    // value (the first such), and the set's batch and image folders only when
+    // value (the first such), and takes the set off the computer only when
     // no row of the catalogue names the set (its id) any more: a second row
     // of one set, which earlier versions added when the service offered a set
-    // that was already here, takes nothing of the set with it. Called for a
-    // row the list finds expired or undated.
-    static RowRemoval cleanExternalBatchRowForUser(
-        const QString &userName, const QString &projectId, const VUKConfigBatch &row, VUKError *error = nullptr);
+    // that was already here, takes nothing of the set with it. A set that
+    // goes takes no keyed work with it: a batch folder holding keyed work
+    // ("Batch.xml", or a leftover of saving it) is moved whole under
+    // keptSetsPath(), as the pruning does (deleteOrphanFilesForUser), and
+    // added to `keptAside`; a set nobody keyed is deleted (its batch and
+    // image folders). Called for a row the list finds expired or undated.
+    static RowRemoval cleanExternalBatchRowForUser(const QString &userName, const QString &projectId,
+        const VUKConfigBatch &row, QList<KeptSet> *keptAside = nullptr, VUKError *error = nullptr);
 
     // Removes the first row with the set's id from the user's catalogue of the
     // project and rewrites the file; without such a row (or without a file)
@@ -54,17 +69,6 @@ public:
     // Removes the set's batch folder and its image folder; both removals are
     // tried. True only when both folders were there and are gone.
     static bool deleteBatchFilesForUser(const QString &userName, const QString &projectId, qint64 batchId);
-
-    // Keyed work the pruning moved aside: which set, and where it is now.
-    struct KeptSet {
-        QString projectId;
-        qint64 batchId = 0;
-        // From the set's statistics file ("<name>-stats.xml"); empty when
-        // there is none.
-        QString setName;
-        // keptSetsPath() + "/<id>.<yyyyMMdd-HHmmss>"
-        QString folder;
-    };
 
     // Prunes one project's folder of the user, under the catalogue's lock:
     // drops the catalogue rows whose batch folder is missing and, of several
@@ -95,7 +99,7 @@ public:
     // kept aside, for the user to be told.
     static QList<KeptSet> deleteOrphanFilesForUser(const QString &userName);
 
-    // Where keyed work found without its set is kept:
+    // Where keyed work found without its set, or of a set that expired, is kept:
     // "<application folder>/Kept/<project id>/<user>"; each set goes there as
     // "<id>.<yyyyMMdd-HHmmss>". Nothing of the program reads, changes or
     // removes what is there. Empty for invalid names.

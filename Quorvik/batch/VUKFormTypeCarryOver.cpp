@@ -2,6 +2,7 @@
 
 #include "VUKAudit.h"
 #include "VUKBatchConstants.h"
+#include "VUKBatchNotifier.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
 #include "VUKDocument.h"
@@ -15,11 +16,13 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
-VUKFormTypeCarryOver::VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config)
-    : m_context(context), m_config(config)
+VUKFormTypeCarryOver::VUKFormTypeCarryOver(
+    VUKDataContext &context, VUKCConfigManager &config, VUKBatchNotifier &notifier)
+    : m_context(context), m_config(config), m_notifier(notifier)
 {
 }
 
@@ -53,7 +56,7 @@ void VUKFormTypeCarryOver::carryHeader(
     std::optional<VUKFieldList> currentFields = m_context.headerFieldsWithDocIndex(docIndex, section);
     if (!currentFields) {
         // The current form type has no header in that section yet.
-        VUKSectionSync(m_context, m_config).syncDocument(docIndex, currentType, section);
+        VUKSectionSync(m_context, m_config, m_notifier).syncDocument(docIndex, currentType, section);
         currentFields = m_context.headerFieldsWithDocIndex(docIndex, section);
     }
 
@@ -70,6 +73,7 @@ void VUKFormTypeCarryOver::carryHeader(
             previousByName.insert(name, field);
     }
 
+    VUKFieldList filled;
     for (const VUKFieldPtr &field : previousFields) {
         const VUKLinePtr line = field->line();
         if (!line || line->lineOrder() == kVUKKeyerOrder)
@@ -85,6 +89,13 @@ void VUKFormTypeCarryOver::carryHeader(
         const VUKLinePtr targetLine = target->line();
         VUKKeyerValues(m_context).copyValues(
             previousByName, true, name, target->fieldId(), targetLine ? targetLine->tableId().value_or(0) : 0);
+        if (!filled.contains(target))
+            filled.append(target);
+    }
+    for (const VUKFieldPtr &target : std::as_const(filled)) {
+        if (const VUKLinePtr line = target->line())
+            Q_EMIT m_notifier.fieldChanged(
+                line->tableId().value_or(0), line->lineOrder(), m_context.columnIndexOfField(*target));
     }
 }
 
@@ -132,10 +143,16 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
     for (const VUKExpectedColumnPtr &column : m_context.expectedColumnsWithTableId(previousDetails.tableId()))
         previousColumns.insert(column->dataPropertyName());
     const QList<KeptRecord> kept = keptRecords(tableId);
+    const VUKLineList replacedLines = m_context.linesWithTableId(tableId);
+    const qint64 replaced = std::count_if(replacedLines.cbegin(), replacedLines.cend(),
+        [](const VUKLinePtr &line) { return line->lineOrder() < kVUKKeyerOrder; });
     m_context.deleteLinesWithTableId(tableId);
+    if (replaced > 0)
+        Q_EMIT m_notifier.linesRemoved(tableId, 0, replaced - 1);
 
     const qint64 lineCount = m_context.linesWithTableId(previousDetails.tableId()).size();
     QHash<QString, VUKFieldPtr> previousByName;
+    qint64 lastCarried = -1;
     for (qint64 order = 0; order < lineCount; ++order) {
         // The previous record's fields, keyer fields included, by column name:
         // only those it holds, so that no keyer value is made up for it.
@@ -151,6 +168,8 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
         const KeptRecord keptFields = kept.value(order);
         const VUKLinePtr line = m_context.addLineWithTableId(tableId, order, false);
         const qint64 lineId = line ? line->lineId() : -1;
+        if (line)
+            lastCarried = order;
         for (qsizetype index = 0; index < columns.size(); ++index) {
             const QString name = columns.at(index)->dataPropertyName();
             if (!name.isEmpty() && !previousColumns.contains(name) && keptFields.contains(name)) {
@@ -169,6 +188,8 @@ void VUKFormTypeCarryOver::carryDetails(const VUKTable &previousDetails, const V
             VUKKeyerValues(m_context).copyValues(previousByName, false, name, fieldId, tableId);
         }
     }
+    if (lastCarried >= 0)
+        Q_EMIT m_notifier.linesInserted(tableId, 0, lastCarried);
 }
 
 void VUKFormTypeCarryOver::keepField(

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataContext;
 
@@ -23,10 +24,16 @@ class VUKDataContext;
 // record keeps what it held at the same line order (value, mark, override
 // flag, audit and keyer values), so that changing a form type and back loses
 // nothing keyed in columns of its own.
+//
+// What it writes is announced on the batch's notifier: each header field
+// filled (once), and per section the current form type's records replaced,
+// as its old lines removed and the carried ones inserted; the header a
+// section lacked comes with the synchronisation's own announcements.
 class VUKFormTypeCarryOver {
 public:
-    // Works on the open batch's context with the project's configuration.
-    VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config);
+    // Works on the open batch's context with the project's configuration,
+    // announcing on the notifier of the data manager that holds the context.
+    VUKFormTypeCarryOver(VUKDataContext &context, VUKCConfigManager &config, VUKBatchNotifier &notifier);
 
     // Carries the document's values over from form type `previousType` to its
     // current form type. Nothing when the previous type is empty or equals
@@ -53,4 +60,5 @@ private:
 
     VUKDataContext &m_context;
     VUKCConfigManager &m_config;
+    VUKBatchNotifier &m_notifier;
 };

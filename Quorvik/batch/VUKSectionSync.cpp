@@ -1,5 +1,7 @@
 #include "VUKSectionSync.h"
 
+#include "VUKBatchConstants.h"
+#include "VUKBatchNotifier.h"
 #include "VUKCConfigManager.h"
 #include "VUKCConfigRow.h"
 #include "VUKDDataManager.h"
@@ -17,8 +19,8 @@ constexpr qint32 kSyncLabelField = 0;
 
 } // namespace
 
-VUKSectionSync::VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config)
-    : m_context(context), m_config(config)
+VUKSectionSync::VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config, VUKBatchNotifier &notifier)
+    : m_context(context), m_config(config), m_notifier(notifier)
 {
 }
 
@@ -61,8 +63,10 @@ void VUKSectionSync::refreshHeaderLabels(const QString &documentType, const VUKT
         if (!label)
             continue;
         const QString headerText = headerTextOfRow(row->oid());
-        if (headerText != label->value())
+        if (headerText != label->value()) {
             label->setValue(headerText);
+            Q_EMIT m_notifier.fieldChanged(table.tableId(), order, m_context.columnIndexOfField(*label));
+        }
         const QString dataPropertyName = m_config.dataPropertyNameWithConfigRowId(row->oid());
         if (!VUKStringExtensions::equalsIgnoringCase(dataPropertyName, label->dataPropertyName()))
             label->setDataPropertyName(dataPropertyName);
@@ -74,15 +78,19 @@ void VUKSectionSync::makeHeaderLines(const QString &documentType, const VUKTable
     const VUKCConfigRowList lineRows
         = m_config.configRowsForDocType(documentType, VUKCConfigTableTypeSingle, VUKCConfigRowTypeLine)
               .value_or(VUKCConfigRowList());
+    qint64 last = -1;
     for (qsizetype position = 0; position < lineRows.size(); ++position) {
         const qint64 rowId = lineRows.at(position)->oid();
         const VUKLinePtr line = m_context.addLineWithTableId(table.tableId(), position, false);
-        const VUKFieldPtr label = line
-            ? m_context.setFieldValueForLineId(line->lineId(), 0, table.tableId(), headerTextOfRow(rowId), 0, false)
-            : nullptr;
-        if (label)
+        if (!line)
+            continue;
+        last = position;
+        if (const VUKFieldPtr label
+            = m_context.setFieldValueForLineId(line->lineId(), 0, table.tableId(), headerTextOfRow(rowId), 0, false))
             label->setDataPropertyName(m_config.dataPropertyNameWithConfigRowId(rowId));
     }
+    if (last >= 0)
+        Q_EMIT m_notifier.linesInserted(table.tableId(), 0, last);
 }
 
 QString VUKSectionSync::headerTextOfRow(qint64 configRowId)
@@ -119,6 +127,23 @@ void VUKSectionSync::setExpectedColumnValues(VUKExpectedColumn &column, qint64 c
 
 void VUKSectionSync::syncExpectedColumns(const VUKTable &table)
 {
-    for (const VUKExpectedColumnPtr &column : m_context.expectedColumnsWithTableId(table.tableId()))
+    const VUKExpectedColumnList before = m_context.expectedColumnsWithTableId(table.tableId());
+    for (const VUKExpectedColumnPtr &column : before)
         setExpectedColumnValues(*column, column->refConfigColumnId());
+    // A column order of an earlier configuration: each line shows other
+    // fields in the columns that moved.
+    const VUKExpectedColumnList after = m_context.expectedColumnsWithTableId(table.tableId());
+    QList<qint64> moved;
+    for (qsizetype index = 0; index < after.size(); ++index) {
+        if (index >= before.size() || before.at(index) != after.at(index))
+            moved.append(index);
+    }
+    if (moved.isEmpty())
+        return;
+    for (const VUKLinePtr &line : m_context.linesWithTableId(table.tableId())) {
+        if (line->lineOrder() == kVUKKeyerOrder)
+            continue;
+        for (const qint64 index : std::as_const(moved))
+            Q_EMIT m_notifier.fieldChanged(table.tableId(), line->lineOrder(), index);
+    }
 }

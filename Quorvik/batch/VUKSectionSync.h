@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class VUKBatchNotifier;
 class VUKCConfigManager;
 class VUKDataContext;
 
@@ -18,10 +19,17 @@ class VUKDataContext;
 //
 // The form type record of the section's form type is marked as loaded
 // (previouslyLoaded) once a sync of it has run to its end.
+//
+// What a grid could show of it is announced on the batch's notifier: the
+// header lines made (as lines inserted, once per table), a label refreshed,
+// and the cells of every line whose column a refreshed column order moved.
+// A table made without lines, and a refresh that changes nothing, announce
+// nothing.
 class VUKSectionSync {
 public:
-    // Works on the open batch's context with the project's configuration.
-    VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config);
+    // Works on the open batch's context with the project's configuration,
+    // announcing on the notifier of the data manager that holds the context.
+    VUKSectionSync(VUKDataContext &context, VUKCConfigManager &config, VUKBatchNotifier &notifier);
 
     // Makes and refreshes section `section` of form type `documentType` of
     // the document. Nothing for a document that does not exist.
@@ -44,4 +52,5 @@ private:
 
     VUKDataContext &m_context;
     VUKCConfigManager &m_config;
+    VUKBatchNotifier &m_notifier;
 };

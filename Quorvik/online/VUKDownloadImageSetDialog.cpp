@@ -8,6 +8,7 @@
 #include "VUKFPathProvider.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltipDelegate.h"
+#include "VUKLinkLabel.h"
 #include "VUKOnlineServiceLinks.h"
 #include "VUKPrivateFolder.h"
 #include "VUKProgressIndicator.h"
@@ -386,9 +387,7 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
         [this, tab] { handleSelectionChange(tab); });
     page->zeroResult = new QLabel(VUKBundle::text(QStringLiteral("NoProjectMatchesTheFilters")), splitter);
     page->zeroResult->hide();
-    page->learnWhy = new QLabel(VUKBundle::text(QStringLiteral("DownloadImageSetLearnWhy")), view);
-    page->learnWhy->setTextFormat(Qt::RichText);
-    page->learnWhy->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    page->learnWhy = new VUKLinkLabel(VUKBundle::text(QStringLiteral("DownloadImageSetLearnWhy")), view);
     // The link's own address is never followed: it always names the same help page.
     connect(page->learnWhy, &QLabel::linkActivated, this, [this] { learnWhyClick(); });
     layout->addWidget(page->learnWhy);
@@ -477,6 +476,8 @@ void VUKDownloadImageSetDialog::showDescription(Tab tab)
 void VUKDownloadImageSetDialog::updateControls()
 {
     m_downloadButton->setEnabled(m_loaded && m_model.isDownloadEnabled());
+    if (m_loaded)
+        m_downloadButton->setText(m_model.downloadButtonTitle());
     const QSignalBlocker blocker(m_countField);
     m_countField->setRange(std::min<std::uint64_t>(1, m_model.maxDownloadForSelectedBatch()),
         int(std::min<std::uint64_t>(m_model.maxDownloadForSelectedBatch(), std::numeric_limits<int>::max())));
@@ -500,6 +501,10 @@ void VUKDownloadImageSetDialog::tabViewDidSelectTabWithIdentifier(VUKTabView *, 
         row = rows.isEmpty() ? -1 : rows.first().row();
     }
     m_model.selectTab(tab, row);
+    // The tab's list was built while another tab was shown: its description
+    // shows now.
+    if (row >= 0)
+        showDescription(tab);
     updateControls();
 }
 
@@ -553,6 +558,7 @@ void VUKDownloadImageSetDialog::startRun()
     m_runProjectId = project.projectId();
     const std::uint64_t count = m_model.numBatchesValue();
     const std::uint32_t operationKey = m_model.operationKey();
+    m_runTab = selectedTab();
     auto progress = std::make_shared<Progress>(this);
     VUKAsyncWork::runThen(
         this,
@@ -594,10 +600,10 @@ void VUKDownloadImageSetDialog::runFinished(const VUKImageSetDownload::Result &r
     if (end.closeDialog)
         btnCancelClick();
     if (end.error && m_environment.presentError)
-        m_environment.presentError(VUKDownloadImageSetDialogModel::willPresentError(end.error));
+        m_environment.presentError(m_model.presentedRunError(end));
     if (end.noSetAvailable)
-        showNotice(VUKBundle::text(QStringLiteral("UnableToDownload")),
-            VUKBundle::text(QStringLiteral("NoImageSetAvailable")), {});
+        showNotice(VUKBundle::text(QStringLiteral("NoImageSetAvailableTitle")),
+            m_model.noSetAvailableExplanation(m_runTab), {});
     QPointer<VUKDownloadImageSetDialog> self(this);
     const auto showSuccess = [self, count = end.successCount] {
         if (!self || count <= 0)

@@ -172,6 +172,7 @@ private:
     VUKObserverToken m_tipResetObserver;
     std::shared_ptr<VUKImageSetDownload> m_download;
     QString m_runProjectId;
+    VUKDownloadImageSetDialogModel::Tab m_runTab = VUKDownloadImageSetDialogModel::Tab::Keying;
     VUKImageSetKey m_downloadedImageSet;
     QString m_descriptionPath;
     QSize m_startSize;

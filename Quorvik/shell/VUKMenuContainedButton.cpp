@@ -14,6 +14,9 @@ VUKMenuContainedButton::VUKMenuContainedButton(QWidget *parent) : QWidget(parent
 {
     setAttribute(Qt::WA_Hover);
     setMouseTracking(true);
+    // A stop of the Tab order, as the tool strips' other buttons are; a click
+    // leaves the keyboard where the keyer was typing.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 VUKMenuContainedButton::~VUKMenuContainedButton() = default;
@@ -155,6 +158,16 @@ void VUKMenuContainedButton::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (sends)
         Q_EMIT clicked();
+}
+
+void VUKMenuContainedButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (m_cell.actionForKey(event->key(), event->modifiers())) {
+    case VUKMenuContainedButtonCell::KeyAction::Click: Q_EMIT clicked(); return;
+    case VUKMenuContainedButtonCell::KeyAction::OpenMenu: showContextMenu(); return;
+    case VUKMenuContainedButtonCell::KeyAction::None: break;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void VUKMenuContainedButton::paintEvent(QPaintEvent *)

@@ -12,7 +12,9 @@
 // A press on the button part sends clicked() when released there; with a menu
 // attached, a knob strip at the right end opens the menu of a selected button
 // (of any button when the menu is always shown). While the button is selected
-// the shortcuts of its menu's actions are active.
+// the shortcuts of its menu's actions are active. It is a stop of the Tab
+// order: Space and Return press it, Down (Alt+Down, F4) opens its menu
+// where the knob would.
 class VUKMenuContainedButton : public QWidget, public VUKContentedControlProtocol {
     Q_OBJECT
 
@@ -49,6 +51,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;

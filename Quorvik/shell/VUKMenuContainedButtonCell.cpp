@@ -121,3 +121,18 @@ bool VUKMenuContainedButtonCell::stopTrackingAt(const QPointF &point, const QRec
     m_trackingButton = false;
     return sends;
 }
+
+VUKMenuContainedButtonCell::KeyAction VUKMenuContainedButtonCell::actionForKey(
+    int key, Qt::KeyboardModifiers modifiers) const
+{
+    if (!m_enabled)
+        return KeyAction::None;
+    const Qt::KeyboardModifiers pressed = modifiers & ~Qt::KeypadModifier;
+    if (pressed == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+        return KeyAction::Click;
+    const bool menuKey = (key == Qt::Key_Down && (pressed == Qt::NoModifier || pressed == Qt::AltModifier))
+        || (key == Qt::Key_F4 && pressed == Qt::NoModifier);
+    if (menuKey && m_hasMenu && (m_selected || m_alwaysShowMenu))
+        return KeyAction::OpenMenu;
+    return KeyAction::None;
+}

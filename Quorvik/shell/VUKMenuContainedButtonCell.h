@@ -14,6 +14,9 @@ class VUKMenuContainedButtonCell {
 public:
     static constexpr double KnobWidth = 10;
 
+    // What a key does to the button that has the keyboard.
+    enum class KeyAction { None, Click, OpenMenu };
+
     // What a press starts.
     struct TrackingStart {
         bool tracks = false; // the press is followed until release
@@ -68,6 +71,11 @@ public:
     // The release of a tracked press: true when the action is to be sent
     // (released on the button part).
     bool stopTrackingAt(const QPointF &point, const QRectF &bounds);
+
+    // A key pressed while the button has the keyboard: Space and Return
+    // press it, as a click on the button part does; Down, Alt+Down and F4
+    // open the menu where a press on the knob would. Nothing while disabled.
+    KeyAction actionForKey(int key, Qt::KeyboardModifiers modifiers) const;
 
 private:
     bool isBoldTitle() const;

@@ -1,5 +1,6 @@
 #include "VUKOutlineView.h"
 
+#include "VUKOutlineKeyboardStops.h"
 #include "VUKOutlineViewDelegate.h"
 #include "VUKOutlineViewModel.h"
 
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 VUKOutlineView::VUKOutlineView(QWidget *parent) : QTreeView(parent)
 {
@@ -92,6 +95,18 @@ QList<int> VUKOutlineView::selectedRows() const
         rows.append(rowOfIndex(index));
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+QModelIndex VUKOutlineView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex proposed = QTreeView::moveCursor(cursorAction, modifiers);
+    const int current = rowOfIndex(currentIndex());
+    const int row = VUKOutlineKeyboardStops::rowFor(current, rowOfIndex(proposed), rowCount(),
+        [this](int at) { return bool(indexOfRow(at).flags() & Qt::ItemIsSelectable); });
+    if (row == rowOfIndex(proposed))
+        return proposed;
+    const QModelIndex stop = indexOfRow(row);
+    return stop.isValid() ? stop.siblingAtColumn(std::max(proposed.column(), 0)) : currentIndex();
 }
 
 QString VUKOutlineView::columnIdentifierAt(const QPoint &position) const

@@ -11,7 +11,8 @@ class VUKOutlineViewItem;
 
 // An outline list that selects the row under a right click before showing
 // its context menu (asked of the delegate), hands the forward-delete key to
-// its delegate, and keeps the sort descriptors set by clicks on its header.
+// its delegate, keeps the sort descriptors set by clicks on its header, and
+// whose moving keys pass over the rows that cannot be selected (group rows).
 class VUKOutlineView : public QTreeView {
     Q_OBJECT
 
@@ -44,6 +45,8 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The keys stop on rows that can be selected (VUKOutlineKeyboardStops).
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     QString columnIdentifierAt(const QPoint &position) const;

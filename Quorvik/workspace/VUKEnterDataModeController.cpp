@@ -17,6 +17,7 @@
 #include "VUKFormTypesView.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGettingStartedTooltipDelegate.h"
+#include "VUKGridView.h"
 #include "VUKHtmlTextView.h"
 #include "VUKImageFocusedSection.h"
 #include "VUKImageFocusedViewController.h"
@@ -24,6 +25,7 @@
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKInputControls.h"
+#include "VUKKeyingSplit.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
@@ -45,10 +47,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -366,12 +370,15 @@ QWidget *VUKEnterDataModeController::makeView()
     m_splitView->addWidget(m_sectionsArea);
     // The sections area is empty until a document is shown: without a share
     // of its own the divider would start at the bottom and hide the grids.
+    // The height the window gains or loses is the page's.
     m_splitView->setStretchFactor(0, 1);
-    m_splitView->setStretchFactor(1, 1);
+    m_splitView->setStretchFactor(1, 0);
     m_splitView->setSizes({1, 1});
     // Where the keyer left the divider, for every set; at first the page
-    // takes a little over half, so that the records below it show too.
-    new VUKSplitViewAutosave(m_splitView, m_defaults, QStringLiteral("EnterDataSplitView"), {51, 49});
+    // takes a little over half, so that the records below it show too, until
+    // the first page laid out shares the height as the records need
+    // (fitSplit()).
+    m_splitAutosave = new VUKSplitViewAutosave(m_splitView, m_defaults, QStringLiteral("EnterDataSplitView"), {51, 49});
     column->addWidget(m_splitView, 1);
 
     new FormTypeKeys(m_formTypes, [this](const QString &typed) {
@@ -428,6 +435,13 @@ QWidget *VUKEnterDataModeController::makeView()
     connect(m_formTypesCancel, &QPushButton::clicked, this, [this] {
         if (m_mode)
             m_mode->documentTypeSelectionDidEnd(false);
+    });
+    // Escape in the picker is its Cancel, while the keyer may cancel.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_formTypesView);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (m_formTypesCancel->isEnabled())
+            m_formTypesCancel->click();
     });
     return view;
 }
@@ -501,6 +515,7 @@ VUKEnterDataMenu::Situation VUKEnterDataModeController::menuSituation() const
     if (const VUKDataSectionController *shown = currentSectionController())
         situation.section = &shown->commands();
     situation.pageShown = m_media && !m_media->mediaURL().isEmpty();
+    situation.imageViewer = m_services.imageViewer != nullptr;
     return situation;
 }
 
@@ -539,6 +554,12 @@ void VUKEnterDataModeController::perform(const QString &action)
         m_media->zoomToFit();
     } else if (action == VUKEnterDataMenu::ZoomToActualSize) {
         m_media->zoomFactorChangedByTag(VUKImageGeometry::Zoom100);
+    } else if (action == VUKEnterDataMenu::ShowImageViewer) {
+        showImageViewer();
+    } else if (action == VUKEnterDataMenu::FocusNextPane) {
+        focusPane(VUKPaneFocus::Direction::Forward);
+    } else if (action == VUKEnterDataMenu::FocusPreviousPane) {
+        focusPane(VUKPaneFocus::Direction::Backward);
     } else if (const auto command = VUKDataSectionActions::actionNamed(action)) {
         if (VUKDataSectionController *shown = currentSectionController())
             shown->perform(*command);
@@ -709,6 +730,17 @@ void VUKEnterDataModeController::orderTabStops()
                 order.append(stop);
         }
     }
+    // The instructions button ends the page's tool strip, as it does on screen.
+    QWidget *strip = m_media->toolsView();
+    qsizetype lastTool = -1;
+    for (qsizetype n = 0; n < order.size(); ++n) {
+        if (strip->isAncestorOf(order.at(n)))
+            lastTool = n;
+    }
+    if (const qsizetype at = order.indexOf(m_instructionsButton); at >= 0 && lastTool >= 0) {
+        order.removeAt(at);
+        order.insert(at < lastTool ? lastTool : lastTool + 1, m_instructionsButton);
+    }
     for (qsizetype n = 1; n < order.size(); ++n)
         QWidget::setTabOrder(order.at(n - 1), order.at(n));
 }
@@ -718,9 +750,31 @@ void VUKEnterDataModeController::focusKeying()
     // After the mode has settled on its section and cell (a page shown, a
     // section or form type changed): the keyer's next key goes to the field.
     QTimer::singleShot(0, this, [this] {
+        fitSplit();
         if (VUKDataSectionController *section = currentSectionController())
             section->focusSelectedGrid();
     });
+}
+
+void VUKEnterDataModeController::fitSplit()
+{
+    if (m_splitFitted || !m_splitView || (m_splitAutosave && m_splitAutosave->restored()))
+        return;
+    const VUKDataSectionController *section = currentSectionController();
+    const VUKGridView *records = section ? section->detailsGrid() : nullptr;
+    // Measured on a page laid out with its records (not under the picker, not a form without records).
+    if (!records || !records->isVisible() || !m_splitView->isVisible() || m_splitView->count() != 2)
+        return;
+    m_splitFitted = true;
+    VUKKeyingSplit::Sections sections;
+    sections.fixed = m_sectionsArea->height() - records->viewport()->height();
+    sections.rowHeight = records->verticalHeader()->defaultSectionSize();
+    sections.recordRows = records->model() ? records->model()->rowCount() : 0;
+    const VUKKeyingSplit::Sizes sizes
+        = VUKKeyingSplit::sizes(m_splitView->height() - m_splitView->handleWidth(), sections);
+    m_splitView->setSizes({sizes.page, sizes.sections});
+    // Within the distance the divider keeps from both ends.
+    m_splitView->keepWithinLimits();
 }
 
 void VUKEnterDataModeController::tabViewDidSelectTabWithIdentifier(VUKTabView *, const QVariant &identifier)
@@ -756,12 +810,100 @@ void VUKEnterDataModeController::navigatePrevious()
 
 void VUKEnterDataModeController::openMediaFile(int item)
 {
+    // The pop-up is a list of pages to open, not a page shown: the label beside it names the page shown.
+    if (m_pagePopUp)
+        m_pagePopUp->setCurrentIndex(0);
     VUKImageViewer *viewer = m_services.imageViewer;
     if (item <= 0 || !viewer)
         return;
     viewer->showImageAtIndex(item - 1);
-    viewer->show();
-    viewer->raise();
+    viewer->showAndActivate();
+}
+
+void VUKEnterDataModeController::showImageViewer()
+{
+    if (m_mode)
+        openMediaFile(int(m_mode->batchInfo().currentDocIndex()));
+}
+
+// ---- Panes ----------------------------------------------------------------------------
+
+namespace {
+
+bool takesKeyboardNow(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+} // namespace
+
+VUKEnterDataModeController::PaneStops VUKEnterDataModeController::paneStops() const
+{
+    PaneStops panes;
+    if (!isViewLoaded() || !m_media)
+        return panes;
+    const auto add = [&panes](QWidget *widget, VUKPaneFocus::Pane pane) {
+        panes.widgets.append(widget);
+        panes.stops.append({pane, takesKeyboardNow(widget)});
+    };
+    VUKDataSectionController *section = currentSectionController();
+    const bool pickerOpen = m_formTypesView && !m_formTypesView->isHidden();
+    if (pickerOpen)
+        add(m_formTypes, VUKPaneFocus::Records);
+    else if (section)
+        add(section->section().selectedGrid() == VUKDataSection::DetailsGrid ? section->detailsGrid()
+                                                                             : section->headerGrid(),
+            VUKPaneFocus::Records);
+    QWidget *root = const_cast<VUKEnterDataModeController *>(this)->view();
+    for (QWidget *stop : tabStops(m_media->view()))
+        add(stop, VUKPaneFocus::PageTools);
+    for (QWidget *stop : tabStops(root)) {
+        if (!m_splitView->isAncestorOf(stop))
+            add(stop, VUKPaneFocus::PageControls);
+    }
+    if (section && !pickerOpen) {
+        for (QWidget *stop : tabStops(section->view())) {
+            if (stop != section->headerGrid() && stop != section->detailsGrid())
+                add(stop, VUKPaneFocus::SectionCommands);
+        }
+    }
+    return panes;
+}
+
+std::optional<VUKPaneFocus::Pane> VUKEnterDataModeController::paneOf(const QWidget *widget) const
+{
+    if (!widget || !isViewLoaded() || !m_media)
+        return std::nullopt;
+    const auto within
+        = [widget](const QWidget *area) { return area && (area == widget || area->isAncestorOf(widget)); };
+    if (within(m_media->view()))
+        return VUKPaneFocus::PageTools;
+    if (const VUKDataSectionController *section = currentSectionController(); section && within(section->view())) {
+        const bool inGrid = within(section->headerGrid()) || within(section->detailsGrid());
+        return inGrid ? VUKPaneFocus::Records : VUKPaneFocus::SectionCommands;
+    }
+    if (within(m_formTypesView) || within(m_tabs))
+        return VUKPaneFocus::Records;
+    if (within(m_splitView))
+        return std::nullopt; // the field help
+    if (within(const_cast<VUKEnterDataModeController *>(this)->view()))
+        return VUKPaneFocus::PageControls;
+    return std::nullopt;
+}
+
+void VUKEnterDataModeController::focusPane(VUKPaneFocus::Direction direction)
+{
+    const PaneStops panes = paneStops();
+    const qsizetype next = VUKPaneFocus::nextStop(panes.stops, paneOf(QApplication::focusWidget()), direction);
+    if (next < 0)
+        return;
+    if (panes.stops.at(next).pane == VUKPaneFocus::Records && panes.widgets.at(next) != m_formTypes) {
+        // Back in the field where keying stopped.
+        if (VUKDataSectionController *section = currentSectionController())
+            section->focusSelectedGrid();
+        return;
+    }
+    panes.widgets.at(next)->setFocus(Qt::TabFocusReason);
 }
 
 void VUKEnterDataModeController::showProjectInstructions()
@@ -825,15 +967,14 @@ void VUKEnterDataModeController::loadDescription()
     const QListWidgetItem *item = m_formTypes->currentItem();
     const QString type = item ? item->data(TypeRole).toString() : QString();
     m_formFields->setConfigData(m_session.configData);
-    if (type.isEmpty()) {
-        m_formFields->setDocType(QString());
-        m_description->showHtml(
-            VUKBundle::text(QStringLiteral("DescSelectFormType"), VUKBundle::MissingKey::EmptyText));
-        return;
-    }
     m_formFields->setDocType(type);
-    m_description->showHtml(VUKStringExtensions::stringByUnescapingXMLEntities(
-        m_session.configData->documentTypeDescriptionForDocType(type)));
+    const QString html = VUKFormTypesList::descriptionHtml(type,
+        type.isEmpty() ? QString() : m_session.configData->documentTypeDescriptionForDocType(type),
+        VUKBundle::text(QStringLiteral("DescSelectFormType"), VUKBundle::MissingKey::EmptyText));
+    // A form type without description leaves no empty box: its fields take the room.
+    m_description->widget()->setVisible(!html.isNull());
+    if (!html.isNull())
+        m_description->showHtml(html);
 }
 
 VUKWebView *VUKEnterDataModeController::formTypeDescriptionWebView() const
@@ -964,7 +1105,7 @@ void VUKEnterDataModeController::displayTooltips()
         QWidget *anchor;
         Qt::Edge edge;
     } tips[] = {
-        {m_toolsTip, m_media->view(), Qt::BottomEdge},
+        {m_toolsTip, m_media->toolsView(), Qt::BottomEdge},
         {m_formTypeTip, m_formTypeButton, Qt::BottomEdge},
         {m_shortcutsTip, m_next, Qt::TopEdge},
     };

@@ -6,6 +6,7 @@
 #include "VUKModeController.h"
 #include "VUKNotificationCenter.h"
 #include "VUKPageZoomMemory.h"
+#include "VUKPaneFocus.h"
 #include "VUKTabViewDelegate.h"
 #include "VUKViewController.h"
 
@@ -46,6 +47,7 @@ class VUKOnlineServiceLinks;
 class VUKOnlineWorkflow;
 class VUKProjectInstructionsDialog;
 class VUKSplitView;
+class VUKSplitViewAutosave;
 class VUKTabView;
 class VUKTooltip;
 class VUKUserDefaults;
@@ -157,7 +159,14 @@ public:
     void closeSelectBatchType();
     // Opens or closes the field-help panel; `animated`: with a short fade.
     void showFieldHelp(bool open, bool animated = false);
+    // From the pop-up of pages: item 0 is its title, item k opens page k in
+    // the image viewer window; the pop-up shows its title again.
     void openMediaFile(int item);
+    // The current page in the image viewer window, which takes the keyboard.
+    void showImageViewer();
+    // F6 and Shift+F6: the keyboard to the next (previous) pane of the mode,
+    // as VUKPaneFocus decides.
+    void focusPane(VUKPaneFocus::Direction direction);
     void showProjectInstructions();
 
 protected:
@@ -177,6 +186,18 @@ private:
     // page's many tools.
     void orderTabStops();
     void placeInstructionsButton();
+    // The mode's controls in the panes F6 goes round, in Tab order; the
+    // records are the selected grid (the form types while the picker is open).
+    struct PaneStops {
+        QList<QWidget *> widgets;
+        QList<VUKPaneFocus::Stop> stops;
+    };
+    PaneStops paneStops() const;
+    // The pane of the mode that holds `widget`; none outside them.
+    std::optional<VUKPaneFocus::Pane> paneOf(const QWidget *widget) const;
+    // The first page laid out shares the height between the page and the
+    // sections as VUKKeyingSplit says, unless the keyer placed the divider.
+    void fitSplit();
     // VUKTabViewDelegate
     void tabViewDidSelectTabWithIdentifier(VUKTabView *tabView, const QVariant &identifier) override;
 
@@ -220,6 +241,8 @@ private:
     std::unique_ptr<VUKAutoGuideViewDelegate> m_guideSection; // the current section, for the record guide
     VUKTabView *m_tabs = nullptr;
     VUKSplitView *m_splitView = nullptr;
+    VUKSplitViewAutosave *m_splitAutosave = nullptr; // a child of the split view
+    bool m_splitFitted = false;
     QPushButton *m_next = nullptr;
     QPushButton *m_formTypeButton = nullptr;
     QToolButton *m_previousPage = nullptr;

@@ -1,5 +1,6 @@
 #include "VUKImageViewer.h"
 
+#include "VUKImageViewerLayout.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKStringFormat.h"
 
@@ -7,6 +8,8 @@
 
 #include "ui_ImageViewer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 VUKImageViewer::VUKImageViewer(VUKPrompts &prompts, VUKUserDefaults &defaults, QWidget *parent)
@@ -25,12 +28,56 @@ VUKImageViewer::VUKImageViewer(VUKPrompts &prompts, VUKUserDefaults &defaults, Q
     m_mediaImageViewController->setModeType(VUKMediaImageViewController::ImageViewerMode);
     layout->addWidget(m_mediaImageViewController->view());
     m_imageWindowTitle = windowTitle() + QStringLiteral(" - ");
-    const QRect popUp = m_ui->selectImagePopUpButton->geometry();
-    m_mediaImageViewController->setToolViewLeadingOffset(popUp.x() + popUp.width());
+    m_popUpMade = m_ui->selectImagePopUpButton->size();
     m_ui->selectImagePopUpButton->raise();
     connect(m_ui->selectImagePopUpButton, &QComboBox::activated, this, &VUKImageViewer::selectMediaFile);
     m_mediaImageViewController->zoomToFit();
     rebuildPopUp();
+    layOut();
+}
+
+void VUKImageViewer::layOut()
+{
+    QComboBox *popUp = m_ui->selectImagePopUpButton;
+    const VUKImageViewerLayout::Frames frames = VUKImageViewerLayout::frames(size(), m_popUpMade, popUp->sizeHint());
+    m_ui->mediaImageViewContainer->setGeometry(frames.pane);
+    popUp->setGeometry(frames.popUp);
+    m_mediaImageViewController->setToolViewLeadingOffset(frames.toolStripLeadingOffset);
+}
+
+void VUKImageViewer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void VUKImageViewer::showAndActivate()
+{
+    QWidget *from = QApplication::activeWindow();
+    if (from && from != this)
+        m_openedFrom = from;
+    show();
+    raise();
+    activateWindow();
+    m_ui->selectImagePopUpButton->setFocus(Qt::OtherFocusReason);
+}
+
+void VUKImageViewer::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void VUKImageViewer::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // The keyboard goes back where it was before the viewer came up.
+    if (m_openedFrom && m_openedFrom->isVisible() && isActiveWindow())
+        m_openedFrom->activateWindow();
+    m_openedFrom = nullptr;
 }
 
 VUKImageViewer::~VUKImageViewer() = default;
@@ -70,6 +117,7 @@ void VUKImageViewer::showImageAtIndex(std::int64_t index)
     if (index < 0 || index >= m_imageUrls.size())
         return;
     setWindowTitle(m_imageWindowTitle + documentNumberText(index + 1, m_imageUrls.size()));
+    m_ui->selectImagePopUpButton->setCurrentIndex(int(index + 1));
     m_mediaImageViewController->setMediaURL(m_imageUrls[index]);
     m_mediaImageViewController->zoomToFit();
 }

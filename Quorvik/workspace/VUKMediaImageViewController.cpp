@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -684,6 +685,15 @@ void VUKMediaImageViewController::reloadToolbarButtons()
             button->hide();
     }
     placeToolStrip();
+    // Tab goes along the strip as it reads, left to right, before the page.
+    QList<QWidget *> stops;
+    for (QWidget *tool : m_toolsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (tool->focusPolicy() & Qt::TabFocus)
+            stops.append(tool);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
+    for (qsizetype n = 1; n < stops.size(); ++n)
+        QWidget::setTabOrder(stops.at(n - 1), stops.at(n));
 
     if (isHighlightOn()) {
         m_guidesView->setGuidesMode(false);

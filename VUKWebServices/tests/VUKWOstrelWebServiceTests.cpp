@@ -9,6 +9,7 @@
 #include "VUKWCocoaError.h"
 #include "VUKWOstrelWebServiceStubCreation.h"
 #include "VUKWServiceContext.h"
+#include "VUKWTransportFailure.h"
 #include "VUKWURLErrorDomain.h"
 #include "VUKWebServicesError.h"
 #include "axis2_stub_OstrelWebService.h"
@@ -505,6 +506,71 @@ TEST_F(VUKWOstrelWebServiceTest, TransportFailuresKeepTheirCodeAndCarryTheEngine
         ASSERT_TRUE(service->setListening(true));
     }
     EXPECT_TRUE(selfSigned->requests().isEmpty()) << "nothing passes an untrusted certificate";
+}
+
+// A request the service may have acted on (a set reserved or completed, an
+// upload or a vote stored) is never sent twice: it goes on a connection of
+// its own, and when that dies after the request went out and before any
+// reply, the call fails as the connection was lost. A question keeps the
+// connection an earlier call left open and, should that be dead, is asked
+// again.
+TEST_F(VUKWOstrelWebServiceTest, ARequestTheServiceMayActOnIsSentOnceWhateverBecomesOfItsConnection)
+{
+    constexpr auto kUserId = "3f2504e0-4f89-11d3-9a0c-0305e82c3301";
+    const struct {
+        const char *fault;
+        const char *operation;
+        std::function<bool(VUKError *)> call; // true: an answer came
+        bool question;
+        std::int64_t code; // of a failed call; 0: the facade reports no error
+    } cases[] = {
+        {"a reservation was sent again", "GetBatch",
+            [this](auto *e) { return facade->batchForProjectId("P100", 0, e).has_value(); }, false,
+            VUKWebServicesErrorCannotDownloadBatch},
+        {"a completion was sent again", "CompleteBatch",
+            [this](auto *e) {
+                facade->completeBatchWithId(4711, e);
+                return e->isNull();
+            },
+            false, VUKWebServicesErrorUnknown},
+        {"an upload was sent again", "UploadBatchData",
+            [this](auto *e) { return facade->uploadBatchData(QByteArray(3 << 20, 'x'), 4711, e); }, false,
+            VUKWebServicesErrorCannotUploadBatchData},
+        {"a vote was sent again", "SubmitUserVote",
+            [this](auto *) { return statistics->submitUserVoteForId(kUserId, 11, 1); }, false, 0},
+        {"a question was not asked again", "GetUserGuid",
+            [this](auto *e) { return !facade->userGuidWithError(e).isNull(); }, true, 0},
+        {"a question of the statistics was not asked again", "GetVersion",
+            [this](auto *) { return !statistics->version().isNull(); }, true, 0},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.fault);
+        VUKError error;
+        ASSERT_FALSE(facade->countryCodeWithError(&error).isNull());
+        script(row.operation, "hang-up");
+
+        const bool answered = row.call(&error);
+        QList<int> ports;
+        for (const QJsonValue &request : service->requests())
+            ports.append(request.toObject().value("clientPort").toInt());
+        const std::string calls = service->calls().join(' ').toStdString();
+        ASSERT_GE(ports.size(), 2) << calls;
+        if (row.question) {
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(calls, std::string("GetCountryCode ") + row.operation + " " + row.operation);
+            EXPECT_EQ(ports[1], ports[0]) << "a question did not keep the connection the earlier call left open";
+        } else {
+            EXPECT_FALSE(answered);
+            EXPECT_EQ(calls, std::string("GetCountryCode ") + row.operation);
+            EXPECT_NE(ports[1], ports[0]) << "it went on a connection an earlier call left open";
+        }
+        if (row.code) {
+            expectServiceError(error, row.code);
+            const VUKError *transport = VUKWTransportFailure::urlError(error);
+            EXPECT_EQ(transport ? transport->code() : 0, VUKWURLError::NetworkConnectionLost);
+        }
+        resetService();
+    }
 }
 
 // No result lives in the facade between calls: calls on two threads, of

@@ -7,6 +7,8 @@
 #include "VUKTestPaths.h"
 #include "VUKWAXIS2HTTPTransportHooks.h"
 #include "VUKWAXIS2HTTPTransportSession.h"
+#include "VUKWOstrelStatsWebServiceOperations.h"
+#include "VUKWOstrelWebServiceOperations.h"
 #include "axis2_stub_OstrelStatsWebService.h"
 #include "axis2_stub_OstrelWebService.h"
 
@@ -83,6 +85,7 @@ VUKWServiceTest::Stub VUKWServiceTest::keyingStub(const std::string &endpoint, c
         operation, "ostrel_policy.xml");
     if (!stub)
         return stub;
+    stub->options()->setIdempotent(operation && VUKWOstrelWebServiceOperations::isIdempotent(operation));
     stub->options()->setProperty(
         VUKSoapOptions::kSecurityClientConfigurationProperty, VUKSoapSecurityConfiguration{kUser, kToken, 0});
     VUKSoapServiceClient &client = *stub->serviceClient();
@@ -96,9 +99,11 @@ VUKWServiceTest::Stub VUKWServiceTest::statisticsStub(const std::string &endpoin
 {
     Stub stub = addressedStub(
         &axis2_stub_create_OstrelStatsWebService, endpoint, kStatisticsNamespace, operation, "ostrelstats_policy.xml");
-    if (stub)
-        stub->serviceClient()->setConfigurationParameter(
-            VUKSoapServiceClient::kSecurityContextParameter, VUKSoapSecurityConfiguration{{}, {}, 86400});
+    if (!stub)
+        return stub;
+    stub->options()->setIdempotent(operation && VUKWOstrelStatsWebServiceOperations::isIdempotent(operation));
+    stub->serviceClient()->setConfigurationParameter(
+        VUKSoapServiceClient::kSecurityContextParameter, VUKSoapSecurityConfiguration{{}, {}, 86400});
     return stub;
 }
 

@@ -43,12 +43,14 @@ protected:
     void startService(VUKTestService::Options options = {}, bool trusted = true);
     // A keying stub set up the way the client sets one up for `operation`
     // (addressing, the keying policy, the test account's credentials, the
-    // operation's SOAP action unless `operation` is null).
+    // operation's SOAP action unless `operation` is null, idempotent for the
+    // operations that only ask).
     Stub keyingStub(const std::string &endpoint, const char *operation);
     Stub keyingStub(const char *operation) { return keyingStub(service->keyingServiceUrl().toStdString(), operation); }
     // A statistics stub set up the way the client sets one up (addressing,
     // the statistics policy, which asks for no security header, only the
-    // addressing module engaged, the SOAP action unless `operation` is null).
+    // addressing module engaged, the SOAP action unless `operation` is null,
+    // idempotent for the operations that only ask).
     Stub statisticsStub(const std::string &endpoint, const char *operation);
     Stub statisticsStub(const char *operation)
     {

@@ -229,6 +229,7 @@ TEST(VUKWURLErrorTest, MapsEveryCurlFailureOntoTheUrlErrorsCallersCompare)
         {CURLE_PARTIAL_FILE, VUKWURLError::NetworkConnectionLost},
         {CURLE_GOT_NOTHING, VUKWURLError::NetworkConnectionLost},
         {CURLE_RECV_ERROR, VUKWURLError::NetworkConnectionLost},
+        {CURLE_SEND_FAIL_REWIND, VUKWURLError::NetworkConnectionLost},
         {CURLE_FILESIZE_EXCEEDED, VUKWURLError::DataLengthExceedsMaximum},
         {CURLE_TOO_MANY_REDIRECTS, VUKWURLError::HTTPTooManyRedirects},
         {CURLE_ABORTED_BY_CALLBACK, VUKWURLError::Cancelled},

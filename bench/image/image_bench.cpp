@@ -7,6 +7,9 @@
 //   BM_RepaintViewport         <= 16 ms for 1600 x 1000 while panning (BM_BaselineDrawRegion:
 //                                 an untransformed draw of the same region)
 //   BM_PeakMemory              peak resident memory <= 2.2 x the decoded page (counter "peak_ratio")
+//   BM_ReadGreyPage            <= 1.15 x BM_ReadGreyPageFloor: the grey A4 page at 300 dpi (2480 x 3508, JPEG)
+//                                 read by the pane's reader, against libjpeg-turbo decoding the same bytes,
+//                                 already in memory, straight into a new picture with no checks
 #include "VUKFilteredPage.h"
 #include "VUKImageFilters.h"
 #include "VUKMediaImageView.h"
@@ -23,17 +26,21 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "VUKBenchScanPage.h"
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio> // before jpeglib.h, which needs FILE
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,6 +52,7 @@ struct Pages {
     QTemporaryDir folder;
     QString colourJpeg;
     QString greyJpeg;
+    QString greyScan; // VUKBenchGreyScanPage()
 };
 
 Pages *pages = nullptr;
@@ -73,7 +81,7 @@ QString writeJpeg(const QString &name, const QImage &image)
 {
     const QString path = pages->folder.filePath(name);
     QImageWriter writer(path, "jpeg");
-    writer.setQuality(85);
+    writer.setQuality(VUKBenchScanPageQuality);
     if (!writer.write(image))
         qFatal("cannot write the benchmark page");
     return path;
@@ -316,6 +324,55 @@ void BM_BaselineDrawRegion(benchmark::State &state)
     }
 }
 
+const QSize GreyScanSize(2480, 3508);
+
+// Reading the grey page into a new picture, as the page pane's worker does
+// for every page shown. The picture read before is freed outside the timing.
+void BM_ReadGreyPage(benchmark::State &state)
+{
+    std::optional<VUKPageImage> page;
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+        page = VUKPageImageReader::read(pages->greyScan);
+        if (!VUKBenchmarkCheck(
+                state, page && page->isGrey() && page->pixels().size() == GreyScanSize, "the page was not read"))
+            break;
+    }
+}
+
+// The file's bytes decoded by libjpeg-turbo straight into a new picture,
+// with libjpeg's own error handling (which ends the program on bad data).
+void BM_ReadGreyPageFloor(benchmark::State &state)
+{
+    QFile file(pages->greyScan);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    VUKBenchmarkCheck(state, !bytes.isEmpty(), "the page's file could not be read");
+    QImage picture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        picture = QImage();
+        state.ResumeTiming();
+        jpeg_decompress_struct info{};
+        jpeg_error_mgr errors{};
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+        jpeg_read_header(&info, TRUE);
+        jpeg_start_decompress(&info);
+        picture = QImage(int(info.output_width), int(info.output_height), QImage::Format_Grayscale8);
+        while (!picture.isNull() && info.output_scanline < info.output_height) {
+            JSAMPROW row = picture.scanLine(int(info.output_scanline));
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+        jpeg_destroy_decompress(&info);
+        if (!VUKBenchmarkCheck(state, picture.size() == GreyScanSize, "the page was not decoded"))
+            break;
+    }
+}
+
 } // namespace
 
 // Every case sets up what it needs, so any one can run alone
@@ -327,6 +384,8 @@ BENCHMARK(BM_BaselineCopyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HighContrast)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BrightnessContrastTick)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BaselineDrawRegion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadGreyPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadGreyPageFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepaintViewport)->Args({0, 1})->Args({3, 1})->Args({3, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
@@ -339,6 +398,7 @@ int main(int argc, char **argv)
         pages = &made;
         made.colourJpeg = writeJpeg(QStringLiteral("colour.jpg"), makePage(QImage::Format_RGB32));
         made.greyJpeg = writeJpeg(QStringLiteral("grey.jpg"), makePage(QImage::Format_Grayscale8));
+        made.greyScan = writeJpeg(QStringLiteral("scan.jpg"), VUKBenchGreyScanPage());
     });
     pages = nullptr;
     return result;

@@ -15,6 +15,7 @@
 // read without the mode).
 #include "VUKBatchFile.h"
 #include "VUKBatchInfo.h"
+#include "VUKBenchScanPage.h"
 #include "VUKBenchmarkCheck.h"
 #include "VUKBenchmarkMain.h"
 #include "VUKCConfigManager.h"
@@ -286,17 +287,10 @@ struct SwitchSet {
 
     bool writePages()
     {
-        // A scanned form: light paper with rows of dark handwriting-like strokes.
-        QImage page(2480, 3508, QImage::Format_Grayscale8);
-        for (int y = 0; y < page.height(); ++y) {
-            uchar *line = page.scanLine(y);
-            const bool writing = y % 70 > 40;
-            for (int x = 0; x < page.width(); ++x)
-                line[x] = writing && (x / 9 + y / 3) % 5 == 0 ? uchar(40 + x % 30) : uchar(235 + (x + y) % 11);
-        }
+        const QImage page = VUKBenchGreyScanPage();
         bool ok = true;
         for (const QString &name : SectionSet::pages(kDocuments))
-            ok = ok && page.save(set.filePath(name), "JPEG", 85);
+            ok = ok && page.save(set.filePath(name), "JPEG", VUKBenchScanPageQuality);
         return ok;
     }
 };

@@ -18,6 +18,9 @@
 #include "VUKFieldEntry.h"
 #include "VUKGridView.h"
 #include "VUKImageSetModeController.h"
+#include "VUKImageViewer.h"
+#include "VUKMediaImageView.h"
+#include "VUKMediaImageViewController.h"
 #include "VUKMemoryKeychainStore.h"
 #include "VUKOutlineView.h"
 #include "VUKProgram.h"
@@ -29,6 +32,7 @@
 #include "VUKTabView.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestService.h"
+#include "VUKTooltip.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
 #include "VUKWindowController.h"
@@ -327,6 +331,27 @@ protected:
         return entry ? entry->value() : QStringLiteral("<none>");
     }
 
+    // Tab to the Download button and Space: the dialog's lists appear and it
+    // has the keyboard.
+    VUKDownloadImageSetDialog *openDownloadDialogWithTheKeyboard()
+    {
+        if (!tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) {
+            ADD_FAILURE() << "Tab never reached Download; the focus is at " << focusPath();
+            return nullptr;
+        }
+        key(Qt::Key_Space);
+        if (!serveEventsUntil([this] {
+                VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+                return dialog && dialog->listsShown();
+            })) {
+            ADD_FAILURE() << "the download dialog did not come up";
+            return nullptr;
+        }
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+        return dialog;
+    }
+
     VUKUserDefaults m_preferences{VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf")};
     VUKFDefaultKeychain m_keyring{std::make_unique<VUKMemoryKeychainStore>()};
     VUKRoadReachability m_reachability;
@@ -450,7 +475,8 @@ TEST_F(VUKRoadKeyboard, ASetIsDownloadedKeyedAndSubmittedWithTheKeyboardAlone)
 
 // A reviewer's road: the review set downloaded from the dialog's review tab,
 // opened, every field of both pages reviewed with the keys (the keyboard
-// waits in the first field not yet reviewed and the first key enters it; a
+// waits in the first field not yet reviewed; the first Tab passes it and goes
+// on, an arrow enters it; a
 // value changed, a field marked, the row header no dead end), the survey
 // answered, and the uploaded file holds the reviewer's values, marks and
 // verdicts.
@@ -478,11 +504,10 @@ TEST_F(VUKRoadKeyboard, AReviewSetIsReviewedWithTheKeyboardAlone)
     expectAt(H, 0, 1, "the review page waits in its first field");
     EXPECT_TRUE(waiting()) << "the first field was entered by showing the page";
     EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::NotReviewed) << "showing the page reviewed a field";
+    // The first Tab passes the waiting field and goes on: one key a field.
     key(Qt::Key_Tab);
-    expectAt(H, 0, 1, "Tab enters the waiting field");
-    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass);
-    key(Qt::Key_Tab);
-    expectAt(H, 0, 2, "the year");
+    EXPECT_EQ(audit(H, 0, 1), VUKFieldEntry::AuditPass) << "Tab passed the waiting field";
+    expectAt(H, 0, 2, "the first Tab goes on to the year");
     // The reviewer reads another year than keyer A did.
     keyField(QStringLiteral("1862"));
     EXPECT_EQ(valueAt(H, 0, 2), "1862");
@@ -579,6 +604,107 @@ TEST_F(VUKRoadKeyboard, TabOnTheEmptyFirstScreenStopsOnlyWhereTheFocusShows)
         download = download || focus == imageSets().downloadButton();
     }
     EXPECT_TRUE(download) << "Tab never reached the Download button";
+}
+
+// A download the service cannot serve (it has no set of the kind left): its
+// notice says so and has the keyboard; Return ends it and gives the keyboard
+// back to the dialog, whose Escape gives it back to the main window.
+TEST_F(VUKRoadKeyboard, AFailedDownloadsNoticeAndTheDialogEndWithReturnAndEscape)
+{
+    ASSERT_TRUE(m_service->command({{"command", "road"}, {"road", QJsonObject{{"batches", QJsonArray()}}}})
+                    .value("ok")
+                    .toBool());
+    VUKDownloadImageSetDialog *dialog = openDownloadDialogWithTheKeyboard();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(serveEventsUntil([dialog] { return dialog->downloadButton()->isEnabled(); }));
+    key(Qt::Key_Return);
+
+    QPointer<QMessageBox> box = waitForShown<QMessageBox>();
+    ASSERT_FALSE(box.isNull()) << "no notice; shown: " << shownWindows();
+    EXPECT_EQ(box->text(), "No image set is available now");
+    EXPECT_FALSE(box->informativeText().contains(QLatin1String("removed"))) << box->informativeText().toStdString();
+    ASSERT_TRUE(serveEventsUntil([box] { return box && QApplication::activeWindow() == box; }))
+        << "the notice does not have the keyboard; the focus is at " << focusPath();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(serveEventsUntil([box] { return !box || !box->isVisible(); })) << "Return left the notice up";
+    ASSERT_TRUE(serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog; }))
+        << "the dialog did not get the keyboard back; the focus is at " << focusPath();
+    // The getting-started balloon, when it shows, takes the first Escape.
+    if (dialog->gettingStartedTip()->isShown()) {
+        key(Qt::Key_Escape);
+        ASSERT_FALSE(dialog->gettingStartedTip()->isShown()) << "Escape left the balloon up";
+    }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }))
+        << "Escape left the dialog up; the focus is at " << focusPath();
+    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }))
+        << "the main window did not get the keyboard back; the focus is at " << focusPath();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), m_window) << focusPath();
+}
+
+// The page viewer and the page's tools from the keyboard: View > Image
+// Viewer's key shows the page in the viewer with the keyboard on its list of
+// pages; maximized, the page fills the viewer; an arrow shows the next page
+// and Escape closes the viewer, the keyboard back in the field. F6 takes the
+// keyboard from the field to the page's tools, Tab reaches High Contrast and
+// Space presses it, and Shift+F6 comes back to the field.
+TEST_F(VUKRoadKeyboard, ThePageViewerAndThePagesToolsAreReachedByKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
+    expectAt(H, 0, 1, "the page waits in its first field");
+    const QList<QUrl> pages = m_program->imageViewer().imageUrls();
+    ASSERT_EQ(pages.size(), 3);
+
+    key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    VUKImageViewer *viewer = &m_program->imageViewer();
+    ASSERT_TRUE(serveEventsUntil([viewer] { return QApplication::activeWindow() == viewer; }))
+        << "the viewer did not come up with the keyboard; shown: " << shownWindows();
+    EXPECT_EQ(QApplication::focusWidget(), viewer->selectImagePopUpButton()) << focusPath();
+    VUKMediaImageViewController *pane = viewer->mediaImageViewController();
+    VUKMediaImageView *page = pane->mediaView();
+    EXPECT_EQ(page->mediaFileURL(), pages.at(0)) << "the viewer shows another page than the keyer's";
+
+    // Maximized (the size the window manager gives it), the page fills the viewer.
+    const QRect screen = viewer->screen()->availableGeometry();
+    viewer->setGeometry(screen);
+    ASSERT_TRUE(serveEventsUntil([viewer, screen] { return viewer->size() == screen.size(); }));
+    ASSERT_TRUE(serveEventsUntil([pane, viewer] { return pane->view()->size() == viewer->size(); }))
+        << "the page pane keeps " << pane->view()->width() << "x" << pane->view()->height() << " of " << viewer->width()
+        << "x" << viewer->height();
+    const auto fitted = [page] {
+        const QSizeF shown = page->mediaImageSize() * page->scaleFactor();
+        const QSize room = page->parentWidget()->size();
+        return std::abs(shown.height() - room.height()) <= 2 || std::abs(shown.width() - room.width()) <= 2;
+    };
+    EXPECT_TRUE(serveEventsUntil(fitted)) << "the page is not fitted to the maximized viewer";
+    EXPECT_GT(page->parentWidget()->height(), screen.height() * 3 / 4) << "the page keeps a corner of the viewer";
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(page->mediaFileURL(), pages.at(1)) << "the arrow showed no other page";
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(viewer->isVisible()) << "Escape left the viewer open";
+    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }))
+        << "the keyboard did not come back to the main window";
+    ASSERT_TRUE(serveEventsUntil([] { return qobject_cast<VUKGridView *>(QApplication::focusWidget()); }))
+        << focusPath();
+    expectAt(H, 0, 1, "back in the field");
+
+    // F6: the page's tools; Tab to High Contrast, Space presses it; Shift+F6: the field again.
+    VUKMediaImageViewController *tools = enterData()->mediaImageViewController();
+    key(Qt::Key_F6);
+    const auto inTools = [tools] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && tools->view()->isAncestorOf(focus);
+    };
+    ASSERT_TRUE(inTools()) << "F6 did not reach the page's tools; the focus is at " << focusPath();
+    ASSERT_TRUE(tabTo([tools](QWidget *w) { return w == tools->highContrastButton(); })) << focusPath();
+    key(Qt::Key_Space);
+    EXPECT_TRUE(tools->mediaView()->isHighContrast()) << "Space did not press High Contrast";
+    key(Qt::Key_F6, Qt::ShiftModifier);
+    expectAt(H, 0, 1, "Shift+F6 came back to the field");
+    keyField(QStringLiteral("Sunne"));
+    EXPECT_EQ(valueAt(H, 0, 1), "Sunne") << "the field takes the keys again";
 }
 
 } // namespace

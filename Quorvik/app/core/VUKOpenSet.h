@@ -20,7 +20,9 @@ class VUKSStatisticsManager;
 // session with the set's counts (nothing of the statistics without a session
 // or once the set's folder is gone). A batch file that cannot be written
 // is reported (and logged by its data manager); the statistics' own failures
-// are logged. Main thread only.
+// are logged; reviewer's passes that could not be kept beside the batch file
+// fail nothing, and the data manager answers them apart
+// (VUKDataManager::reviewVisitsSaveFailure()). Main thread only.
 class VUKOpenSet {
 public:
     VUKOpenSet();

@@ -182,7 +182,9 @@ void VUKWindowControllerCore::tabViewWillSelectTabWithIdentifier(
 {
     if (savesOnLeaving(oldIdentifier)) {
         VUKError error;
-        if (!saveOpenSet(&error) && m_prompts) {
+        if (saveOpenSet(&error)) {
+            tellReviewVisitsNotKept(VUKPrompts::Modality::Window);
+        } else if (m_prompts) {
             VUKPrompts::Alert notice;
             notice.objectName = QStringLiteral("saveFailedAlert");
             notice.icon = VUKPrompts::Icon::Warning;
@@ -361,7 +363,12 @@ bool VUKWindowControllerCore::windowWillClose(bool askOnFailure)
         return true;
     for (;;) {
         VUKError error;
-        if (saveOpenSet(&error) || !askOnFailure || !m_prompts)
+        if (saveOpenSet(&error)) {
+            if (askOnFailure)
+                tellReviewVisitsNotKept(VUKPrompts::Modality::Application);
+            return true;
+        }
+        if (!askOnFailure || !m_prompts)
             return true;
         switch (askAfterFailedSave(error)) {
         case FailedSaveChoice::TryAgain: break;
@@ -376,6 +383,25 @@ bool VUKWindowControllerCore::windowWillClose(bool askOnFailure)
 bool VUKWindowControllerCore::saveOpenSet(VUKError *error)
 {
     return !m_saveOpenSet || m_saveOpenSet(error);
+}
+
+void VUKWindowControllerCore::tellReviewVisitsNotKept(VUKPrompts::Modality modality)
+{
+    const std::optional<VUKError> &failure = batchData().reviewVisitsSaveFailure();
+    if (!failure || !m_prompts)
+        return;
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("reviewVisitsNotKeptNotice");
+    notice.icon = VUKPrompts::Icon::Warning;
+    notice.text = text(QStringLiteral("ReviewVisitsNotKeptTitle"));
+    notice.informativeText
+        = failureText(*failure) + QStringLiteral("\n\n") + text(QStringLiteral("ReviewVisitsNotKept"));
+    notice.modality = modality;
+    // At quit the notice is read before the window goes.
+    if (modality == VUKPrompts::Modality::Application)
+        m_prompts->ask(mainWindow(), notice);
+    else
+        m_prompts->beginAlert(mainWindow(), notice, nullptr, {});
 }
 
 VUKWindowControllerCore::FailedSaveChoice VUKWindowControllerCore::askAfterFailedSave(const VUKError &error)

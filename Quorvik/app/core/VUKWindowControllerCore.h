@@ -4,6 +4,7 @@
 #include "VUKModeController.h"
 #include "VUKOnlineServiceDelegate.h"
 #include "VUKOnlineSession.h"
+#include "VUKPrompts.h"
 
 #include <QString>
 #include <QUrl>
@@ -19,7 +20,6 @@ class VUKMainWindowHost;
 class VUKError;
 class VUKModeCommands;
 class VUKModeFactory;
-class VUKPrompts;
 
 // What the main window decides: it works on the open set's objects the
 // program made (VUKOpenSet, lent), makes the modes on first use and shows one
@@ -151,7 +151,9 @@ public:
     // not be written and where (an application-modal alert): "Try Again"
     // saves again, "Quit Without Saving" lets the window close, "Cancel" (and
     // Escape) keeps it open: the answer is then false. Without asking (Ctrl+C,
-    // SIGTERM) the failure is only logged and the window closes.
+    // SIGTERM) the failure is only logged and the window closes. A save that
+    // wrote the batch file but not the reviewer's passes lets the window
+    // close once that was told (when asking).
     bool windowWillClose(bool askOnFailure = true);
 
     // VUKOnlineServiceDelegate: the welcome text and the set list after a
@@ -177,6 +179,10 @@ private:
     void returnToImageSet();
     // Saves the open set; true when it was written (or there was no saver).
     bool saveOpenSet(VUKError *error);
+    // After a save that wrote the batch file: the reviewer's passes by visit
+    // that could not be kept beside it are told on their own, a lesser
+    // failure than the batch file's (nothing holds the set back).
+    void tellReviewVisitsNotKept(VUKPrompts::Modality modality);
     // What to do after a failed save at quit, as the user answers.
     enum class FailedSaveChoice { TryAgain, Stay, QuitWithoutSaving };
     FailedSaveChoice askAfterFailedSave(const VUKError &error);

@@ -36,6 +36,7 @@
 #include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKReviewVisits.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadReachability.h"
 #include "VUKSubmissionSurveyController.h"
@@ -72,6 +73,31 @@ using namespace VUKProgramDriver;
 using Tab = VUKDownloadImageSetDialogModel::Tab;
 constexpr auto Header = VUKDataSection::HeaderGrid;
 constexpr auto Details = VUKDataSection::DetailsGrid;
+
+// A record cell: row and column of the details grid.
+using Cell = std::pair<int, int>;
+
+// The record cells of the page that wait for the reviewer, row by row.
+QList<Cell> cellsWaitingForReview(const VUKDataSection &records)
+{
+    QList<Cell> waiting;
+    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
+        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
+            const VUKFieldEntry *entry = records.entry(Details, row, column);
+            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
+                waiting.append({row, column});
+        }
+    }
+    return waiting;
+}
+
+// The reviewer visits the record cell with a click.
+void visit(VUKDataSectionController &section, const Cell &cell)
+{
+    VUKGridView *grid = section.grid(Details);
+    const QModelIndex index = grid->model()->index(cell.first, cell.second);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(index).center());
+}
 
 } // namespace
 
@@ -116,6 +142,29 @@ TEST_F(VUKAssembledProgram, AColumnLayoutOutlivesAQuitAndThePreferencesClearIt)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
     EXPECT_EQ(recordHeader()->visualIndex(surname), surname);
     EXPECT_EQ(recordHeader()->sectionSize(surname), defaultWidth);
+}
+
+// A keyer who stops in the middle of a page and opens the set again, after
+// the program ended, goes on where keying stopped, not at the page's first
+// field; a page reached from there starts at its first field.
+TEST_F(VUKAssembledProgram, ASetOpenedAgainAfterAQuitResumesWhereKeyingStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Keying, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    EXPECT_EQ(section().section().currentCell(), (VUKDataSection::Cell{Header, 0, 1}));
+    ASSERT_EQ(type(section(), Header, 0, 1, QStringLiteral("Sunne")).first, "Sunne");
+    ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, "Berg");
+    quit();
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
+    EXPECT_EQ(openSet().currentDocIndex(), 1);
+    EXPECT_EQ(section().section().currentCell(), (VUKDataSection::Cell{Details, 0, 2}))
+        << "the set did not open where keying stopped";
 }
 
 // Dragging the record guide over the page stores the guides of the selected
@@ -437,22 +486,12 @@ TEST_F(VUKAssembledProgram, TheReviewersPassesOfThePageOutliveAQuit)
     window().show();
 
     // The record cells not reviewed yet: the reviewer visits the first two.
-    QList<std::pair<int, int>> waiting;
     const VUKDataSection &records = section().section();
-    for (int row = 0; row < int(records.rowCount(Details)) - 1; ++row) {
-        for (int column = 1; column < int(records.columnCount(Details)); ++column) {
-            const VUKFieldEntry *entry = records.entry(Details, row, column);
-            if (entry && entry->fieldId() > 0 && entry->auditState() == VUKFieldEntry::NotReviewed)
-                waiting.append({row, column});
-        }
-    }
+    const QList<Cell> waiting = cellsWaitingForReview(records);
     ASSERT_GE(waiting.size(), 3) << "the review set's first page has too few records";
-    VUKGridView *grid = section().grid(Details);
-    for (int visit = 0; visit < 2; ++visit) {
-        const QModelIndex cell = grid->model()->index(waiting[visit].first, waiting[visit].second);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
-        ASSERT_EQ(
-            records.entry(Details, waiting[visit].first, waiting[visit].second)->auditState(), VUKFieldEntry::AuditPass)
+    for (const Cell &cell : waiting.first(2)) {
+        visit(section(), cell);
+        ASSERT_EQ(records.entry(Details, cell.first, cell.second)->auditState(), VUKFieldEntry::AuditPass)
             << "the visit did not pass the field";
     }
     const qint64 page = openSet().currentDocIndex();
@@ -535,6 +574,60 @@ TEST_F(VUKAssembledProgram, AFailedSaveIsToldAndTheQuitWaitsUntilTheWorkIsSaved)
     EXPECT_FALSE(window().isVisible()) << "the program stayed after the save went through";
     EXPECT_TRUE(VUKTestFiles::contentsOf(batchFile).contains("Berg")) << "the keyed work did not reach the file";
     m_program.reset();
+}
+
+// The reviewer's passes by visit are the lesser part of a save: when their
+// file cannot be written (here a folder stands in its place), the batch file
+// is saved, the set is not held back as unsaved, and the user is told once,
+// apart, that the passes were not kept.
+TEST_F(VUKAssembledProgram, PassesThatCannotBeKeptAreToldApartAndHoldNothingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(download(Tab::Arbitration, 1));
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
+    window().show();
+    const QList<Cell> waiting = cellsWaitingForReview(section().section());
+    ASSERT_FALSE(waiting.isEmpty()) << "the review set's first page has no record to review";
+    visit(section(), waiting.first());
+    ASSERT_EQ(section().section().entry(Details, waiting.first().first, waiting.first().second)->auditState(),
+        VUKFieldEntry::AuditPass);
+    const QString batchFile = window().core().batchData().batchFileName();
+    const QString passes = VUKReviewVisits::pathForBatchFile(batchFile);
+    ASSERT_TRUE(QDir().mkpath(passes));
+
+    ASSERT_NO_FATAL_FAILURE(closeSet());
+    QMessageBox *notice = waitForShown<QMessageBox>(QStringLiteral("reviewVisitsNotKeptNotice"));
+    ASSERT_NE(notice, nullptr) << "the passes' failure was silent; shown: " << shownWindows();
+    EXPECT_TRUE(notice->informativeText().contains(passes)) << notice->informativeText().toStdString();
+    EXPECT_EQ(shown<QMessageBox>(QStringLiteral("saveFailedAlert")), nullptr) << "told as a failed save";
+    press(notice, QMessageBox::AcceptRole);
+    EXPECT_TRUE(serveEventsUntil([] { return shown<QMessageBox>() == nullptr; })) << "told more than once";
+
+    EXPECT_FALSE(window().core().batchData().lastSaveFailed()) << "the set is held back from Submit";
+    EXPECT_FALSE(openSet().isBatchLoaded()) << "the saved set is held open as unsaved";
+
+    // Quitting from the review with the way still blocked: the same news,
+    // once, after the quit question; then the program ends.
+    ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4713")));
+    ASSERT_TRUE(QDir().mkpath(passes));
+    visit(section(), waiting.first());
+    QStringList answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QMessageBox *told = shown<QMessageBox>(QStringLiteral("reviewVisitsNotKeptNotice"))) {
+            answered.append(QStringLiteral("not kept"));
+            press(told, QMessageBox::AcceptRole);
+        } else if (QMessageBox *question = shown<QMessageBox>()) {
+            answered.append(question->objectName().isEmpty() ? QStringLiteral("quit?") : question->objectName());
+            press(question, QMessageBox::AcceptRole);
+        }
+    });
+    answer.start(50);
+    controller().quit();
+    answer.stop();
+    EXPECT_EQ(answered, QStringList({"quit?", "not kept"}));
+    EXPECT_FALSE(window().isVisible()) << "the program stayed after the set was saved";
 }
 
 // The program's own folders are the user's alone: those an earlier version

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VUKBatchRecordPointers.h"
+#include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
 #include "VUKTestFiles.h"
 
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using VUKTestFiles::contentsOf;
 
@@ -31,6 +34,13 @@ protected:
     // Saves the manager's batch and loads it into a fresh manager, which
     // replaces the current one.
     void reopen();
+    // A project configuration of two form types, written beside the batch:
+    // "Census" lists its header section first (lines Parish and Year), then
+    // its records (columns Surname and Age, configuration rows 10 and 11);
+    // "Baptism" its records first (Surname, Child, age), then its header
+    // (Church, parish). Header column rows 0 and 1 (30 and 31) make the label
+    // and value columns the header lookups rely on.
+    std::unique_ptr<VUKCConfigManager> loadCensusAndBaptismConfiguration() const;
 
     VUKDataManager &manager() { return *m_manager; }
     VUKDataContext &context();

@@ -1,6 +1,6 @@
 // Lines, fields and display lists through the batch data manager: storing
 // cells, the grid rows of header and detail tables, inserting, deleting and
-// copying records, and the header field lookups.
+// copying records, the header field lookups, and what each write announces.
 #include "VUKAudit.h"
 #include "VUKBatchConstants.h"
 #include "VUKBatchNotifier.h"
@@ -8,6 +8,7 @@
 #include "VUKCoords.h"
 #include "VUKDDataManager.h"
 #include "VUKDataContext.h"
+#include "VUKDocumentType.h"
 #include "VUKExpectedColumn.h"
 #include "VUKField.h"
 #include "VUKKeyer.h"
@@ -328,52 +329,90 @@ TEST_F(VUKDataManagerLineTest, CopyingARecordAppendsItToAnotherSection)
 
 TEST_F(VUKDataManagerLineTest, EveryWriteAGridShowsIsAnnouncedOnce)
 {
+    const std::unique_ptr<VUKCConfigManager> configuration = loadCensusAndBaptismConfiguration();
+    ASSERT_FALSE(configuration->lastLoadFailed());
+    VUKCConfigManager &config = *configuration;
     const qint64 other = addTable(1, kVUKDetailTableType, 1);
     addColumn(other, 10, 0, "Name");
     const qint64 first = addRecord("Smith", "61");
     QStringList heard;
-    const auto hear = [&heard](const char *kind, const QList<qint64> &place) {
-        QStringList numbers;
-        for (const qint64 number : place)
-            numbers.append(QString::number(number));
-        heard.append(QString::fromLatin1(kind) + QLatin1Char(' ') + numbers.join(QLatin1Char(',')));
+    // A table by its form type, kind and section ("Census.table0").
+    const auto hear = [&](const char *kind, qint64 tableId, qint64 a, qint64 b) {
+        const VUKTablePtr table = context().tableWithTableId(tableId);
+        const VUKDocumentTypePtr type = table ? table->documentType() : nullptr;
+        const QString name = type ? QStringLiteral("%1.%2%3").arg(type->name(), table->type()).arg(table->section())
+                                  : QString::number(tableId);
+        heard.append(QStringLiteral("%1 %2 %3,%4").arg(QString::fromLatin1(kind), name).arg(a).arg(b));
     };
     VUKBatchNotifier &notifier = manager().notifier();
-    QObject::connect(&notifier, &VUKBatchNotifier::fieldChanged, [&](qint64 table, qint64 line, qint64 column) {
-        hear("field", {table, line, column});
-    });
-    QObject::connect(&notifier, &VUKBatchNotifier::linesInserted, [&](qint64 table, qint64 firstLine, qint64 lastLine) {
-        hear("inserted", {table, firstLine, lastLine});
-    });
-    QObject::connect(
-        &notifier, &VUKBatchNotifier::documentCompleteChanged, [&](qint64 docIndex) { hear("complete", {docIndex}); });
+    QObject::connect(&notifier, &VUKBatchNotifier::fieldChanged,
+        [&](qint64 table, qint64 line, qint64 column) { hear("field", table, line, column); });
+    QObject::connect(&notifier, &VUKBatchNotifier::linesInserted,
+        [&](qint64 table, qint64 firstLine, qint64 lastLine) { hear("inserted", table, firstLine, lastLine); });
+    QObject::connect(&notifier, &VUKBatchNotifier::linesRemoved,
+        [&](qint64 table, qint64 firstLine, qint64 lastLine) { hear("removed", table, firstLine, lastLine); });
 
-    const QString detail = QString::number(m_detail);
+    const auto sync = [&] { manager().syncDocumentWithConfigForDocIndex(1, "Census", 0, config); };
+    const auto censusHeader
+        = [&] { return manager().tableForDocIndex(1, "Census", kVUKSingleTableType, 0)->tableId(); };
+    const auto changeFormType = [&](const QString &from, const QString &to) {
+        manager().setDocType(to, 1);
+        manager().loadIntoDocumentMappedField(from, 1, config);
+    };
     const struct {
         const char *why;
         std::function<void()> write;
         QStringList expected;
     } cases[] = {
+        {"the section synchronised: the header lines it made, once", sync, {"inserted Census.single0 0,1"}},
+        {"synchronised again: nothing changed", sync, {}},
+        {"a header label of an earlier configuration synchronised: that label",
+            [&] {
+                const VUKLinePtr parish = context().lineWithTableId(censusHeader(), 0);
+                context().fieldWithLineIdConfigRowId(parish->lineId(), 0)->setValue("Old label");
+                sync();
+            },
+            {"field Census.single0 0,0"}},
+        {"a column order of an earlier configuration synchronised: each record's cells it moved",
+            [&] {
+                context().expectedColumnWithTableId(m_detail, 0)->setColumnOrder(5);
+                sync();
+            },
+            {"field Census.table0 0,0", "field Census.table0 0,1"}},
+        {"a header value stored: its cell",
+            [&] {
+                const qint64 header = censusHeader();
+                manager().setFieldValueForLineId(
+                    context().lineWithTableId(header, 0)->lineId(), 1, header, "St Mary", 0, false, 2);
+            },
+            {"field Census.single0 0,1"}},
         {"a cell stored, as the arbitrator's pre-fill stores one",
             [&] { manager().setFieldValueForLineId(first, 1, m_detail, "62", 0, false, 2); },
-            {"field " + detail + ",0,1"}},
+            {"field Census.table0 0,1"}},
         {"a cell of a line that does not exist",
             [&] { manager().setFieldValueForLineId(4242, 1, m_detail, "x", 0, false, 2); }, {}},
         {"a line added, as the pre-fill adds one", [&] { manager().addLineWithTableId(m_detail); },
-            {"inserted " + detail + ",1,1"}},
+            {"inserted Census.table0 1,1"}},
         {"a line of a table that does not exist", [&] { manager().addLineWithTableId(9999); }, {}},
         {"a record copied to another section: its line, once",
-            [&] { manager().saveLineWithDocumentIndex(1, "Census", first, 1); },
-            {"inserted " + QString::number(other) + ",0,0"}},
+            [&] { manager().saveLineWithDocumentIndex(1, "Census", first, 1); }, {"inserted Census.table1 0,0"}},
         {"a record inserted: its line, once", [&] { manager().addDetailForUser("nobody", m_detail, 0, {}); },
-            {"inserted " + detail + ",0,0"}},
-        {"the document marked complete", [&] { manager().setDocumentCompleteForDocIndex(1, true); }, {"complete 1"}},
-        {"marked complete again: nothing changed", [&] { manager().setDocumentCompleteForDocIndex(1, true); }, {}},
+            {"inserted Census.table0 0,0"}},
+        {"the document marked complete: no grid shows it", [&] { manager().setDocumentCompleteForDocIndex(1, true); },
+            {}},
+        {"the form type changed: no grid shows the new one before the document is laid out again",
+            [&] { manager().setDocType("Baptism", 1); }, {}},
+        {"values carried to a new form type: its header lines made, the header field filled, the records",
+            [&] { manager().loadIntoDocumentMappedField("Census", 1, config); },
+            {"inserted Baptism.single0 0,1", "field Baptism.single0 1,1", "inserted Baptism.table0 0,2"}},
+        {"carried back: the header field filled, the records replaced", [&] { changeFormType("Baptism", "Census"); },
+            {"field Census.single0 0,1", "removed Census.table0 0,2", "inserted Census.table0 0,2"}},
+        {"the same form type in other letters: nothing carried", [&] { changeFormType("CENSUS", "Census"); }, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         heard.clear();
         c.write();
-        EXPECT_EQ(heard, c.expected);
+        EXPECT_EQ(heard.join(u"; ").toStdString(), c.expected.join(u"; ").toStdString());
     }
 }

@@ -443,6 +443,55 @@ TEST_F(VUKDataManagerReviewTest, AFieldPassedByAVisitIsStillPassedWhenTheFileIsO
     EXPECT_FALSE(QFileInfo::exists(kept)) << "passes the audits decide were kept";
 }
 
+// The reviewer's passes are the lesser part of a save: when their file
+// alone cannot be written, the batch file is saved all the same and nothing
+// holds the set back; the passes' failure is answered on its own, naming
+// their file, until a save keeps them.
+TEST_F(VUKDataManagerReviewTest, PassesThatCannotBeKeptDoNotFailTheSaveOfTheBatchFile)
+{
+    const QString kept = VUKReviewVisits::pathForBatchFile(batchPath());
+    const QString elsewhere = pathOf("Elsewhere");
+    struct Case {
+        const char *fault;
+        bool folderInPlace; // else a link to a file in a folder that cannot be written
+    };
+    const Case cases[] = {
+        {"a folder in the passes file's place", true}, {"a link to a file in a folder that cannot be written", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        if (c.folderInPlace)
+            ASSERT_TRUE(QDir().mkpath(kept));
+        else
+            ASSERT_TRUE(QFile::link(elsewhere + "/passes.plist", kept));
+        manager().passFieldByVisit(m_surnameField);
+        manager().setDocType("Baptism", 2);
+        VUKError error;
+        bool saved = false;
+        {
+            const VUKTestFiles::ReadOnlyFolder readOnly(elsewhere);
+            saved = manager().saveBatch(&error);
+        }
+        EXPECT_TRUE(saved) << "the passes' file failed the save of the batch file";
+        EXPECT_FALSE(error) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(manager().lastSaveFailed()) << "the set is held back";
+        EXPECT_TRUE(VUKTestFiles::contentsOf(batchPath()).contains("Baptism")) << "the batch file was not written";
+        const std::optional<VUKError> notKept = manager().reviewVisitsSaveFailure();
+        ASSERT_TRUE(notKept.has_value()) << "the passes' failure went untold";
+        EXPECT_EQ(notKept->userInfo().value(VUKError::FilePathKey).toString(), kept);
+        EXPECT_FALSE(notKept->localizedFailureReason().isEmpty());
+
+        // The way clear again, the passes are kept and the failure forgotten.
+        ASSERT_TRUE(c.folderInPlace ? QDir(kept).removeRecursively() : QFile::remove(kept));
+        ASSERT_TRUE(QDir(elsewhere).removeRecursively());
+        manager().setDocType("Census", 2);
+        EXPECT_TRUE(manager().saveBatch());
+        EXPECT_FALSE(manager().reviewVisitsSaveFailure().has_value());
+        EXPECT_TRUE(VUKTestFiles::contentsOf(kept).contains("<integer>"));
+        ASSERT_TRUE(QFile::remove(kept));
+    }
+}
+
 // Kept passes that cannot be read are no passes, and the file is kept aside,
 // never written over.
 TEST_F(VUKDataManagerReviewTest, KeptPassesThatCannotBeReadAreKeptAsideAndNotWrittenOver)

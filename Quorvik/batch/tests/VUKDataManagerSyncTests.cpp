@@ -19,46 +19,12 @@
 
 namespace {
 
-// "Census" lists its header section first, "Baptism" its detail section.
-// Header column rows 0 and 1 make the label and value columns the header
-// lookups rely on.
-const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8" standalone="yes"?>
-<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
-  <Batch defaultDocumentType="Census"/>
-  <DocumentType documentTypeId="1" name="Census">
-    <ConfigTable configTableId="10" type="single" name="Header">
-      <ConfigRow oid="0" configRowId="100" order="0" type="column" headerText="Field Name"/>
-      <ConfigRow oid="1" configRowId="101" order="1" type="column" headerText="Value"/>
-      <ConfigRow oid="5" configRowId="105" order="0" type="line" headerText="Parish"/>
-      <ConfigRow oid="6" configRowId="106" order="1" type="line" dataPropertyName="Year"/>
-    </ConfigTable>
-    <ConfigTable configTableId="11" type="table" name="Records">
-      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" audit="true"/>
-      <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age"/>
-    </ConfigTable>
-  </DocumentType>
-  <DocumentType documentTypeId="2" name="Baptism">
-    <ConfigTable configTableId="20" type="table" name="Records">
-      <ConfigRow oid="20" configRowId="120" order="0" type="column" headerText="Surname"/>
-      <ConfigRow oid="21" configRowId="121" order="1" type="column" headerText="Child"/>
-      <ConfigRow oid="22" configRowId="122" order="2" type="column" headerText="age" dataPropertyName="age"/>
-    </ConfigTable>
-    <ConfigTable configTableId="21" type="single" name="Header">
-      <ConfigRow oid="30" configRowId="130" order="0" type="column" headerText="Field Name"/>
-      <ConfigRow oid="31" configRowId="131" order="1" type="column" headerText="Value"/>
-      <ConfigRow oid="35" configRowId="135" order="0" type="line" headerText="Church"/>
-      <ConfigRow oid="36" configRowId="136" order="1" type="line" headerText="parish" dataPropertyName="parish"/>
-    </ConfigTable>
-  </DocumentType>
-</ProjectConfiguration>
-)";
-
 class VUKDataManagerSyncTest : public VUKBatchTest {
 protected:
     void SetUp() override
     {
         openNewBatch({"p1", "p2"});
-        m_config = std::make_unique<VUKCConfigManager>(write("P1_config.xml", kConfiguration));
+        m_config = loadCensusAndBaptismConfiguration();
         ASSERT_FALSE(m_config->lastLoadFailed());
         manager().setDocType("Census", 1);
         manager().setDocType("Baptism", 2);

@@ -448,6 +448,16 @@ void VUKDownloadImageSetDialogModel::updateLimits(qint64 available)
     }
 }
 
+QString VUKDownloadImageSetDialogModel::downloadButtonTitle() const
+{
+    // The dialog reopens on the tab of the last download: Return, which
+    // presses this button, says what it asks for.
+    if (!hasArbitrationTab())
+        return text(QStringLiteral("DownloadButton"));
+    return text(m_selectedTab == Tab::Arbitration ? QStringLiteral("DownloadReviewButton")
+                                                  : QStringLiteral("DownloadKeyingButton"));
+}
+
 bool VUKDownloadImageSetDialogModel::canStartDownload() const
 {
     return m_currentProject.has_value() && m_numBatchesValue != 0 && m_numBatchesValue <= m_maxDownload;
@@ -516,12 +526,17 @@ VUKDownloadImageSetDialogModel::RunEnd VUKDownloadImageSetDialogModel::runEnd(co
         return end;
     end.successCount = int(result.records.size());
     end.error = result.error;
+    end.removed = result.removed;
     end.closeDialog
         = result.records.isEmpty() && result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
     for (const VUKWBatchRecord &set : result.alreadyHere)
         end.alreadyHere.append(set.batchName().isEmpty() ? QString::number(set.batchId()) : set.batchName());
-    end.noSetAvailable
-        = result.records.isEmpty() && !result.error && result.reserved == 0 && result.alreadyHere.isEmpty();
+    // The service's answer that it has no set is no failure: nothing came,
+    // nothing was removed, and another project or a later try may serve.
+    end.noSetAvailable = result.records.isEmpty() && result.alreadyHere.isEmpty()
+        && (result.noSetLeft || (!result.error && result.reserved == 0));
+    if (result.noSetLeft)
+        end.error = VUKError();
     return end;
 }
 
@@ -532,6 +547,24 @@ VUKError VUKDownloadImageSetDialogModel::willPresentError(const VUKError &error)
         return VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
     return error;
+}
+
+VUKError VUKDownloadImageSetDialogModel::presentedRunError(const RunEnd &end) const
+{
+    VUKError shown = willPresentError(end.error);
+    if (end.removed > 0 && end.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch)) {
+        shown.setUserInfoValue(VUKError::LocalizedRecoverySuggestionKey,
+            QStringList{shown.localizedRecoverySuggestion(), text(QStringLiteral("IncompleteImageSetsRemoved"))}
+                .join(u' ')
+                .trimmed());
+    }
+    return shown;
+}
+
+QString VUKDownloadImageSetDialogModel::noSetAvailableExplanation(Tab tab) const
+{
+    return text(
+        tab == Tab::Arbitration ? QStringLiteral("NoReviewSetAvailable") : QStringLiteral("NoImageSetAvailable"));
 }
 
 QString VUKDownloadImageSetDialogModel::alreadyHereExplanation(const QStringList &names) const

@@ -137,6 +137,9 @@ public:
     void setNumBatchesValue(std::uint64_t value) { m_numBatchesValue = value; }
     void updateLimits(qint64 available);
 
+    // The download button's title: for a reviewer, who has two tabs, it names
+    // the kind of set the shown tab asks for.
+    QString downloadButtonTitle() const;
     // The download button: a row is selected in the shown tab.
     bool isDownloadEnabled() const { return m_currentProject.has_value() && m_selectedRow >= 0; }
     // The action's check: a project, and 1 <= count <= the allowance.
@@ -170,8 +173,10 @@ public:
         VUKError error;
         // Ends the dialog with code 0 (the user is no longer signed in).
         bool closeDialog = false;
-        // Tells the user that the service had no set to give.
+        // Tells the user that the service had no set to give (then no error).
         bool noSetAvailable = false;
+        // How many sets failed and were removed from this computer.
+        int removed = 0;
         // Tells the user that these sets (their names), handed out again,
         // were already on this computer and were left as they are.
         QStringList alreadyHere;
@@ -181,6 +186,11 @@ public:
     // cannot be downloaded get the texts of the "Alerts" table; any other
     // error is itself.
     static VUKError willPresentError(const VUKError &error);
+    // The error a run's end presents (willPresentError's), which says that
+    // sets were removed from this computer only when some were.
+    VUKError presentedRunError(const RunEnd &end) const;
+    // The message of the notice that the service has no set of the tab's kind.
+    QString noSetAvailableExplanation(Tab tab) const;
     // The success notice's message.
     QString successExplanation(int count) const;
     // The message of the notice on sets already on this computer.

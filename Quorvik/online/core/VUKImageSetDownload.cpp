@@ -185,6 +185,12 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         return result;
     }
     if (kept.isEmpty()) {
+        // The service's own answer that it has no set: GetBatch's 'bc!d'
+        // without what a failed call carries (the engine's or transport's
+        // error underneath).
+        result.noSetLeft = refused == 0 && result.alreadyHere.isEmpty()
+            && reservationError.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch)
+            && !reservationError.underlyingError();
         result.error = reservationError || refused == 0
             ? reservationError
             : cannotDownload(QStringLiteral("The service answered with an image set of another project."));
@@ -209,6 +215,7 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             result.alreadyHere.append(batch);
         } else {
             ++failed;
+            ++result.removed;
             removeSet(projectId, batch.batchId());
         }
     }

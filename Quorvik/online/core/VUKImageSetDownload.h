@@ -102,6 +102,13 @@ public:
         // Sets the service handed out that were already on this computer,
         // left as they were.
         QList<VUKWBatchRecord> alreadyHere;
+        // The service answered that it had no set of the kind asked for
+        // before any set was reserved (not a failed call, not the daily
+        // quota): nothing came and nothing was removed.
+        bool noSetLeft = false;
+        // How many of the run's sets failed after their reservation and were
+        // removed from this computer (a cancel's removals not counted).
+        int removed = 0;
     };
 
     // The name keyer A's file has on the service, and the name it is kept

@@ -125,7 +125,7 @@ VUKImageSetList::Result VUKImageSetList::rebuildAfterCleanUp(const QString &user
     if (removeOtherLeftovers)
         removeOtherLeftovers();
     Result result = loadAloneBatches(userName, select, isBatchLoaded, now);
-    result.keptAside = keptAside;
+    result.keptAside = keptAside + result.keptAside;
     return result;
 }
 
@@ -172,8 +172,10 @@ VUKImageSetList::Result VUKImageSetList::loadAloneBatches(
         for (const VUKConfigBatchPtr &batch : rows->batches) {
             const QDateTime expiration = batch->expirationDate();
             if (isExpired(batch)) {
-                // The row goes; its set only when no other row names it.
-                const auto removal = VUKExternalBatchUtils::cleanExternalBatchRowForUser(userName, projectId, *batch);
+                // The row goes; its set only when no other row names it,
+                // and what was keyed in it is kept aside.
+                const auto removal = VUKExternalBatchUtils::cleanExternalBatchRowForUser(
+                    userName, projectId, *batch, &result.keptAside);
                 if (removal == VUKExternalBatchUtils::RowRemoval::SetRemoved)
                     result.expired.append(batch);
                 continue;

@@ -25,8 +25,10 @@
 // them): the user's catalogue "<project>_config_local.xml" is read (a missing
 // or unreadable one is passed over); each Batch row without an expiration
 // date, or expired while no set is open, is removed from the catalogue, and
-// its set from the computer (batch and image folders) and reported in
-// `expired` only when no other row of the catalogue still names the set;
+// its set from the computer and reported in `expired` only when no other row
+// of the catalogue still names the set: a set nobody keyed is deleted, the
+// keyed work of any other is kept aside whole and reported in `keptAside`
+// (VUKExternalBatchUtils::cleanExternalBatchRowForUser), never deleted;
 // every other row becomes an item of its group, one item per set. A set's progress is counted on a
 // copy of its batch file (VUKBatchProgressCounter), so a batch file being
 // replaced is never parsed half-written.
@@ -73,10 +75,11 @@ public:
         QList<Group> groups;
         // Every listed set's catalogue row by its project and id.
         QHash<VUKImageSetKey, VUKConfigBatchPtr> loadedBatches;
-        // Rows removed from the computer because they were undated or expired.
+        // Rows whose sets left the list because they were undated or expired.
         QList<VUKConfigBatchPtr> expired;
-        // Keyed work the clean-up before the rebuild moved aside
-        // (rebuildAfterCleanUp, VUKExternalBatchUtils::deleteOrphanFilesForUser).
+        // Keyed work moved aside: the clean-up's before the rebuild
+        // (rebuildAfterCleanUp, VUKExternalBatchUtils::deleteOrphanFilesForUser),
+        // then that of the sets in `expired`.
         QList<VUKExternalBatchUtils::KeptSet> keptAside;
         // The item of the rebuild's set to select, if it is listed.
         std::optional<Position> selected;

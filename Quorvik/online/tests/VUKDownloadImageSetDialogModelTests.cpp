@@ -351,7 +351,10 @@ TEST(DownloadRunEnd, WhatTheDialogDoesAfterARun)
         {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded), false, 0, {}};
     VUKImageSetDownload::Result none{{}, {}, false, 0, {}};
     VUKImageSetDownload::Result onlyHere{{}, {}, false, 0, {set}};
+    VUKImageSetDownload::Result noSetLeft{
+        {}, VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch), false, 0, {}, true};
     const Case cases[] = {
+        {"the service has no set left: the user is told, no error", noSetLeft, 0, false, true, 0},
         {"only a set already here: the user is told that, not 'no set'", onlyHere, 0, false, false, 0},
         {"a cancel shows nothing", cancelled, 0, false, false, 0},
         {"two sets: the notice counts two", two, 2, false, false, 0},
@@ -367,6 +370,84 @@ TEST(DownloadRunEnd, WhatTheDialogDoesAfterARun)
         EXPECT_EQ(end.noSetAvailable, c.noSet) << c.name;
         EXPECT_EQ(end.error.code(), c.presented) << c.name;
         EXPECT_EQ(end.alreadyHere, c.result.alreadyHere.isEmpty() ? QStringList() : QStringList{"Parish 7"}) << c.name;
+    }
+}
+
+// The words after a run that brought less than asked: "removed" only when
+// a set was removed, and no error when the service simply had no set left.
+TEST(DownloadRunEnd, TheNoticeSaysWhatHappened)
+{
+    const VUKWBatchRecord set(7, "Parish 7", 1, 1, {}, "P1", "N", 3, "");
+    VUKError failedCall = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch);
+    failedCall.setUnderlyingError(VUKError(QStringLiteral("NSURLErrorDomain"), -1004));
+    VUKError setFailed = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch);
+    setFailed.setUserInfoValue(VUKError::LocalizedFailureReasonKey, "1 of 2 image sets could not be downloaded.");
+    const QString couldNot = "The image sets could not be downloaded.";
+    const QString later = "Try again later.";
+    const QString removed
+        = "Try again later. Image sets that did not arrive completely were removed from this computer.";
+    struct Case {
+        const char *name;
+        VUKImageSetDownload::Result result;
+        bool noSet;
+        QString description; // of the error presented; empty: none
+        QString suggestion;
+    };
+    const Case cases[] = {
+        {"none available: no error, nothing said removed",
+            {{}, VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch), false, 0, {}, true, 0}, true, {},
+            {}},
+        {"a failed call before any set: nothing removed", {{}, failedCall, false, 0, {}, false, 0}, false, couldNot,
+            later},
+        {"some failed and removed beside one that came", {{set}, setFailed, false, 2, {}, false, 1}, false, couldNot,
+            removed},
+        {"failed and removed, none came", {{}, setFailed, false, 1, {}, false, 1}, false, couldNot, removed},
+        {"failed with nothing removed (a set of another project refused)", {{}, setFailed, false, 0, {}, false, 0},
+            false, couldNot, later},
+        {"the daily quota",
+            {{}, VUKWebServicesErrorWithCode(VUKWebServicesErrorBatchDailyQuotaExceeded), false, 0, {}, false, 0},
+            false, "You have downloaded as many image sets as you may today.", "Try again tomorrow."},
+    };
+    VUKUserDefaults preferences(VUKTestEnvironment::homePath() + "/run-end.plist");
+    const Model model(preferences);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Model::RunEnd end = Model::runEnd(c.result);
+        EXPECT_EQ(end.noSetAvailable, c.noSet);
+        const VUKError shown = model.presentedRunError(end);
+        EXPECT_EQ((shown ? shown.localizedDescription() : QString()).toStdString(), c.description.toStdString());
+        EXPECT_EQ((shown ? shown.localizedRecoverySuggestion() : QString()).toStdString(), c.suggestion.toStdString());
+    }
+    // The notice of none available names the kind of set asked for.
+    EXPECT_EQ(model.noSetAvailableExplanation(Tab::Keying).toStdString(),
+        "The service has no image set to key of this project for you just now. Try again later or choose another "
+        "project.");
+    EXPECT_EQ(model.noSetAvailableExplanation(Tab::Arbitration).toStdString(),
+        "The service has no image set to review of this project for you just now. Try again later or choose another "
+        "project.");
+}
+
+// The dialog reopens on the tab of the last download; the download button,
+// which Return presses, names the kind of set it asks for whenever there are
+// two kinds to choose from.
+TEST_F(DialogModelTest, TheDownloadButtonNamesTheKindOfSetWhenThereAreTwo)
+{
+    struct Case {
+        const char *fault;
+        int role;
+        Tab tab;
+        const char *title;
+    };
+    const Case cases[] = {
+        {"a keyer has one kind", 1, Tab::Keying, "Download"},
+        {"a reviewer on the keying tab", 2, Tab::Keying, "Download for keying"},
+        {"a reviewer on the review tab asks for review sets", 2, Tab::Arbitration, "Download for review"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        auto m = model(*m_preferences, c.role);
+        m->selectTab(c.tab, -1);
+        EXPECT_EQ(m->downloadButtonTitle().toStdString(), c.title);
     }
 }
 

@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Tab = VUKDownloadImageSetDialogModel::Tab;
@@ -190,6 +192,24 @@ TEST_F(DownloadDialogTest, AReviewerGetsTheReviewTabAndTheSavedTab)
     EXPECT_EQ(m_dialog->model().selectedTab(), Tab::Arbitration);
     EXPECT_EQ(m_dialog->tabView()->tabTitleForIdentifier("ImageSetsForArbitration"), "Review (1)");
     EXPECT_EQ(m_dialog->model().operationKey(), 1u);
+    // Return, which presses the download button, says it asks for review sets.
+    EXPECT_EQ(m_dialog->downloadButton()->text(), "Download for review");
+}
+
+// The tab switched to shows the description of its selected project, not
+// an empty page.
+TEST_F(DownloadDialogTest, TheTabSwitchedToShowsItsProjectsDescription)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+        {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+    m_preferences->setObject("DownloadDefaultTab", "Keying");
+    ASSERT_TRUE(openLists());
+    auto *review = dynamic_cast<VUKFakeWebView *>(m_dialog->descriptionView(Tab::Arbitration));
+    ASSERT_NE(review, nullptr);
+    m_dialog->tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(Tab::Arbitration));
+    ASSERT_EQ(m_dialog->model().selectedTab(), Tab::Arbitration);
+    ASSERT_FALSE(review->loads.isEmpty()) << "the review tab shows no description";
+    EXPECT_EQ(review->loads.last().toLocalFile(), m_dialog->descriptionPath());
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from wherever the keyboard is
@@ -230,6 +250,49 @@ TEST_F(DownloadDialogTest, ControlTabSwitchesTheTabsAndTabLeavesTheTable)
     QTest::keyClick(table, Qt::Key_Tab);
     EXPECT_FALSE(table->hasFocus()) << "Tab stayed in the table";
     EXPECT_EQ(m_dialog->model().selectedTab(), Tab::Keying);
+}
+
+// Tab and Shift+Tab go round every control of the dialog, each way in the
+// other's order: no control (the help link among them) keeps the keyboard.
+TEST_F(DownloadDialogTest, TabAndShiftTabGoRoundEveryControl)
+{
+    for (const bool reviewer : {false, true}) {
+        SCOPED_TRACE(reviewer ? "a reviewer's two tabs" : "a keyer's tab");
+        if (reviewer) {
+            ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+                {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+        }
+        ASSERT_TRUE(openLists());
+        m_dialog->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog->window()));
+        QTableView *table = m_dialog->tableView(m_dialog->model().selectedTab());
+        const auto round = [table](Qt::Key key) {
+            table->setFocus();
+            QList<QWidget *> stops;
+            for (int n = 0; n < 30; ++n) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QWidget *focus = QApplication::focusWidget();
+                if (focus == table)
+                    return stops;
+                stops.append(focus);
+            }
+            stops.append(nullptr); // never came back
+            return stops;
+        };
+        const QList<QWidget *> forward = round(Qt::Key_Tab);
+        ASSERT_FALSE(forward.contains(nullptr)) << "Tab never came back to the list";
+        for (QWidget *control : QList<QWidget *>{m_dialog->learnWhyLink(m_dialog->model().selectedTab()),
+                 m_dialog->tabView(), m_dialog->cancelButton(), m_dialog->downloadButton()})
+            EXPECT_TRUE(forward.contains(control)) << "Tab never reached " << control->metaObject()->className();
+        EXPECT_TRUE(std::any_of(forward.begin(), forward.end(), [this](QWidget *w) {
+            return w == m_dialog->countField() || w->parentWidget() == m_dialog->countField();
+        })) << "Tab never reached the count";
+        QList<QWidget *> backward = round(Qt::Key_Backtab);
+        ASSERT_FALSE(backward.contains(nullptr)) << "Shift+Tab never came back to the list";
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, forward) << "Shift+Tab does not go back the way Tab went";
+        m_dialog->btnCancelClick();
+    }
 }
 
 TEST_F(DownloadDialogTest, TheFilterHeaderMenuSelectsAValueAndTheListFollows)

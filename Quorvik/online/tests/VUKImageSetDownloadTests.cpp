@@ -365,6 +365,23 @@ INSTANTIATE_TEST_SUITE_P(Reservations, ReservationTest,
             QJsonArray{QJsonObject{{"batchID", -3}, {"pages", QJsonArray{"0001.png"}}}}, 1, 0, 0, false}),
     [](const testing::TestParamInfo<ReservationCase> &info) { return std::string(info.param.fault); });
 
+// The service may have reserved a set for a request whose connection died
+// before the reply: that reservation is never sent again on its own, which
+// would reserve a further set. The run keeps what it reserved before.
+TEST_F(ImageSetDownloadTest, ASecondReservationWhoseConnectionDiesIsSentOnce)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(51, {"0001.png"}), page(52, {"0001.png"})}}});
+    ASSERT_TRUE(s_service->script(
+        QJsonObject{{"behaviour", "hang-up"}, {"operation", "GetBatch"}, {"after", 1}, {"times", 1}}));
+    const auto result = run(2);
+
+    EXPECT_EQ(s_service->calls().count("GetBatch"), 2) << s_service->calls().join(' ').toStdString();
+    ASSERT_EQ(result.records.size(), 1);
+    EXPECT_EQ(result.records[0].batchId(), 51);
+    EXPECT_EQ(catalogue().batches.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(imageFolder(52)));
+}
+
 // Where a cancel comes, and what it must leave.
 enum class CancelAt { ProjectFiles, SecondSetImages, Dictionaries };
 
@@ -487,6 +504,42 @@ INSTANTIATE_TEST_SUITE_P(Lists, ImageListTest,
         ImageCase{"AFailedImageComesOnTheNextPass", flaky(76, 1), true},
         ImageCase{"AnExtraFileInTheFolderDoesNotMatter", withExtraFile(77), true}),
     [](const testing::TestParamInfo<ImageCase> &info) { return std::string(info.param.fault); });
+
+// What a run that brought less than asked tells of itself, for the words the
+// user reads: whether the service said it had no set to give (nothing came,
+// nothing was removed), and how many sets were removed after they failed.
+struct ShortfallCase {
+    const char *fault;
+    QJsonArray batches;
+    QJsonObject script; // a behaviour scripted first; empty: none
+    int count;
+    bool noSetLeft;
+    int removed;
+};
+
+class ShortfallTest : public ImageSetDownloadTest, public testing::WithParamInterface<ShortfallCase> { };
+
+TEST_P(ShortfallTest, TellsWhatHappened)
+{
+    const ShortfallCase &c = GetParam();
+    serve(QJsonObject{{"batches", c.batches}});
+    if (!c.script.isEmpty()) {
+        ASSERT_TRUE(s_service->script(c.script));
+    }
+    const auto result = run(c.count);
+    EXPECT_EQ(result.noSetLeft, c.noSetLeft);
+    EXPECT_EQ(result.removed, c.removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ShortfallTest,
+    testing::Values(ShortfallCase{"TheServiceHasNoSetLeft", QJsonArray{}, {}, 1, true, 0},
+        ShortfallCase{"TheListRunsOutAfterASetCame", QJsonArray{page(65, {"0001.png"})}, {}, 2, false, 0},
+        ShortfallCase{"AFaultIsNoEmptyList", QJsonArray{page(66, {"0001.png"})},
+            QJsonObject{{"behaviour", "fault"}, {"operation", "GetBatch"}}, 1, false, 0},
+        ShortfallCase{"TheQuotaIsNoEmptyList", QJsonArray{QJsonObject{{"errorCode", 2}}}, {}, 1, false, 0},
+        ShortfallCase{"ASetThatNeverCompletesIsRemoved", QJsonArray{flaky(67, 99)}, {}, 1, false, 1},
+        ShortfallCase{"ASetOfAnotherProjectIsRefusedNotRemoved", QJsonArray{ofProject(68, "P999")}, {}, 1, false, 0}),
+    [](const testing::TestParamInfo<ShortfallCase> &info) { return std::string(info.param.fault); });
 
 TEST_F(ImageSetDownloadTest, AKeyerTypeTheClientDoesNotKnowIsStoredAsNone)
 {

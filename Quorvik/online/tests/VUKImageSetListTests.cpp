@@ -1,6 +1,7 @@
 // The image-set mode's list: catalogues on disk → groups, item values,
 // progress texts, expiry and the removal of expired sets, selection, and what
 // the controls and the Download button show.
+#include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetList.h"
@@ -142,27 +143,37 @@ INSTANTIATE_TEST_SUITE_P(Rows, ImageSetListFacts,
         FactsCase{"UnknownLanguageShowsItsCode", Project{"P1", "QQ", 4}, "VeryHard", QStringLiteral("QQ")}),
     [](const auto &info) { return std::string(info.param.name); });
 
+enum class Fate { Listed, Removed, KeptAside };
+
 struct ExpiryCase {
     const char *name;
     std::optional<double> days; // none: no expiration date
     bool isBatchLoaded;
-    bool listed;
+    bool keyed; // the set has a batch file
+    Fate fate;
     bool soon;
 };
 
 class ImageSetListExpiry : public testing::TestWithParam<ExpiryCase> { };
 
-TEST_P(ImageSetListExpiry, SoonListedOrRemoved)
+// A set that leaves the list by expiry takes nothing keyed with it: its
+// batch file goes whole, with its pages, to the kept sets; a set nobody
+// keyed goes from the computer.
+TEST_P(ImageSetListExpiry, SoonListedRemovedOrKeptAside)
 {
     const ExpiryCase &c = GetParam();
-    Set s = set(9, "Keyer", batchFile(1, false));
+    const QByteArray keyed = batchFile(1, false);
+    Set s = set(9, "Keyer", c.keyed ? std::optional(keyed) : std::nullopt);
+    s.images = {"0001.jpg"};
     s.expiration = c.days ? Now.addMSecs(qint64(*c.days * 86400.0 * 1000.0)) : QDateTime();
     addSet(s);
     const auto result = rebuild(c.isBatchLoaded);
     const auto *item = find(result, "Set 9");
-    EXPECT_EQ(item != nullptr, c.listed);
-    EXPECT_EQ(QFileInfo::exists(batchFolder("P1", 9)), c.listed);
-    EXPECT_EQ(catalogueRows("P1").size(), c.listed ? 1 : 0);
+    const bool listed = c.fate == Fate::Listed;
+    EXPECT_EQ(item != nullptr, listed);
+    EXPECT_EQ(QFileInfo::exists(batchFolder("P1", 9)), listed);
+    EXPECT_EQ(QFileInfo::exists(imageFolder("P1", 9)), listed);
+    EXPECT_EQ(catalogueRows("P1").size(), listed ? 1 : 0);
     if (item) {
         EXPECT_EQ(item->expiresSoon, c.soon);
         EXPECT_EQ(result.anyExpiresSoon, c.soon);
@@ -171,20 +182,39 @@ TEST_P(ImageSetListExpiry, SoonListedOrRemoved)
         ASSERT_EQ(result.expired.size(), 1);
         EXPECT_EQ(result.expired[0]->batchName(), "Set 9");
     }
+    const QDir kept(VUKExternalBatchUtils::keptSetsPath(User, "P1"));
+    const QStringList keptSets = kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (c.fate != Fate::KeptAside) {
+        EXPECT_TRUE(keptSets.isEmpty()) << "a set nobody keyed was kept";
+        EXPECT_TRUE(result.keptAside.isEmpty());
+        return;
+    }
+    ASSERT_EQ(keptSets.size(), 1) << "the keyed work of an expired set was deleted";
+    EXPECT_EQ(VUKTestFiles::contentsOf(kept.filePath(keptSets[0] + "/Batch.xml")), keyed);
+    EXPECT_TRUE(QFileInfo::exists(kept.filePath(keptSets[0] + "/Images/0001.jpg"))) << "its pages were not kept";
+    ASSERT_EQ(result.keptAside.size(), 1) << "the user is not told where the work went";
+    EXPECT_EQ(result.keptAside[0].batchId, 9);
+    EXPECT_EQ(result.keptAside[0].projectId, "P1");
+    EXPECT_EQ(result.keptAside[0].setName, "Set 9");
+    EXPECT_EQ(result.keptAside[0].folder, kept.filePath(keptSets[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, ImageSetListExpiry,
-    testing::Values(ExpiryCase{"ExactlyThreeDaysIsSoon", 3.0, false, true, true},
-        ExpiryCase{"ThreePointZeroOneDaysIsNotSoon", 3.01, false, true, false},
-        ExpiryCase{"ExpiredWhileASetIsOpenStaysFlagged", -1.0, true, true, true},
-        ExpiryCase{"ExpiredWithNothingOpenIsRemoved", -1.0, false, false, false},
-        ExpiryCase{"UndatedIsRemovedEvenWhileASetIsOpen", std::nullopt, true, false, false}),
+    testing::Values(ExpiryCase{"ExactlyThreeDaysIsSoon", 3.0, false, true, Fate::Listed, true},
+        ExpiryCase{"ThreePointZeroOneDaysIsNotSoon", 3.01, false, true, Fate::Listed, false},
+        ExpiryCase{"ExpiredWhileASetIsOpenStaysFlagged", -1.0, true, true, Fate::Listed, true},
+        ExpiryCase{"ExpiredAndNeverKeyedIsRemoved", -1.0, false, false, Fate::Removed, false},
+        ExpiryCase{"ExpiredWithKeyedWorkIsKeptAside", -1.0, false, true, Fate::KeptAside, false},
+        ExpiryCase{"KeyedWorkSeenByAClockFiveYearsAheadIsKeptAside", -5 * 365.25, false, true, Fate::KeptAside, false},
+        ExpiryCase{"UndatedAndNeverKeyedIsRemovedEvenWhileASetIsOpen", std::nullopt, true, false, Fate::Removed, false},
+        ExpiryCase{
+            "UndatedWithKeyedWorkIsKeptAsideEvenWhileASetIsOpen", std::nullopt, true, true, Fate::KeptAside, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Two rows of one set (earlier versions added a second when the service
 // offered a set that was here): an expired row goes alone, leaving the set,
 // its keyed work and its other row; the set is listed once. When every row of
-// it has expired, the set goes, named once.
+// it has expired, the set goes, named once, its keyed work kept aside.
 TEST(ImageSetList, AnExpiredSecondRowOfASetTakesNothingOfTheSet)
 {
     const QByteArray keyed = batchFile(2, false);
@@ -211,6 +241,9 @@ TEST(ImageSetList, AnExpiredSecondRowOfASetTakesNothingOfTheSet)
     ASSERT_EQ(gone.expired.size(), 1);
     EXPECT_EQ(gone.expired[0]->batchId(), 42);
     EXPECT_FALSE(QFileInfo::exists(batchFolder("P1", 42)));
+    ASSERT_EQ(gone.keptAside.size(), 1);
+    EXPECT_EQ(gone.keptAside[0].batchId, 42);
+    EXPECT_EQ(VUKTestFiles::contentsOf(gone.keptAside[0].folder + "/Batch.xml"), keyed);
     EXPECT_EQ(catalogueRows("P1").size(), 1);
 }
 
@@ -310,6 +343,21 @@ TEST(ImageSetList, TheRebuildCleansUpFirstForTheSignedInUserOnly)
         EXPECT_EQ(names(result), row.listed) << row.fault;
         EXPECT_EQ(otherCleanUps, 1) << row.fault << ": the other files' leftovers stayed";
     }
+}
+
+// The rebuild names every set whose keyed work it kept aside: one found
+// without its row by the clean-up, one that expired.
+TEST(ImageSetList, TheRebuildNamesAllTheKeyedWorkItKeptAside)
+{
+    ASSERT_TRUE(VUKTestFiles::writeFile(batchFolder("P1", 3) + "/Batch.xml", batchFile(1, false)));
+    Set expired = set(4, "Keyer", batchFile(1, false));
+    expired.expiration = Now.addDays(-1);
+    addSet(expired);
+    const auto result = VUKImageSetList::rebuildAfterCleanUp(User, {}, false, Now, {});
+    QList<qint64> kept;
+    for (const VUKExternalBatchUtils::KeptSet &set : result.keptAside)
+        kept.append(set.batchId);
+    EXPECT_EQ(kept, QList<qint64>({3, 4}));
 }
 
 struct ControlsCase {

@@ -118,6 +118,7 @@ protected:
         };
         environment.urlOpener = &m_opener;
         environment.prompts = &m_prompter;
+        environment.now = m_now;
         environment.downloadEnvironment = [this] {
             VUKDownloadImageSetDialog::Environment download;
             download.services = {m_server.get(), m_stats.get(), User, [this] { return m_connected; }};
@@ -226,6 +227,8 @@ protected:
     std::unique_ptr<VUKWOstrelStatsWebService> m_stats;
     std::unique_ptr<VUKUserDefaults> m_defaults;
     VUKMessageBoxPrompter m_prompter;
+    // The clock of expiry; none: the computer's.
+    std::function<QDateTime()> m_now;
     std::unique_ptr<VUKImageSetModeController> m_mode;
     std::unique_ptr<QWidget> m_window;
     QList<VUKError> m_presented;
@@ -427,6 +430,46 @@ TEST_F(ImageSetModeTest, TheExpirySheetWaitsUntilTheWindowIsActive)
     })) << "the sheet never follows the window's activation";
     ASSERT_EQ(sheet->expiredBatches().size(), 1);
     EXPECT_EQ(sheet->expiredBatches().first().value("ImageSetId").toString(), QStringLiteral("Set 30"));
+    sheet->closeDialog();
+}
+
+// A clock five years ahead makes a keyed set due in four years look
+// expired: the set leaves the list and is named in the expiry sheet, but its
+// keyed work is kept aside, and the user is told where; a set nobody keyed
+// goes.
+TEST_F(ImageSetModeTest, AnExpiredSetsKeyedWorkIsKeptAsideAndTheUserToldWhere)
+{
+    const QDateTime clock = QDateTime::currentDateTimeUtc();
+    m_now = [clock] { return clock.addYears(5); };
+    Set keyed = set(31, false);
+    keyed.expiration = clock.addYears(4);
+    addSet(keyed);
+    Set untouched = set(32, false);
+    untouched.batchFile.reset();
+    untouched.expiration = clock.addYears(4);
+    addSet(untouched);
+    start();
+    EXPECT_TRUE(m_mode->loadedBatches().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(batchFolder("P1", 32)));
+    const QDir kept(VUKExternalBatchUtils::keptSetsPath(User, "P1"));
+    const QStringList keptSets = kept.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(keptSets.size(), 1) << "the keyed work of the expired set was deleted";
+    EXPECT_EQ(VUKTestFiles::contentsOf(kept.filePath(keptSets[0] + "/Batch.xml")), *keyed.batchFile);
+
+    QMessageBox *notice = nullptr;
+    ASSERT_TRUE(vukWaitFor([&] { return (notice = visibleChild<QMessageBox>(m_window.get(), "workKeptAsideNotice")); }))
+        << "the user was not told where the work went";
+    EXPECT_TRUE(notice->informativeText().contains("“Set 31” (image set 31 of project P1)"))
+        << notice->informativeText().toStdString();
+    EXPECT_TRUE(notice->informativeText().contains(kept.filePath(keptSets[0])));
+    EXPECT_FALSE(notice->informativeText().contains("Set 32"));
+    notice->accept();
+
+    VUKExpiredBatchesDialog *sheet = nullptr;
+    ASSERT_TRUE(vukWaitFor([&] { return (sheet = visibleChild<VUKExpiredBatchesDialog>(m_window.get())); }));
+    ASSERT_EQ(sheet->expiredBatches().size(), 2);
+    EXPECT_EQ(sheet->expiredBatches().at(0).value("ImageSetId").toString(), QStringLiteral("Set 31"));
+    EXPECT_EQ(sheet->expiredBatches().at(1).value("ImageSetId").toString(), QStringLiteral("Set 32"));
     sheet->closeDialog();
 }
 

@@ -602,19 +602,18 @@ TEST_F(SubmitLoopTest, ANetworkErrorStopsTheLoop)
 
 // The keying facade reports a failed upload as 'bc!u' whatever the cause, so
 // a connection lost during the upload leaves the set and goes on; one lost at
-// the completion is a network error and ends the loop. (The transport sends a
-// small request again once when its connection is dropped, a streamed upload
-// not: the service drops both sendings of the completion.)
+// the completion is a network error and ends the loop. The service may have
+// completed the set, so the completion is not sent again.
 TEST_F(SubmitLoopTest, AConnectionLostAtTheCompletionStopsTheLoop)
 {
     for (qint64 id : {74, 75})
         addSet(keyingSet(id));
-    script("hang-up", "CompleteBatch", {}, 2);
+    script("hang-up", "CompleteBatch");
     const auto outcome = run({74, 75}, false);
     EXPECT_TRUE(outcome.submitted.isEmpty());
     EXPECT_FALSE(outcome.submissionError.isNull());
     EXPECT_FALSE(VUKSubmitLoop::isTextError(outcome.submissionError));
-    EXPECT_EQ(operations(), QStringList({"UploadBatchData:74", "CompleteBatch:74", "CompleteBatch:74"}));
+    EXPECT_EQ(operations(), QStringList({"UploadBatchData:74", "CompleteBatch:74"}));
     EXPECT_TRUE(isOnComputer(74));
     EXPECT_TRUE(isOnComputer(75));
 }

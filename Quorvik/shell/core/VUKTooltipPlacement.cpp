@@ -62,6 +62,33 @@ Placement onEdge(const QRect &anchor, const QSize &size, const QRect &window, Qt
     return placement;
 }
 
+// The placement moved `gap` further away from its anchor, across its side.
+Placement movedAway(Placement placement, Qt::Edge edge, int gap)
+{
+    const QPoint step = edge == Qt::TopEdge ? QPoint(0, -gap)
+        : edge == Qt::BottomEdge            ? QPoint(0, gap)
+        : edge == Qt::LeftEdge              ? QPoint(-gap, 0)
+                                            : QPoint(gap, 0);
+    placement.frame.translate(step);
+    return placement;
+}
+
+// How far a balloon on `edge` must move away from its anchor to leave the
+// buttons it covers behind (in the direction it moves).
+int gapPast(const QRect &balloon, Qt::Edge edge, const QList<QRect> &covered)
+{
+    int gap = 0;
+    for (const QRect &button : covered) {
+        switch (edge) {
+        case Qt::TopEdge: gap = std::max(gap, balloon.bottom() - button.top() + 1); break;
+        case Qt::BottomEdge: gap = std::max(gap, button.bottom() - balloon.top() + 1); break;
+        case Qt::LeftEdge: gap = std::max(gap, balloon.right() - button.left() + 1); break;
+        case Qt::RightEdge: gap = std::max(gap, button.right() - balloon.left() + 1); break;
+        }
+    }
+    return gap;
+}
+
 } // namespace
 
 Placement place(const QRect &anchor, const QSize &size, const QRect &window, const QList<QRect> &buttons,
@@ -73,27 +100,50 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
     for (Qt::Edge edge : {Qt::BottomEdge, Qt::TopEdge, Qt::RightEdge, Qt::LeftEdge})
         if (edge != preferredEdge)
             edges.append(edge);
+    const auto inner = [](const Placement &placement) { return placement.frame.adjusted(room, room, -room, -room); };
+    const auto coveredBy = [&buttons](const QRect &balloon) {
+        QList<QRect> covered;
+        for (const QRect &button : buttons)
+            if (balloon.intersects(button))
+                covered.append(button);
+        return covered;
+    };
     // Pushed back into the window near its edge, a balloon may come to lie
     // over its own anchor: the worst place of all, whatever else it covers.
     // The arrow's tip touching the anchor's edge is no cover.
     const QRect anchorInside = anchor.adjusted(2, 2, -2, -2);
-    const auto cost = [&anchorInside](const Placement &placement) {
-        const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
-        return std::pair(balloon.intersects(anchorInside), placement.coveredButtons);
+    const auto cost = [&](const Placement &placement) {
+        return std::pair(inner(placement).intersects(anchorInside), placement.coveredButtons);
     };
     Placement best;
     bool found = false;
-    for (Qt::Edge edge : edges) {
-        Placement placement = onEdge(anchor, size, window, edge, arrowInset);
-        const QRect balloon = placement.frame.adjusted(room, room, -room, -room);
-        placement.coveredButtons = int(std::count_if(
-            buttons.begin(), buttons.end(), [&balloon](const QRect &button) { return balloon.intersects(button); }));
+    const auto consider = [&](Placement placement) {
+        placement.coveredButtons = int(coveredBy(inner(placement)).size());
         if (!found || cost(placement) < cost(best)) {
             best = placement;
             found = true;
         }
-        if (cost(best) == std::pair(false, 0))
-            break;
+        return cost(best) == std::pair(false, 0);
+    };
+    // Touching its anchor on the first side where it covers nothing.
+    for (Qt::Edge edge : edges) {
+        if (consider(onEdge(anchor, size, window, edge, arrowInset)))
+            return best;
+    }
+    // Else a little away from its anchor, past the buttons beside it (a
+    // row of tools along the anchor's side), still pointing at it; its arrow
+    // crosses the gap, not the buttons.
+    for (Qt::Edge edge : edges) {
+        Placement placement = onEdge(anchor, size, window, edge, arrowInset);
+        int gap = 0;
+        for (QList<QRect> covered = coveredBy(placement.frame); !covered.isEmpty() && gap <= MaximumGap;
+             covered = coveredBy(placement.frame)) {
+            const int more = gapPast(placement.frame, edge, covered);
+            gap += more;
+            placement = movedAway(placement, edge, more);
+        }
+        if (gap > 0 && gap <= MaximumGap && window.contains(placement.frame) && consider(placement))
+            return best;
     }
     return best;
 }

@@ -10,11 +10,17 @@
 // with the arrow touching the anchor's edge, on the side asked for when the
 // balloon fits there without covering a button (the keyer must be able to
 // reach every button while a tip shows), else on the first other side that
-// does (bottom, top, right, left), and when every side covers one, on the
-// side that covers the fewest. A side where the balloon, kept inside the
-// window, would cover its own anchor comes last. The balloon always stays inside the window;
+// does (bottom, top, right, left); where every side covers one, a little
+// away from its anchor (at most MaximumGap) past the buttons beside it, on
+// the first side where that frees them all, still pointing at its anchor
+// (a tip at a button in a row of tools goes below the row); and when that
+// fails too, on the side that covers the fewest. A side where the balloon,
+// kept inside the window, would cover its own anchor comes last. The balloon always stays inside the window;
 // its arrow follows the side chosen. Coordinates of the window, y downward.
 namespace VUKTooltipPlacement {
+
+// How far a balloon may be moved away from its anchor to leave buttons uncovered.
+constexpr int MaximumGap = 64;
 
 struct Placement {
     QRect frame;

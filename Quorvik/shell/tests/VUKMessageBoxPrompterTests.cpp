@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -128,6 +129,94 @@ TEST(VUKMessageBoxPrompter, TheValidationSheetEndsOnceAndOnlyForAReceiverStillTh
         QTest::mouseClick(sheet->defaultButton(), Qt::LeftButton);
         EXPECT_FALSE(sheet->isVisible());
         EXPECT_EQ(ends, receiverGoes ? 0 : 1);
+    }
+}
+
+// A notice asked for a window on which a sheet (or another notice) is up
+// goes on the frontmost of them: beside it, both would block the window under
+// them and the keyboard could land there, where nothing takes it. Answered,
+// the window it was on has the keyboard again.
+TEST(VUKMessageBoxPrompter, ANoticeGoesOnTheFrontmostModalWindowAndGivesTheKeyboardBack)
+{
+    enum class Up { Nothing, Sheet, SheetAndNotice, SheetOfAnotherWindow };
+    struct Case {
+        const char *fault;
+        Up up;
+    };
+    const Case cases[] = {
+        {"no sheet: the window itself", Up::Nothing},
+        {"a sheet up: the sheet", Up::Sheet},
+        {"a notice up on the sheet: that notice", Up::SheetAndNotice},
+        {"another window's sheet: the window asked for", Up::SheetOfAnotherWindow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        QWidget window;
+        QWidget other;
+        window.show();
+        other.show();
+        QDialog sheet(c.up == Up::SheetOfAnotherWindow ? &other : &window);
+        VUKMessageBoxPrompter prompter;
+        QWidget *expected = &window;
+        if (c.up != Up::Nothing) {
+            sheet.open();
+            if (c.up != Up::SheetOfAnotherWindow)
+                expected = &sheet;
+        }
+        VUKPrompts::Alert first;
+        first.objectName = QStringLiteral("first");
+        if (c.up == Up::SheetAndNotice) {
+            expected = qobject_cast<QWidget *>(prompter.beginAlert(&window, first, nullptr, {}));
+            ASSERT_NE(expected, nullptr);
+        }
+        expected->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(expected));
+        VUKPrompts::Alert alert;
+        alert.text = QStringLiteral("The image sets could not be downloaded.");
+        int ends = 0;
+        auto *box
+            = qobject_cast<QMessageBox *>(prompter.beginAlert(&window, alert, nullptr, [&](int, bool) { ++ends; }));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->parentWidget(), expected);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(ends, 1);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(expected)) << "the keyboard did not come back";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A sheet that goes while a notice is up on it takes the notice along no
+// more: the notice moves to the window it was asked for and still ends once.
+TEST(VUKMessageBoxPrompter, ANoticeOutlivesTheSheetItWasOn)
+{
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "the sheet is deleted" : "the sheet is hidden");
+        QWidget window;
+        window.show();
+        auto *sheet = new QDialog(&window);
+        sheet->open();
+        VUKMessageBoxPrompter prompter;
+        VUKPrompts::Alert alert;
+        alert.text = QStringLiteral("Notice");
+        int ends = 0;
+        QPointer<QMessageBox> box
+            = qobject_cast<QMessageBox *>(prompter.beginAlert(&window, alert, nullptr, [&](int, bool) { ++ends; }));
+        ASSERT_FALSE(box.isNull());
+        ASSERT_EQ(box->parentWidget(), sheet);
+        if (deleted)
+            delete sheet;
+        else
+            sheet->hide();
+        ASSERT_FALSE(box.isNull()) << "the notice went with the sheet";
+        EXPECT_EQ(box->parentWidget(), &window);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(ends, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!deleted)
+            delete sheet;
     }
 }
 

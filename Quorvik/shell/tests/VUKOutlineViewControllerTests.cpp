@@ -141,6 +141,33 @@ TEST(VUKOutlineViewController, UpdateStorageExpandsGroupsAndSelectsTheFirstItem)
     EXPECT_FALSE(outline.groupCellForItem(*view->itemAtRow(1), 1).has_value());
 }
 
+// The keys that move through the list stop on items only: a group's header
+// is passed over, so the selection never vanishes under the keyboard.
+TEST(VUKOutlineViewController, KeysPassOverGroupRows)
+{
+    RecordingOutline outline;
+    outline.displayItems()
+        = {VUKOutlineViewItemFactory::groupItemWithTitle(QStringLiteral("Open"), {leaf("A"), leaf("B")}),
+            VUKOutlineViewItemFactory::groupItemWithTitle(QStringLiteral("Done"), {leaf("C")})};
+    outline.outlineView()->setSortDescriptors({VUKOutlineSortDescriptor(QStringLiteral("name"), true)});
+    outline.updateStorage(); // Open, A, B, Done, C
+    VUKOutlineView *view = outline.outlineView();
+    view->resize(300, 200);
+    view->show();
+    view->setFocus();
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    const Step steps[] = {{Qt::Key_Down, 2}, {Qt::Key_Down, 4}, {Qt::Key_Down, 4}, {Qt::Key_Up, 2}, {Qt::Key_Up, 1},
+        {Qt::Key_Up, 1}, {Qt::Key_End, 4}, {Qt::Key_Home, 1}};
+    for (const Step &step : steps) {
+        QTest::keyClick(view, step.key);
+        EXPECT_EQ(view->selectedRows(), QList<int>({step.row})) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(view->rowOfIndex(view->currentIndex()), step.row);
+    }
+}
+
 TEST(VUKOutlineViewController, ExpandableGroupsAreIndented)
 {
     RecordingOutline outline;

@@ -199,6 +199,35 @@ const TipCase kTipCases[] = {
         VUKTooltipBalloon::BottomMiddle, 1},
 };
 
+// The enter-data mode at 1366 pixels: the next button at the window's top
+// right end among the page controls, the page's tools in a row below them.
+TEST(VUKTooltipPlacement, ABalloonAtAButtonAmongRowsOfToolsGoesPastThemRatherThanOverThem)
+{
+    const QRect window(0, 0, 1366, 700);
+    const QRect next(1285, 38, 78, 24);
+    const QList<QRect> buttons{{1182, 38, 78, 24}, {1262, 38, 20, 24}, next, {820, 66, 130, 24}, {966, 66, 134, 24},
+        {1120, 66, 80, 24}, {1236, 66, 112, 24}};
+    const QSize size(260, 90);
+    const int room = int(VUKTooltipBalloon::ArrowRoom);
+    for (const Qt::Edge preferred : {Qt::TopEdge, Qt::BottomEdge}) {
+        const auto placed = VUKTooltipPlacement::place(next, size, window, buttons, preferred, 0);
+        const QRect balloon = placed.frame.adjusted(room, room, -room, -room);
+        EXPECT_EQ(placed.coveredButtons, 0) << "covers a tool at " << text(placed.frame);
+        for (const QRect &button : buttons) {
+            EXPECT_FALSE(placed.frame.intersects(button)) << "its arrow crosses a tool at " << text(placed.frame);
+        }
+        EXPECT_GE(balloon.top(), 90) << "not below the row of tools: " << text(placed.frame);
+        EXPECT_LE(placed.frame.top() - next.bottom(), VUKTooltipPlacement::MaximumGap) << "too far from its anchor";
+        EXPECT_GE(placed.arrowType, VUKTooltipBalloon::TopStart) << "the arrow points up at the button";
+        EXPECT_LE(placed.arrowType, VUKTooltipBalloon::TopEnd) << "the arrow points up at the button";
+        EXPECT_TRUE(window.contains(placed.frame));
+    }
+    // No room past the buttons within reach: the side that covers the fewest.
+    const QList<QRect> wall{{0, 62, 1366, 200}, {1182, 38, 78, 24}};
+    const auto placed = VUKTooltipPlacement::place(next, size, window, wall, Qt::BottomEdge, 0);
+    EXPECT_EQ(placed.coveredButtons, 1);
+}
+
 TEST(VUKTooltipPlacement, ABalloonGoesBesideItsAnchorInsideTheWindowAndOffTheButtons)
 {
     const QSize size(200, 100);

@@ -77,6 +77,73 @@ TEST_F(MenuContainedButtonTest, KnobOpensTheMenuOfASelectedButtonOnly)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+TEST(VUKMenuContainedButtonCell, KeysPressTheButtonAndOpenItsMenu)
+{
+    using A = VUKMenuContainedButtonCell::KeyAction;
+    struct Case {
+        const char *fault;
+        bool hasMenu;
+        bool selected;
+        bool alwaysShowMenu;
+        bool enabled;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        A expected;
+    };
+    const Case cases[] = {
+        {"Space presses the button", false, false, false, true, Qt::Key_Space, {}, A::Click},
+        {"Return presses the button", false, false, false, true, Qt::Key_Return, {}, A::Click},
+        {"Enter on the keypad presses it", false, false, false, true, Qt::Key_Enter, Qt::KeypadModifier, A::Click},
+        {"a disabled button takes no key", false, false, false, false, Qt::Key_Space, {}, A::None},
+        {"Space with a modifier is not a press", false, false, false, true, Qt::Key_Space, Qt::ControlModifier,
+            A::None},
+        {"Down opens the menu a button always shows", true, false, true, true, Qt::Key_Down, {}, A::OpenMenu},
+        {"Alt+Down opens it too", true, false, true, true, Qt::Key_Down, Qt::AltModifier, A::OpenMenu},
+        {"F4 opens it too", true, false, true, true, Qt::Key_F4, {}, A::OpenMenu},
+        {"Down opens a selected button's menu", true, true, false, true, Qt::Key_Down, {}, A::OpenMenu},
+        {"Down opens no menu where the knob would not", true, false, false, true, Qt::Key_Down, {}, A::None},
+        {"a button without a menu opens none", false, true, true, true, Qt::Key_Down, {}, A::None},
+        {"Space on a button with a menu still presses it", true, false, true, true, Qt::Key_Space, {}, A::Click},
+        {"a letter does nothing", true, true, true, true, Qt::Key_G, {}, A::None},
+    };
+    for (const Case &c : cases) {
+        VUKMenuContainedButtonCell cell;
+        cell.setHasMenu(c.hasMenu);
+        cell.setSelected(c.selected);
+        cell.setAlwaysShowMenu(c.alwaysShowMenu);
+        cell.setEnabled(c.enabled);
+        EXPECT_EQ(cell.actionForKey(c.key, c.modifiers), c.expected) << c.fault;
+    }
+}
+
+// The button is a stop of the window's Tab order and answers its keys.
+TEST_F(MenuContainedButtonTest, TabReachesTheButtonAndItsKeysPressItAndOpenItsMenu)
+{
+    auto *before = new QToolButton(&window);
+    before->setGeometry(150, 10, 30, 26);
+    before->show();
+    button->setMenu(&menu);
+    button->setAlwaysShowMenu(true);
+    QWidget::setTabOrder(before, button);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus()) << "Tab passed the button by";
+    QSignalSpy clicked(button, &VUKMenuContainedButton::clicked);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 2);
+    QTest::keyClick(button, Qt::Key_Down);
+    QTRY_VERIFY(menu.isVisible());
+    menu.hide();
+    EXPECT_EQ(clicked.count(), 2);
+    // A click leaves the keyboard where it was.
+    before->setFocus();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(30, 13));
+    EXPECT_TRUE(before->hasFocus());
+}
+
 TEST_F(MenuContainedButtonTest, ContentSizeIsTheSameSelectedOrNot)
 {
     const QSizeF plain = button->contentSize();

@@ -504,7 +504,7 @@ bool VUKDataSection::storeEntry(VUKFieldEntry &entry, Grid grid, qint64 row, boo
     }
     VUKFieldDecision decision;
     decision.lineId = lineId;
-    decision.columnIndex = grid == HeaderGrid ? 1 : entry.imageColumn();
+    decision.columnIndex = grid == HeaderGrid ? HeaderValueColumn : entry.imageColumn();
     decision.tableId = tableId;
     decision.value = valueOrEmpty(entry.value());
     decision.markedState = entry.markedState();
@@ -1000,7 +1000,7 @@ void VUKDataSection::selectFirstFieldOfRecord(qint64 row)
     select(DetailsGrid, row, std::max<qint64>(firstEditableColumn(DetailsGrid), 1));
 }
 
-VUKDataSection::Cell VUKDataSection::waitingCell(Grid only) const
+QList<VUKKeyboardEntry::Field> VUKDataSection::keyboardFields(Grid only) const
 {
     QList<VUKKeyboardEntry::Field> fields;
     for (const Grid grid : {HeaderGrid, DetailsGrid}) {
@@ -1012,15 +1012,34 @@ VUKDataSection::Cell VUKDataSection::waitingCell(Grid only) const
                 if (!field)
                     continue;
                 const bool reviewed = isNewRow(grid, row) || field->auditState() != VUKFieldEntry::NotReviewed;
-                fields.append({grid, row, column, isEditable(grid, column), reviewed});
+                // What the batch file holds: a field stored with a value or a mark.
+                const bool keyed = field->fieldId() > 0
+                    && (!field->value().isEmpty() || field->markedState() != VUKFieldEntry::NotMarked);
+                fields.append({grid, row, column, isEditable(grid, column), reviewed, keyed});
             }
         }
     }
+    return fields;
+}
+
+VUKDataSection::Cell VUKDataSection::waitingCell(Grid only) const
+{
+    const QList<VUKKeyboardEntry::Field> fields = keyboardFields(only);
     const qsizetype waiting = VUKKeyboardEntry::waitingField(fields, m_reviewMode);
     if (waiting < 0)
         return {};
     const VUKKeyboardEntry::Field &field = fields.at(waiting);
     return {Grid(field.grid), field.row, field.column};
+}
+
+void VUKDataSection::selectResumeField()
+{
+    const QList<VUKKeyboardEntry::Field> fields = keyboardFields(NoGrid);
+    const qsizetype resume = VUKKeyboardEntry::resumeField(fields);
+    if (resume < 0)
+        return;
+    const VUKKeyboardEntry::Field &field = fields.at(resume);
+    selectCell({Grid(field.grid), field.row, field.column});
 }
 
 void VUKDataSection::waitIn(Cell cell)

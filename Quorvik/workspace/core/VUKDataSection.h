@@ -2,6 +2,7 @@
 
 #include "VUKFieldEntry.h"
 #include "VUKFieldValidation.h"
+#include "VUKKeyboardEntry.h"
 #include "VUKPickListLogic.h"
 
 #include <QList>
@@ -73,6 +74,9 @@ public:
     // The batch information's keyer types.
     static constexpr qint32 KeyerType = 1;
     static constexpr qint32 ReviewerType = 2;
+    // The column index a header field is stored in on its header line (the
+    // line's label is column 0).
+    static constexpr qint64 HeaderValueColumn = 1;
 
     VUKDataSection(VUKDataManager &dataManager, VUKCConfigManager &config, VUKBatchInfo &batchInfo,
         VUKFieldAjuster *fieldAjuster, qint64 sectionIndex, QPointF offset, QObject *parent = nullptr);
@@ -134,6 +138,10 @@ public:
     void selectFirstField();
     // Selects the first editable field of the record (a details row).
     void selectFirstFieldOfRecord(qint64 row);
+    // Selects the field where the keyer stopped on this page (its set opened
+    // again): the one after the last field the batch file holds a value or
+    // a mark for (VUKKeyboardEntry::resumeField()). Nothing without fields.
+    void selectResumeField();
     // The field the keyboard waits in before the keyer enters one
     // (VUKKeyboardEntry): for a reviewer the first field not yet reviewed;
     // with `grid` only that grid's fields count. Grid none: nowhere.
@@ -284,6 +292,9 @@ private:
     void reloadHeaderData();
     void reloadDetailsData();
     Row emptyDetailRow() const;
+    // The fields in reading order as the keyboard's rules see them; with
+    // `only` that grid's alone.
+    QList<VUKKeyboardEntry::Field> keyboardFields(Grid only) const;
     QRectF detailRect(qint64 column, const Row *rowAbove) const;
     void fillHeaderStickyValues();
     void updateDetailFieldAtRow(qint64 row, qint64 dataColumn);

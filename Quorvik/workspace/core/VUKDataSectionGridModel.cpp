@@ -44,7 +44,10 @@ void VUKDataSectionGridModel::fieldChanged(qint64 tableId, qint64 lineOrder, qin
 {
     if (!isShownTable(tableId))
         return;
-    // A header table's lines are the header grid's columns.
+    // A header table's lines are the header grid's columns, each showing its
+    // line's value, not its label.
+    if (m_grid == VUKDataSection::HeaderGrid && columnIndex != VUKDataSection::HeaderValueColumn)
+        return;
     const qint64 row = m_grid == VUKDataSection::HeaderGrid ? 0 : lineOrder;
     const qint64 column = m_grid == VUKDataSection::HeaderGrid ? lineOrder + 1 : columnIndex + 1;
     if (row < 0 || row >= m_rows || column < 1 || column >= m_columns)

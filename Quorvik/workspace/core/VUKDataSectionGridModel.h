@@ -14,12 +14,13 @@
 // (VUKDataSection::setValue()), which validates and stores them.
 //
 // The grid follows the section's data manager's notifier: a stored field
-// changes its cell, lines added to or removed from the section's table add or
-// remove rows (lines added where the new row stands: the new row, being
-// edited, becomes the first of them and fresh rows follow it, the last one
-// the new row), and the record numbers below them change. Changes the batch
-// file does not hold come from the section (VUKDataSection::entriesChanged),
-// a reload resets the grid.
+// changes its cell (on the header grid only a header line's value, not its
+// label), lines added to or removed from the section's table add or remove
+// rows (lines added where the new row stands: the new row, being edited,
+// becomes the first of them and fresh rows follow it, the last one the new
+// row), and the record numbers below them change. Changes the batch file does
+// not hold come from the section (VUKDataSection::entriesChanged), a reload
+// resets the grid.
 //
 // Why the grid shows the section's entries rather than the batch file: an
 // entry holds more than its field does. The new row is never stored until
@@ -30,9 +31,11 @@
 // section loads its entries from the batch file at each reload and keeps
 // them in step with every change it stores, so the grid reads one source
 // and listens to two, each for what only it knows: the notifier for what
-// the batch file holds, the section for the rest. Nothing else of the batch
-// reaches the grid: the section synchronisation and a form-type change
-// (VUKBatchNotifier::tablesChanged()) show with the section's next reload.
+// the batch file holds, the section for the rest. The section
+// synchronisation runs inside the section's reload, before the entries are
+// read, so what it makes shows with that reload's reset; a form-type change
+// gives the document other sections and columns, and the enter-data mode
+// makes its sections, and so their grids, anew.
 //
 // Roles: the value (DisplayRole; a marked cell shows "Blank" or
 // "Illegible" in blue, ForegroundRole), the cell colour (BackgroundRole),

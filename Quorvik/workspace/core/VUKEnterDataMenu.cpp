@@ -26,6 +26,7 @@ bool isZoom(const QString &action)
 bool handles(const QString &action)
 {
     return action == NavigatePrevious || action == NavigateNext || action == ShowChooseBatchType || isZoom(action)
+        || action == ShowImageViewer || action == FocusNextPane || action == FocusPreviousPane
         || sectionAction(action).has_value();
 }
 
@@ -37,6 +38,8 @@ bool isMenuItemEnabled(const QString &action, const Situation &situation)
         return situation.formTypeButtonEnabled;
     if (isZoom(action))
         return situation.pageShown;
+    if (action == ShowImageViewer)
+        return situation.pageShown && situation.imageViewer;
     if (const std::optional<VUKDataSectionActions::Action> command = sectionAction(action))
         return !situation.pickerOpen && situation.section && situation.section->isMenuItemEnabled(*command);
     return true;

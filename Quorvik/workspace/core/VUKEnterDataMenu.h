@@ -20,6 +20,11 @@ inline const QString ZoomIn = QStringLiteral("zoomIn:");
 inline const QString ZoomOut = QStringLiteral("zoomOut:");
 inline const QString ZoomToFit = QStringLiteral("zoomToFit:");
 inline const QString ZoomToActualSize = QStringLiteral("zoomToActualSize:");
+// The current page in the separate image viewer window.
+inline const QString ShowImageViewer = QStringLiteral("showImageViewer:");
+// The keyboard to the next (previous) pane of the mode (VUKPaneFocus).
+inline const QString FocusNextPane = QStringLiteral("focusNextPane:");
+inline const QString FocusPreviousPane = QStringLiteral("focusPreviousPane:");
 
 struct Situation {
     bool pickerOpen = false; // the form-type picker is shown
@@ -29,14 +34,16 @@ struct Situation {
     // The current section's commands; none while no section is shown.
     const VUKDataSectionCommands *section = nullptr;
     bool pageShown = false; // a page image is shown
+    bool imageViewer = false; // the program has an image viewer window
 };
 
 // The commands the mode serves.
 bool handles(const QString &action);
 // Moving between documents waits while the picker is open; opening the picker
 // follows its button; a section's command follows the section's rule (none
-// while the picker hides the sections); zooming needs a page; any other
-// command of the mode is enabled.
+// while the picker hides the sections); zooming needs a page, the image
+// viewer a page and the viewer; any other command of the mode (moving
+// between its panes too) is enabled.
 bool isMenuItemEnabled(const QString &action, const Situation &situation);
 // The next command is titled as the next button is: "NextSectionMenuItem"
 // before the last section, "NextImageMenuItem" before the last document,

@@ -177,6 +177,7 @@ void VUKEnterDataMode::reloadData()
     m_oldDocumentType = type;
     Q_EMIT sectionsReset();
     selectSectionAtIndex(0);
+    m_resumeKeying = false;
     if (m_forceSelection)
         Q_EMIT formTypePickerRequested();
 }
@@ -249,6 +250,8 @@ VUKEnterDataMode::PageArrows VUKEnterDataMode::pageArrows() const
 
 void VUKEnterDataMode::hideContent()
 {
+    // The mode is left with the set: the next page shown is that of a set opened (again).
+    m_resumeKeying = true;
     if (m_forceSelection)
         m_batchData.setDocType(UndefinedType, m_batchInfo.currentDocIndex());
     Q_EMIT formTypePickerClosing();
@@ -286,6 +289,8 @@ void VUKEnterDataMode::selectSectionAtIndex(qint64 index)
     if (VUKDataSection *shown = currentSection(); shown && shown->selectedGrid() == VUKDataSection::NoGrid) {
         if (shown->isReviewMode())
             shown->waitForKeyboard();
+        else if (m_resumeKeying)
+            shown->selectResumeField();
         else
             shown->selectFirstField();
     }

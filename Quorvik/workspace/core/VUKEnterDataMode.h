@@ -143,7 +143,9 @@ public:
     // -1 when there is no section.
     qint64 currentSectionIndex() const { return m_current; }
     // Makes the section current (loading it when it needs to be); a section
-    // without a selected cell then selects its first field, or in a review
+    // without a selected cell then selects its first field (on the first
+    // page shown after the set was opened, the field where keying stopped,
+    // VUKDataSection::selectResumeField()), or in a review
     // (where selecting passes a field) has the keyboard wait in the first
     // field not yet reviewed (VUKDataSection::waitForKeyboard()). An index
     // outside is ignored.
@@ -248,4 +250,7 @@ private:
     bool m_typeAssigned = false;
     QString m_oldDocumentType;
     bool m_backvardNavigationAccepted = false;
+    // The next page laid out is the first of a set opened: the keyer
+    // resumes where keying stopped on it.
+    bool m_resumeKeying = true;
 };

@@ -1,6 +1,7 @@
 #include "VUKFormTypesList.h"
 
 #include "VUKCConfigManager.h"
+#include "VUKStringExtensions.h"
 
 QList<VUKFormTypesList::Item> VUKFormTypesList::items(
     VUKCConfigManager &config, const QString &currentType, bool forceSelection)
@@ -41,4 +42,12 @@ qsizetype VUKFormTypesList::indexForKey(const QList<Item> &items, const QString 
             return i;
     }
     return -1;
+}
+
+QString VUKFormTypesList::descriptionHtml(const QString &type, const QString &configured, const QString &askToChoose)
+{
+    if (type.isEmpty())
+        return askToChoose;
+    const QString description = VUKStringExtensions::stringByUnescapingXMLEntities(configured);
+    return description.trimmed().isEmpty() ? QString() : description;
 }

@@ -24,4 +24,10 @@ public:
     static QString keyEquivalentForFormTypeAtIndex(qsizetype index);
     // The first item whose shortcut is `typed` (ignoring case); -1 for none.
     static qsizetype indexForKey(const QList<Item> &items, const QString &typed);
+    // What the picker's description box shows for the highlighted form type
+    // `type` whose configured description is `configured`: `askToChoose`
+    // while none is highlighted, else the description with its XML entities
+    // unescaped; null when the form type has none, and the box then gives its
+    // room to the list of its fields rather than stand empty.
+    static QString descriptionHtml(const QString &type, const QString &configured, const QString &askToChoose);
 };

@@ -1,5 +1,6 @@
 #include "VUKJpegDecoder.h"
 
+#include <QIODevice>
 #include <QtEndian>
 
 #include <csetjmp>
@@ -8,6 +9,8 @@
 #include <jpeglib.h>
 
 #include <jerror.h> // after jpeglib.h, whose configuration says which messages exist
+
+#include <vector>
 
 namespace {
 
@@ -65,6 +68,53 @@ void outputNothing(j_common_ptr)
 {
 }
 
+// The file handed to libjpeg a slice at a time (libjpeg's source manager),
+// so that no copy of the whole file is held beside the picture. The slice's
+// memory is the caller's.
+struct Source {
+    jpeg_source_mgr manager; // first: libjpeg sees only this
+    QIODevice *file;
+    JOCTET *slice;
+    std::size_t sliceSize;
+};
+
+constexpr std::size_t DecodeSliceBytes = 64 * 1024;
+
+boolean fillSlice(j_decompress_ptr info)
+{
+    Source &source = *reinterpret_cast<Source *>(info->src);
+    const qint64 got = source.file->read(reinterpret_cast<char *>(source.slice), qint64(source.sliceSize));
+    if (got <= 0) {
+        // As libjpeg's own sources do: a warning (which ends the decoding
+        // here), then an end-of-image marker in place of the missing data.
+        static const JOCTET end[] = {0xFF, JPEG_EOI};
+        WARNMS(info, JWRN_JPEG_EOF);
+        source.manager.next_input_byte = end;
+        source.manager.bytes_in_buffer = sizeof end;
+        return TRUE;
+    }
+    source.manager.next_input_byte = source.slice;
+    source.manager.bytes_in_buffer = std::size_t(got);
+    return TRUE;
+}
+
+void skipBytes(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr &manager = *info->src;
+    if (count <= 0)
+        return;
+    while (std::size_t(count) > manager.bytes_in_buffer) {
+        count -= long(manager.bytes_in_buffer);
+        (*manager.fill_input_buffer)(info);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= std::size_t(count);
+}
+
+void sourceUnused(j_decompress_ptr)
+{
+}
+
 // QImage::Format_RGB32 in memory: 0xFFRRGGBB as a native 32-bit word.
 constexpr J_COLOR_SPACE Rgb32Space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRA : JCS_EXT_ARGB;
 
@@ -80,13 +130,13 @@ void cmykToRgb32(const JSAMPLE *cmyk, QRgb *out, JDIMENSION width)
 // Decodes into `image`. Nothing here may need destroying when libjpeg jumps
 // back to the start: every object with a destructor lives in the caller.
 bool decodeInto(
-    jpeg_decompress_struct &info, ErrorManager &errors, QByteArrayView file, std::int64_t memoryLimit, QImage &image)
+    jpeg_decompress_struct &info, ErrorManager &errors, Source &source, std::int64_t memoryLimit, QImage &image)
 {
     if (setjmp(errors.jump))
         return false;
     jpeg_create_decompress(&info);
     info.mem->max_memory_to_use = static_cast<long>(memoryLimit);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(file.data()), static_cast<unsigned long>(file.size()));
+    info.src = &source.manager;
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = info.num_components == 1 ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : Rgb32Space;
@@ -117,7 +167,7 @@ bool decodeInto(
 
 } // namespace
 
-VUKJpegDecoder::Result VUKJpegDecoder::decode(QByteArrayView file, std::int64_t memoryLimit)
+VUKJpegDecoder::Result VUKJpegDecoder::decode(QIODevice &file, std::int64_t memoryLimit)
 {
     Result result;
     ErrorManager errors{};
@@ -126,7 +176,14 @@ VUKJpegDecoder::Result VUKJpegDecoder::decode(QByteArrayView file, std::int64_t 
     errors.manager.error_exit = stopDecoding;
     errors.manager.emit_message = emitMessage;
     errors.manager.output_message = outputNothing;
-    if (!decodeInto(info, errors, file, memoryLimit, result.image)) {
+    std::vector<JOCTET> slice(DecodeSliceBytes);
+    Source source{{}, &file, slice.data(), slice.size()};
+    source.manager.init_source = sourceUnused;
+    source.manager.fill_input_buffer = fillSlice;
+    source.manager.skip_input_data = skipBytes;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = sourceUnused;
+    if (!decodeInto(info, errors, source, memoryLimit, result.image)) {
         result.image = QImage();
         result.failure = QString::fromLatin1(errors.message);
     }

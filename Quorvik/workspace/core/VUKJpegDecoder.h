@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+
+class QIODevice;
 
 // Decodes a JPEG page with libjpeg itself, so that damaged data is known as
 // damaged. libjpeg decodes past corrupt entropy-coded data (a file cut
@@ -22,7 +23,9 @@
 // Format_RGB32 (CMYK and YCCK ones as Adobe writes them, inverted). The EXIF
 // orientation is not applied. libjpeg's own working memory (a progressive
 // picture's coefficients) is held to `memoryLimit` bytes; the decoded
-// picture is the caller's to have judged by its size before.
+// picture is the caller's to have judged by its size before. The file is
+// read from the device's present position a slice at a time, never held
+// whole; a file that ends before its end-of-image marker is damaged.
 class VUKJpegDecoder {
 public:
     struct Result {
@@ -30,5 +33,5 @@ public:
         QString failure; // why, in libjpeg's words
     };
 
-    static Result decode(QByteArrayView file, std::int64_t memoryLimit);
+    static Result decode(QIODevice &file, std::int64_t memoryLimit);
 };

@@ -1,8 +1,11 @@
 #include "VUKJpegStructure.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -11,6 +14,7 @@ constexpr std::uint8_t Marker = 0xFF;
 constexpr std::uint8_t StartOfImage = 0xD8;
 constexpr std::uint8_t kEndOfImage = 0xD9;
 constexpr std::uint8_t StartOfScan = 0xDA;
+constexpr qsizetype WalkSliceBytes = 64 * 1024;
 constexpr int Coefficients = 64;
 // The precision a coefficient has before any scan brought it.
 constexpr int NotSent = 99;
@@ -129,59 +133,131 @@ private:
     std::vector<Component> m_components;
 };
 
+// The file read a slice at a time, so that walking a scan of many megabytes
+// holds one slice, never the whole file, and finds the next marker byte
+// with memchr rather than byte by byte.
+class Slices {
+public:
+    explicit Slices(QIODevice &file) : m_file(file), m_slice(WalkSliceBytes) { }
+
+    // The next byte; none at the end of the file (or where it cannot be read).
+    std::optional<std::uint8_t> next()
+    {
+        if (m_at == m_end && !refill())
+            return std::nullopt;
+        return std::uint8_t(m_slice[m_at++]);
+    }
+
+    // Passes over the bytes before the next marker byte (0xFF), which
+    // next() then gives; false when the file ends first.
+    bool skipToMarkerByte()
+    {
+        for (;;) {
+            const void *found = std::memchr(m_slice.data() + m_at, Marker, std::size_t(m_end - m_at));
+            if (found) {
+                m_at = static_cast<const char *>(found) - m_slice.data();
+                return true;
+            }
+            if (!refill())
+                return false;
+        }
+    }
+
+    // The next `count` bytes, appended to `bytes` when given; false when the
+    // file ends first.
+    bool take(qsizetype count, QByteArray *bytes = nullptr)
+    {
+        while (count > 0) {
+            if (m_at == m_end && !refill())
+                return false;
+            const qsizetype taken = std::min(count, m_end - m_at);
+            if (bytes)
+                bytes->append(m_slice.data() + m_at, taken);
+            m_at += taken;
+            count -= taken;
+        }
+        return true;
+    }
+
+private:
+    bool refill()
+    {
+        const qint64 got = m_file.read(m_slice.data(), qint64(m_slice.size()));
+        if (got <= 0)
+            return false;
+        m_at = 0;
+        m_end = qsizetype(got);
+        return true;
+    }
+
+    QIODevice &m_file;
+    std::vector<char> m_slice;
+    qsizetype m_at = 0;
+    qsizetype m_end = 0;
+};
+
+// The marker after fill bytes and stray bytes between segments; none when
+// the file ends first.
+std::optional<std::uint8_t> nextMarker(Slices &bytes)
+{
+    if (!bytes.skipToMarkerByte())
+        return std::nullopt;
+    std::optional<std::uint8_t> byte = bytes.next();
+    while (byte == Marker)
+        byte = bytes.next();
+    return byte;
+}
+
+// The marker that ends a scan's entropy-coded data: the first that is
+// neither a stuffed byte nor a restart. None when the file ends first.
+std::optional<std::uint8_t> markerAfterScan(Slices &bytes)
+{
+    for (;;) {
+        const std::optional<std::uint8_t> marker = nextMarker(bytes);
+        if (!marker || (*marker != 0x00 && !isRestart(*marker)))
+            return marker;
+    }
+}
+
 } // namespace
 
-std::optional<QString> VUKJpegStructure::damage(QByteArrayView file)
+std::optional<QString> VUKJpegStructure::damage(QIODevice &file)
 {
-    const auto byteAt = [&](qsizetype i) { return std::uint8_t(file[i]); };
-    const qsizetype size = file.size();
-    if (size < 2 || byteAt(0) != Marker || byteAt(1) != StartOfImage)
+    Slices bytes(file);
+    if (bytes.next() != Marker || bytes.next() != StartOfImage)
         return malformed();
     Frame frame;
-    qsizetype i = 2;
+    std::optional<std::uint8_t> marker = nextMarker(bytes);
     for (;;) {
-        // The next marker: fill bytes before it, and stray bytes between
-        // segments, are passed over.
-        while (i < size && byteAt(i) != Marker)
-            ++i;
-        while (i < size && byteAt(i) == Marker)
-            ++i;
-        if (i >= size)
+        if (!marker)
             return endsEarly();
-        const std::uint8_t marker = byteAt(i++);
-        if (marker == kEndOfImage)
+        if (*marker == kEndOfImage)
             break;
-        if (isStandalone(marker))
+        if (isStandalone(*marker)) {
+            marker = nextMarker(bytes);
             continue;
-        if (i + 2 > size)
+        }
+        const std::optional<std::uint8_t> high = bytes.next();
+        const std::optional<std::uint8_t> low = bytes.next();
+        if (!high || !low)
             return endsEarly();
-        const int length = byteAt(i) << 8 | byteAt(i + 1);
+        const int length = *high << 8 | *low;
         if (length < 2)
             return malformed();
-        if (i + length > size)
+        // Only the frame and scan headers are read; other segments are passed over.
+        const bool header = isFrameHeader(*marker) || *marker == StartOfScan;
+        QByteArray segment;
+        if (!bytes.take(length - 2, header ? &segment : nullptr))
             return endsEarly();
-        const QByteArrayView segment = file.sliced(i + 2, length - 2);
-        i += length;
-        if (isFrameHeader(marker) && !frame.read(marker, segment))
+        if (isFrameHeader(*marker) && !frame.read(*marker, segment))
             return malformed();
-        if (marker != StartOfScan)
+        if (*marker != StartOfScan) {
+            marker = nextMarker(bytes);
             continue;
+        }
         if (!frame.readScan(segment))
             return malformed();
-        // The scan's entropy-coded data runs to the first marker that is
-        // neither a stuffed byte nor a restart.
-        for (;;) {
-            while (i < size && byteAt(i) != Marker)
-                ++i;
-            qsizetype next = i + 1;
-            while (next < size && byteAt(next) == Marker)
-                ++next;
-            if (next >= size)
-                return endsEarly();
-            if (byteAt(next) != 0x00 && !isRestart(byteAt(next)))
-                break; // i is at the marker's first byte
-            i = next + 1;
-        }
+        marker = markerAfterScan(bytes);
     }
     if (!frame.isKnown())
         return malformed();

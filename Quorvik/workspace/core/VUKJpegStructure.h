@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+
+class QIODevice;
 
 // Whether a JPEG file holds its whole picture, judged from its markers alone
 // before anything is decoded: the data must run to the end-of-image marker
@@ -14,13 +15,17 @@
 // closed with an end-of-image marker decodes without a word, blurred or
 // with a colour missing.
 //
-// Segments are walked one by one, a scan's entropy-coded data byte by byte
-// (past stuffed bytes and restart markers). Bytes between segments are
-// tolerated, as decoders tolerate them, and so is anything after the
-// end-of-image marker. What the entropy-coded data says is the decoder's to
-// judge (VUKJpegDecoder).
+// Segments are walked one by one, a scan's entropy-coded data to the marker
+// that ends it (past stuffed bytes and restart markers). Bytes between
+// segments are tolerated, as decoders tolerate them, and so is anything after
+// the end-of-image marker. What the entropy-coded data says is the decoder's
+// to judge (VUKJpegDecoder).
+//
+// The file is read from the device's present position in slices of a fixed
+// size, whatever size the device's reads come in: a page of many megabytes
+// is never held whole.
 class VUKJpegStructure {
 public:
     // Why the picture is not whole (a sentence for the user); none when it is.
-    static std::optional<QString> damage(QByteArrayView file);
+    static std::optional<QString> damage(QIODevice &file);
 };

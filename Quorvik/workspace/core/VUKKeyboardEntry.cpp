@@ -16,6 +16,17 @@ qsizetype VUKKeyboardEntry::waitingField(const QList<Field> &fields, bool review
     return fields.isEmpty() ? -1 : 0;
 }
 
+qsizetype VUKKeyboardEntry::resumeField(const QList<Field> &fields)
+{
+    const auto lastKeyed = std::find_if(fields.rbegin(), fields.rend(), [](const Field &field) { return field.keyed; });
+    if (lastKeyed == fields.rend())
+        return waitingField(fields, false);
+    const qsizetype last = fields.rend() - lastKeyed - 1;
+    const auto next
+        = std::find_if(fields.begin() + last + 1, fields.end(), [](const Field &field) { return field.editable; });
+    return next != fields.end() ? next - fields.begin() : last;
+}
+
 VUKKeyboardEntry::Decision VUKKeyboardEntry::decisionForKey(
     const VUKGridKey &key, const Grid &grid, VUKGridCellIndex arrowTarget)
 {
@@ -24,8 +35,9 @@ VUKKeyboardEntry::Decision VUKKeyboardEntry::decisionForKey(
     const bool waiting = grid.waiting && !grid.current.isNone();
     if (waiting) {
         switch (key.kind) {
+        // Tab passes the waiting field as it passes any: one key a field.
         case VUKGridKey::Tab:
-        case VUKGridKey::Backtab:
+        case VUKGridKey::Backtab: return {true, Decision::Ordinary};
         case VUKGridKey::Return:
         case VUKGridKey::Up:
         case VUKGridKey::Down:

@@ -15,10 +15,14 @@
 //   without entering it (nothing is selected, no field is visited). A
 //   reviewer's page waits this way from the start, in the first field not yet
 //   reviewed: selecting a field counts as reviewing it, so showing the page
-//   must not. The first key the grid acts on enters the waiting field: Tab,
-//   Shift-Tab, Return and the arrows stop there (entering is the move), Delete
+//   must not. The first key the grid acts on enters the waiting field: Return
+//   and the arrows stop there (entering is the move); Tab and Shift-Tab pass
+//   it and go on to the next (previous) field, as they do from any field, so
+//   that a reviewer Tabbing through a page presses Tab once a field; Delete
 //   and a typed letter or digit act on it once entered. A command of the
 //   menus enters it before it acts (the data-entry section's controller).
+// - A page shown again when its set is opened again resumes where the keyer
+//   stopped: in the field after the last one that holds a value or a mark.
 // - The row-header column (a record's number, "Fields") holds no field and
 //   shows no selection: an arrow never makes it current, and an arrow pressed
 //   while it is current (a row chosen by its title) enters the cells, in the
@@ -29,14 +33,16 @@ class VUKKeyboardEntry {
 public:
     // A field of a page, in reading order (header fields, then the records
     // row by row, the new row last): where it is, whether the keyer may edit
-    // it and whether it needs no more review (reviewed, or in the new row,
-    // which holds nothing to review).
+    // it, whether it needs no more review (reviewed, or in the new row,
+    // which holds nothing to review) and whether it holds something keyed
+    // (a stored value or mark).
     struct Field {
         std::int32_t grid = -1;
         qint64 row = -1;
         qint64 column = -1;
         bool editable = true;
         bool reviewed = true;
+        bool keyed = false;
         friend bool operator==(const Field &, const Field &) = default;
     };
 
@@ -46,6 +52,12 @@ public:
     // every field is reviewed, and for a keyer, the first editable field,
     // else the first field.
     static qsizetype waitingField(const QList<Field> &fields, bool review);
+
+    // Where a keyer resumes on a page of a set opened again, as an index
+    // into `fields`, -1 when there is none: the first editable field after
+    // the last keyed one; the last keyed field when no editable field
+    // follows it; the keyer's waitingField() when nothing is keyed.
+    static qsizetype resumeField(const QList<Field> &fields);
 
     // What a grid knows when a key comes.
     struct Grid {

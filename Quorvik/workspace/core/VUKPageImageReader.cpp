@@ -112,19 +112,29 @@ std::optional<VUKPageImage> VUKPageImageReader::read(const QString &path, VUKErr
 // a file cut short, or cut between scans, is refused before a byte of it is
 // decoded, and corrupt data when the decoder meets it, never shown as a
 // picture with grey or blurred parts.
+//
+// The file is walked, then decoded, through one open file a slice at a time.
+// No copy of the whole file is held: one, freed after the picture was made,
+// led the C library's allocator to hand every next picture memory touched
+// for the first time, which made reading a page up to twice as slow. The
+// program replaces a page by renaming a new file over it, which leaves the
+// file open here as it was between the walk and the decoding.
 std::optional<QImage> VUKPageImageReader::readJpeg(const QString &path, VUKError *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         VUKSetError(error, pageError(FileNotReadable, path, file.errorString()));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (const std::optional<QString> damage = VUKJpegStructure::damage(bytes)) {
+    if (const std::optional<QString> damage = VUKJpegStructure::damage(file)) {
         VUKSetError(error, pageError(DecodingFailed, path, *damage));
         return std::nullopt;
     }
-    VUKJpegDecoder::Result decoded = VUKJpegDecoder::decode(bytes, JpegWorkingMemoryLimitBytes);
+    if (!file.seek(0)) {
+        VUKSetError(error, pageError(FileNotReadable, path, file.errorString()));
+        return std::nullopt;
+    }
+    VUKJpegDecoder::Result decoded = VUKJpegDecoder::decode(file, JpegWorkingMemoryLimitBytes);
     if (decoded.image.isNull()) {
         VUKSetError(error, pageError(DecodingFailed, path, decoded.failure));
         return std::nullopt;

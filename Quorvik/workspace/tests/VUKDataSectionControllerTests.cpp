@@ -177,12 +177,11 @@ TEST_F(VUKDataSectionControllerTest, AReviewPageWaitsInItsFirstFieldUntilAKeyEnt
     EXPECT_EQ(audit({H, 0, 1}), VUKFieldEntry::NotReviewed);
     EXPECT_TRUE(m_controller->button(VUKDataSectionCommands::Action::MarkFieldBlank)->isEnabled())
         << "the commands act on the field the keyboard waits in";
+    // The first Tab passes the field it waited in and goes on: one key a field.
     QTest::keyClick(header(), Qt::Key_Tab);
     EXPECT_FALSE(header()->isWaiting());
-    EXPECT_EQ(current(), (Cell{H, 0, 1})) << "Tab entered the field it waited in";
-    EXPECT_EQ(audit({H, 0, 1}), VUKFieldEntry::AuditPass);
-    QTest::keyClick(header(), Qt::Key_Tab);
-    EXPECT_EQ(current(), (Cell{H, 0, 2}));
+    EXPECT_EQ(audit({H, 0, 1}), VUKFieldEntry::AuditPass) << "Tab passed the field it waited in";
+    EXPECT_EQ(current(), (Cell{H, 0, 2})) << "the first Tab moved on";
     EXPECT_EQ(audit({H, 0, 2}), VUKFieldEntry::AuditPass);
 
     // A record chosen by its title: the arrows go into its cells.

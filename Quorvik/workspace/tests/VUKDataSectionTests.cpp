@@ -5,6 +5,7 @@
 // document, a reviewer's differences from keyer A, moving between fields,
 // and configurations and batch files it must survive. After a save Python's
 // xml.etree reads the batch file on its own.
+#include "VUKBatchNotifier.h"
 #include "VUKBundle.h"
 #include "VUKDataSectionActions.h"
 #include "VUKDataSectionCommands.h"
@@ -83,6 +84,18 @@ const char kConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
   </DocumentType>
 </ProjectConfiguration>
 )";
+
+// The section's two grids as item models, each checked by the model tester.
+struct TestedGridModels {
+    explicit TestedGridModels(VUKDataSection &section)
+        : header(section, VUKDataSection::HeaderGrid), details(section, VUKDataSection::DetailsGrid)
+    {
+    }
+    VUKDataSectionGridModel header;
+    VUKDataSectionGridModel details;
+    QAbstractItemModelTester headerTester{&header, QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester detailsTester{&details, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
 
 class VUKDataSectionTest : public VUKDataSectionFixture {
 protected:
@@ -554,10 +567,9 @@ TEST_F(VUKDataSectionTest, AHugePastedTextIntoTheNewRowIsStoredWhole)
 
 TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
 {
-    VUKDataSectionGridModel header(section(), H);
-    VUKDataSectionGridModel details(section(), D);
-    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TestedGridModels grids(section());
+    VUKDataSectionGridModel &header = grids.header;
+    VUKDataSectionGridModel &details = grids.details;
     EXPECT_EQ(details.rowCount(), 1);
     EXPECT_EQ(details.headerData(0, Qt::Vertical).toString(), VUKDataSectionGridModel::newRowTitle());
     ASSERT_TRUE(details.setData(details.index(0, 2), QStringLiteral("x")));
@@ -577,16 +589,56 @@ TEST_F(VUKDataSectionTest, GridModelsShowValuesPlaceholdersAndColours)
     EXPECT_FALSE(details.setData(details.index(0, 0), QStringLiteral("x"))) << "the row-header column";
 }
 
+TEST_F(VUKDataSectionTest, GridModelsMapAnAnnouncedFieldToTheOneCellShowingIt)
+{
+    key(D, 0, 1, QStringLiteral("Smith"));
+    TestedGridModels grids(section());
+    VUKDataSectionGridModel &header = grids.header;
+    VUKDataSectionGridModel &details = grids.details;
+    QSignalSpy headerChanged(&header, &QAbstractItemModel::dataChanged);
+    QSignalSpy detailsChanged(&details, &QAbstractItemModel::dataChanged);
+    const qint64 headerTable = section().headerTableId();
+    const qint64 detailTable = section().detailTableId();
+    // The field announced (table, line, column index) and the cell that
+    // changes, "header r,c" or "details r,c"; empty for none.
+    const struct {
+        const char *why;
+        qint64 table, line, column;
+        const char *cell;
+    } cases[] = {
+        {"a header line's value: the header column of that line", headerTable, 2, 1, "header 0,3"},
+        {"a header line's label: shown by no cell", headerTable, 2, 0, ""},
+        {"a record's field: its row and column", detailTable, 0, 1, "details 0,2"},
+        {"a line the grid has no row for", detailTable, 5, 1, ""},
+        {"a column the grid does not have", detailTable, 0, 9, ""},
+        {"a table of another section", detailTable + headerTable + 1, 0, 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        headerChanged.clear();
+        detailsChanged.clear();
+        Q_EMIT section().notifier().fieldChanged(c.table, c.line, c.column);
+        QStringList cells;
+        for (const auto &[name, spy] : {std::pair{"header", &headerChanged}, std::pair{"details", &detailsChanged}}) {
+            for (const QList<QVariant> &signal : std::as_const(*spy)) {
+                const QModelIndex from = signal.at(0).toModelIndex();
+                EXPECT_EQ(from, signal.at(1).toModelIndex()) << "one cell";
+                cells.append(QStringLiteral("%1 %2,%3").arg(QLatin1String(name)).arg(from.row()).arg(from.column()));
+            }
+        }
+        EXPECT_EQ(cells.join(u"; ").toStdString(), c.cell);
+    }
+}
+
 TEST_F(VUKDataSectionTest, GridModelsFollowRecordsAddedInsertedDeletedExchangedAndMoved)
 {
     open(1, QStringLiteral("Census"), 1); // the section records are moved to
     open(1);
     key(D, 0, 1, QStringLiteral("Smith"));
     key(D, 1, 1, QStringLiteral("Jones"));
-    VUKDataSectionGridModel header(section(), H);
-    VUKDataSectionGridModel details(section(), D);
-    QAbstractItemModelTester headerTester(&header, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester detailsTester(&details, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TestedGridModels grids(section());
+    VUKDataSectionGridModel &header = grids.header;
+    VUKDataSectionGridModel &details = grids.details;
     QSignalSpy inserted(&details, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&details, &QAbstractItemModel::rowsRemoved);
     QSignalSpy reset(&details, &QAbstractItemModel::modelReset);

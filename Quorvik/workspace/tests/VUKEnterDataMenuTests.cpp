@@ -45,6 +45,9 @@ TEST(EnterDataMenuTest, TheModeServesOnlyItsOwnCommands)
     EXPECT_TRUE(handles(QStringLiteral("cut:"))) << "the current section's command";
     EXPECT_TRUE(handles(QStringLiteral("navigateToNextRow:")));
     EXPECT_TRUE(handles(QStringLiteral("zoomToFit:")));
+    EXPECT_TRUE(handles(QStringLiteral("showImageViewer:")));
+    EXPECT_TRUE(handles(QStringLiteral("focusNextPane:")));
+    EXPECT_TRUE(handles(QStringLiteral("focusPreviousPane:")));
     EXPECT_FALSE(handles(QStringLiteral("showHandwritingSample:"))) << "the window's own command";
     EXPECT_FALSE(handles(QStringLiteral("selectNextDocument:"))) << "the window's own command";
     EXPECT_FALSE(handles(QStringLiteral("navigateNext"))) << "names are compared whole";
@@ -59,4 +62,29 @@ TEST(EnterDataMenuTest, SectionCommandsNeedAShownSectionAndZoomAPage)
     Situation noPage;
     EXPECT_FALSE(isMenuItemEnabled(ZoomToActualSize, noPage)) << "nothing to zoom";
     EXPECT_TRUE(titleKey(QStringLiteral("cut:"), noPage).isEmpty());
+}
+
+TEST(EnterDataMenuTest, TheImageViewerNeedsAPageAndTheViewerThePanesNothing)
+{
+    const struct {
+        const char *fault;
+        bool pageShown;
+        bool viewer;
+        bool pickerOpen;
+        bool showViewer;
+    } rows[] = {
+        {"a page and the viewer", true, true, false, true},
+        {"no page to show", false, true, false, false},
+        {"no viewer to show it in", true, false, false, false},
+        {"the picker open", true, true, true, true},
+    };
+    for (const auto &row : rows) {
+        Situation situation;
+        situation.pageShown = row.pageShown;
+        situation.imageViewer = row.viewer;
+        situation.pickerOpen = row.pickerOpen;
+        EXPECT_EQ(isMenuItemEnabled(ShowImageViewer, situation), row.showViewer) << row.fault;
+        EXPECT_TRUE(isMenuItemEnabled(FocusNextPane, situation)) << row.fault << ": the keyboard stays free";
+        EXPECT_TRUE(isMenuItemEnabled(FocusPreviousPane, situation)) << row.fault << ": the keyboard stays free";
+    }
 }

@@ -26,8 +26,11 @@
 #include "VUKImageFocusedView.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGeometry.h"
+#include "VUKImageViewer.h"
+#include "VUKKeyingSplit.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKManualDelay.h"
+#include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMenuContainedButton.h"
 #include "VUKMessageBoxPrompter.h"
@@ -36,6 +39,7 @@
 #include "VUKSplitView.h"
 #include "VUKTabView.h"
 #include "VUKTooltip.h"
+#include "VUKTooltipBalloon.h"
 #include "VUKUserDefaults.h"
 #include "VUKValidationInfoController.h"
 
@@ -43,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -144,6 +149,8 @@ protected:
         services.opener = &m_opener;
         services.links = &m_links;
         services.prompts = &m_prompter;
+        m_viewer = std::make_unique<VUKImageViewer>(m_prompter, m_defaults);
+        services.imageViewer = m_viewer.get();
         m_controller = std::make_unique<VUKEnterDataModeController>(
             VUKModeSession{&m_info, m_data.get(), nullptr, nullptr, m_config.get()}, *m_window, services);
         m_window->mode = m_controller.get();
@@ -196,9 +203,19 @@ protected:
     VUKMessageBoxPrompter m_prompter;
     VUKFakeWebView *m_web = nullptr;
     VUKManualDelay *m_tipsDelay = nullptr;
+    std::unique_ptr<VUKImageViewer> m_viewer;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<VUKEnterDataModeController> m_controller;
 };
+
+// The forced picker of page 1 answered with its first form type ("Census").
+void chooseFirstFormType(VUKEnterDataModeController &controller)
+{
+    QCoreApplication::processEvents();
+    QTest::keyClick(controller.formTypesList(), Qt::Key_1);
+    controller.formTypesDoneButton()->click();
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -453,6 +470,24 @@ TEST_F(VUKEnterDataModeControllerTest, MenuCommandsWaitForThePickerAndFollowTheS
     EXPECT_FALSE(m_controller->formTypesView()->isVisible());
 }
 
+// Escape in the form-type picker cancels it, unless the keyer must choose.
+TEST_F(VUKEnterDataModeControllerTest, EscapeCancelsThePickerUnlessAFormTypeMustBeChosen)
+{
+    m_controller->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    QCoreApplication::processEvents(); // the forced picker of an undefined page
+    QListWidget *types = m_controller->formTypesList();
+    ASSERT_TRUE(m_controller->formTypesView()->isVisible());
+    QTest::keyClick(types, Qt::Key_Escape);
+    EXPECT_TRUE(m_controller->formTypesView()->isVisible()) << "Escape left a page without a form type";
+    chooseFirstFormType(*m_controller);
+    m_controller->perform(QStringLiteral("showChooseBatchType:"));
+    ASSERT_TRUE(m_controller->formTypesView()->isVisible());
+    QTest::keyClick(types, Qt::Key_Escape);
+    EXPECT_FALSE(m_controller->formTypesView()->isVisible()) << "Escape did not cancel the picker";
+    EXPECT_EQ(m_info.currentDocType(), QStringLiteral("Census"));
+}
+
 TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndListsItsFields)
 {
     QCoreApplication::processEvents(); // the forced picker, nothing highlighted
@@ -479,9 +514,14 @@ TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndLi
     EXPECT_EQ(m_opener.opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/census"))});
     EXPECT_FALSE(fake->navigate(QUrl(QStringLiteral("file:///etc/passwd")), VUKWebLinkPolicy::Navigation::Other));
 
-    m_controller->formTypesList()->setCurrentRow(3); // "None": no fields
-    EXPECT_EQ(shownHtml(description), QString());
+    EXPECT_TRUE(description->widget()->isVisibleTo(m_controller->formTypesView()));
+
+    m_controller->formTypesList()->setCurrentRow(3); // "None": no fields, no description
+    EXPECT_FALSE(description->widget()->isVisibleTo(m_controller->formTypesView()))
+        << "an empty description box stands in the picker";
     EXPECT_EQ(fields->rowCount(), 0);
+    m_controller->formTypesList()->setCurrentRow(1);
+    EXPECT_TRUE(description->widget()->isVisibleTo(m_controller->formTypesView()));
 }
 
 TEST(VUKFormTypesViewTest, TheBoxAndItsPointerAreFilledAndTheCornersLeftClear)
@@ -589,7 +629,8 @@ TEST_F(VUKEnterDataModeControllerTest, TheTipsShowOneAtATimeASecondAfterThePageA
         return tips;
     };
     EXPECT_EQ(shown(), QList<VUKTooltip *>{tools});
-    EXPECT_EQ(tools->anchorView(), m_controller->mediaImageViewController()->view());
+    EXPECT_EQ(tools->anchorView(), m_controller->mediaImageViewController()->toolsView())
+        << "the tip about the page's tools points at them";
     EXPECT_EQ(QApplication::focusWidget(), focus) << "a tip took the keyer's focus";
 
     QMessageBox sheet(m_controller->view()->window());
@@ -803,4 +844,183 @@ TEST_F(VUKEnterDataModeControllerTest, EveryPageOfTheProjectOpensAtTheZoomTheKey
     showPage(2);
     EXPECT_EQ(media->mediaView()->zoomMode(), int(VUKImageGeometry::FitImage));
     EXPECT_EQ(media->zoomComboBox()->currentIndex(), int(VUKImageGeometry::FitImage));
+}
+
+// Tab moves between a grid's fields: F6 and Shift+F6 (the menu commands)
+// take the keyboard pane by pane round the mode, the page's tools among them
+// (the buttons with menus too), and back to the field where keying stopped.
+TEST_F(VUKEnterDataModeControllerTest, F6TakesTheKeyboardRoundThePanesAndBackToTheField)
+{
+    chooseFirstFormType(*m_controller);
+    m_controller->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    VUKDataSectionController *section = m_controller->currentSectionController();
+    ASSERT_NE(section, nullptr);
+    key(D, 0, 1, QStringLiteral("Smith"));
+    section->focusSelectedGrid();
+    ASSERT_EQ(QApplication::focusWidget(), section->detailsGrid());
+    QWidget *tools = m_controller->mediaImageViewController()->toolsView();
+    QWidget *page = m_controller->mediaImageViewController()->view();
+    const auto focusIn = [](const QWidget *area) {
+        const QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == area || area->isAncestorOf(focus));
+    };
+
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    ASSERT_TRUE(focusIn(tools)) << "F6 from the records did not reach the page's tools";
+    m_controller->perform(QStringLiteral("focusPreviousPane:"));
+    EXPECT_EQ(QApplication::focusWidget(), section->detailsGrid()) << "Shift+F6 from the tools";
+    EXPECT_EQ(section->section().currentCell(), (VUKDataSection::Cell{D, 0, 1})) << "back where keying stopped";
+
+    // Tab goes on through the tools: the buttons of the strip and the instructions.
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    QList<QWidget *> reached;
+    for (int n = 0; n < 12 && focusIn(page); ++n) {
+        reached.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (VUKMenuContainedButton *button : page->findChildren<VUKMenuContainedButton *>()) {
+        if (button->isVisible()) {
+            EXPECT_TRUE(reached.contains(button)) << "Tab passes a tool by: " << button->title().toStdString();
+        }
+    }
+    // Along the strip as it reads, left to right, the page after it.
+    const QRect stripLine(QPoint(0, 0), QSize(page->width(), tools->geometry().bottom() + 1));
+    int x = -1;
+    bool pageReached = false;
+    for (QWidget *stop : reached) {
+        const QPoint at = stop->mapTo(page, QPoint());
+        if (!stripLine.contains(at)) {
+            pageReached = true;
+            continue;
+        }
+        EXPECT_FALSE(pageReached) << "Tab leaves the strip for the page before " << stop->metaObject()->className();
+        EXPECT_GE(at.x(), x) << "Tab goes back along the strip to " << stop->metaObject()->className();
+        x = at.x();
+    }
+    section->focusSelectedGrid();
+
+    // Round the panes: tools, page controls, commands, records.
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    EXPECT_TRUE(focusIn(m_controller->view()) && !focusIn(m_controller->splitView())) << "the page controls";
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    EXPECT_TRUE(focusIn(section->view()) && !focusIn(section->detailsGrid()) && !focusIn(section->headerGrid()))
+        << "the section's commands";
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    EXPECT_EQ(QApplication::focusWidget(), section->detailsGrid()) << "round to the records";
+    m_controller->perform(QStringLiteral("focusPreviousPane:"));
+    EXPECT_TRUE(focusIn(section->view()) && !focusIn(section->detailsGrid())) << "Shift+F6 from the records";
+}
+
+// The current page in the viewer by the menu's command, the keyboard on the
+// viewer's list of pages; the main window's pop-up is a list of pages to
+// open, and shows its title again once one is open.
+TEST_F(VUKEnterDataModeControllerTest, TheViewerOpensAtTheCurrentPageAndThePopUpShowsItsTitleAgain)
+{
+    chooseFirstFormType(*m_controller);
+    key(D, 0, 1, QStringLiteral("Smith"));
+    m_controller->navigateNextButton()->click();
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_TRUE(m_controller->isMenuItemEnabled(QStringLiteral("showImageViewer:")));
+    m_controller->perform(QStringLiteral("showImageViewer:"));
+    ASSERT_TRUE(m_viewer->isVisible());
+    VUKMediaImageView *shown = m_viewer->mediaImageViewController()->mediaView();
+    EXPECT_EQ(shown->mediaFileURL(), QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("p2.png"))));
+    EXPECT_EQ(m_viewer->selectImagePopUpButton()->currentIndex(), 2) << "the viewer's list shows the page shown";
+    EXPECT_EQ(m_viewer->focusWidget(), m_viewer->selectImagePopUpButton());
+    m_viewer->close();
+
+    QComboBox *popUp = m_controller->pagePopUp();
+    popUp->setCurrentIndex(3);
+    Q_EMIT popUp->activated(3);
+    EXPECT_EQ(shown->mediaFileURL(), QUrl::fromLocalFile(m_folder.filePath(QStringLiteral("p3.png"))));
+    EXPECT_EQ(popUp->currentIndex(), 0) << "the pop-up repeats the page beside the page's label";
+    m_controller->hideContent();
+    EXPECT_FALSE(m_viewer->isVisible());
+}
+
+// At 1366 pixels, the getting-started tips cover none of the controls the
+// keyer needs: the tools tip points at the page's tools, the others lie
+// past the rows of buttons rather than over them.
+TEST_F(VUKEnterDataModeControllerTest, TheTipsCoverNoButtonOfTheWindow)
+{
+    chooseFirstFormType(*m_controller);
+    m_controller->view()->resize(1366, 680);
+    QCoreApplication::processEvents();
+    m_tipsDelay->fire();
+    QWidget *window = m_controller->view()->window();
+    for (VUKTooltip *tip :
+        {m_controller->toolsTooltip(), m_controller->selectFormTypeTooltip(), m_controller->shortcutsTooltip()}) {
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->isShown()) << tip->tooltipId().toStdString();
+        const QRect frame(tip->frameView()->mapTo(window, QPoint()), tip->frameView()->size());
+        // The frame's margin holds the arrow, which touches its anchor or crosses a gap.
+        const int room = int(VUKTooltipBalloon::ArrowRoom);
+        const QRect balloon = frame.adjusted(room, room, -room, -room);
+        QList<QWidget *> controls;
+        for (QWidget *w : window->findChildren<QAbstractButton *>())
+            controls.append(w);
+        for (QWidget *w : window->findChildren<VUKMenuContainedButton *>())
+            controls.append(w);
+        for (QWidget *w : window->findChildren<QComboBox *>())
+            controls.append(w);
+        for (QWidget *control : controls) {
+            if (!control->isVisible() || tip->frameView()->isAncestorOf(control))
+                continue;
+            const QRect at(control->mapTo(window, QPoint()), control->size());
+            EXPECT_FALSE(balloon.intersects(at))
+                << tip->tooltipId().toStdString() << " covers " << control->metaObject()->className() << " "
+                << control->objectName().toStdString();
+        }
+        tip->performClose();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A page of few records leaves the height to the page, not to white space
+// under the records; the height the window gains goes to the page. (The
+// divider keeps its distance from both ends, H x 175 / M of the window: here
+// the window is at its minimum height, 175.)
+TEST_F(VUKEnterDataModeControllerTest, ThePageTakesTheHeightTheRecordsDoNotNeed)
+{
+    m_controller->hideContent();
+    m_info.setCurrentDocIndex(2);
+    m_info.setCurrentDocType(m_data->docTypeForDocIndex(2));
+    auto controller = std::make_unique<VUKEnterDataModeController>(
+        VUKModeSession{&m_info, m_data.get(), nullptr, nullptr, m_config.get()}, *m_window, [this] {
+            VUKEnterDataModeController::Services services;
+            services.defaults = &m_defaults;
+            services.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
+            services.opener = &m_opener;
+            services.links = &m_links;
+            services.prompts = &m_prompter;
+            return services;
+        }());
+    m_window->mode = controller.get();
+    QWidget window;
+    window.setMinimumHeight(1000);
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(controller->view());
+    const auto giveBack = qScopeGuard([&controller] { controller->view()->setParent(nullptr); });
+    window.resize(1920, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    controller->displayContent();
+    QSplitter *split = controller->splitView();
+    VUKGridView *records = controller->currentSectionController()->detailsGrid();
+    const int row = records->verticalHeader()->defaultSectionSize();
+    const int rows = row * VUKKeyingSplit::MinimumRecordRows;
+    QTest::qWait(50); // the page laid out
+    // Room for the rows of records the section wants, and no more.
+    EXPECT_LE(records->viewport()->height(), rows + row) << "white space under the records";
+    EXPECT_GE(records->viewport()->height(), rows - 2) << "the records lost their rows";
+    EXPECT_GT(split->sizes().value(0), split->sizes().value(1) * 3 / 2) << "the page is left no more height";
+    const int page = split->sizes().value(0);
+    window.resize(1920, 1100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->sizes().value(0), page + 100) << "the height gained went elsewhere than to the page";
+    controller->hideContent();
+    m_window->mode = m_controller.get();
 }

@@ -332,6 +332,27 @@ TEST_F(VUKEnterDataModeTest, KeysDocumentsForwardAndBack)
     EXPECT_TRUE(mode().pageArrows().previous);
 }
 
+// A set opened again resumes where keying stopped on the page it opens at;
+// pages reached from there open at their first field.
+TEST_F(VUKEnterDataModeTest, ASetOpenedAgainResumesWhereKeyingStopped)
+{
+    open();
+    EXPECT_EQ(current().currentCell(), (Cell{H, 0, 1})) << "a page with nothing keyed";
+    key({H, 0, 1}, QStringLiteral("St Mary"));
+    key({D, 0, 1}, QStringLiteral("Smith"));
+    // The set is left and opened again at the same page.
+    mode().hideContent();
+    mode().reloadData();
+    EXPECT_EQ(current().currentCell(), (Cell{D, 0, 2})) << "after the last keyed field";
+    // A page reached from there, and the resumed page reached again, start at their first field.
+    mode().navigateNext();
+    EXPECT_TRUE(m_prompts.alerts.empty());
+    ASSERT_EQ(m_info.currentDocIndex(), 2);
+    EXPECT_EQ(current().currentCell(), (Cell{H, 0, 1}));
+    m_window->selectPrevDocument();
+    EXPECT_EQ(current().currentCell(), (Cell{H, 0, 1})) << "going back is no reopening";
+}
+
 TEST_F(VUKEnterDataModeTest, OnlyHeaderValuesOnAFormWithRecordsAskBeforeLeaving)
 {
     open();
@@ -598,6 +619,29 @@ TEST(VUKFormTypesListRules, ShortcutKeys)
     EXPECT_EQ(VUKFormTypesList::indexForKey(items, QStringLiteral("0")), 9);
     EXPECT_EQ(VUKFormTypesList::indexForKey(items, QStringLiteral("Q")), -1);
     EXPECT_EQ(VUKFormTypesList::indexForKey(items, QString()), -1);
+}
+
+TEST(VUKFormTypesListRules, TheDescriptionBoxShowsNothingEmpty)
+{
+    const QString ask = QStringLiteral("Choose a form type");
+    const struct {
+        const char *fault;
+        const char *type;
+        const char *configured;
+        QString expected;
+    } rows[] = {
+        {"no form type highlighted: asked to choose", "", "", ask},
+        {"a description shown, its entities unescaped", "Census", "&lt;b&gt;A census&lt;/b&gt;",
+            QStringLiteral("<b>A census</b>")},
+        {"a form type without description leaves no empty box", "Census", "", QString()},
+        {"white space is no description", "Census", " \n ", QString()},
+    };
+    for (const auto &row : rows) {
+        const QString shown = VUKFormTypesList::descriptionHtml(
+            QString::fromLatin1(row.type), QString::fromLatin1(row.configured), ask);
+        EXPECT_EQ(shown, row.expected) << row.fault;
+        EXPECT_EQ(shown.isNull(), row.expected.isNull()) << row.fault;
+    }
 }
 
 TEST_F(VUKEnterDataModeTest, FormTypesWithFieldsComeFirstAndTheCurrentOneIsMarkedUnlessForced)

@@ -42,6 +42,43 @@ TEST(VUKKeyboardEntry, TheFieldTheKeyboardWaitsIn)
         EXPECT_EQ(VUKKeyboardEntry::waitingField(c.fields, c.review), c.expected) << c.fault;
 }
 
+TEST(VUKKeyboardEntry, WhereAKeyerResumesOnAPageOpenedAgain)
+{
+    // A header of two fields, two records of three (the first column not
+    // editable in the second case), then the new row; `keyed` marks the
+    // fields holding a value or a mark, in reading order.
+    const auto page = [](const QList<int> &keyed, bool firstColumnEditable = true) {
+        QList<Field> fields{{kHeader, 0, 1}, {kHeader, 0, 2}};
+        for (qint64 row = 0; row < 3; ++row) {
+            for (qint64 column = 1; column <= 3; ++column)
+                fields.append({kDetails, row, column, column > 1 || firstColumnEditable});
+        }
+        for (int at : keyed)
+            fields[at].keyed = true;
+        return fields;
+    };
+    struct Case {
+        const char *fault;
+        QList<Field> fields;
+        qsizetype expected;
+    };
+    const Case cases[] = {
+        {"a page with nothing keyed starts at its first field", page({}), 0},
+        {"the header keyed: the first record's first field", page({0, 1}), 2},
+        {"stopped inside a record: the field after the last keyed", page({0, 1, 2, 3}), 4},
+        {"a record keyed whole: the next record", page({0, 1, 2, 3, 4}), 5},
+        {"a field left empty before the last keyed one is passed", page({0, 3}), 4},
+        {"the field after the last keyed one not editable: the next editable", page({0, 1, 2, 3, 4}, false), 6},
+        {"a marked field at the end of a page counts as keyed", page({0, 1, 2, 3, 4, 5, 6, 7}), 8},
+        {"the last field keyed: stay on it", {{kHeader, 0, 1, true, true, true}, {kHeader, 0, 2, true, true, true}}, 1},
+        {"nothing editable after the last keyed one: stay on it",
+            {{kHeader, 0, 1, true, true, true}, {kHeader, 0, 2, false}}, 0},
+        {"a page without fields resumes nowhere", {}, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKKeyboardEntry::resumeField(c.fields), c.expected) << c.fault;
+}
+
 TEST(VUKKeyboardEntry, WhatAKeyDoesWhereTheKeyboardWaitsAndOnTheRowHeader)
 {
     const VUKGridKey tab{VUKGridKey::Tab};
@@ -72,8 +109,10 @@ TEST(VUKKeyboardEntry, WhatAKeyDoesWhereTheKeyboardWaitsAndOnTheRowHeader)
     };
     const Case cases[] = {
         // Where the keyboard waits, the first move enters the field.
-        {"Tab where the keyboard waits enters that field", tab, waitingAt({0, 1}), {0, 2}, enterAndStop},
-        {"Shift-Tab where it waits enters that field", backtab, waitingAt({0, 2}), {0, 1}, enterAndStop},
+        {"Tab where the keyboard waits passes that field and goes on", tab, waitingAt({0, 1}), {0, 2},
+            {true, Decision::Ordinary}},
+        {"Shift-Tab where it waits passes that field and goes back", backtab, waitingAt({0, 2}), {0, 1},
+            {true, Decision::Ordinary}},
         {"Return where it waits enters that field", enter, waitingAt({0, 1}), {0, 1}, enterAndStop},
         {"an arrow where it waits enters that field", down, waitingAt({0, 1}), {1, 1}, enterAndStop},
         {"Left where it waits does not go to the row header", left, waitingAt({0, 1}), {0, 0}, enterAndStop},

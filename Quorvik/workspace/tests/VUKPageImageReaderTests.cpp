@@ -57,31 +57,6 @@ double meanDifference(const QImage &a, const QImage &b)
     return sum / (3.0 * a.width() * a.height());
 }
 
-// Where the entropy-coded data of the scan starting at `scan` begins.
-qsizetype scanDataStart(const QByteArray &jpeg, qsizetype scan)
-{
-    return scan + 2 + (std::uint8_t(jpeg[scan + 2]) << 8 | std::uint8_t(jpeg[scan + 3]));
-}
-
-// `jpeg` cut at `at` and closed with an end-of-image marker, as a download
-// cut short and "repaired" looks.
-QByteArray closedAt(const QByteArray &jpeg, qsizetype at)
-{
-    return jpeg.left(at) + QByteArray("\xFF\xD9", 2);
-}
-
-// `jpeg` with `count` bytes of its first scan's data, from its middle on,
-// overwritten with other bytes (none of them a marker's).
-QByteArray overwritten(const QByteArray &jpeg, qsizetype count)
-{
-    const qsizetype start = scanDataStart(jpeg, VUKTestJpeg::scanStarts(jpeg).front());
-    QByteArray bytes = jpeg;
-    const qsizetype middle = start + (bytes.size() - 2 - start) / 2;
-    for (qsizetype i = 0; i < count; ++i)
-        bytes[middle + i] = char((i * 37 + 11) & 0x7F);
-    return bytes;
-}
-
 class VUKPageImageReaderTest : public testing::Test {
 protected:
     QString write(const QString &name, const QByteArray &bytes)
@@ -276,7 +251,10 @@ TEST_F(VUKPageImageReaderTest, AJpegWithDamagedDataIsDamagedAndEveryWholeKindIsA
 {
     const QImage colour = VUKTestImages::page(640, 480);
     const QImage grey = colour.convertToFormat(QImage::Format_Grayscale8);
+    using VUKTestJpeg::closedAt;
     using VUKTestJpeg::encode;
+    using VUKTestJpeg::overwritten;
+    using VUKTestJpeg::scanDataStart;
     const QByteArray baseline = encode(colour);
     const QByteArray progressive = encode(colour, {.progressive = true});
     const QByteArray restarts = encode(colour, {.restartRows = 1});

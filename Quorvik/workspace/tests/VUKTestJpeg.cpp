@@ -74,4 +74,24 @@ std::vector<qsizetype> scanStarts(const QByteArray &jpeg)
     return starts;
 }
 
+qsizetype scanDataStart(const QByteArray &jpeg, qsizetype scan)
+{
+    return scan + 2 + (std::uint8_t(jpeg[scan + 2]) << 8 | std::uint8_t(jpeg[scan + 3]));
+}
+
+QByteArray closedAt(const QByteArray &jpeg, qsizetype at)
+{
+    return jpeg.left(at) + QByteArray("\xFF\xD9", 2);
+}
+
+QByteArray overwritten(const QByteArray &jpeg, qsizetype count)
+{
+    const qsizetype start = scanDataStart(jpeg, scanStarts(jpeg).front());
+    QByteArray bytes = jpeg;
+    const qsizetype middle = start + (bytes.size() - 2 - start) / 2;
+    for (qsizetype i = 0; i < count; ++i)
+        bytes[middle + i] = char((i * 37 + 11) & 0x7F);
+    return bytes;
+}
+
 } // namespace VUKTestJpeg

@@ -7,7 +7,8 @@
 
 // JPEG fixtures made with libjpeg as encoders make them, beyond what Qt's
 // writer offers: restart markers, a colour picture in separate scans, Adobe
-// CMYK, an EXIF segment; and the places in a file where its scans begin.
+// CMYK, an EXIF segment; the places in a file where its scans begin; and
+// files damaged as downloads and disks damage them.
 namespace VUKTestJpeg {
 
 struct Options {
@@ -27,5 +28,14 @@ struct Options {
 QByteArray encode(const QImage &image, const Options &options = {});
 // The offsets of the start-of-scan markers (FF DA) of a file, in order.
 std::vector<qsizetype> scanStarts(const QByteArray &jpeg);
+// Where the entropy-coded data of the scan starting at `scan` begins.
+qsizetype scanDataStart(const QByteArray &jpeg, qsizetype scan);
+
+// `jpeg` cut at `at` and closed with an end-of-image marker, as a download
+// cut short and "repaired" looks.
+QByteArray closedAt(const QByteArray &jpeg, qsizetype at);
+// `jpeg` with `count` bytes of its first scan's data, from its middle on,
+// overwritten with other bytes (none of them a marker's).
+QByteArray overwritten(const QByteArray &jpeg, qsizetype count);
 
 } // namespace VUKTestJpeg

@@ -190,3 +190,9 @@ std::optional<std::string> VUKWOstrelStatsWebServiceImpl::soapActionForServiceSt
 {
     return wsaActionForServiceStub(operation, stubCreation);
 }
+
+bool VUKWOstrelStatsWebServiceImpl::isIdempotentForServiceStub(
+    std::string_view operation, const VUKWServiceStubCreation &) const
+{
+    return Operations::isIdempotent(operation);
+}

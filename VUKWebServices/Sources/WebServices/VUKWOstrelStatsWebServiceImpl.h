@@ -65,6 +65,8 @@ public:
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
     std::optional<std::string> soapActionForServiceStub(
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
+    bool isIdempotentForServiceStub(
+        std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
 
 private:
     // One SOAP call of `operation` on the call path; the result of `send`,

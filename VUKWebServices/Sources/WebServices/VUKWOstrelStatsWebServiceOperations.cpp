@@ -161,6 +161,12 @@ bool VUKWOstrelStatsWebServiceOperations::isOperation(std::string_view operation
     return std::find(kOperations.begin(), kOperations.end(), operation) != kOperations.end();
 }
 
+bool VUKWOstrelStatsWebServiceOperations::isIdempotent(std::string_view operation)
+{
+    return std::find(kIdempotentOperations.begin(), kIdempotentOperations.end(), operation)
+        != kIdempotentOperations.end();
+}
+
 std::string VUKWOstrelStatsWebServiceOperations::actionForOperation(std::string_view operation)
 {
     std::string action(kStatsActionPrefix);

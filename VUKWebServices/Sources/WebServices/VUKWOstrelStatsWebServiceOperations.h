@@ -49,7 +49,23 @@ public:
         kVUKWOstrelStatsWebServiceOperationGetActivityBadgeThreshold, kVUKWOstrelStatsWebServiceOperationSetUserRole,
         kVUKWOstrelStatsWebServiceOperationSubmitUserVote, kVUKWOstrelWebServiceOperationSubmitReview};
 
+    // The operations that only ask, whose request the transport may send
+    // twice (see VUKWOstrelWebServiceOperations::kIdempotentOperations): all
+    // but the role, the vote and the review, which the service stores.
+    static constexpr std::array<std::string_view, 17> kIdempotentOperations = {
+        kVUKWOstrelStatsWebServiceOperationGetLiveWsUrl, kVUKWOstrelStatsWebServiceOperationGetStagingWsUrl,
+        kVUKWOstrelStatsWebServiceOperationGetVersion, kVUKWOstrelStatsWebServiceOperationGetRequiredVersion,
+        kVUKWOstrelStatsWebServiceOperationGetStagingUpdateUrl, kVUKWOstrelStatsWebServiceOperationGetVendorUpdateUrl,
+        kVUKWOstrelStatsWebServiceOperationGetLiveUpdateUrl, kVUKWOstrelStatsWebServiceOperationGetVendorNewsUrl,
+        kVUKWOstrelStatsWebServiceOperationGetStatsFolder, kVUKWOstrelStatsWebServiceOperationGetLocalizedStrings,
+        kVUKWOstrelStatsWebServiceOperationGetQuorvikLinkURLs, kVUKWOstrelStatsWebServiceOperationGetReviewOptions,
+        kVUKWOstrelStatsWebServiceOperationGetUserVoteInfo, kVUKWOstrelStatsWebServiceOperationGetUserInfo,
+        kVUKWOstrelStatsWebServiceOperationGetUserInfoRecent,
+        kVUKWOstrelStatsWebServiceOperationDoesUserQualifyAsArbitrator,
+        kVUKWOstrelStatsWebServiceOperationGetActivityBadgeThreshold};
+
     static bool isOperation(std::string_view operation);
+    static bool isIdempotent(std::string_view operation);
     // "http://localhost/OstrelStatsService/<operation>": the SOAP action and
     // the addressing action of every statistics operation.
     static std::string actionForOperation(std::string_view operation);

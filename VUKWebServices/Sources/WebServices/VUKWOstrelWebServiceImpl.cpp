@@ -338,6 +338,12 @@ std::optional<std::string> VUKWOstrelWebServiceImpl::soapActionForServiceStub(
     return wsaActionForServiceStub(operation, stubCreation);
 }
 
+bool VUKWOstrelWebServiceImpl::isIdempotentForServiceStub(
+    std::string_view operation, const VUKWServiceStubCreation &) const
+{
+    return Operations::isIdempotent(operation);
+}
+
 QUrl VUKWOstrelWebServiceImpl::apiServiceURL() const
 {
     QUrl url;

@@ -127,6 +127,8 @@ public:
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
     std::optional<std::string> soapActionForServiceStub(
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
+    bool isIdempotentForServiceStub(
+        std::string_view operation, const VUKWServiceStubCreation &stubCreation) const override;
 
 private:
     template<class Result> using Send = std::function<VUKWReply<Result>(VUKSoapStub &stub, VUKSoapEnvironment &env)>;

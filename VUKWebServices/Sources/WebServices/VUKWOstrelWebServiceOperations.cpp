@@ -218,6 +218,12 @@ bool VUKWOstrelWebServiceOperations::isOperation(std::string_view operation)
     return std::find(kOperations.begin(), kOperations.end(), operation) != kOperations.end();
 }
 
+bool VUKWOstrelWebServiceOperations::isIdempotent(std::string_view operation)
+{
+    return std::find(kIdempotentOperations.begin(), kIdempotentOperations.end(), operation)
+        != kIdempotentOperations.end();
+}
+
 std::string VUKWOstrelWebServiceOperations::actionForOperation(std::string_view operation)
 {
     std::string action(kActionPrefix);

@@ -60,7 +60,24 @@ public:
         kVUKWOstrelWebServiceOperationTCAccepted, kVUKWOstrelWebServiceOperationUploadBatchData,
         kVUKWOstrelWebServiceOperationUploadBatchStats};
 
+    // The operations that only ask: sent twice, one changes nothing on the
+    // service, so the transport may send it again when its connection dies
+    // before the reply (and it keeps a connection open from an earlier
+    // call). The service may act on any other (a set handed out, returned,
+    // completed or rejected; an upload, a setting, a log line stored), and
+    // its request never goes out twice.
+    static constexpr std::array<std::string_view, 15> kIdempotentOperations = {
+        kVUKWOstrelWebServiceOperationGetUserGuid, kVUKWOstrelWebServiceOperationDownloadDataFile,
+        kVUKWOstrelWebServiceOperationDownloadDictionary, kVUKWOstrelWebServiceOperationDownloadFileFromConfigFolder,
+        kVUKWOstrelWebServiceOperationGetAvailableProjects, kVUKWOstrelWebServiceOperationGetConfigFilenameList,
+        kVUKWOstrelWebServiceOperationGetConfigVersion, kVUKWOstrelWebServiceOperationGetCountryCode,
+        kVUKWOstrelWebServiceOperationGetImageFileList, kVUKWOstrelWebServiceOperationGetInitVector,
+        kVUKWOstrelWebServiceOperationGetMaxBatchesAllowed, kVUKWOstrelWebServiceOperationGetSocietyListForProject,
+        kVUKWOstrelWebServiceOperationGetSymKey, kVUKWOstrelWebServiceOperationGetUserRole,
+        kVUKWOstrelWebServiceOperationTCAccepted};
+
     static bool isOperation(std::string_view operation);
+    static bool isIdempotent(std::string_view operation);
     // "http://localhost/OstrelWebService/<operation>": the SOAP action and the
     // addressing action of every keying operation.
     static std::string actionForOperation(std::string_view operation);

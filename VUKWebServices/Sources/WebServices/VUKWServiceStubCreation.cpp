@@ -76,6 +76,7 @@ void VUKWServiceStubCreation::addPropertiesForOptions(
     options.setSoapVersion(VUKSoapVersion::Soap11);
     options.setTimeoutMilliseconds(m_timeoutMilliseconds);
     options.setCancelFlag(m_cancelFlag);
+    options.setIdempotent(m_dataProvider.isIdempotentForServiceStub(operation, *this));
     if (m_requiresSecureTransport)
         addSSLPropertiesForOptions(options, env);
 }

@@ -26,8 +26,9 @@ enum class VUKWAddressingVersion { MemberSubmission2004 };
 // requires secure transport refuses an endpoint that is neither https nor a
 // loopback address; the options get the WS-Addressing version, the anonymous
 // reply-to, the operation's addressing and SOAP actions from the provider,
-// SOAP 1.1 (each operation's wrapper sends 1.2), the call's timeout and its
-// cancel flag; the service client gets the service's WS-Policy, the security
+// SOAP 1.1 (each operation's wrapper sends 1.2), the call's timeout, its
+// cancel flag and whether the provider calls the operation idempotent (only
+// then may the transport send its request twice); the service client gets the service's WS-Policy, the security
 // context (clock skew 86400 s) and the "addressing" module.
 //
 // This class serves the statistics service, whose calls carry no user;

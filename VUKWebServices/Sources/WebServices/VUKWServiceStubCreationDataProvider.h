@@ -13,7 +13,8 @@ class VUKSoapEnvironment;
 class VUKWServiceStubCreation;
 
 // What a stub creation asks of the facade it works for: the service's stub
-// and policy file, and, per operation, the addressing and SOAP actions.
+// and policy file, and, per operation, the addressing and SOAP actions and
+// whether its request may be sent twice.
 // Both facades adopt it; the stub creation knows no service itself.
 class VUKWServiceStubCreationDataProvider {
 public:
@@ -39,6 +40,14 @@ public:
         std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
     {
         return std::nullopt;
+    }
+    // Whether `operation` only asks, so that its request may go out twice
+    // (VUKSoapOptions::isIdempotent); not by default: the service may act on
+    // a request of an operation it does not know to be a question.
+    virtual bool isIdempotentForServiceStub(
+        std::string_view operation, const VUKWServiceStubCreation &stubCreation) const
+    {
+        return false;
     }
 
     // The endpoint a facade's stub factory is given for the facade's address:

@@ -132,7 +132,16 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &readCallback);
     curl_easy_setopt(transfer, CURLOPT_READDATA, this);
-    curl_easy_setopt(transfer, CURLOPT_SEEKFUNCTION, &seekCallback);
+    // libcurl sends a request again, on a new connection, when a connection
+    // it reused dies after the request went out and before any reply. The
+    // service may have acted on it (a set reserved or completed, an upload
+    // stored), so only a request that only asks is let go twice: it may be
+    // rewound. Any other goes on a new connection, on which libcurl never
+    // sends again, and cannot be rewound either; a connection that dies under
+    // it fails the call as the connection was lost.
+    const bool idempotent = m_client.isIdempotent();
+    curl_easy_setopt(transfer, CURLOPT_FRESH_CONNECT, idempotent ? 0L : 1L);
+    curl_easy_setopt(transfer, CURLOPT_SEEKFUNCTION, idempotent ? &seekCallback : nullptr);
     curl_easy_setopt(transfer, CURLOPT_SEEKDATA, this);
     curl_easy_setopt(transfer, CURLOPT_HTTPHEADER, headers.get());
 

@@ -23,7 +23,9 @@ class VUKWCurlConnectionPool;
 // from the engine's message, keeps the response head and buffers the body
 // (up to the engine's reply cap), and later hands the response to the engine.
 // A client the caller has cancelled sends nothing; a transfer under way when
-// the caller cancels ends within about a second, as Cancelled.
+// the caller cancels ends within about a second, as Cancelled. Only a request
+// the client calls idempotent reuses a connection left open and may go out
+// twice; any other goes on a new connection and is sent once.
 //
 // States: created; completed (the transfer ended, with or without a URL
 // error); received (the response handed over, or the failure reported).

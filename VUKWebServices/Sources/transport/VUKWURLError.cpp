@@ -43,7 +43,10 @@ constexpr CurlMapping kCurlMappings[] = {
     {CURLE_PEER_FAILED_VERIFICATION, VUKWURLError::ServerCertificateUntrusted},
     {CURLE_BAD_CONTENT_ENCODING, VUKWURLError::CannotDecodeContentData},
     {CURLE_FILESIZE_EXCEEDED, VUKWURLError::DataLengthExceedsMaximum},
-    {CURLE_SEND_FAIL_REWIND, VUKWURLError::RequestBodyStreamExhausted},
+    // libcurl asks to send a body again only when the connection died after
+    // the request went out; a request that must not go out twice cannot be
+    // rewound, so the call ends as its connection did.
+    {CURLE_SEND_FAIL_REWIND, VUKWURLError::NetworkConnectionLost},
     {CURLE_SSL_ENGINE_INITFAILED, VUKWURLError::SecureConnectionFailed},
     {CURLE_SSL_CACERT_BADFILE, VUKWURLError::SecureConnectionFailed},
     {CURLE_SSL_SHUTDOWN_FAILED, VUKWURLError::SecureConnectionFailed},

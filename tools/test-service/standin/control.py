@@ -5,7 +5,8 @@ travels over the network.
 
 Commands ({"command": ..., ...}):
   script      queue a behaviour: "behaviour", "operation" ("*": any), "times"
-              (1; -1: every request) and the behaviour's own parameters
+              (1; -1: every request), "after" (0: how many requests of the
+              operation pass it first) and the behaviour's own parameters
   accounts    replace the accepted accounts: "accounts": {user: token}
   requests    answer {"requests": [...]} (method, path, query, headers, body, clientPort)
   violations  answer {"violations": [...]}: faults found in our requests

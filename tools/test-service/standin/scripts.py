@@ -1,6 +1,8 @@
 """Scripted behaviours: a test asks that the next request(s) for an
 operation (or "*" for any) be answered in a given way instead of from the
-canned data. Scripts are used in the order they were given."""
+canned data, or those after the first "after" of them (the second
+reservation of a download, say). Scripts are used in the order they were
+given."""
 import threading
 
 from standin import responses
@@ -24,14 +26,20 @@ class ScriptBook:
         times = script.get("times", 1)
         if not isinstance(times, int) or times == 0 or times < -1:
             raise ScriptError("times is a positive count, or -1 for every request")
+        after = script.get("after", 0)
+        if not isinstance(after, int) or isinstance(after, bool) or after < 0:
+            raise ScriptError("after is a count of requests, 0 or more")
         with self._lock:
-            self._scripts.append(dict(script, times=times))
+            self._scripts.append(dict(script, times=times, after=after))
 
     def take(self, operation):
         """The script for this request, if any, used up by one."""
         with self._lock:
             for script in self._scripts:
                 if script.get("operation", "*") in ("*", operation):
+                    if script["after"] > 0:
+                        script["after"] -= 1  # not yet: this request passes it
+                        continue
                     if script["times"] > 0:
                         script["times"] -= 1
                         if script["times"] == 0:
