@@ -29,18 +29,16 @@ build: deps
 	  echo '$(CONFIGURE)'; $(CONFIGURE); fi
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The tests of the program as installed (label Install) run after the rest, on
-# their own: beside the last of the others, the moved program's first start
-# has been seen to show no main window within its minute.
 test: build
-	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -LE '^Install$$' $(CTEST_ARGS)
-	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The program against the local demonstration service (tools/test-service --demo),
-# which stops when the program ends. A configured build tree is only brought up
-# to date (Ninja configures again by itself when a CMake file changed), and the
-# packages are checked again only when scripts/install-deps changed since they
-# were last checked: an unchanged tree starts the program at once.
+# which stops when the program ends. Only what the program needs is built (the
+# target quorvik-run: the program, its libraries and its resource folder; the
+# tests are built by `make build` and `make test`). A configured build tree is
+# only brought up to date (Ninja configures again by itself when a CMake file
+# changed), and the packages are checked again only when scripts/install-deps
+# changed since they were last checked: an unchanged tree starts the program at once.
 DEPS_STAMP = $(BUILD)/.install-deps.stamp
 
 $(DEPS_STAMP): scripts/install-deps
@@ -49,8 +47,8 @@ $(DEPS_STAMP): scripts/install-deps
 	touch $@
 
 run: $(DEPS_STAMP)
-	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS); \
-	else $(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS); fi
+	@if [ -f $(BUILD)/build.ninja ]; then cmake --build $(BUILD) -j $(JOBS) --target quorvik-run; \
+	else $(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS) --target quorvik-run; fi
 	scripts/run-demo $(BUILD)/bin/quorvik
 
 # The program, its libraries, resources and desktop files under $(PREFIX)
@@ -78,8 +76,7 @@ asan-build: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 asan-test: asan-build
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^(locale|Install)$$' $(CTEST_ARGS)
-	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -L '^Install$$' $(CTEST_ARGS)
+	scripts/test-session ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE '^locale$$' $(CTEST_ARGS)
 
 # The benchmark programs in Release, for their figures (run by hand; bench/README.md).
 bench: deps

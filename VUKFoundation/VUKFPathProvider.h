@@ -50,11 +50,11 @@ public:
     // Removes the temporary folder with its contents, when it is this user's.
     static bool removeTemporaryPath();
 
-    // The per-user folder of the running program's instance lock and of the
-    // socket a second start reaches it through (VUKSingleInstance): the
-    // temporary folder's path followed by ".instance". Unlike the temporary
-    // folder it is not removed at quit, so that a program still ending holds
-    // its lock to the last. Never created here.
+    // The per-user folder of the socket a second start reaches the running
+    // program through (VUKSingleInstance; the lock itself is in the
+    // application folder): the temporary folder's path followed by
+    // ".instance". Unlike the temporary folder it is not removed at quit, so
+    // that a program still ending answers to the last. Never created here.
     static QString instancePath();
     // Creates it as createTemporaryPath() creates the temporary folder.
     static bool createInstancePath();

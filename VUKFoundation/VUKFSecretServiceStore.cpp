@@ -119,20 +119,59 @@ GObjectPtr<SecretService> connectService(const Deadline &deadline)
     return service;
 }
 
-// The items of the service; none when the search fails.
+// Whether the error says an item is no longer there: another program (a
+// second program on the same keyring, a password manager) removed it between
+// our search and our use of it. gnome-keyring answers NoSuchObject for an item
+// it no longer has, D-Bus an unknown method or object for its path.
+bool isGone(const GError *error)
+{
+    return g_error_matches(error, SECRET_ERROR, SECRET_ERROR_NO_SUCH_OBJECT)
+        || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)
+        || g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_OBJECT);
+}
+
+// How often a search is made again when an item it found went before it was
+// read: each time another program removed one of the service's items in that
+// moment.
+constexpr int SearchAttempts = 5;
+
+// The items of the service; none when the search fails. An item removed by
+// another program while it was being read fails libsecret's whole search
+// ("No such secret item"); the search is then made again, and finds what
+// remains.
 std::optional<ItemListPtr> searchItems(
     SecretService *secretService, const QString &service, SecretSearchFlags flags, const Deadline &deadline)
 {
-    GError *error = nullptr;
     const GHashTablePtr attributes = attributesFor(service);
-    ItemListPtr items(secret_service_search_sync(secretService, &genericPasswordSchema(), attributes.get(),
-        static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | flags), deadline.cancellable(), &error));
-    GErrorPtr owned(error);
-    if (error) {
-        warn("searching", error);
-        return std::nullopt;
+    for (int attempt = 1;; ++attempt) {
+        GError *error = nullptr;
+        ItemListPtr items(secret_service_search_sync(secretService, &genericPasswordSchema(), attributes.get(),
+            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | flags), deadline.cancellable(), &error));
+        GErrorPtr owned(error);
+        if (!error)
+            return items;
+        if (!isGone(error) || attempt == SearchAttempts) {
+            warn("searching", error);
+            return std::nullopt;
+        }
     }
-    return items;
+}
+
+// Deletes the items; one that another program removed already counts as
+// deleted. False when an item stays.
+bool deleteItems(GList *items, const char *step, const Deadline &deadline)
+{
+    bool deleted = true;
+    for (GList *node = items; node; node = node->next) {
+        GError *error = nullptr;
+        if (!secret_item_delete_sync(static_cast<SecretItem *>(node->data), deadline.cancellable(), &error)
+            && !isGone(error)) {
+            warn(step, error);
+            deleted = false;
+        }
+        GErrorPtr owned(error);
+    }
+    return deleted;
 }
 
 QString attributeValue(GHashTable *attributes, const char *name)
@@ -208,21 +247,13 @@ bool VUKFSecretServiceStore::replaceItemsForService(
         secret_item_create_sync(collection.get(), &genericPasswordSchema(), attributes.get(),
             service.toUtf8().constData(), value.get(), SECRET_ITEM_CREATE_NONE, deadline.cancellable(), &error));
     GErrorPtr createError(error);
-    if (!created) {
+    // The new item is stored when the service made it, even when another
+    // program removed it before libsecret had read it back.
+    if (!created && !isGone(error)) {
         warn("storing", error);
         return false;
     }
-
-    bool removed = true;
-    for (GList *node = earlier->get(); node; node = node->next) {
-        error = nullptr;
-        if (!secret_item_delete_sync(static_cast<SecretItem *>(node->data), deadline.cancellable(), &error)) {
-            warn("removing an earlier item", error);
-            removed = false;
-        }
-        GErrorPtr deleteError(error);
-    }
-    return removed;
+    return deleteItems(earlier->get(), "removing an earlier item", deadline);
 }
 
 void VUKFSecretServiceStore::removeItemsForService(const QString &service)
@@ -231,11 +262,7 @@ void VUKFSecretServiceStore::removeItemsForService(const QString &service)
     const GObjectPtr<SecretService> secretService = connectService(deadline);
     if (!secretService)
         return;
-    GError *error = nullptr;
-    const GHashTablePtr attributes = attributesFor(service);
-    if (!secret_service_clear_sync(
-            secretService.get(), &genericPasswordSchema(), attributes.get(), deadline.cancellable(), &error)
-        && error)
-        warn("removing", error);
-    GErrorPtr owned(error);
+    if (const std::optional<ItemListPtr> found
+        = searchItems(secretService.get(), service, SECRET_SEARCH_NONE, deadline))
+        deleteItems(found->get(), "removing", deadline);
 }

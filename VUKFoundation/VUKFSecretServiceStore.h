@@ -12,7 +12,9 @@
 // The Secret Service is a D-Bus peer that may be missing, locked, or slow to
 // answer. Each operation, with all the D-Bus calls it makes, is cancelled when
 // it takes longer than the timeout and then fails. A locked collection is
-// never unlocked from here: its items read as having no secret.
+// never unlocked from here: its items read as having no secret. Other
+// programs share the keyring: an item one of them removes while an operation
+// runs counts as removed, never as the operation's failure.
 //
 // May be used from any thread.
 class VUKFSecretServiceStore : public VUKFKeychainStore {

@@ -17,6 +17,9 @@
 # service name (the credential an earlier sign-in left), so they take turns
 # with each other; KEYRING_TESTS <regex> does the same for the tests of the
 # binary whose names match. The rest of the tests keep to keyrings of their own.
+# A test without it whose program signs in through the desktop's keyring
+# replaces the credential another test's program is reading, which then shows
+# its sign-in instead of its main window.
 # GERMAN_LOCALE registers every test a second time, prefixed "de_DE/", run under
 # LC_ALL=de_DE.UTF-8 to catch locale-dependent number and date text; these
 # carry the label `locale` too (the sanitizer run leaves them out).

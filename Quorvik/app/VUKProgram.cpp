@@ -198,7 +198,7 @@ VUKSubmissionSurveyController *VUKProgram::survey() const
 
 std::unique_ptr<VUKSingleInstance> VUKProgram::claimInstance()
 {
-    return std::make_unique<VUKSingleInstance>(
+    return std::make_unique<VUKSingleInstance>(VUKFPathProvider::applicationPath(),
         VUKFPathProvider::createInstancePath() ? VUKFPathProvider::instancePath() : QString());
 }
 

@@ -68,8 +68,9 @@ public:
     VUKProgram(const VUKProgram &) = delete;
     VUKProgram &operator=(const VUKProgram &) = delete;
 
-    // One program per user: the lock of the user's instance folder
-    // (VUKSingleInstance), to be taken before anything touches the user's
+    // One program for the user's files: the lock in the application folder
+    // (VUKSingleInstance), with the socket of later starts in the user's
+    // instance folder, to be taken before anything else touches the user's
     // files and held until the program's objects are gone.
     static std::unique_ptr<VUKSingleInstance> claimInstance();
     // A start that found the program running: its window comes to the front,

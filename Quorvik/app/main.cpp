@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Quorvik"), problem);
         return 1;
     }
-    // One program per user, decided before anything touches the user's files:
+    // One program for the user's files, decided before anything else touches them:
     // a second start hands over to the running one and ends. The lock is held
     // until the very end, after the program's objects are gone.
     const std::unique_ptr<VUKSingleInstance> instance = VUKProgram::claimInstance();

@@ -3,6 +3,7 @@
 // (scripts/test-session). Every test uses a service name of its own, since the
 // tests run in parallel against the one keyring.
 #include "VUKFKeychain.h"
+#include "VUKFSecretServiceStore.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestPaths.h"
 
@@ -146,6 +147,33 @@ TEST_F(VUKFDefaultKeychainTest, SecretToolFindsOnlyTheNewerItem)
     EXPECT_EQ(result.errors.count(QStringLiteral("attribute.account = ")), 1) << result.errors.toStdString();
     EXPECT_TRUE(result.errors.contains(QStringLiteral("attribute.account = ben\n")));
     EXPECT_TRUE(result.errors.contains(QStringLiteral("attribute.service = %1").arg(m_service)));
+}
+
+// Another program removes the service's items while this one works on them
+// (a second program on the same keyring, a password manager's clean-up): an
+// item gone between the search and its use is no failure. Storing succeeds,
+// and a lookup answers the items that remain instead of failing as if there
+// were no keyring.
+TEST_F(VUKFDefaultKeychainTest, ItemsAnotherProgramRemovesMeanwhileAreNoFailure)
+{
+    QProcess remover;
+    remover.start(QStringLiteral("bash"),
+        {QStringLiteral("-c"), QStringLiteral("while :; do secret-tool clear service \"$1\"; done"),
+            QStringLiteral("remover"), m_service});
+    ASSERT_TRUE(remover.waitForStarted());
+    VUKFSecretServiceStore store;
+    int failedStores = 0;
+    int failedLookups = 0;
+    for (int round = 0; round < 100; ++round) {
+        if (!store.replaceItemsForService(m_service, QStringLiteral("anna"), QByteArray::number(round)))
+            ++failedStores;
+        if (!store.itemsForService(m_service))
+            ++failedLookups;
+    }
+    remover.kill();
+    remover.waitForFinished();
+    EXPECT_EQ(failedStores, 0) << "an earlier item another program removed failed the store";
+    EXPECT_EQ(failedLookups, 0) << "an item another program removed failed the lookup";
 }
 
 TEST(VUKFDefaultKeychainUnreachableTest, AnswersNoneWithoutASecretService)

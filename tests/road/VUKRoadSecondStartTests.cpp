@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,18 @@ TEST(VUKRoadSecondStart, ASecondStartWhileTheFirstDownloadsHandsOverAndTouchesNo
     ASSERT_TRUE(QFileInfo(temporary).isDir());
     const qsizetype signIns = service->calls().count(QStringLiteral("GetUserGuid"));
 
-    // The user starts the program again.
+    // The user starts the program again, on the folders the first uses (this
+    // process's are its test-mode folders).
     QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const std::pair<const char *, QStandardPaths::StandardLocation> folders[] = {
+        {"XDG_DATA_HOME", QStandardPaths::GenericDataLocation},
+        {"XDG_CONFIG_HOME", QStandardPaths::GenericConfigLocation},
+        {"XDG_CACHE_HOME", QStandardPaths::GenericCacheLocation},
+    };
+    for (const auto &[variable, location] : folders)
+        environment.insert(QString::fromLatin1(variable), QStandardPaths::writableLocation(location));
+    second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::SeparateChannels);
     second.start(VUKTestPaths::build(QStringLiteral(VUK_QUORVIK_PROGRAM)), {});
     ASSERT_TRUE(second.waitForStarted(30'000));

@@ -7,36 +7,53 @@
 
 class QLocalServer;
 
-// One running program per user, as desktop applications are: two programs of
-// one user work against each other (one's clean-up removes the pages the
-// other is downloading, both write one batch file, the first to quit removes
-// the other's temporary folder).
+// One running program for the user's files, as desktop applications are: two
+// programs on one application folder work against each other (one's clean-up
+// removes the pages the other is downloading, both write one batch file, the
+// first to quit removes the other's temporary folder).
 //
-// The first start holds an exclusive lock on "instance.lock" in the user's
-// instance folder (VUKFPathProvider::instancePath(): private to the user, in
-// $XDG_RUNTIME_DIR or the per-user temporary folder) for as long as it runs,
-// and listens on the socket "activate" beside it. A later start finds the
-// lock taken: it asks the running program, through that socket, to bring its
-// window to the front, and ends without touching anything else. The lock
-// goes with the process, however it ends, so a crash leaves no stale lock;
-// the socket a crash leaves is replaced by the next first start.
+// The lock guards the files themselves: the first start holds an exclusive
+// lock on "instance.lock" in the application folder for as long as it runs,
+// whatever the environment of a later start says (another runtime folder,
+// none, another computer sharing the home over the network). It is a byte
+// range lock of the file (fcntl, open file description): the kernel drops it
+// when the process ends however it ends, so a crash or kill -9 leaves no lock
+// behind, and NFS carries it to the server, where a computer that crashed
+// loses it once its lease runs out. (A lock file whose presence is the lock,
+// as QLockFile's, can tell a dead holder only on the same computer: after a
+// crash on another it keeps the user out, or it has to be taken as stale
+// after a while although its holder still runs. flock() locks are not
+// carried to the server by every network file system.)
 //
-// The check comes before anything touches the user's files. Without a
-// folder, or when the lock cannot be had, nothing is checked (the program
-// runs as it would without the lock) and problem() says why.
+// The first start also listens on a local socket in `socketFolder`, private
+// to the user (the runtime folder), and writes into the lock file where: its
+// computer's name and the socket's path. A later start finds the lock taken,
+// reads that record and, on the same computer, asks the running program
+// through the socket to bring its window to the front; then it ends without
+// touching anything else. The socket's name comes from the application
+// folder, so programs of other application folders that share the runtime
+// folder never take each other's socket; one a crash left is replaced by the
+// next first start of the same folder.
+//
+// The check comes before anything else touches the user's files. When the
+// lock file cannot be opened or the file system takes no locks, nothing is
+// checked (the program runs as it would without the lock) and problem() says
+// why.
 //
 // Main thread (the socket's requests arrive through the event loop).
 class VUKSingleInstance : public QObject {
 public:
     enum class Standing {
-        First, // this program holds the lock and listens
-        Second, // another program of the user holds it
-        Unchecked, // the folder or the lock could not be had: see problem()
+        First, // this program holds the lock
+        Second, // another program holds it
+        Unchecked, // the lock could not be had: see problem()
     };
 
-    // Takes the lock in `folder`, a folder of the user's alone
-    // (VUKFPathProvider::createInstancePath() makes it); none: nothing is checked.
-    explicit VUKSingleInstance(const QString &folder, QObject *parent = nullptr);
+    // Takes the lock in `dataFolder`, the application folder whose files it
+    // guards; none: nothing is checked. Listens in `socketFolder`, a folder of
+    // the user's alone (VUKFPathProvider::createInstancePath() makes it);
+    // none: a later start cannot reach this program.
+    VUKSingleInstance(const QString &dataFolder, const QString &socketFolder, QObject *parent = nullptr);
     ~VUKSingleInstance() override;
     VUKSingleInstance(const VUKSingleInstance &) = delete;
     VUKSingleInstance &operator=(const VUKSingleInstance &) = delete;
@@ -53,16 +70,21 @@ public:
 
     // A second start: asks the running program to bring its window to the
     // front, waiting at most `timeoutMs` for its answer. True when it
-    // answered that it did.
+    // answered that it did; false also when it runs on another computer or
+    // has no socket.
     bool activateRunningProgram(int timeoutMs) const;
 
 private:
+    void lock(const QString &lockPath);
+    void listen(const QString &socketFolder, const QString &dataFolder);
+    void findRunningProgram(const QString &socketFolder, const QString &dataFolder);
     void acceptRequests();
 
-    QString m_folder;
     Standing m_standing = Standing::Unchecked;
     QString m_problem;
     int m_lock = -1;
     QLocalServer *m_server = nullptr;
+    // A second start: the socket the running program named in the lock file.
+    QString m_runningSocket;
     ActivationHandler m_activate;
 };

@@ -6,11 +6,14 @@
 #include "VUKBundle.h"
 #include "VUKFKeychain.h"
 #include "VUKTestDesktop.h"
+#include "VUKTestEnvironment.h"
 #include "VUKTestPaths.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +24,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -41,12 +46,13 @@ QString desktopEntry()
     return QFileInfo::exists(installed) ? installed : VUKTestPaths::source(QStringLiteral("desktop/quorvik.desktop"));
 }
 
-// Starts the program pointed at `service`; false when it did not start. Its
-// output goes to the test's unless `channels` keeps it.
+// Starts the program pointed at `service`, in `environment` (the test's
+// when none is given); false when it did not start. Its output goes to the
+// test's unless `channels` keeps it.
 bool startProgram(QProcess &program, const VUKTestService &service,
-    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels)
+    QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels,
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUORVIK_SERVICE_URL"), service.keyingServiceUrl());
     environment.insert(QStringLiteral("QUORVIK_STATS_SERVICE_URL"), service.statisticsServiceUrl());
     program.setProcessEnvironment(environment);
@@ -76,6 +82,15 @@ bool hasContent(const QImage &image)
         }
     }
     return false;
+}
+
+// A private folder of the test's home, made for the case `name`.
+QString privateFolder(const QString &name)
+{
+    const QString folder = VUKTestEnvironment::homePath() + u'/' + name;
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
 }
 
 } // namespace
@@ -136,9 +151,11 @@ TEST(VUKProgramTest, StartsAgainstTheDemonstrationServiceShowsItsWindowAndQuitsC
     keyring.removeCredentialsForService(serviceId);
 }
 
-// A second start while the program runs for the same user hands over to the
-// running one: the running program's window comes to the front, and the
-// second start ends at once with exit code 0, without signing in.
+// A second start while the program runs on the same home hands over to the
+// running one, wherever the second start's runtime folder is: the running
+// program's window comes to the front, and the second start ends at once with
+// exit code 0, without signing in. A program killed outright leaves nothing
+// that keeps the next start out.
 TEST(VUKProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithoutSigningIn)
 {
     QString error;
@@ -155,32 +172,68 @@ TEST(VUKProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEndsWithoutS
     const qsizetype signIns = service->calls().count(QStringLiteral("GetUserGuid"));
     ASSERT_GE(signIns, 1);
 
-    QProcess second;
-    ASSERT_TRUE(startProgram(second, *service, QProcess::SeparateChannels));
-    const bool ended = second.waitForFinished(30'000);
-    const QString said = QString::fromUtf8(second.readAllStandardError());
-    if (!ended)
-        second.kill();
-    ASSERT_TRUE(ended) << "the second start kept running: " << said.toStdString();
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(said.contains(QStringLiteral("already running; its window was brought to the front")))
-        << said.toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running) << "the running program ended";
-    EXPECT_EQ(service->calls().count(QStringLiteral("GetUserGuid")), signIns) << "the second start signed in";
+    // Without a runtime folder the program's folder of the moment goes into
+    // the temporary folder (here one of the test's own): there, another user
+    // may have planted it first.
+    const QString planted = privateFolder(QStringLiteral("planted"));
+    const QString plantedInstance
+        = QStringLiteral("%1/%2-%3.instance").arg(planted, VUKBundle::mainBundle().bundleIdentifier()).arg(getuid());
+    ASSERT_TRUE(QFile::link(privateFolder(QStringLiteral("someone-elses")), plantedInstance));
+    struct Case {
+        const char *where;
+        QString runtimeFolder; // null: none
+        QString temporaryFolder; // null: the test's
+    };
+    const Case cases[] = {
+        {"in the same session", qEnvironmentVariable("XDG_RUNTIME_DIR"), QString()},
+        {"without a runtime folder", QString(), privateFolder(QStringLiteral("tmp"))},
+        {"in a runtime folder of its own", privateFolder(QStringLiteral("other-session")), QString()},
+        {"where another user planted its folder", QString(), planted},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (!c.runtimeFolder.isNull())
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.runtimeFolder);
+        if (!c.temporaryFolder.isNull())
+            environment.insert(QStringLiteral("TMPDIR"), c.temporaryFolder);
+        QProcess second;
+        ASSERT_TRUE(startProgram(second, *service, QProcess::SeparateChannels, environment)) << c.where;
+        const bool ended = second.waitForFinished(30'000);
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(10'000);
+        }
+        EXPECT_TRUE(ended) << c.where << ": the second start kept running beside the first: " << said.toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << c.where;
+        EXPECT_EQ(second.exitCode(), 0) << c.where;
+        EXPECT_TRUE(said.contains(QStringLiteral("already running; its window was brought to the front")))
+            << c.where << ": " << said.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running) << c.where << ": the running program ended";
+        EXPECT_EQ(service->calls().count(QStringLiteral("GetUserGuid")), signIns)
+            << c.where << ": the second start signed in";
+    }
 
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(30'000));
     EXPECT_EQ(first.exitCode(), 0);
     keyring.removeCredentialsForService(serviceId);
 
-    // Once the first has ended, a start is the first again.
+    // Once the first has ended, a start is the first again; so is the one
+    // after a program that was killed outright.
     QProcess again;
     ASSERT_TRUE(startProgram(again, *service));
     EXPECT_TRUE(VUKTestDesktop::waitFor(again, QStringLiteral("Sign In"))) << "a start after the end was refused";
-    again.terminate();
+    again.kill();
     ASSERT_TRUE(again.waitForFinished(30'000));
-    EXPECT_EQ(again.exitCode(), 0);
+    QProcess afterKill;
+    ASSERT_TRUE(startProgram(afterKill, *service));
+    EXPECT_TRUE(VUKTestDesktop::waitFor(afterKill, QStringLiteral("Sign In")))
+        << "the killed program's lock kept the next start out";
+    afterKill.terminate();
+    ASSERT_TRUE(afterKill.waitForFinished(30'000));
+    EXPECT_EQ(afterKill.exitCode(), 0);
 }
 
 // A first start (no credential anywhere) asks for a sign-in before any main

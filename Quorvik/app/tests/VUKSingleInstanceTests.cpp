@@ -1,5 +1,6 @@
-// One running program per user: the lock in the user's instance folder and
-// the request a second start sends to the running program.
+// One running program for the user's files: the lock in the application
+// folder, and the request a second start sends to the running program through
+// its socket in the user's runtime folder.
 #include "VUKSingleInstance.h"
 
 #include "VUKTestEnvironment.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -16,13 +19,38 @@ namespace {
 
 using Standing = VUKSingleInstance::Standing;
 
-QString instanceFolder()
+// A folder of the test's home, private to the user.
+QString folder(const QString &name)
 {
-    const QString folder = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("run/instance"));
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return folder;
+    const QString path = QDir(VUKTestEnvironment::homePath()).filePath(name);
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
 }
+
+const QString LockName = QStringLiteral("instance.lock");
+
+// The socket a first start listens on in `socketFolder` (the one entry there).
+QString socketIn(const QString &socketFolder)
+{
+    const QStringList entries = QDir(socketFolder).entryList(QDir::System | QDir::Files);
+    return entries.size() == 1 ? QDir(socketFolder).filePath(entries.first()) : QString();
+}
+
+// A first start whose window comes to the front at each later start's
+// request; it counts the requests. `socket` is where it listens, when
+// `socketFolder` holds no other program's.
+struct RunningProgram {
+    RunningProgram(const QString &dataFolder, const QString &socketFolder)
+        : instance(dataFolder, socketFolder), socket(socketIn(socketFolder))
+    {
+        instance.setActivationHandler([this] { return ++requests > 0; });
+    }
+
+    VUKSingleInstance instance;
+    QString socket;
+    int requests = 0;
+};
 
 // A second start's request, sent from a thread of its own while this thread
 // serves the running program's events; whether the running one answered.
@@ -33,12 +61,53 @@ bool activateServingEvents(const VUKSingleInstance &second)
     return answered;
 }
 
+// Another process that holds the lock of `dataFolder` with a classic POSIX
+// lock (as a program on another computer holds it through NFS), after writing
+// `record` into the lock file; killed outright when the test is done with it.
+class LockHolder {
+public:
+    LockHolder(const QString &dataFolder, const QByteArray &record)
+    {
+        m_process.start(QStringLiteral("python3"),
+            {QStringLiteral("-c"),
+                QStringLiteral("import fcntl, sys, time\n"
+                               "f = open(sys.argv[1], 'a+b')\n"
+                               "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                               "f.truncate(0); f.write(sys.argv[2].encode()); f.flush()\n"
+                               "print('locked', flush=True)\n"
+                               "time.sleep(600)\n"),
+                QDir(dataFolder).filePath(LockName), QString::fromUtf8(record)});
+    }
+    ~LockHolder() { kill(); }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    // Whether it holds the lock; what it said otherwise.
+    QString holds()
+    {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10'000)) { }
+        if (m_process.readLine() == "locked\n")
+            return {};
+        m_process.waitForFinished(10'000);
+        return QStringLiteral("the process holds no lock: ") + m_process.errorString() + u' '
+            + QString::fromUtf8(m_process.readAllStandardError());
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10'000);
+    }
+
+private:
+    QProcess m_process;
+};
+
 } // namespace
 
-TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningAndBringsItsWindowToTheFront)
+TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningWhereverItsSocketFolderIsAndBringsItsWindowToTheFront)
 {
-    const QString folder = instanceFolder();
-    VUKSingleInstance first(folder);
+    const QString data = folder(QStringLiteral("data"));
+    VUKSingleInstance first(data, folder(QStringLiteral("run")));
     ASSERT_EQ(first.standing(), Standing::First) << first.problem().toStdString();
     int requests = 0;
     bool windowShown = true;
@@ -47,52 +116,123 @@ TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningAndBringsItsWindow
         return windowShown;
     });
 
-    const VUKSingleInstance second(folder);
-    EXPECT_EQ(second.standing(), Standing::Second) << "two programs of one user would both run";
-    EXPECT_TRUE(activateServingEvents(second)) << "the running program did not answer";
-    EXPECT_EQ(requests, 1);
+    struct Case {
+        const char *second;
+        QString socketFolder;
+    };
+    const Case cases[] = {
+        {"in the same session", folder(QStringLiteral("run"))},
+        {"in a session of its own", folder(QStringLiteral("other-run"))},
+        {"without a runtime folder", QString()},
+    };
+    for (const Case &c : cases) {
+        const VUKSingleInstance second(data, c.socketFolder);
+        EXPECT_EQ(second.standing(), Standing::Second) << c.second << ": two programs of one folder would both run";
+        const int before = requests;
+        EXPECT_TRUE(activateServingEvents(second)) << c.second << ": the running program did not answer";
+        EXPECT_EQ(requests, before + 1) << c.second;
+    }
     // A program that shows no window yet says so: the second start tells the user.
     windowShown = false;
-    EXPECT_FALSE(activateServingEvents(second));
-    EXPECT_EQ(requests, 2);
+    EXPECT_FALSE(activateServingEvents(VUKSingleInstance(data, QString())));
     // The first start cannot ask itself.
     EXPECT_FALSE(first.activateRunningProgram(100));
 }
 
+TEST(VUKSingleInstanceTest, ProgramsOfTwoFoldersThatShareARuntimeFolderEachAnswerTheirOwnLaterStarts)
+{
+    const QString run = folder(QStringLiteral("run"));
+    const QString folders[] = {folder(QStringLiteral("home-a/data")), folder(QStringLiteral("home-b/data"))};
+    RunningProgram a(folders[0], run);
+    RunningProgram b(folders[1], run);
+    ASSERT_EQ(a.instance.standing(), Standing::First) << a.instance.problem().toStdString();
+    ASSERT_EQ(b.instance.standing(), Standing::First) << "one folder's lock kept the other's program out";
+
+    EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[1], run)));
+    EXPECT_EQ(a.requests, 0) << "a later start of one folder brought the other folder's program to the front";
+    EXPECT_EQ(b.requests, 1);
+    EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[0], run)));
+    EXPECT_EQ(a.requests, 1);
+}
+
 TEST(VUKSingleInstanceTest, TheLockGoesWithTheProgramAndWhatACrashLeftIsTakenOver)
 {
-    const QString folder = instanceFolder();
+    const QString data = folder(QStringLiteral("data"));
+    const QString run = folder(QStringLiteral("run"));
+    QString socket;
     {
-        const VUKSingleInstance first(folder);
+        const VUKSingleInstance first(data, run);
         ASSERT_EQ(first.standing(), Standing::First);
+        socket = socketIn(run);
+        ASSERT_FALSE(socket.isEmpty());
     }
-    // A program that crashed leaves its lock file (unlocked) and a file where
-    // its socket was.
-    QFile::remove(QDir(folder).filePath(QStringLiteral("activate")));
-    ASSERT_TRUE(VUKTestFiles::writeFile(QDir(folder).filePath(QStringLiteral("activate")), "left"));
-    VUKSingleInstance next(folder);
-    ASSERT_EQ(next.standing(), Standing::First) << "a lock that nobody holds kept the program from starting";
-    int requests = 0;
-    next.setActivationHandler([&requests] { return ++requests > 0; });
-    const VUKSingleInstance second(folder);
+    // A program that crashed leaves its lock file (unlocked, with its record)
+    // and a file where its socket was.
+    QFile::remove(socket);
+    ASSERT_TRUE(VUKTestFiles::writeFile(socket, "left"));
+    ASSERT_TRUE(QFile::exists(QDir(data).filePath(LockName)));
+    RunningProgram next(data, run);
+    ASSERT_EQ(next.instance.standing(), Standing::First) << "a lock that nobody holds kept the program from starting";
+    const VUKSingleInstance second(data, run);
     EXPECT_TRUE(activateServingEvents(second)) << "the crashed program's socket was not replaced";
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(next.requests, 1);
+}
+
+TEST(VUKSingleInstanceTest, ALockHeldByAnotherProcessKeepsTheStartOutUntilThatProcessIsKilled)
+{
+    const QString data = folder(QStringLiteral("data"));
+    LockHolder holder(data, QByteArray());
+    const QString problem = holder.holds();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    EXPECT_EQ(VUKSingleInstance(data, folder(QStringLiteral("run"))).standing(), Standing::Second)
+        << "another process's lock of the folder was not seen";
+    holder.kill();
+    EXPECT_EQ(VUKSingleInstance(data, folder(QStringLiteral("run"))).standing(), Standing::First)
+        << "a killed program's lock kept the next start out";
+}
+
+TEST(VUKSingleInstanceTest, ARunningProgramIsAskedOnlyWhenItsRecordNamesThisComputer)
+{
+    // A program of another folder listens; the record of the locked folder
+    // names its socket.
+    RunningProgram listening(folder(QStringLiteral("other/data")), folder(QStringLiteral("run")));
+    ASSERT_EQ(listening.instance.standing(), Standing::First);
+    ASSERT_FALSE(listening.socket.isEmpty());
+
+    struct Case {
+        const char *record;
+        QString host;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"of this computer", QSysInfo::machineHostName(), true},
+        {"of another computer sharing the folder", QSysInfo::machineHostName() + QStringLiteral("-elsewhere"), false},
+    };
+    for (const Case &c : cases) {
+        const QString data = folder(QStringLiteral("data"));
+        LockHolder holder(data, c.host.toUtf8() + '\n' + QFile::encodeName(listening.socket) + '\n');
+        const QString problem = holder.holds();
+        ASSERT_TRUE(problem.isEmpty()) << c.record << ": " << problem.toStdString();
+        const VUKSingleInstance second(data, QString());
+        ASSERT_EQ(second.standing(), Standing::Second) << c.record;
+        listening.requests = 0;
+        EXPECT_EQ(activateServingEvents(second), c.asked) << c.record;
+        EXPECT_EQ(listening.requests, c.asked ? 1 : 0) << c.record;
+    }
 }
 
 TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
 {
-    const QString folder = instanceFolder();
-    VUKSingleInstance first(folder);
-    ASSERT_EQ(first.standing(), Standing::First);
-    int requests = 0;
-    first.setActivationHandler([&requests] { return ++requests > 0; });
+    RunningProgram first(folder(QStringLiteral("data")), folder(QStringLiteral("run")));
+    ASSERT_EQ(first.instance.standing(), Standing::First);
+    ASSERT_FALSE(first.socket.isEmpty());
 
     const QByteArray requestsSent[] = {"quit\n", "activate", QByteArray(200, 'a'), "activate now\n"};
     for (const QByteArray &request : requestsSent) {
         QByteArray answer;
         runServingEvents([&] {
             QLocalSocket socket;
-            socket.connectToServer(QDir(folder).filePath(QStringLiteral("activate")));
+            socket.connectToServer(first.socket);
             if (!socket.waitForConnected(5000))
                 return;
             socket.write(request);
@@ -105,10 +245,10 @@ TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
         });
         EXPECT_TRUE(answer.isEmpty()) << request.constData();
     }
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(first.requests, 0);
 }
 
-TEST(VUKSingleInstanceTest, WithoutAPrivateFolderNothingIsCheckedAndTheProgramRuns)
+TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheProgramRuns)
 {
     struct Case {
         const char *fault;
@@ -116,15 +256,30 @@ TEST(VUKSingleInstanceTest, WithoutAPrivateFolderNothingIsCheckedAndTheProgramRu
     };
     const QString file = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("file"));
     ASSERT_TRUE(VUKTestFiles::writeFile(file, "x"));
+    const QString linked = folder(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(file, QDir(linked).filePath(LockName)));
     const Case cases[] = {
         {"no folder stops the program", QString()},
         {"a missing folder stops the program", QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("no"))},
         {"a file in place of the folder stops the program", file},
+        {"a link in place of the lock file stops the program", linked},
     };
     for (const Case &c : cases) {
-        const VUKSingleInstance instance(c.folder);
+        const VUKSingleInstance instance(c.folder, folder(QStringLiteral("run")));
         EXPECT_EQ(instance.standing(), Standing::Unchecked) << c.fault;
         EXPECT_FALSE(instance.problem().isEmpty()) << c.fault;
         EXPECT_FALSE(instance.activateRunningProgram(100)) << c.fault;
     }
+    EXPECT_EQ(VUKTestFiles::contentsOf(file), QByteArray("x")) << "the lock wrote through a link";
+}
+
+TEST(VUKSingleInstanceTest, WithoutASocketFolderTheProgramHoldsTheLockAllTheSame)
+{
+    const QString data = folder(QStringLiteral("data"));
+    const VUKSingleInstance first(data, QString());
+    ASSERT_EQ(first.standing(), Standing::First) << first.problem().toStdString();
+    const VUKSingleInstance second(data, folder(QStringLiteral("run")));
+    EXPECT_EQ(second.standing(), Standing::Second);
+    // Nothing to ask: the second start tells the user instead.
+    EXPECT_FALSE(second.activateRunningProgram(100));
 }
