@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKFakeWebView.h"
+#include "VUKFocusRound.h"
 #include "VUKSignInTestFixture.h"
 
 #include <QApplication>
@@ -200,6 +201,18 @@ TEST(VUKLoginDialogLinksFromBundleTest, TheStringsTableNamesEveryLink)
              links.startFreeTrialURL, links.buyFerrowindKitURL}) {
         EXPECT_EQ(url.scheme(), "https") << url.toString().toStdString();
     }
+}
+
+// Tab and Shift+Tab go round the window, stopping once on the "learn more"
+// link each way: Shift+Tab leaves it too.
+TEST_F(VUKLoginDialogTest, TabAndShiftTabGoRoundTheWindowThroughItsLink)
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    vukExpectFocusRound(dialog->loginButton(),
+        {VUKBundle::text("LearnMoreLinkText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"))});
 }
 
 } // namespace
