@@ -53,6 +53,9 @@ VUKLoginDialog::VUKLoginDialog(
     m_loginButton = new QPushButton(
         VUKBundle::text("SignInButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_loginButton->setDefault(true);
+    // The window opens with the keyboard on the button Return presses, not on
+    // the first text with a link, where no link would be chosen.
+    m_loginButton->setFocus();
     m_createAccountButton = new QPushButton(
         VUKBundle::text("CreateFreeAccountButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_startTrialButton = new QPushButton(
