@@ -361,12 +361,16 @@ void VUKImageSetModeController::reloadData()
     if (info && info->isBatchLoaded() && !info->isMarkedToSubmit() && !openSetUnsaved())
         performSuspend();
     Q_EMIT panesReloadRequested();
-    refreshBatchListWithDownloadedImageSet();
+    refreshBatchListWithDownloadedImageSet({}, VUKImageSetModeCore::Rebuild::Shown);
 }
 
-void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUKImageSetKey &select)
+void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(
+    const VUKImageSetKey &select, VUKImageSetModeCore::Rebuild reason)
 {
     view();
+    if (reason == VUKImageSetModeCore::Rebuild::Downloaded
+        || (reason == VUKImageSetModeCore::Rebuild::Shown && !m_keyboardAsked))
+        m_keyboardAsked = reason;
     // The loop reads the list it started with; it rebuilds when it ends.
     if (isSubmitting())
         return;
@@ -381,12 +385,11 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
                 user, select, loaded, now, [] { VUKRecentlyUsedWords::removeLeftovers(); });
             return true;
         },
-        [this, result, loaded] { installList(*result, loaded); });
+        [this, result, submit = VUKImageSetModeCore::submitsMarkedSetAfter(reason)] { installList(*result, submit); });
 }
 
-void VUKImageSetModeController::installList(const VUKImageSetList::Result &result, bool loadedWhenStarted)
+void VUKImageSetModeController::installList(const VUKImageSetList::Result &result, bool submitMarkedSet)
 {
-    Q_UNUSED(loadedWhenStarted)
     m_rebuilding = false;
     m_list = result;
     VUKOutlineViewItem::Items groups;
@@ -415,12 +418,23 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
         configBatchesHaveExpired(result.expired);
     if (!result.keptAside.isEmpty())
         prompts().beginAlert(window(), VUKImageSetModeCore::keptAsideNotice(result.keptAside), this, {});
-    if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
+    if (submitMarkedSet && m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
         performAutosubmit();
     updateControlsStates();
-    if (std::exchange(m_focusListWhenInstalled, false) && m_outline)
-        m_outline->setFocus(Qt::OtherFocusReason);
+    focusListIfAsked();
     Q_EMIT listInstalled();
+}
+
+void VUKImageSetModeController::focusListIfAsked()
+{
+    const std::optional<VUKImageSetModeCore::Rebuild> asked = std::exchange(m_keyboardAsked, std::nullopt);
+    if (!asked || !m_outline || !m_view)
+        return;
+    // The window's own keyboard place, also while another window is in front.
+    const QWidget *focus = m_view->window()->focusWidget();
+    const bool inMode = focus && m_view->isAncestorOf(focus);
+    if (VUKImageSetModeCore::listTakesKeyboardAfter(*asked, !m_list.isEmpty(), inMode))
+        m_outline->setFocus(Qt::OtherFocusReason);
 }
 
 void VUKImageSetModeController::fitColumns()
@@ -857,7 +871,8 @@ void VUKImageSetModeController::returnStep(const VUKReturnQueue::Step &step)
 
 void VUKImageSetModeController::downloadImageSets()
 {
-    const auto refresh = [this] { refreshBatchListWithDownloadedImageSet(); };
+    const auto refresh
+        = [this] { refreshBatchListWithDownloadedImageSet({}, VUKImageSetModeCore::Rebuild::DownloadNoticeEnded); };
     if (!isConnected()) {
         showAlert(text("UnableToDownload"), text("NoInternet"), refresh);
         return;
@@ -909,7 +924,8 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
     if (!m_downloadDialog)
         return;
     if (code == 1)
-        refreshBatchListWithDownloadedImageSet(m_downloadDialog->downloadedImageSet());
+        refreshBatchListWithDownloadedImageSet(
+            m_downloadDialog->downloadedImageSet(), VUKImageSetModeCore::Rebuild::Downloaded);
     m_downloadDialog->deleteLater();
     m_downloadDialog = nullptr;
     // The keyboard comes back to the window, in the list of sets (or on the
@@ -919,9 +935,9 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
     QWidget *next = m_outline && code == 1 ? static_cast<QWidget *>(m_outline) : m_downloadButton;
     if (next)
         next->setFocus(Qt::OtherFocusReason);
-    // The list shows the new set when its rebuild ends; until then it may
-    // be hidden behind the getting-started page, where no focus reaches it.
-    m_focusListWhenInstalled = code == 1 && m_rebuilding;
+    // The list shows the new set when its rebuild ends (until then it may be
+    // hidden behind the getting-started page, where no focus reaches it),
+    // and takes the keyboard then.
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -88,6 +88,24 @@ bool VUKImageSetModeCore::dropsUnsavedOpenSet(
         && VUKImageSetKey::of(row) != VUKImageSetKey{batchInfo.projectId(), batchInfo.batchId()};
 }
 
+bool VUKImageSetModeCore::submitsMarkedSetAfter(Rebuild reason)
+{
+    return reason != Rebuild::DownloadNoticeEnded;
+}
+
+bool VUKImageSetModeCore::listTakesKeyboardAfter(Rebuild reason, bool listsSets, bool keyboardInMode)
+{
+    if (!listsSets)
+        return false;
+    switch (reason) {
+    case Rebuild::Downloaded: return true;
+    case Rebuild::Shown: return !keyboardInMode;
+    case Rebuild::DownloadNoticeEnded:
+    case Rebuild::Other: break;
+    }
+    return false;
+}
+
 VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
     const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert)
 {

@@ -164,6 +164,35 @@ TEST(ImageSetModeCore, SelectedRowsAreFoundByProjectAndId)
     EXPECT_EQ(VUKImageSetKey::of(*rows[1]), (VUKImageSetKey{"P1", 2}));
 }
 
+TEST(ImageSetModeCore, WhatARebuildBringsAbout)
+{
+    using Rebuild = VUKImageSetModeCore::Rebuild;
+    struct Case {
+        const char *fault;
+        Rebuild reason;
+        bool listsSets;
+        bool keyboardInMode;
+        bool submits;
+        bool takesKeyboard;
+    };
+    const Case cases[] = {
+        {"a start leaves the keyboard on the tab strip, where Return opens nothing", Rebuild::Shown, true, false, true,
+            true},
+        {"showing the mode takes the keyboard from the button the user went to", Rebuild::Shown, true, true, true,
+            false},
+        {"the keyboard goes to a list that shows nothing", Rebuild::Shown, false, false, true, false},
+        {"the downloaded set is not the keyboard's", Rebuild::Downloaded, true, true, true, true},
+        {"the end of the Download button's notice submits, and tells of the same failure again",
+            Rebuild::DownloadNoticeEnded, true, false, false, false},
+        {"a return or a submission moves the keyboard", Rebuild::Other, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(VUKImageSetModeCore::submitsMarkedSetAfter(c.reason), c.submits) << c.fault;
+        EXPECT_EQ(VUKImageSetModeCore::listTakesKeyboardAfter(c.reason, c.listsSets, c.keyboardInMode), c.takesKeyboard)
+            << c.fault;
+    }
+}
+
 TEST(ImageSetModeCore, TheEndOfALoop)
 {
     using Kind = VUKImageSetModeCore::LoopEnd::Kind;
