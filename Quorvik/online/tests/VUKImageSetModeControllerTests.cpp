@@ -621,6 +621,43 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
     }
 }
 
+// The finished set's automatic submission failed while the service was down
+// (its host answers, the service does not); Download then tells that the
+// service cannot be reached, and that is all: the refreshed list does not try
+// the set again to tell the same failure in a second box. The set stays
+// marked, for the next rebuild.
+TEST_F(ImageSetModeTest, ADownloadWhileTheServiceIsDownGivesOneBox)
+{
+    addSet(set(12, true));
+    m_info.setBatchName(QStringLiteral("Set 12"));
+    m_info.setProjectId(QStringLiteral("P1"));
+    m_info.setBatchId(12);
+    m_info.setIsBatchLoaded(true);
+    m_info.setMarkedToSubmit(true);
+    ASSERT_TRUE(s_service->script({{"behaviour", "hang-up"}, {"operation", "*"}, {"times", -1}}));
+    VUKImageSetModeController &mode = start();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(vukWaitFor([&] { return (box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert")); }))
+        << "the automatic submission told nothing";
+    box->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !visibleChild<QMessageBox>(m_window.get(), "imageSetAlert"); }));
+    const qsizetype uploads = operations().count("UploadBatchData");
+
+    mode.downloadButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return (box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert")); }));
+    EXPECT_EQ(box->text(), text("UnableToConnect"));
+    QSignalSpy installed(&mode, &VUKImageSetModeController::listInstalled);
+    box->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); })) << "the list was not refreshed";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mode.isSubmitting());
+    box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
+    EXPECT_EQ(box, nullptr) << "a second box: " << (box ? box->text().toStdString() : "");
+    EXPECT_EQ(operations().count("UploadBatchData"), uploads) << "the set was tried again";
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 // Two sets named alike in two projects (ids 45 and 46, "Same name") are two
 // rows acting on two sets: opening, submitting and the automatic submission
 // take the set of the row, and both count against the allowance.
