@@ -135,6 +135,12 @@ void VUKOnlineService::setError(const VUKError &error)
     m_error = error;
 }
 
+VUKError VUKOnlineService::storedCredentialFailure() const
+{
+    QMutexLocker locker(&m_sessionMutex);
+    return m_storedCredentialFailure;
+}
+
 VUKFKeychain *VUKOnlineService::keychain() const
 {
     QMutexLocker locker(&m_sessionMutex);
@@ -234,11 +240,13 @@ void VUKOnlineService::loginToApplication()
                 stop = credential.hasPassword();
                 return stop;
             });
+        VUKError error;
         if (found && !found->isEmpty()) {
-            VUKError error;
             m_loginResult = loginUserWithCredential(found->first(), &error);
             setError(error);
         }
+        QMutexLocker locker(&m_sessionMutex);
+        m_storedCredentialFailure = error;
     };
     if (m_presenter)
         m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart);

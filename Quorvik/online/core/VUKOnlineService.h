@@ -141,6 +141,10 @@ public:
     // the sign-in of loginUserWithError (at start, after a sign-out), false
     // for the one ensureUserOnline runs within a session.
     bool cancellingSignInEndsProgram() const { return m_cancellingSignInEndsProgram; }
+    // Why the credential the keyring held did not sign in, in the attempt
+    // whose sign-in dialog shows now (the dialog says so); null when the
+    // keyring held none.
+    VUKError storedCredentialFailure() const;
     // Signs in with the credential, online or else offline, and keeps it.
     bool loginUserWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
@@ -229,9 +233,10 @@ private:
     std::shared_ptr<std::atomic<bool>> m_logoutPending = std::make_shared<std::atomic<bool>>(false);
     // Expires with this object, for work queued to the main thread.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
-    mutable QMutex m_sessionMutex; // guards the three below
+    mutable QMutex m_sessionMutex; // guards the four below
     QString m_userId;
     VUKError m_error;
+    VUKError m_storedCredentialFailure;
     VUKFKeychain *m_keychain = nullptr;
     std::unique_ptr<VUKFKeychain> m_privateKeychain;
     // The state of the sign-in loop.

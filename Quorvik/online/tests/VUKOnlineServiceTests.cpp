@@ -95,6 +95,8 @@ public:
     QStringList waitTitles;
     QList<std::pair<QString, QString>> alerts;
     QList<VUKError> presented;
+    // What each dialog heard of the keyring's credential.
+    QList<VUKError> storedCredentialFailures;
     int beeps = 0;
 
     void runWithWaitWindow(const QString &title, const std::function<void()> &work) override
@@ -106,6 +108,7 @@ public:
     DialogOutcome runSignInDialog(VUKOnlineService &service) override
     {
         ++dialogs;
+        storedCredentialFailures.append(service.storedCredentialFailure());
         DialogOutcome outcome;
         switch (dialog) {
         case Dialog::Cancel: return outcome;
@@ -323,6 +326,25 @@ TEST_F(VUKOnlineServiceTest, AStoredCredentialTheServiceRefusesFallsBackToTheDia
     EXPECT_EQ(m_presenter.dialogs, 1);
     ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(items().first().secret, QByteArray("test-token"));
+}
+
+// The dialog hears why it is shown: the keyring's credential that the
+// service refused; nothing when the keyring held none.
+TEST_F(VUKOnlineServiceTest, TheDialogHearsThatTheServiceRefusedTheStoredCredential)
+{
+    m_presenter.dialog = ScriptedPresenter::Dialog::SignInThroughForm;
+    storeCredential("127.0.0.1", "tester", "expired-token");
+    EXPECT_TRUE(makeOnline()->loginUserWithError());
+    ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 1);
+    // The service answers a token it does not know with a fault.
+    EXPECT_TRUE(m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown))
+        << "the dialog heard nothing of the refused credential";
+
+    // A keyring without the service's credential: nothing was refused.
+    m_keychain->removeCredentialsForService(BundleId + ": 127.0.0.1");
+    EXPECT_TRUE(makeOnline()->loginUserWithError());
+    ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 2);
+    EXPECT_FALSE(m_presenter.storedCredentialFailures.last()) << "a first sign-in heard of a refusal";
 }
 
 TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
