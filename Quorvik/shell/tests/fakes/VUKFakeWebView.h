@@ -25,8 +25,13 @@ public:
     {
         loads.append(url);
         m_url = url;
+        finishLoad(!failsLoads);
+    }
+    // Ends a load as the page would: `ok` false as for a service that cannot be reached.
+    void finishLoad(bool ok)
+    {
         if (m_loadFinished)
-            m_loadFinished(true);
+            m_loadFinished(ok);
     }
     QUrl url() const override { return m_url; }
     void setNavigationHandler(NavigationHandler handler) override { m_handler = std::move(handler); }
@@ -59,6 +64,8 @@ public:
     }
 
     QList<QUrl> loads;
+    // Loads end as failed (a service that cannot be reached).
+    bool failsLoads = false;
     bool javaScriptEnabled = false;
     bool localFileAccess = true;
     int stops = 0;
