@@ -748,13 +748,7 @@ void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &o
         // The loop has ended: the rebuild may run.
         VUKAsyncWork::later(this, [this] { refreshBatchListWithDownloadedImageSet(); });
         if (!end.noticeTitle.isEmpty()) {
-            VUKPrompts::Alert notice;
-            notice.objectName = QStringLiteral("submittedNotice");
-            notice.text = end.noticeTitle;
-            notice.informativeText = end.noticeText;
-            notice.defaultButton = text("OK");
-            notice.suppressionBox = true;
-            prompts().beginAlert(window(), notice, this, [this](int, bool suppress) {
+            prompts().beginAlert(window(), VUKImageSetModeCore::submittedNotice(end), this, [this](int, bool suppress) {
                 if (suppress) {
                     defaults().setObject(NoAutosubmitAlertKey, true);
                     defaults().synchronize();

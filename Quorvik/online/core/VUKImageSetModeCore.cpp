@@ -140,6 +140,21 @@ VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
     return end;
 }
 
+VUKPrompts::Alert VUKImageSetModeCore::submittedNotice(const LoopEnd &end)
+{
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("submittedNotice");
+    notice.icon = VUKPrompts::Icon::Information;
+    // The title as the notice's text too: the desktop's window titles of
+    // modal notices are not always shown.
+    notice.windowTitle = end.noticeTitle;
+    notice.text = end.noticeTitle;
+    notice.informativeText = end.noticeText;
+    notice.defaultButton = text("OK");
+    notice.suppressionBox = true;
+    return notice;
+}
+
 VUKPrompts::Alert VUKImageSetModeCore::keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets)
 {
     VUKPrompts::Alert notice;

@@ -109,6 +109,10 @@ public:
     // submit; a finished one clears the mark and the rejected flag.
     static LoopEnd finishSubmitLoop(
         const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert);
+    // The notice of a loop that ended with `noticeTitle` ("submittedNotice"):
+    // an information, titled with what happened, its "OK" and its "do not
+    // show again" box.
+    static VUKPrompts::Alert submittedNotice(const LoopEnd &end);
 
     // ---- Keyed work kept aside by the clean-up ---------------------------------
 

@@ -249,6 +249,23 @@ TEST(ImageSetModeCore, TheEndOfALoop)
     }
 }
 
+TEST(ImageSetModeCore, TheSubmittedNoticeSaysWhatHappened)
+{
+    const auto text = [](const char *key) { return VUKImageSetList::localized(QString::fromLatin1(key)); };
+    for (const bool rejected : {false, true}) {
+        OpenSet open(QStringLiteral("P1"), 1, QStringLiteral("A"), rejected);
+        const auto end = VUKImageSetModeCore::finishSubmitLoop(VUKSubmitLoop::Outcome(), open.info, false);
+        const VUKPrompts::Alert notice = VUKImageSetModeCore::submittedNotice(end);
+        const QString happened = text(rejected ? "Rejected" : "Submitted");
+        EXPECT_EQ(notice.icon, VUKPrompts::Icon::Information) << "a notice without an icon";
+        EXPECT_EQ(notice.windowTitle, happened) << "a window titled with the program's name alone";
+        EXPECT_EQ(notice.text, happened);
+        EXPECT_EQ(notice.informativeText, text(rejected ? "BatchRejectedMessage" : "AutosubmittedMessage"));
+        EXPECT_TRUE(notice.suppressionBox);
+        EXPECT_EQ(notice.objectName, QStringLiteral("submittedNotice"));
+    }
+}
+
 TEST(ImageSetModeCore, AllowanceErrorsAndRejectAnswers)
 {
     EXPECT_TRUE(VUKImageSetModeCore::presentsAllowanceError(
