@@ -36,9 +36,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -46,6 +48,8 @@ namespace {
 const QString ImageStatusKey = QStringLiteral("imageStatus");
 const QString NoAutosubmitAlertKey = QStringLiteral("NoAutosubmitAlert");
 const QString UseProjectLanguageKey = QStringLiteral("useProjectLanguage");
+// How often an offline session asks whether the service answers again.
+constexpr std::chrono::seconds ResumeOnlineInterval{60};
 
 QString text(const char *key)
 {
@@ -162,6 +166,12 @@ VUKImageSetModeController::VUKImageSetModeController(
         {VUKImageSetList::ProgressKey, text("ImageSetColumnProgress")},
         {VUKImageSetList::ExpirationDateKey, text("ImageSetColumnExpiration")},
     });
+    // Now and then, too: the welcome stops saying "working offline" soon
+    // after the service is back, wherever the user is.
+    auto *resume = new QTimer(this);
+    resume->setInterval(ResumeOnlineInterval);
+    connect(resume, &QTimer::timeout, this, &VUKImageSetModeController::resumeOnlineSession);
+    resume->start();
 }
 
 VUKImageSetModeController::~VUKImageSetModeController()
@@ -362,6 +372,18 @@ void VUKImageSetModeController::reloadData()
         performSuspend();
     Q_EMIT panesReloadRequested();
     refreshBatchListWithDownloadedImageSet({}, VUKImageSetModeCore::Rebuild::Shown);
+    // A session that started offline goes online once the service answers;
+    // asked once the mode shows (it is reloaded just before).
+    VUKAsyncWork::later(this, [this] { resumeOnlineSession(); });
+}
+
+void VUKImageSetModeController::resumeOnlineSession()
+{
+    // Only while the mode shows: going online reloads the list, which would
+    // take away the set another mode shows.
+    if (m_environment.online && m_view && m_view->isVisible())
+        m_environment.online->resumeOnlineSession(
+            [view = QPointer<QWidget>(m_view)] { return view && view->isVisible(); });
 }
 
 void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(

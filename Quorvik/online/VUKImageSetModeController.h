@@ -171,6 +171,8 @@ private:
     struct Rebuild;
 
     void updateControlsStates();
+    // Lets an offline session go online by itself while the mode shows.
+    void resumeOnlineSession();
     VUKExternalURLOpener &urlOpener() const;
     VUKPrompts &prompts() const;
     // A link clicked in the mode's texts: an http, https or mailto address

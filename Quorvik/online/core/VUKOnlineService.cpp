@@ -454,6 +454,52 @@ bool VUKOnlineService::loginUserWithOfflineCredential(const VUKURLCredential &cr
     return true;
 }
 
+void VUKOnlineService::resumeOnlineSession(std::function<bool()> stillWanted)
+{
+    const QString user = m_server->userName();
+    if (m_resuming || user.isEmpty() || !userId().isEmpty())
+        return;
+    VUKFKeychain *current = keychain();
+    const auto found = current ? current->credentialsForService(serviceId(),
+                           [&user](const VUKURLCredential &credential, qsizetype, bool &stop) {
+                               stop = credential.hasPassword() && credential.user() == user;
+                               return stop;
+                           })
+                               : std::nullopt;
+    if (!found || found->isEmpty())
+        return;
+    const VUKURLCredential credential = found->first();
+    m_resuming = true;
+    // The question may wait on the network: it is asked off the main thread,
+    // with the credential the session already holds, touching nothing else.
+    VUKAsyncWork::detach([this, alive = std::weak_ptr<int>(m_lifetime), credential, stillWanted] {
+        VUKError failure;
+        const bool answers = isConnectedToInternet() && !m_server->userGuidWithError(&failure).isEmpty() && !failure;
+        VUKAsyncWork::later(alive, [this, answers, credential, stillWanted] {
+            m_resuming = false;
+            if (answers && userId().isEmpty() && m_server->userName() == credential.user()
+                && (!stillWanted || stillWanted()))
+                resumeOnlineWithCredential(credential);
+        });
+    });
+}
+
+bool VUKOnlineService::resumeOnlineWithCredential(const VUKURLCredential &credential)
+{
+    VUKError failure;
+    if (!onlineLoginWithCredential(credential, &failure)) {
+        // Still the offline session it was: its user and credential stay.
+        m_server->setUserName(credential.user(), credential.password());
+        setUserId(QString());
+        qCInfo(lcOnlineService) << "the offline session stays offline:" << failure.localizedDescription();
+        return false;
+    }
+    m_offline = false;
+    keepCredential(credential);
+    notifyDelegate();
+    return true;
+}
+
 void VUKOnlineService::ensureUserOnline()
 {
     if (!userId().isEmpty())

@@ -153,6 +153,16 @@ public:
     // Makes an offline session online with the stored credential of the
     // current user, else tells the user and runs another attempt.
     void ensureUserOnline() override;
+    // A session signed in offline (a user, no user id) whose keychain holds
+    // the user's credential asks, on a worker thread, whether the keying
+    // service answers that credential again (GetUserGuid); when it does, the
+    // session signs in with it on the main thread, keeps it and tells its
+    // delegate, as a sign-in does -- while `stillWanted` (none: always)
+    // answers true. No window is shown and nothing changes when the service
+    // still does not answer. One question at a time; main thread.
+    void resumeOnlineSession(std::function<bool()> stillWanted = {}) override;
+    // The question of resumeOnlineSession() has not been answered yet.
+    bool isResumingOnlineSession() const { return m_resuming; }
     // Signs out: the keychain item and the signature go, the service is told,
     // and the sign-out address it names is fetched (http and https only,
     // without credentials). One sign-out request is pending at a time. The
@@ -202,6 +212,9 @@ public:
     QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override;
 
 private:
+    // The main-thread half of resumeOnlineSession(): signs the offline
+    // session in with its credential; a failure leaves it offline as it was.
+    bool resumeOnlineWithCredential(const VUKURLCredential &credential);
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
     void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
     void setError(const VUKError &error);
@@ -243,6 +256,8 @@ private:
     bool m_loginResult = false;
     bool m_loginCanceled = false;
     bool m_cancellingSignInEndsProgram = true;
+    // resumeOnlineSession() asks the service (main thread).
+    bool m_resuming = false;
 
     VUKDictionaryKey m_dictionaryKey;
     QMutex m_linksMutex;

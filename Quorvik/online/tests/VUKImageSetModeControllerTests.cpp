@@ -80,6 +80,11 @@ protected:
         ++m_signIns;
         m_userId = SignedInUserId;
     }
+    void resumeOnlineSession(std::function<bool()> stillWanted) override
+    {
+        ++m_resumes;
+        m_resumeWanted = std::move(stillWanted);
+    }
     VUKWOstrelWebService *keyingService() const override { return m_server.get(); }
     VUKWOstrelStatsWebService *statisticsService() const override { return m_stats.get(); }
 
@@ -218,6 +223,10 @@ protected:
     // The online session's user id; empty while it is offline. Signing in sets it.
     QString m_userId = SignedInUserId;
     int m_signIns = 0;
+    // Times the mode let an offline session go online by itself, and its
+    // condition of the last time.
+    int m_resumes = 0;
+    std::function<bool()> m_resumeWanted;
     VUKBatchInfo m_info;
     VUKDataManager m_data;
     VUKCConfigManager m_config;
@@ -500,6 +509,21 @@ TEST_F(ImageSetModeTest, TheListTakesTheKeyboardOnceItShowsTheDownloadedSet)
     rebuild();
     EXPECT_EQ(m_window->focusWidget(), mode.downloadButton());
     QThreadPool::globalInstance()->waitForDone();
+}
+
+// Shown with a session that started offline, the mode lets it go online
+// by itself once the service answers (the welcome then follows).
+TEST_F(ImageSetModeTest, ShowingTheModeLetsAnOfflineSessionGoOnlineByItself)
+{
+    m_userId.clear();
+    start();
+    EXPECT_GE(m_resumes, 1) << "an offline session waits for a download to go online";
+    ASSERT_TRUE(m_resumeWanted);
+    EXPECT_TRUE(m_resumeWanted());
+    // Another mode shows now: going online would reload the list and take
+    // its open set away.
+    m_mode->view()->hide();
+    EXPECT_FALSE(m_resumeWanted()) << "the session went online under another mode";
 }
 
 TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)

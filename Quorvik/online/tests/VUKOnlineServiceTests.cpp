@@ -453,6 +453,48 @@ TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
     }
 }
 
+// A session that started offline while the service was stopped goes online
+// by itself once the service answers again: quietly, without a window, and
+// its delegate (the main window's welcome) hears of it. While the service
+// still does not answer, the session stays offline as it was.
+TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgain)
+{
+    ReachableNetwork network;
+    storeCredential("127.0.0.1", "tester", "test-token");
+    m_preferences->setObject(
+        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+    ASSERT_TRUE(m_service->setListening(false));
+    auto online = makeOnline({}, 1000);
+    online->setReachability(&network);
+    ASSERT_TRUE(online->loginUserWithError());
+    ASSERT_TRUE(online->userId().isEmpty());
+    const int dialogs = m_presenter.dialogs;
+    serveEventsUntil([this] { return m_delegate.changes > 0; });
+    const int told = m_delegate.changes;
+
+    // Still stopped: nothing changes, nothing is asked.
+    online->resumeOnlineSession();
+    EXPECT_TRUE(serveEventsUntil([&online] { return !online->isResumingOnlineSession(); }));
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_EQ(online->userName(), "tester") << "the offline session lost its user";
+    EXPECT_EQ(m_delegate.changes, told);
+
+    // Back: the session signs in with its credential and says so.
+    ASSERT_TRUE(m_service->setListening(true));
+    online->resumeOnlineSession();
+    EXPECT_TRUE(serveEventsUntil([&] { return !online->userId().isEmpty() && m_delegate.changes > told; }))
+        << "the session stayed offline with the service back";
+    EXPECT_EQ(online->userId(), Guid);
+    EXPECT_FALSE(online->isOffline());
+    EXPECT_EQ(m_presenter.dialogs, dialogs);
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+    // Online now: a further call asks nothing more.
+    const qsizetype asked = calls().size();
+    online->resumeOnlineSession();
+    EXPECT_FALSE(online->isResumingOnlineSession());
+    EXPECT_EQ(calls().size(), asked);
+}
+
 // A certificate this computer does not trust is no outage: the stored
 // credential does not sign in, offline or online, and the failure says what
 // it is, also in the alert between attempts.
