@@ -150,10 +150,12 @@ void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handl
 void VUKWebEngineView::measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer)
 {
     // The document laid out on its own: as wide as its widest line (the root
-    // made "max-content" wide), up to `maxWidth`, then as high as it is at
-    // that width; the root's own style is put back after. The script runs in
-    // the application's world, which the page's own scripts (off) cannot
-    // reach.
+    // made "max-content" wide), up to `maxWidth`, then as high as its content
+    // reaches at that width with the body's bottom margin (a page without a
+    // document type declaration stretches its body to the view, so the
+    // body's own height says nothing); the root's own style is put back
+    // after. The script runs in the application's world, which the page's
+    // own scripts (off) cannot reach.
     static const QString script
         = QStringLiteral("(function (maxWidth) {"
                          "  var root = document.documentElement;"
@@ -162,6 +164,13 @@ void VUKWebEngineView::measureContents(int maxWidth, std::function<void(const QS
                          "  var width = Math.min(Math.ceil(root.getBoundingClientRect().width), maxWidth);"
                          "  root.style.width = width + 'px';"
                          "  var height = Math.ceil(root.getBoundingClientRect().height);"
+                         "  var body = document.body;"
+                         "  if (body) {"
+                         "    var content = document.createRange();"
+                         "    content.selectNodeContents(body);"
+                         "    var margin = parseFloat(getComputedStyle(body).marginBottom) || 0;"
+                         "    height = Math.ceil(content.getBoundingClientRect().bottom + window.scrollY + margin);"
+                         "  }"
                          "  if (style === null) root.removeAttribute('style'); else root.setAttribute('style', style);"
                          "  return [width, height];"
                          "})(%1)");

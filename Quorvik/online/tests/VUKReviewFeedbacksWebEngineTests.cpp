@@ -44,6 +44,29 @@ TEST(ReviewFeedbacksPopoverTest, GrowsToTheHeightOfThePage)
     EXPECT_GE(browser->width(), 300);
 }
 
+// A feedback of one line, as the service sends it (no document type
+// declaration, whose page the engine stretches to the view), gets a window
+// of its own size, not one line in the window's first size.
+TEST(ReviewFeedbacksPopoverTest, ShrinksToAPageOfOneLine)
+{
+    FeedbackTestStore test;
+    test.loadAndSync({makeFeedback(1, 2, "<p>Well keyed. Check the <b>surnames</b> on page 2.</p>")});
+    QTemporaryDir pages;
+    VUKReviewFeedbacksController controller(test.store(), test.service(), pages.filePath("pages"));
+    VUKRecordingURLOpener opener;
+    VUKReviewFeedbacksViewController pane(controller, opener);
+    pane.resize(600, 300);
+    pane.show();
+    pane.table()->selectRow(0);
+    pane.displayDetails();
+    ASSERT_TRUE(pane.detailsPopover()->isVisible());
+    QWidget *browser = pane.detailsBrowser()->widget();
+    const int initial = VUKReviewFeedbacksViewController::browserInitialBounds().height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->height() < initial / 2; }, 20000))
+        << "one line in a window of " << browser->width() << "x" << browser->height();
+    EXPECT_GE(browser->height(), browser->fontMetrics().height() * 2);
+}
+
 // Records the address of every request a web view's profile makes (Qt asks
 // the interceptor on the main thread).
 class RequestRecorder : public QWebEngineUrlRequestInterceptor {
