@@ -267,6 +267,13 @@ void VUKOnlineService::loginToApplication()
 
 bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credential, VUKError *error)
 {
+    const bool signedIn = signInWithCredential(credential, error);
+    notifyDelegate();
+    return signedIn;
+}
+
+bool VUKOnlineService::signInWithCredential(const VUKURLCredential &credential, VUKError *error)
+{
     VUKError failure;
     if (onlineLoginWithCredential(credential, &failure))
         m_offline = false;
@@ -283,7 +290,6 @@ bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credentia
                 m_offline = true;
         }
     }
-    notifyDelegate();
     if (failure) {
         m_server->setUserName(QString(), QString());
         VUKSetError(error, failure);
@@ -511,8 +517,16 @@ void VUKOnlineService::ensureUserOnline()
                 stop = credential.hasPassword() && credential.user() == user;
                 return stop;
             });
-        if (found && !found->isEmpty() && loginUserWithCredential(found->first()))
-            return;
+        if (found && !found->isEmpty()) {
+            const bool signedIn = signInWithCredential(found->first(), nullptr);
+            // A session that signed in offline again is the session it was:
+            // nothing is told, so the window does not reload its list (and
+            // try the set marked to submit once more, to fail as before).
+            if (!signedIn || !userId().isEmpty())
+                notifyDelegate();
+            if (signedIn)
+                return;
+        }
     }
     if (m_presenter)
         m_presenter->showAlert(

@@ -145,13 +145,15 @@ public:
     // whose sign-in dialog shows now (the dialog says so); null when the
     // keyring held none.
     VUKError storedCredentialFailure() const;
-    // Signs in with the credential, online or else offline, and keeps it.
+    // Signs in with the credential, online or else offline, and keeps it;
+    // the delegate hears credentialsChanged after it, whatever came of it.
     bool loginUserWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool loginUserWithOfflineCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool acceptsTermsAndConditionsWithError(VUKError *error = nullptr);
     // Makes an offline session online with the stored credential of the
-    // current user, else tells the user and runs another attempt.
+    // current user, else tells the user and runs another attempt. An attempt
+    // that leaves the session offline as it was tells the delegate nothing.
     void ensureUserOnline() override;
     // A session signed in offline (a user, no user id) whose keychain holds
     // the user's credential asks, on a worker thread, whether the keying
@@ -215,6 +217,8 @@ private:
     // The main-thread half of resumeOnlineSession(): signs the offline
     // session in with its credential; a failure leaves it offline as it was.
     bool resumeOnlineWithCredential(const VUKURLCredential &credential);
+    // loginUserWithCredential() without telling the delegate.
+    bool signInWithCredential(const VUKURLCredential &credential, VUKError *error);
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
     void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
     void setError(const VUKError &error);

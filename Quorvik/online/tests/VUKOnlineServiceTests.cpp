@@ -495,6 +495,38 @@ TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgai
     EXPECT_EQ(calls().size(), asked);
 }
 
+// Before a download or a submit, an offline session tries to go online.
+// While the service still does not answer, the session stays offline as it
+// was, and nothing is told: the main window would reload its list and try
+// the set marked to submit again, only to say once more that it could not be
+// sent. Once it goes online, the window hears it.
+TEST_F(VUKOnlineServiceTest, EnsuringAnOnlineSessionThatStaysOfflineTellsNothing)
+{
+    ReachableNetwork network;
+    storeCredential("127.0.0.1", "tester", "test-token");
+    m_preferences->setObject(
+        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+    ASSERT_TRUE(m_service->setListening(false));
+    auto online = makeOnline({}, 1000);
+    online->setReachability(&network);
+    ASSERT_TRUE(online->loginUserWithError());
+    serveEventsUntil([this] { return m_delegate.changes > 0; });
+    const int told = m_delegate.changes;
+    const int dialogs = m_presenter.dialogs;
+
+    online->ensureUserOnline();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_delegate.changes, told) << "a session offline as before was told as changed";
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_EQ(online->userName(), "tester");
+    EXPECT_EQ(m_presenter.dialogs, dialogs);
+
+    ASSERT_TRUE(m_service->setListening(true));
+    online->ensureUserOnline();
+    EXPECT_EQ(online->userId(), Guid);
+    EXPECT_TRUE(serveEventsUntil([&] { return m_delegate.changes > told; })) << "going online was not told";
+}
+
 // A certificate this computer does not trust is no outage: the stored
 // credential does not sign in, offline or online, and the failure says what
 // it is, also in the alert between attempts.
