@@ -3,6 +3,7 @@
 #include "VUKBundle.h"
 #include "VUKValidationInfoController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPointer>
@@ -21,11 +22,27 @@ QMessageBox::Icon boxIcon(VUKPrompts::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a new box belongs to: `window`, or the box (or sheet) already
+// shown over it, newest first. Two boxes modal to one window would each
+// block the other: the one on top would take no key.
+QWidget *ownerFor(QWidget *window)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!window || !modal || modal == window->window())
+        return window;
+    for (const QWidget *owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
+        if (owner == window->window())
+            return modal;
+    }
+    return window;
+}
+
 } // namespace
 
 QObject *VUKMessageBoxPrompter::beginAlert(QWidget *window, const Alert &alert, QObject *receiver, AlertEnd end)
 {
-    auto *box = new QMessageBox(boxIcon(alert.icon), alert.windowTitle, alert.text, QMessageBox::NoButton, window);
+    auto *box
+        = new QMessageBox(boxIcon(alert.icon), alert.windowTitle, alert.text, QMessageBox::NoButton, ownerFor(window));
     if (!alert.objectName.isEmpty())
         box->setObjectName(alert.objectName);
     box->setInformativeText(alert.informativeText);
