@@ -905,6 +905,9 @@ void VUKImageSetModeController::downloadImageSets()
         VUKError error;
     };
     auto answer = std::make_shared<Answer>();
+    // Disabled while the allowance is asked, the button gives the keyboard
+    // away; it takes it back for the notice's end (or the dialog's).
+    const bool hadKeyboard = m_downloadButton->window()->focusWidget() == m_downloadButton;
     m_downloadButton->setEnabled(false);
     m_waitDialog = VUKWaitSheetDialog::showWaitDialogForWindow(
         window(),
@@ -912,9 +915,11 @@ void VUKImageSetModeController::downloadImageSets()
             answer->allowance = server->maxBatchesAllowedWithError(&answer->error);
             return true;
         },
-        [this, answer, refresh] {
+        [this, answer, refresh, hadKeyboard] {
             m_waitDialog = nullptr;
             updateControlsStates();
+            if (hadKeyboard && m_downloadButton->isEnabled())
+                m_downloadButton->setFocus(Qt::OtherFocusReason);
             if (answer->error) {
                 if (VUKImageSetModeCore::presentsAllowanceError(answer->error))
                     presentError(answer->error);

@@ -667,12 +667,15 @@ TEST_F(ImageSetModeTest, ADownloadWhileTheServiceIsDownGivesOneBox)
     ASSERT_TRUE(vukWaitFor([&] { return !visibleChild<QMessageBox>(m_window.get(), "imageSetAlert"); }));
     const qsizetype uploads = operations().count("UploadBatchData");
 
+    mode.downloadButton()->setFocus(Qt::TabFocusReason);
     mode.downloadButton()->click();
     ASSERT_TRUE(vukWaitFor([&] { return (box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert")); }));
     EXPECT_EQ(box->text(), text("UnableToConnect"));
     QSignalSpy installed(&mode, &VUKImageSetModeController::listInstalled);
     box->accept();
     ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); })) << "the list was not refreshed";
+    // The button, disabled while the allowance was asked, has the keyboard back.
+    EXPECT_EQ(m_window->focusWidget(), mode.downloadButton());
     QCoreApplication::processEvents();
     EXPECT_FALSE(mode.isSubmitting());
     box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
