@@ -107,15 +107,20 @@ TEST_F(VotesPaneTest, NoVotesAvailableShowsTheResults)
     EXPECT_TRUE(pane->caption()->text().contains("The next project"));
 }
 
-TEST(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
-{
+// The news pane over a test web view.
+class NewsPaneTest : public testing::Test {
+protected:
     VUKRecordingURLOpener opener;
     VUKFakeWebView *view = nullptr;
-    VUKNewsViewController pane(opener, [&view] {
-        auto fake = std::make_unique<VUKFakeWebView>();
-        view = fake.get();
-        return fake;
-    });
+    VUKNewsViewController pane{opener, [this] {
+                                   auto fake = std::make_unique<VUKFakeWebView>();
+                                   view = fake.get();
+                                   return fake;
+                               }};
+};
+
+TEST_F(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
+{
     pane.loadNewsFromURLString("/tmp/quorvik/VUK_news.html");
     EXPECT_EQ(view->url(), QUrl::fromLocalFile("/tmp/quorvik/VUK_news.html"));
     using Navigation = VUKWebLinkPolicy::Navigation;
@@ -129,15 +134,8 @@ TEST(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
 // The news cannot be had (the service does not answer): the pane says so in
 // place of a blank page, and shows the news again once a load goes well; a
 // link it refused changes nothing.
-TEST(NewsPaneTest, NewsThatCannotBeHadAreSaidSoInsteadOfABlankPage)
+TEST_F(NewsPaneTest, NewsThatCannotBeHadAreSaidSoInsteadOfABlankPage)
 {
-    VUKRecordingURLOpener opener;
-    VUKFakeWebView *view = nullptr;
-    VUKNewsViewController pane(opener, [&view] {
-        auto fake = std::make_unique<VUKFakeWebView>();
-        view = fake.get();
-        return fake;
-    });
     pane.resize(400, 300);
     pane.show();
     view->failsLoads = true;

@@ -240,6 +240,19 @@ protected:
             VUKURLCredential(user, password, Persistence::Permanent), BundleId + ": " + host));
     }
 
+    // A session signed in offline with the kept credential while the
+    // service is stopped (its host answers, `network` says so).
+    void startOfflineWhileTheServiceIsStopped(VUKReachability &network, std::unique_ptr<VUKOnlineService> &online)
+    {
+        storeCredential("127.0.0.1", "tester", "test-token");
+        m_preferences->setObject("LastLoginSignature",
+            VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+        ASSERT_TRUE(m_service->setListening(false));
+        online = makeOnline({}, 1000);
+        online->setReachability(&network);
+        ASSERT_TRUE(online->loginUserWithError());
+    }
+
     std::unique_ptr<VUKTestService> m_service;
     std::unique_ptr<VUKUserDefaults> m_preferences;
     VUKMemoryKeychainStore *m_store = nullptr;
@@ -460,13 +473,8 @@ TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
 TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgain)
 {
     ReachableNetwork network;
-    storeCredential("127.0.0.1", "tester", "test-token");
-    m_preferences->setObject(
-        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
-    ASSERT_TRUE(m_service->setListening(false));
-    auto online = makeOnline({}, 1000);
-    online->setReachability(&network);
-    ASSERT_TRUE(online->loginUserWithError());
+    std::unique_ptr<VUKOnlineService> online;
+    ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(network, online));
     ASSERT_TRUE(online->userId().isEmpty());
     const int dialogs = m_presenter.dialogs;
     serveEventsUntil([this] { return m_delegate.changes > 0; });
@@ -503,13 +511,8 @@ TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgai
 TEST_F(VUKOnlineServiceTest, EnsuringAnOnlineSessionThatStaysOfflineTellsNothing)
 {
     ReachableNetwork network;
-    storeCredential("127.0.0.1", "tester", "test-token");
-    m_preferences->setObject(
-        "LastLoginSignature", VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
-    ASSERT_TRUE(m_service->setListening(false));
-    auto online = makeOnline({}, 1000);
-    online->setReachability(&network);
-    ASSERT_TRUE(online->loginUserWithError());
+    std::unique_ptr<VUKOnlineService> online;
+    ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(network, online));
     serveEventsUntil([this] { return m_delegate.changes > 0; });
     const int told = m_delegate.changes;
     const int dialogs = m_presenter.dialogs;
