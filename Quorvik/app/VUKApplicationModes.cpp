@@ -22,6 +22,7 @@ public:
     bool isConnectedToInternet() override { return false; }
     bool isOffline() const override { return false; }
     void ensureUserOnline() override { }
+    void resumeOnlineSession(std::function<bool()>) override { }
     VUKWOstrelWebService *keyingService() const override { return nullptr; }
     VUKWOstrelStatsWebService *statisticsService() const override { return nullptr; }
 

@@ -21,6 +21,7 @@
 #include "VUKPrivateFolder.h"
 #include "VUKReachability.h"
 #include "VUKRecentlyUsedWords.h"
+#include "VUKReturnKeyButtons.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKServiceAddresses.h"
 #include "VUKSignInWindows.h"
@@ -58,10 +59,12 @@ VUKProgram::VUKProgram() : VUKProgram(Seams())
 VUKProgram::VUKProgram(Seams seams)
     : m_preferences(seams.preferences ? *seams.preferences : VUKUserDefaults::standardUserDefaults()),
       m_windowFitter(std::make_unique<VUKWindowFitter>()),
-      m_focusRing(std::make_unique<VUKKeyboardFocusRing>())
+      m_focusRing(std::make_unique<VUKKeyboardFocusRing>()),
+      m_returnKeyButtons(std::make_unique<VUKReturnKeyButtons>())
 {
     qApp->installEventFilter(m_windowFitter.get());
     qApp->installEventFilter(m_focusRing.get());
+    qApp->installEventFilter(m_returnKeyButtons.get());
     const VUKBundle &bundle = VUKBundle::mainBundle();
     const QString applicationFolder = VUKFPathProvider::applicationPath();
     // The program's own folders are the user's alone; those an earlier

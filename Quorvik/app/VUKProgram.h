@@ -22,6 +22,7 @@ class VUKOpenSet;
 class VUKOstrelReviewFeedbackService;
 class VUKPrompts;
 class VUKReachability;
+class VUKReturnKeyButtons;
 class VUKReviewFeedbackStorage;
 class VUKSignInWindows;
 class VUKSingleInstance;
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<VUKWindowFitter> m_windowFitter;
     // Likewise: the keyboard's place is marked in every window.
     std::unique_ptr<VUKKeyboardFocusRing> m_focusRing;
+    // Likewise: Return presses the button the keyboard is on.
+    std::unique_ptr<VUKReturnKeyButtons> m_returnKeyButtons;
     // The program's one prompts, unless the seams give theirs: handed to every
     // window that asks or tells the user something.
     std::unique_ptr<VUKMessageBoxPrompter> m_prompter;

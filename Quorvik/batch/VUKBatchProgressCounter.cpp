@@ -3,6 +3,7 @@
 #include "VUKBatch.h"
 #include "VUKBundle.h"
 #include "VUKPathLock.h"
+#include "VUKReviewVisits.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,20 +97,61 @@ VUKBatchProgressCounter::VUKBatchProgressCounter(VUKConfigBatchPtr configBatch)
 void VUKBatchProgressCounter::parserDidStartElement(const VUKXMLEventParser::ElementStart &element)
 {
     const QByteArrayView name = element.name();
-    if (name == "Line") {
-        if (m_isRecordsOnDocTypeNotDublicate && m_currentTableIsDetail
-            && (m_keyerType != VUKConfigBatch::KeyerTypeReviewer || m_isAllComplete))
-            ++m_totalRecords;
+    if (name == "Field") {
+        startField(element);
+    } else if (name == "Audit") {
+        if (m_reviewedLine && !m_fieldReviewed) {
+            m_fieldReviewed = true;
+            ++m_lineFieldsReviewed;
+        }
+    } else if (name == "Line") {
+        startLine();
     } else if (name == "Table") {
+        endReviewedLine();
         m_currentTableIsDetail = element.attributeValue("type") == QByteArrayView("table");
     } else if (name == "DocumentType") {
+        endReviewedLine();
         const std::optional<QByteArrayView> typeName = element.attributeValue("name");
         m_isRecordsOnDocTypeNotDublicate = typeName && m_currentDocType && *typeName == *m_currentDocType;
     } else if (name == "Document") {
+        endReviewedLine();
         startDocument(element);
     } else if (name == "Batch") {
         startBatch(element);
     }
+}
+
+void VUKBatchProgressCounter::startLine()
+{
+    endReviewedLine();
+    if (!m_isRecordsOnDocTypeNotDublicate || !m_currentTableIsDetail)
+        return;
+    if (m_keyerType != VUKConfigBatch::KeyerTypeReviewer || m_isAllComplete)
+        ++m_totalRecords;
+    else if (m_underReview)
+        m_reviewedLine = true;
+}
+
+void VUKBatchProgressCounter::startField(const VUKXMLEventParser::ElementStart &element)
+{
+    if (!m_reviewedLine)
+        return;
+    bool isNumber = false;
+    const qint64 fieldId = element.attribute("fieldId").toLongLong(&isNumber);
+    m_fieldReviewed = isNumber && m_passedFieldIds.contains(fieldId);
+    ++m_lineFields;
+    if (m_fieldReviewed)
+        ++m_lineFieldsReviewed;
+}
+
+void VUKBatchProgressCounter::endReviewedLine()
+{
+    if (reviewedLineComplete())
+        ++m_totalRecords;
+    m_reviewedLine = false;
+    m_lineFields = 0;
+    m_lineFieldsReviewed = 0;
+    m_fieldReviewed = false;
 }
 
 void VUKBatchProgressCounter::startBatch(const VUKXMLEventParser::ElementStart &element)
@@ -130,8 +172,10 @@ void VUKBatchProgressCounter::startDocument(const VUKXMLEventParser::ElementStar
 {
     const std::optional<QByteArrayView> currentType = element.attributeValue("currentType");
     m_currentDocType = currentType ? std::optional<QByteArray>(currentType->toByteArray()) : std::nullopt;
+    const bool wasAllComplete = m_isAllComplete;
     if (element.attributeValue("complete") != QByteArrayView("true"))
         m_isAllComplete = false;
+    m_underReview = m_keyerType == VUKConfigBatch::KeyerTypeReviewer && wasAllComplete && !m_isAllComplete;
     ++m_totalDocuments;
 }
 
@@ -151,11 +195,12 @@ QString VUKBatchProgressCounter::progress() const
     if (documentCount == m_totalDocuments && m_isAllComplete)
         return VUKBundle::text(QStringLiteral("Done"), VUKBundle::MissingKey::EmptyText);
     const bool isReview = m_keyerType == VUKConfigBatch::KeyerTypeReviewer;
+    // A record of the page under review that ends the file was not ended by a next element.
+    const qint64 records = m_totalRecords + (reviewedLineComplete() ? 1 : 0);
     // The table holds the singular form apart ("1 record keyed").
     const QString key = isReview ? QStringLiteral("RecordsReviewed") : QStringLiteral("RecordsKeyed");
     return fillCount(
-        VUKBundle::text(m_totalRecords == 1 ? key + QStringLiteral("One") : key, VUKBundle::MissingKey::EmptyText),
-        m_totalRecords);
+        VUKBundle::text(records == 1 ? key + QStringLiteral("One") : key, VUKBundle::MissingKey::EmptyText), records);
 }
 
 QString VUKBatchProgressCounter::progressForBatchFile(
@@ -172,6 +217,8 @@ QString VUKBatchProgressCounter::progressForBatchFile(
     const bool copied = copyScratchFile(batchFilePath, copyPath);
 
     VUKBatchProgressCounter counter(configBatch);
+    if (counter.m_keyerType == VUKConfigBatch::KeyerTypeReviewer)
+        counter.setPassedFieldIds(VUKReviewVisits::keptFieldIds(batchFilePath));
     VUKXMLEventParser::parseFile(copied ? copyPath : batchFilePath, counter);
     return counter.progress();
 }

@@ -4,6 +4,7 @@
 #include "VUKXMLEventParser.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -15,9 +16,13 @@
 //
 // Counted are the lines of detail tables ("table") of the form type that each
 // document currently has; header tables ("single") and tables of form types a
-// document had before are passed over. For a review set ("Reviewer") counting
-// stops at the first document that is not complete. Element and attribute
-// names are compared exactly, letter case included.
+// document had before are passed over. For a review set ("Reviewer") the
+// records of the leading run of complete documents count, and of the first
+// document that is not complete -- the page under review -- each record
+// whose every field the reviewer went through: decided (an "Audit" in the
+// field) or passed by a visit (`setPassedFieldIds`, kept beside the batch
+// file, VUKReviewVisits); counting stops after that document. Element and
+// attribute names are compared exactly, letter case included.
 //
 // A counter serves one parse of one file and is then dropped. Counters on
 // different threads share nothing; `progressForBatchFile` may be called from
@@ -28,6 +33,10 @@ public:
     explicit VUKBatchProgressCounter(VUKConfigBatchPtr configBatch);
 
     void parserDidStartElement(const VUKXMLEventParser::ElementStart &element) override;
+
+    // The fields a reviewer passed by visiting them (no Audit is stored for
+    // such a pass); set before the parse.
+    void setPassedFieldIds(QSet<qint64> fieldIds) { m_passedFieldIds = std::move(fieldIds); }
 
     // After the parse: the rejection type's name when the file's Batch status
     // names a rejection other than 0 ("None"); else the localized "Done" when
@@ -44,13 +53,22 @@ public:
     // The progress text of the set whose batch file is `batchFilePath`: the
     // localized "NotStarted" when there is no file; otherwise the file is
     // copied beside itself ("<path>.tmp", replacing a copy an interrupted run
-    // left), the copy is parsed with a new counter, and the copy is removed
-    // whatever happens. Should the copy fail, the file itself is read.
+    // left), the copy is parsed with a new counter (given a review's passes
+    // kept beside the file), and the copy is removed whatever happens. Should
+    // the copy fail, the file itself is read.
     static QString progressForBatchFile(const QString &batchFilePath, const VUKConfigBatchPtr &configBatch);
 
 private:
     void startBatch(const VUKXMLEventParser::ElementStart &element);
     void startDocument(const VUKXMLEventParser::ElementStart &element);
+    void startLine();
+    void startField(const VUKXMLEventParser::ElementStart &element);
+    // The record of the page under review whose fields are being read ends.
+    void endReviewedLine();
+    bool reviewedLineComplete() const
+    {
+        return m_reviewedLine && m_lineFields > 0 && m_lineFieldsReviewed == m_lineFields;
+    }
 
     VUKConfigBatchPtr m_configBatch;
     qint32 m_keyerType;
@@ -64,4 +82,12 @@ private:
     // Whether the current table's "type" is exactly "table".
     bool m_currentTableIsDetail = false;
     qint32 m_rejectionType = 0;
+    // A review's page under review: the first document that is not complete.
+    QSet<qint64> m_passedFieldIds;
+    bool m_underReview = false;
+    // A record of that page being read: its fields and those reviewed.
+    bool m_reviewedLine = false;
+    qint64 m_lineFields = 0;
+    qint64 m_lineFieldsReviewed = 0;
+    bool m_fieldReviewed = false;
 };

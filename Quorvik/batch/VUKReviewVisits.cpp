@@ -23,6 +23,30 @@ QString VUKReviewVisits::pathForBatchFile(const QString &batchFile)
     return file.dir().filePath(file.completeBaseName() + QStringLiteral("-reviewed.plist"));
 }
 
+std::optional<QSet<qint64>> VUKReviewVisits::read(const QString &path, VUKError *error)
+{
+    const std::optional<QVariant> read = VUKPropertyList::fromFile(path, error);
+    if (!read || read->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QSet<qint64> ids;
+    for (const QVariant &id : read->toList()) {
+        if (id.typeId() != QMetaType::LongLong || id.toLongLong() < 1)
+            return std::nullopt;
+        ids.insert(id.toLongLong());
+    }
+    return ids;
+}
+
+QSet<qint64> VUKReviewVisits::keptFieldIds(const QString &batchFile)
+{
+    if (batchFile.isEmpty())
+        return {};
+    const QString path = pathForBatchFile(batchFile);
+    if (!QFileInfo(path).isFile())
+        return {};
+    return read(path, nullptr).value_or(QSet<qint64>());
+}
+
 void VUKReviewVisits::load(const QString &batchFile)
 {
     m_fieldIds.clear();
@@ -34,19 +58,10 @@ void VUKReviewVisits::load(const QString &batchFile)
     if (!file.exists() && !file.isSymLink())
         return;
     VUKError error;
-    const std::optional<QVariant> read = VUKPropertyList::fromFile(path, &error);
-    const QVariantList ids = read ? read->toList() : QVariantList();
-    bool wellFormed = read && read->typeId() == QMetaType::QVariantList;
-    for (const QVariant &id : ids) {
-        if (id.typeId() != QMetaType::LongLong || id.toLongLong() < 1) {
-            wellFormed = false;
-            break;
-        }
-        m_fieldIds.insert(id.toLongLong());
-    }
-    if (wellFormed)
+    if (const std::optional<QSet<qint64>> ids = read(path, &error)) {
+        m_fieldIds = *ids;
         return;
-    m_fieldIds.clear();
+    }
     qCWarning(lcReviewVisits).noquote() << "The reviewer's passes kept in" << path
                                         << "cannot be read; the file is kept aside:" << error.localizedDescription()
                                         << error.localizedFailureReason();

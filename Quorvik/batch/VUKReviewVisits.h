@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The fields a reviewer passed by visiting them. In a review a field the
 // reviewer selects counts as passed and is shown in the pass colour, but no
@@ -26,6 +27,10 @@ public:
 
     // Replaces the passes by those kept beside `batchFile` (none without a file).
     void load(const QString &batchFile);
+    // The passes kept beside `batchFile`, read as they are: none without a
+    // file or when it cannot be read (left where it is). For readers on other
+    // threads, such as the list of sets counting what was reviewed.
+    static QSet<qint64> keptFieldIds(const QString &batchFile);
     void clear() { m_fieldIds.clear(); }
 
     bool contains(qint64 fieldId) const { return m_fieldIds.contains(fieldId); }
@@ -40,6 +45,9 @@ public:
         VUKError *error = nullptr);
 
 private:
+    // The kept file's ids; none when it cannot be read, with the reason.
+    static std::optional<QSet<qint64>> read(const QString &path, VUKError *error);
+
     QSet<qint64> m_fieldIds;
     // A kept file that could be neither read nor kept aside: never written over.
     QString m_unreadablePath;

@@ -37,9 +37,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSysInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -47,6 +49,8 @@ namespace {
 const QString ImageStatusKey = QStringLiteral("imageStatus");
 const QString NoAutosubmitAlertKey = QStringLiteral("NoAutosubmitAlert");
 const QString UseProjectLanguageKey = QStringLiteral("useProjectLanguage");
+// How often an offline session asks whether the service answers again.
+constexpr std::chrono::seconds ResumeOnlineInterval{60};
 
 QString text(const char *key)
 {
@@ -163,6 +167,12 @@ VUKImageSetModeController::VUKImageSetModeController(
         {VUKImageSetList::ProgressKey, text("ImageSetColumnProgress")},
         {VUKImageSetList::ExpirationDateKey, text("ImageSetColumnExpiration")},
     });
+    // Now and then, too: the welcome stops saying "working offline" soon
+    // after the service is back, wherever the user is.
+    auto *resume = new QTimer(this);
+    resume->setInterval(ResumeOnlineInterval);
+    connect(resume, &QTimer::timeout, this, &VUKImageSetModeController::resumeOnlineSession);
+    resume->start();
 }
 
 VUKImageSetModeController::~VUKImageSetModeController()
@@ -361,12 +371,28 @@ void VUKImageSetModeController::reloadData()
     if (info && info->isBatchLoaded() && !info->isMarkedToSubmit() && !openSetUnsaved())
         performSuspend();
     Q_EMIT panesReloadRequested();
-    refreshBatchListWithDownloadedImageSet();
+    refreshBatchListWithDownloadedImageSet({}, VUKImageSetModeCore::Rebuild::Shown);
+    // A session that started offline goes online once the service answers;
+    // asked once the mode shows (it is reloaded just before).
+    VUKAsyncWork::later(this, [this] { resumeOnlineSession(); });
 }
 
-void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUKImageSetKey &select)
+void VUKImageSetModeController::resumeOnlineSession()
+{
+    // Only while the mode shows: going online reloads the list, which would
+    // take away the set another mode shows.
+    if (m_environment.online && m_view && m_view->isVisible())
+        m_environment.online->resumeOnlineSession(
+            [view = QPointer<QWidget>(m_view)] { return view && view->isVisible(); });
+}
+
+void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(
+    const VUKImageSetKey &select, VUKImageSetModeCore::Rebuild reason)
 {
     view();
+    if (reason == VUKImageSetModeCore::Rebuild::Downloaded
+        || (reason == VUKImageSetModeCore::Rebuild::Shown && !m_keyboardAsked))
+        m_keyboardAsked = reason;
     // The loop reads the list it started with; it rebuilds when it ends.
     if (isSubmitting())
         return;
@@ -381,12 +407,11 @@ void VUKImageSetModeController::refreshBatchListWithDownloadedImageSet(const VUK
                 user, select, loaded, now, [] { VUKRecentlyUsedWords::removeLeftovers(); });
             return true;
         },
-        [this, result, loaded] { installList(*result, loaded); });
+        [this, result, submit = VUKImageSetModeCore::submitsMarkedSetAfter(reason)] { installList(*result, submit); });
 }
 
-void VUKImageSetModeController::installList(const VUKImageSetList::Result &result, bool loadedWhenStarted)
+void VUKImageSetModeController::installList(const VUKImageSetList::Result &result, bool submitMarkedSet)
 {
-    Q_UNUSED(loadedWhenStarted)
     m_rebuilding = false;
     m_list = result;
     VUKOutlineViewItem::Items groups;
@@ -415,12 +440,23 @@ void VUKImageSetModeController::installList(const VUKImageSetList::Result &resul
         configBatchesHaveExpired(result.expired);
     if (!result.keptAside.isEmpty())
         prompts().beginAlert(window(), VUKImageSetModeCore::keptAsideNotice(result.keptAside), this, {});
-    if (m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
+    if (submitMarkedSet && m_session.batchInfo && m_session.batchInfo->isMarkedToSubmit())
         performAutosubmit();
     updateControlsStates();
-    if (std::exchange(m_focusListWhenInstalled, false) && m_outline)
-        m_outline->setFocus(Qt::OtherFocusReason);
+    focusListIfAsked();
     Q_EMIT listInstalled();
+}
+
+void VUKImageSetModeController::focusListIfAsked()
+{
+    const std::optional<VUKImageSetModeCore::Rebuild> asked = std::exchange(m_keyboardAsked, std::nullopt);
+    if (!asked || !m_outline || !m_view)
+        return;
+    // The window's own keyboard place, also while another window is in front.
+    const QWidget *focus = m_view->window()->focusWidget();
+    const bool inMode = focus && m_view->isAncestorOf(focus);
+    if (VUKImageSetModeCore::listTakesKeyboardAfter(*asked, !m_list.isEmpty(), inMode))
+        m_outline->setFocus(Qt::OtherFocusReason);
 }
 
 void VUKImageSetModeController::fitColumns()
@@ -731,13 +767,7 @@ void VUKImageSetModeController::finishSubmitLoop(const VUKSubmitLoop::Outcome &o
         // The loop has ended: the rebuild may run.
         VUKAsyncWork::later(this, [this] { refreshBatchListWithDownloadedImageSet(); });
         if (!end.noticeTitle.isEmpty()) {
-            VUKPrompts::Alert notice;
-            notice.objectName = QStringLiteral("submittedNotice");
-            notice.text = end.noticeTitle;
-            notice.informativeText = end.noticeText;
-            notice.defaultButton = text("OK");
-            notice.suppressionBox = true;
-            prompts().beginAlert(window(), notice, this, [this](int, bool suppress) {
+            prompts().beginAlert(window(), VUKImageSetModeCore::submittedNotice(end), this, [this](int, bool suppress) {
                 if (suppress) {
                     defaults().setObject(NoAutosubmitAlertKey, true);
                     defaults().synchronize();
@@ -854,7 +884,8 @@ void VUKImageSetModeController::returnStep(const VUKReturnQueue::Step &step)
 
 void VUKImageSetModeController::downloadImageSets()
 {
-    const auto refresh = [this] { refreshBatchListWithDownloadedImageSet(); };
+    const auto refresh
+        = [this] { refreshBatchListWithDownloadedImageSet({}, VUKImageSetModeCore::Rebuild::DownloadNoticeEnded); };
     if (!isConnected()) {
         showAlert(text("UnableToDownload"), text("NoInternet"), refresh);
         return;
@@ -871,6 +902,9 @@ void VUKImageSetModeController::downloadImageSets()
         VUKError error;
     };
     auto answer = std::make_shared<Answer>();
+    // Disabled while the allowance is asked, the button gives the keyboard
+    // away; it takes it back for the notice's end (or the dialog's).
+    const bool hadKeyboard = m_downloadButton->window()->focusWidget() == m_downloadButton;
     m_downloadButton->setEnabled(false);
     m_waitDialog = VUKWaitSheetDialog::showWaitDialogForWindow(
         window(),
@@ -878,9 +912,11 @@ void VUKImageSetModeController::downloadImageSets()
             answer->allowance = server->maxBatchesAllowedWithError(&answer->error);
             return true;
         },
-        [this, answer, refresh] {
+        [this, answer, refresh, hadKeyboard] {
             m_waitDialog = nullptr;
             updateControlsStates();
+            if (hadKeyboard && m_downloadButton->isEnabled())
+                m_downloadButton->setFocus(Qt::OtherFocusReason);
             if (answer->error) {
                 if (VUKImageSetModeCore::presentsAllowanceError(answer->error))
                     presentError(answer->error);
@@ -906,7 +942,8 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
     if (!m_downloadDialog)
         return;
     if (code == 1)
-        refreshBatchListWithDownloadedImageSet(m_downloadDialog->downloadedImageSet());
+        refreshBatchListWithDownloadedImageSet(
+            m_downloadDialog->downloadedImageSet(), VUKImageSetModeCore::Rebuild::Downloaded);
     m_downloadDialog->deleteLater();
     m_downloadDialog = nullptr;
     // The keyboard comes back to the window, in the list of sets (or on the
@@ -916,9 +953,9 @@ void VUKImageSetModeController::dialogDidEndWithCode(std::int64_t code)
     QWidget *next = m_outline && code == 1 ? static_cast<QWidget *>(m_outline) : m_downloadButton;
     if (next)
         next->setFocus(Qt::OtherFocusReason);
-    // The list shows the new set when its rebuild ends; until then it may
-    // be hidden behind the getting-started page, where no focus reaches it.
-    m_focusListWhenInstalled = code == 1 && m_rebuilding;
+    // The list shows the new set when its rebuild ends (until then it may be
+    // hidden behind the getting-started page, where no focus reaches it),
+    // and takes the keyboard then.
 }
 
 // ---- Helpers -------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -97,8 +98,10 @@ public:
     void perform(const QString &action) override;
 
     // Rebuilds the list on a worker thread; `select` (not null) is selected
-    // afterwards.
-    void refreshBatchListWithDownloadedImageSet(const VUKImageSetKey &select = {});
+    // afterwards. `reason` decides whether the open set marked to submit goes
+    // and whether the list takes the keyboard (VUKImageSetModeCore).
+    void refreshBatchListWithDownloadedImageSet(
+        const VUKImageSetKey &select = {}, VUKImageSetModeCore::Rebuild reason = VUKImageSetModeCore::Rebuild::Other);
     // The buttons.
     void downloadImageSets();
     void openImageSetForKeying();
@@ -168,12 +171,16 @@ private:
     struct Rebuild;
 
     void updateControlsStates();
+    // Lets an offline session go online by itself while the mode shows.
+    void resumeOnlineSession();
     VUKExternalURLOpener &urlOpener() const;
     VUKPrompts &prompts() const;
     // A link clicked in the mode's texts: an http, https or mailto address
     // goes to the desktop, anything else is refused.
     void textLinkClicked(const QString &link);
-    void installList(const VUKImageSetList::Result &result, bool loadedWhenStarted);
+    void installList(const VUKImageSetList::Result &result, bool submitMarkedSet);
+    // Gives the list the keyboard when the rebuild asked for it calls for it.
+    void focusListIfAsked();
     // Gives the list's columns the widths their titles and cells need.
     void fitColumns();
     void configBatchesHaveExpired(const QList<VUKConfigBatchPtr> &rows);
@@ -203,8 +210,9 @@ private:
     VUKImageSetList::Result m_list;
     std::shared_ptr<Rebuild> m_rebuild;
     bool m_rebuilding = false;
-    // The list takes the keyboard once it shows the downloaded set.
-    bool m_focusListWhenInstalled = false;
+    // Why the list may take the keyboard once a rebuild shows (a download
+    // outranks the mode being shown); none: it stays where it is.
+    std::optional<VUKImageSetModeCore::Rebuild> m_keyboardAsked;
     bool m_rebuildAgain = false;
     QString m_rebuildAgainName;
     std::unique_ptr<VUKSubmitLoop> m_loop;

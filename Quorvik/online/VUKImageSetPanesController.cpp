@@ -392,6 +392,8 @@ void VUKImageSetPanesController::placePane(QWidget *tab, QWidget *pane)
 {
     // A pane taller than its tab scrolls within it.
     auto *scroller = new QScrollArea(tab);
+    // The pane's own controls take the keyboard, not the frame that scrolls them.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
     scroller->setWidget(pane);

@@ -149,16 +149,9 @@ VUKLoginDialog::VUKLoginDialog(
                 m_loginButton->setFocus(Qt::OtherFocusReason);
         }
     });
-    connect(&m_model, &VUKLoginDialogModel::messageChanged, this, [this](const QString &message) {
-        m_messageLabel->setText(message);
-        m_messageLabel->setVisible(!message.isEmpty());
-        // A word-wrapped paragraph gives the window no height of its own:
-        // the window is made as high as its paragraphs need at its width.
-        this->layout()->activate();
-        const int needed = this->layout()->totalHeightForWidth(width());
-        if (height() < needed)
-            resize(width(), needed);
-    });
+    connect(&m_model, &VUKLoginDialogModel::messageChanged, this, &VUKLoginDialog::showMessage);
+    // Why the dialog asks, when the saved sign-in was not enough.
+    showMessage(m_model.message());
     connect(&m_model, &VUKLoginDialogModel::presentAuthorizationForm, this, &VUKLoginDialog::presentAuthorizationForm);
     connect(
         &m_model, &VUKLoginDialogModel::restartAuthorizationForm, this, [this](const QUrl &url, const QString &host) {
@@ -168,6 +161,18 @@ VUKLoginDialog::VUKLoginDialog(
         });
     connect(&m_model, &VUKLoginDialogModel::dismissAuthorizationForm, this, &VUKLoginDialog::dismissAuthorizationForm);
     connect(&m_model, &VUKLoginDialogModel::dismissDialog, this, &VUKLoginDialog::dismissWithCode);
+}
+
+void VUKLoginDialog::showMessage(const QString &message)
+{
+    m_messageLabel->setText(message);
+    m_messageLabel->setVisible(!message.isEmpty());
+    // A word-wrapped paragraph gives the window no height of its own: the
+    // window is made as high as its paragraphs need at its width.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (height() < needed)
+        resize(width(), needed);
 }
 
 // The web view goes before the form's window that holds its widget.

@@ -69,6 +69,8 @@ private:
     void presentAuthorizationForm(const QUrl &url);
     void dismissAuthorizationForm(std::uint32_t code);
     void dismissWithCode(std::uint32_t code);
+    // The model's message below the texts (none: hidden), the window as high as it needs.
+    void showMessage(const QString &message);
     static void paintButton(QPushButton *button);
 
     VUKLoginDialogModel m_model;

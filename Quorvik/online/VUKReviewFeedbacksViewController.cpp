@@ -5,10 +5,13 @@
 #include "VUKReviewFeedbacksController.h"
 #include "VUKWebLinkPolicy.h"
 #include "VUKWebView.h"
+#include "VUKWindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,6 +21,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWindow>
 
 VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     VUKReviewFeedbacksController &controller, VUKExternalURLOpener &opener, WebViewFactory webViews, QWidget *parent)
@@ -41,6 +45,7 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     connect(&m_controller.model(), &QAbstractItemModel::dataChanged, this, fitColumns);
     fitColumns();
     m_table->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_table->installEventFilter(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -101,7 +106,7 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     // A laid-out page is measured and the popover fitted to it.
     m_browser->setLoadFinishedHandler([this](bool ok) {
         if (ok && m_browser->url().isLocalFile())
-            m_browser->measureContents([this](const QSizeF &size) { fitPopover(size); });
+            m_browser->measureContents(availableForPopover().width(), [this](const QSizeF &size) { fitPopover(size); });
     });
 
     connect(&m_controller, &VUKReviewFeedbacksController::popoverRequested, this,
@@ -144,10 +149,22 @@ void VUKReviewFeedbacksViewController::deleteFeedback()
     m_controller.deleteFeedback(m_clickedRow, selectedRow());
 }
 
+bool VUKReviewFeedbacksViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::FocusIn) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const int row = VUKReviewFeedbacksController::rowSelectedOnFocus(
+            m_controller.model().rowCount(), selectedRow(), reason == Qt::MouseFocusReason);
+        if (row >= 0)
+            m_table->selectRow(row);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void VUKReviewFeedbacksViewController::showPopover(int row)
 {
+    Q_UNUSED(row)
     m_browser->load(QUrl(QStringLiteral("about:blank")));
-    m_popoverRow = row;
     placePopover(browserInitialBounds());
     m_popover->show();
     // The details the user asked for take the keyboard, so Escape closes them.
@@ -157,11 +174,21 @@ void VUKReviewFeedbacksViewController::showPopover(int row)
 
 void VUKReviewFeedbacksViewController::placePopover(const QSize &size)
 {
-    const QRect rowRect = m_table->visualRect(m_controller.model().index(m_popoverRow, 0));
-    const QRect row(m_table->viewport()->mapToGlobal(rowRect.topLeft()), rowRect.size());
-    const QScreen *screen = m_table->screen() ? m_table->screen() : QApplication::primaryScreen();
-    m_popover->setGeometry(VUKReviewFeedbacksController::popoverFrame(
-        row, size, screen ? screen->availableGeometry() : QRect(QPoint(), size)));
+    const QWidget *owner = window();
+    const QScreen *screen = owner->screen() ? owner->screen() : QApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    const auto frameOf = [](const QWidget *widget) {
+        return widget->windowHandle() ? widget->windowHandle()->frameMargins() : QMargins();
+    };
+    const QMargins frame = VUKWindowPlacement::expectedFrame(frameOf(m_popover), frameOf(owner));
+    m_popover->setGeometry(
+        VUKWindowPlacement::place(size, frame, owner->isVisible() ? owner->frameGeometry() : QRect(), available));
+}
+
+QSize VUKReviewFeedbacksViewController::availableForPopover() const
+{
+    const QScreen *screen = m_popover->screen() ? m_popover->screen() : QApplication::primaryScreen();
+    return screen ? screen->availableSize() * 3 / 4 : QSize(1024, 768);
 }
 
 void VUKReviewFeedbacksViewController::showPage(const QUrl &page)
@@ -171,11 +198,14 @@ void VUKReviewFeedbacksViewController::showPage(const QUrl &page)
 
 void VUKReviewFeedbacksViewController::fitPopover(const QSizeF &documentSize)
 {
-    const QScreen *screen = m_popover->screen() ? m_popover->screen() : QApplication::primaryScreen();
-    const QSize available = screen ? screen->availableSize() * 3 / 4 : QSize(1024, 768);
     const int scroller = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = m_popover->frameWidth() * 2;
+    // The title whole in the title bar, and a few lines.
+    const QFontMetrics metrics = m_popover->fontMetrics();
+    const QSize minimum(
+        VUKWindowPlacement::widthForTitle(metrics.horizontalAdvance(m_popover->windowTitle()), metrics.height()),
+        metrics.height() * 4);
     if (const std::optional<QSize> size
-        = VUKReviewFeedbacksController::popoverContentSize(documentSize, available, scroller))
+        = VUKReviewFeedbacksController::popoverContentSize(documentSize, availableForPopover(), scroller, minimum))
         placePopover(*size + QSize(frame, frame));
 }

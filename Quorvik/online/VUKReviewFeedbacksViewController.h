@@ -14,11 +14,13 @@ class VUKReviewFeedbacksController;
 class VUKWebView;
 
 // The review feedback pane: a table of the user's feedbacks and a popover
-// (a titled window of its own) showing one feedback's page. Double-click, Return or "Show Details" opens
-// the popover beside the row; Delete or "Dismiss" accepts the feedback. The
-// decisions are VUKReviewFeedbacksController's; this widget forwards the
-// user's actions, shows the pages it is given and fits the popover to the
-// page once it is laid out.
+// (a titled window of its own) showing one feedback's page. Double-click,
+// Return or "Show Details" opens the popover, centred on the pane's window;
+// Delete or "Dismiss" accepts the feedback. The keyboard arriving in the
+// table by a key selects its first row when none is. The decisions are
+// VUKReviewFeedbacksController's; this widget forwards the user's actions,
+// shows the pages it is given and fits the popover to the page's own size
+// once it is laid out.
 class VUKReviewFeedbacksViewController : public QWidget {
     Q_OBJECT
 
@@ -54,9 +56,15 @@ private:
     void showPopover(int row);
     void showPage(const QUrl &page);
     void fitPopover(const QSizeF &documentSize);
-    // Gives the popover `size` beside the row it shows, within the screen.
+    // Gives the popover `size`, centred on the pane's window, within the screen.
     void placePopover(const QSize &size);
+    // The most of the screen the popover may take.
+    QSize availableForPopover() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     VUKReviewFeedbacksController &m_controller;
     VUKExternalURLOpener &m_opener;
     QTableView *m_table;
@@ -65,5 +73,4 @@ private:
     QAction *m_displayDetails;
     QAction *m_deleteFeedback;
     int m_clickedRow = -1;
-    int m_popoverRow = -1; // the row whose feedback the popover shows
 };

@@ -41,6 +41,7 @@ VUKSignInPresenter::DialogOutcome VUKSignInWindows::runSignInDialog(VUKOnlineSer
     dependencies.beep = [this] { beep(); };
     dependencies.links = VUKLoginDialog::linksFromBundle();
     dependencies.cancelEndsProgram = service.cancellingSignInEndsProgram();
+    dependencies.storedCredentialFailure = service.storedCredentialFailure();
     VUKLoginDialog dialog(std::move(dependencies), newWebView(), m_parent);
     DialogOutcome outcome;
     outcome.finished = dialog.login();

@@ -13,6 +13,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 class VUKWebEngineView::Page : public QWebEnginePage {
 public:
     Page(QWebEngineProfile *profile, VUKWebEngineView &owner) : QWebEnginePage(profile), m_owner(owner) { }
@@ -145,16 +147,35 @@ void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handl
     m_loadFinished = std::move(handler);
 }
 
-void VUKWebEngineView::measureContents(std::function<void(const QSizeF &size)> answer)
+void VUKWebEngineView::measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer)
 {
-    // The scrolling extent of the laid-out document, as contentsSize() would
-    // report it once it has caught up: never smaller than the view. The
-    // script runs in the application's world, which the page's own scripts
-    // (off) cannot reach.
+    // The document laid out on its own: as wide as its widest line (the root
+    // made "max-content" wide), up to `maxWidth`, then as high as its content
+    // reaches at that width with the body's bottom margin (a page without a
+    // document type declaration stretches its body to the view, so the
+    // body's own height says nothing); the root's own style is put back
+    // after. The script runs in the application's world, which the page's
+    // own scripts (off) cannot reach.
     static const QString script
-        = QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]");
-    m_page->runJavaScript(
-        script, QWebEngineScript::ApplicationWorld, [answer = std::move(answer)](const QVariant &result) {
+        = QStringLiteral("(function (maxWidth) {"
+                         "  var root = document.documentElement;"
+                         "  var style = root.getAttribute('style');"
+                         "  root.style.width = 'max-content';"
+                         "  var width = Math.min(Math.ceil(root.getBoundingClientRect().width), maxWidth);"
+                         "  root.style.width = width + 'px';"
+                         "  var height = Math.ceil(root.getBoundingClientRect().height);"
+                         "  var body = document.body;"
+                         "  if (body) {"
+                         "    var content = document.createRange();"
+                         "    content.selectNodeContents(body);"
+                         "    var margin = parseFloat(getComputedStyle(body).marginBottom) || 0;"
+                         "    height = Math.ceil(content.getBoundingClientRect().bottom + window.scrollY + margin);"
+                         "  }"
+                         "  if (style === null) root.removeAttribute('style'); else root.setAttribute('style', style);"
+                         "  return [width, height];"
+                         "})(%1)");
+    m_page->runJavaScript(script.arg(std::max(maxWidth, 1)), QWebEngineScript::ApplicationWorld,
+        [answer = std::move(answer)](const QVariant &result) {
             const QVariantList extent = result.toList();
             answer(extent.size() == 2 ? QSizeF(extent.at(0).toDouble(), extent.at(1).toDouble()) : QSizeF());
         });

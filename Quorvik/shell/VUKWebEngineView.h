@@ -24,7 +24,7 @@ public:
     QUrl url() const override;
     void setNavigationHandler(NavigationHandler handler) override;
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
-    void measureContents(std::function<void(const QSizeF &size)> answer) override;
+    void measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer) override;
     void setJavaScriptEnabled(bool enabled) override;
     void setLocalFileAccess(bool allowed) override;
     void stop() override;

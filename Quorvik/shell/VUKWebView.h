@@ -40,10 +40,16 @@ public:
     virtual QUrl url() const = 0;
     virtual void setNavigationHandler(NavigationHandler handler) = 0;
     virtual void setLoadFinishedHandler(std::function<void(bool ok)> handler) = 0;
-    // Measures the shown document as laid out in the view and answers later
-    // with its scrolling extent (never smaller than the view); a view that
-    // cannot tell never answers.
-    virtual void measureContents(std::function<void(const QSizeF &size)> answer) { Q_UNUSED(answer) }
+    // Measures the shown document as it lays out on its own, no wider than
+    // `maxWidth`: the width of its widest line (up to that) and its height at
+    // that width, so that a window can be given the document's own size,
+    // smaller or larger than the view; answers later; a view that cannot
+    // tell never answers.
+    virtual void measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer)
+    {
+        Q_UNUSED(maxWidth)
+        Q_UNUSED(answer)
+    }
     // Page scripts run only when turned on; off by default.
     virtual void setJavaScriptEnabled(bool enabled) { Q_UNUSED(enabled) }
     // Whether a page loaded from a file may load other local files -- its own

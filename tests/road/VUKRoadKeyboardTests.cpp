@@ -160,12 +160,7 @@ protected:
         QString problem;
         m_service = startSignedInDemonstration(m_keyring, &problem);
         ASSERT_NE(m_service, nullptr) << problem.toStdString();
-        m_program = std::make_unique<VUKProgram>(testSeams(m_preferences, m_keyring, m_reachability, m_browser));
-        m_program->start();
-        ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
-        m_window = shownMainWindow();
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        ASSERT_NO_FATAL_FAILURE(startTheProgram());
     }
 
     void TearDown() override
@@ -350,6 +345,27 @@ protected:
         VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
         serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
         return dialog;
+    }
+
+    // The program made by its composition root, signed in from the keyring,
+    // its main window in front.
+    void startTheProgram()
+    {
+        m_program = std::make_unique<VUKProgram>(testSeams(m_preferences, m_keyring, m_reachability, m_browser));
+        m_program->start();
+        ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
+        m_window = shownMainWindow();
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    }
+
+    // The program ends (as when the desktop session does) and starts again;
+    // the keyring, the preferences and the sets on the computer stay.
+    void restartTheProgram()
+    {
+        m_window = nullptr;
+        m_program.reset();
+        ASSERT_NO_FATAL_FAILURE(startTheProgram());
     }
 
     VUKUserDefaults m_preferences{VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf")};
@@ -705,6 +721,45 @@ TEST_F(VUKRoadKeyboard, ThePageViewerAndThePagesToolsAreReachedByKeys)
     expectAt(H, 0, 1, "Shift+F6 came back to the field");
     keyField(QStringLiteral("Sunne"));
     EXPECT_EQ(valueAt(H, 0, 1), "Sunne") << "the field takes the keys again";
+}
+
+// Return presses the button the keyboard is on, and a start that lists sets
+// puts the keyboard in the list with a set selected, so that Return opens it.
+TEST_F(VUKRoadKeyboard, ReturnPressesTheFocusedButtonAndOpensTheSetSelectedAtAStart)
+{
+    ASSERT_TRUE(tabTo([this](QWidget *w) { return w == imageSets().downloadButton(); })) << focusPath();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(serveEventsUntil([this] {
+        VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+        return dialog && dialog->listsShown();
+    })) << "Return on the focused Download button opened no dialog";
+    VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
+    serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+    // Escape closes the dialog's getting-started tip first, then the dialog.
+    if (QPointer<VUKTooltip> tip = dialog->gettingStartedTip(); tip && tip->isShown()) {
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(serveEventsUntil([tip] { return !tip || !tip->isShown(); })) << "Escape left the tip open";
+    }
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }))
+        << "Escape left the dialog open; the focus is at " << focusPath();
+
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
+    ASSERT_NO_FATAL_FAILURE(restartTheProgram());
+    ASSERT_TRUE(serveEventsUntil([this] {
+        return !imageSets().isRebuilding() && imageSets().loadedBatches().size() == 1;
+    })) << "the set is not listed after the start";
+    auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(serveEventsUntil([outline] { return QApplication::focusWidget() == outline; }))
+        << "the start left the keyboard away from the list: " << focusPath();
+    ASSERT_EQ(imageSets().selectedSetKeys().size(), 1) << "no set selected after the start";
+    key(Qt::Key_Return);
+    EXPECT_TRUE(serveEventsUntil([this] {
+        return enterData() && enterData()->currentSectionController()
+            && qobject_cast<VUKGridView *>(QApplication::focusWidget());
+    })) << "Return did not open the selected set; the focus is at "
+        << focusPath();
 }
 
 } // namespace

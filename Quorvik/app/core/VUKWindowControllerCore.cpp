@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcWindow, "quorvik.app.window")
@@ -134,7 +136,8 @@ void VUKWindowControllerCore::openBatchForKeyingWithRole(std::int32_t keyerType)
     m_host->removeTab(EnterDataIdentifier);
     m_host->removeTab(SetFormTypesIdentifier);
     m_host->removeTab(ArbitrateIdentifier);
-    const QString title = text(keyerType == 0 ? QStringLiteral("ReviewStep") : QStringLiteral("EnterData"));
+    m_enterDataTabForReview = keyerType == 0;
+    const QString title = text(m_enterDataTabForReview ? QStringLiteral("ReviewStep") : QStringLiteral("EnterData"));
     m_host->addTab(EnterDataIdentifier, title, enterDataModeController());
     m_host->selectTab(EnterDataIdentifier);
 }
@@ -154,6 +157,7 @@ bool VUKWindowControllerCore::openBatchForArbitration(const QString &keyerAFile,
     }
     batchInfo().setKeyType(VUKBatchInfo::KeyTypeArbitration);
     // The tabs go before their modes: a tab never holds a mode that is gone.
+    m_enterDataTabForReview = false;
     m_host->removeTab(EnterDataIdentifier);
     m_host->removeTab(SetFormTypesIdentifier);
     m_host->removeTab(ArbitrateIdentifier);
@@ -214,6 +218,13 @@ void VUKWindowControllerCore::tabViewDidSelectTabWithIdentifier(const QString &i
 {
     if (identifier == ImageSetIdentifier) {
         m_nextMode = ImageSetMode;
+        // The review's tab becomes the keying tab again: the next set opened
+        // titles it anew, and a disabled "Review" would name work no longer
+        // open. Made again rather than retitled, so that its title is whole.
+        if (std::exchange(m_enterDataTabForReview, false)) {
+            m_host->removeTab(EnterDataIdentifier);
+            m_host->addTab(EnterDataIdentifier, text(QStringLiteral("EnterData")), enterDataModeController());
+        }
         m_host->setTabEnabled(EnterDataIdentifier, false);
         m_host->setTabEnabled(ArbitrateIdentifier, false);
         m_host->setTabEnabled(SetFormTypesIdentifier, false);

@@ -39,8 +39,9 @@ class VUKModeFactory;
 // save that fails is never silent: the user is told which file could not be
 // written and why (a notice on the window), and a quit waits for the user's
 // choice (try again, stay, or quit without saving).
-// Arriving at "ImageSet" sets nextMode 0 and disables the other tabs. The
-// window title follows every switch.
+// Arriving at "ImageSet" sets nextMode 0 and disables the other tabs; a
+// review's "EnterData" tab gets its keying title again. The window title
+// follows every switch.
 //
 // Main thread only.
 class VUKWindowControllerCore : public VUKMainWindowControlling, public VUKOnlineServiceDelegate {
@@ -201,4 +202,6 @@ private:
     std::unique_ptr<VUKModeController> m_setFormTypeMode;
     SurveyStarter m_surveyStarter;
     std::int32_t m_nextMode = ImageSetMode;
+    // The keying tab is the review's ("ReviewStep"), until the image sets show again.
+    bool m_enterDataTabForReview = false;
 };

@@ -54,6 +54,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
@@ -368,6 +369,34 @@ TEST_F(VUKAssembledProgram, AReviewFinishedAfterAnOfflineStartSignsInFirstAndSen
     ASSERT_EQ(reviews.size(), 1);
     EXPECT_EQ(reviews[0].fields.value(QStringLiteral("userID")), userId) << "the answers went without the user";
     EXPECT_EQ(reviews[0].fields.value(QStringLiteral("reviewOptionID")), QString::number(chosen));
+}
+
+// A start while the service is stopped works offline and the welcome says
+// so; once the service answers again, showing the image sets makes the
+// session online by itself and the welcome follows, without a download.
+TEST_F(VUKAssembledProgram, TheWelcomeStopsSayingOfflineOnceTheServiceIsBack)
+{
+    // A first start online keeps what an offline start checks.
+    ASSERT_NO_FATAL_FAILURE(start());
+    quit();
+    ASSERT_TRUE(m_service->setListening(false));
+    ASSERT_NO_FATAL_FAILURE(start());
+    QLabel *welcome = window().userNameControl();
+    ASSERT_TRUE(serveEventsUntil([&] { return !welcome->text().isEmpty(); }));
+    const QString offline = welcome->text();
+    ASSERT_TRUE(m_program->onlineService().userId().isEmpty());
+    EXPECT_TRUE(offline.contains(QStringLiteral("offline"))) << offline.toStdString();
+
+    ASSERT_TRUE(m_service->setListening(true));
+    // The image sets show again (as after keying).
+    imageSets().reloadData();
+    EXPECT_TRUE(serveEventsUntil([&] { return !m_program->onlineService().userId().isEmpty(); }))
+        << "the session stayed offline with the service back";
+    EXPECT_TRUE(serveEventsUntil([&] { return welcome->text() != offline; }))
+        << "the welcome still says " << welcome->text().toStdString();
+    EXPECT_FALSE(welcome->text().contains(QStringLiteral("offline"))) << welcome->text().toStdString();
+    EXPECT_EQ(VUKProgramDriver::shown<QMessageBox>(), nullptr) << "going online asked something";
+    expectListedSoon();
 }
 
 // Closing the main window also closes the image viewer, and the program ends.

@@ -133,6 +133,27 @@ TEST_F(WindowControllerCoreTest, OpeningASetTitlesItsTabByRoleAndTheWindowByMode
         core.mainWindowTitleForCurrentMode(), QStringLiteral("Kesmora - Quorvik -  (Parish 4711 - Parish registers)"));
 }
 
+// The review's tab, once left for the image sets, is the keying tab again:
+// a disabled "Review" would name work that is no longer open.
+TEST_F(WindowControllerCoreTest, BackAtTheImageSetsTheSecondTabHasItsKeyingTitleAgain)
+{
+    openSet(VUKBatchInfo::KeyTypeReview, 0);
+    ASSERT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), VUKBundle::text("ReviewStep"));
+    core.setNextMode(VUKWindowControllerCore::ImageSetMode);
+    core.selectNextTab();
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("ImageSet"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), VUKBundle::text("EnterData"))
+        << "the closed review's tab kept its title";
+    EXPECT_EQ(host.tabs().tabItemIndexWithIdentifier(QStringLiteral("EnterData")),
+        host.tabs().tabItemIndexWithIdentifier(QStringLiteral("ImageSet")) + 1);
+    EXPECT_FALSE(host.isTabEnabled(QStringLiteral("EnterData")));
+
+    // The next set opened for keying gets its tab as before.
+    openSet(VUKBatchInfo::KeyTypeKeying, 1);
+    EXPECT_EQ(host.selectedTabIdentifier(), QStringLiteral("EnterData"));
+    EXPECT_EQ(host.tabs().tabTitleForIdentifier(QStringLiteral("EnterData")), VUKBundle::text("EnterData"));
+}
+
 TEST_F(WindowControllerCoreTest, ModesWithoutTabsAndUnknownModesChangeNothing)
 {
     openSet(VUKBatchInfo::KeyTypeKeying, 1);

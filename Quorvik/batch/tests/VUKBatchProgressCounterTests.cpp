@@ -1,6 +1,7 @@
 #include "VUKBatchProgressCounter.h"
 #include "VUKBundle.h"
 #include "VUKConfigContext.h"
+#include "VUKPropertyList.h"
 #include "VUKTestPaths.h"
 #include "support/VUKTestBatchFile.h"
 
@@ -182,6 +183,59 @@ TEST_F(VUKBatchProgressCounterTest, AgreesWithTheRulesAndWithPythonsParser)
         EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row(c.role, c.documentCount)),
             textOf(c.expected));
         expectOnlyTheBatchFile();
+    }
+}
+
+// A review counts the records its reviewer went through: those of the leading
+// complete pages, and on the page under review (the first not complete) each
+// record whose every field was reviewed -- decided (an Audit) or passed by a
+// visit, kept beside the file -- as the grids show them.
+TEST_F(VUKBatchProgressCounterTest, AReviewCountsTheRecordsItsReviewerWentThrough)
+{
+    using Review = VUKTestBatchFile::Review;
+    const auto all = [](Review review) { return [review](int, int) { return review; }; };
+    // The first record reviewed as `first`, the second not at all.
+    const auto firstRecord = [](Review first, Review second = Review::None) {
+        return [first, second](int line, int column) {
+            return line == 0 ? (column == 0 ? first : (second == Review::None ? first : second)) : Review::None;
+        };
+    };
+    struct Case {
+        const char *fault;
+        QStringList complete; // per page
+        VUKTestBatchFile::Reviews reviews; // of every page's table
+        qint64 count;
+    };
+    const Case cases[] = {
+        {"a whole record decided on the page under review counts nothing", {kFalse}, firstRecord(Review::Decided), 1},
+        {"passes by a visit, kept over a quit, are not counted", {kFalse}, firstRecord(Review::Visited), 1},
+        {"a record both decided and visited is not counted", {kFalse}, firstRecord(Review::Decided, Review::Visited),
+            1},
+        {"a record with a field left is counted", {kFalse},
+            [](int line, int column) { return line == 0 && column == 0 ? Review::Decided : Review::None; }, 0},
+        {"the finished page's records are forgotten beside the page under review", {kTrue, kFalse},
+            firstRecord(Review::Visited), 3},
+        {"a page after the page under review is counted", {kFalse, kFalse}, all(Review::Decided), 2},
+        {"nothing reviewed counts records", {kFalse}, {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        VUKTestBatchFile file;
+        for (const QString &complete : c.complete)
+            file.document(kBirths, complete).documentType(kBirths).table(QStringLiteral("table"), 2, 2, c.reviews);
+        ASSERT_TRUE(VUKTestBatchFile::write(batchFile(), file.text()));
+        const QString passes = m_folder.filePath(QStringLiteral("Batch-reviewed.plist"));
+        QFile::remove(passes);
+        if (!file.visitedFieldIds().isEmpty()) {
+            QVariantList ids;
+            for (const qint64 id : file.visitedFieldIds())
+                ids.append(id);
+            ASSERT_TRUE(VUKTestBatchFile::write(passes, VUKPropertyList::toData(ids, VUKPropertyList::Format::Xml)));
+        }
+        const qint64 pages = c.complete.size() + 1;
+        EXPECT_EQ(textOf(pythonCount("Reviewer", pages)), textOf({"reviewed", c.count}));
+        EXPECT_EQ(VUKBatchProgressCounter::progressForBatchFile(batchFile(), row("Reviewer", pages)),
+            textOf({"reviewed", c.count}));
     }
 }
 

@@ -88,6 +88,24 @@ bool VUKImageSetModeCore::dropsUnsavedOpenSet(
         && VUKImageSetKey::of(row) != VUKImageSetKey{batchInfo.projectId(), batchInfo.batchId()};
 }
 
+bool VUKImageSetModeCore::submitsMarkedSetAfter(Rebuild reason)
+{
+    return reason != Rebuild::DownloadNoticeEnded;
+}
+
+bool VUKImageSetModeCore::listTakesKeyboardAfter(Rebuild reason, bool listsSets, bool keyboardInMode)
+{
+    if (!listsSets)
+        return false;
+    switch (reason) {
+    case Rebuild::Downloaded: return true;
+    case Rebuild::Shown: return !keyboardInMode;
+    case Rebuild::DownloadNoticeEnded:
+    case Rebuild::Other: break;
+    }
+    return false;
+}
+
 VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
     const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert)
 {
@@ -120,6 +138,21 @@ VUKImageSetModeCore::LoopEnd VUKImageSetModeCore::finishSubmitLoop(
         }
     }
     return end;
+}
+
+VUKPrompts::Alert VUKImageSetModeCore::submittedNotice(const LoopEnd &end)
+{
+    VUKPrompts::Alert notice;
+    notice.objectName = QStringLiteral("submittedNotice");
+    notice.icon = VUKPrompts::Icon::Information;
+    // The title as the notice's text too: the desktop's window titles of
+    // modal notices are not always shown.
+    notice.windowTitle = end.noticeTitle;
+    notice.text = end.noticeTitle;
+    notice.informativeText = end.noticeText;
+    notice.defaultButton = text("OK");
+    notice.suppressionBox = true;
+    return notice;
 }
 
 VUKPrompts::Alert VUKImageSetModeCore::keptAsideNotice(const QList<VUKExternalBatchUtils::KeptSet> &sets)

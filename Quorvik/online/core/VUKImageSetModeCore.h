@@ -61,6 +61,29 @@ public:
     // user is asked first then.
     static bool dropsUnsavedOpenSet(const VUKConfigBatch &row, const VUKBatchInfo &batchInfo, bool openSetUnsaved);
 
+    // ---- What a list rebuild brings about ------------------------------------
+
+    // Why the list is rebuilt.
+    enum class Rebuild {
+        Shown, // the mode was shown: at start, after a sign-in, back from a keying mode
+        Downloaded, // a download brought sets
+        DownloadNoticeEnded, // a notice of the Download button ended (no connection, no service, the allowance)
+        Other, // a return, the end of a submit loop
+    };
+    // Whether the open set marked to submit goes once the rebuild shows. Not
+    // after a notice of the Download button: the user asked for sets and was
+    // just told why none come; a submission then would fail as the download
+    // did and say so in a second box. The set stays marked and goes at the
+    // next rebuild.
+    static bool submitsMarkedSetAfter(Rebuild reason);
+    // Whether the list takes the keyboard once the rebuild shows: only while
+    // it lists sets; after a download always (the new set is selected), after
+    // the mode was shown unless the keyboard is already on a control of the
+    // mode (`keyboardInMode`: a button the user went to), never otherwise.
+    // So after a start Return opens the selected set and the arrows go
+    // through the list.
+    static bool listTakesKeyboardAfter(Rebuild reason, bool listsSets, bool keyboardInMode);
+
     // ---- The end of a submit loop ------------------------------------------
 
     struct LoopEnd {
@@ -86,6 +109,10 @@ public:
     // submit; a finished one clears the mark and the rejected flag.
     static LoopEnd finishSubmitLoop(
         const VUKSubmitLoop::Outcome &outcome, VUKBatchInfo &batchInfo, bool noAutosubmitAlert);
+    // The notice of a loop that ended with `noticeTitle` ("submittedNotice"):
+    // an information, titled with what happened, its "OK" and its "do not
+    // show again" box.
+    static VUKPrompts::Alert submittedNotice(const LoopEnd &end);
 
     // ---- Keyed work kept aside by the clean-up ---------------------------------
 

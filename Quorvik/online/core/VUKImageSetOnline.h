@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class VUKWOstrelStatsWebService;
 class VUKWOstrelWebService;
 
@@ -23,6 +25,14 @@ public:
     virtual bool isOffline() const = 0;
     // Makes an offline session online (asked before a download and a submit).
     virtual void ensureUserOnline() = 0;
+    // Lets a session signed in offline go online by itself once the service
+    // answers again: quietly, without any window, in the background; the
+    // main window hears of it as of a sign-in (and the list is reloaded).
+    // `stillWanted` is asked on the main thread just before: false (another
+    // mode shows now, whose open set a reload would take away) leaves the
+    // session offline for now. Nothing while online or signed out. Asked
+    // whenever the mode shows and now and then while it does.
+    virtual void resumeOnlineSession(std::function<bool()> stillWanted) = 0;
     // The keying and statistics services; null: the buttons that need them
     // say the service cannot be reached.
     virtual VUKWOstrelWebService *keyingService() const = 0;

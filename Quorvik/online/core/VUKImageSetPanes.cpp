@@ -62,6 +62,13 @@ NewsSource decideNewsSource(bool connected, bool hasTemporaryFolder)
     return hasTemporaryFolder ? NewsSource::OfflinePage : NewsSource::None;
 }
 
+NewsView decideNewsView(bool loaded, bool asked)
+{
+    if (loaded)
+        return NewsView::Page;
+    return asked ? NewsView::Unavailable : NewsView::Unchanged;
+}
+
 StatsLink decideStatsLink(const QUrl &url, bool linkClicked)
 {
     if (!linkClicked)

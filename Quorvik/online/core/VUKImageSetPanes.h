@@ -63,6 +63,14 @@ enum class NewsSource { None, Online, OfflinePage };
 // folder, when there is one; else the pane keeps what it shows.
 NewsSource decideNewsSource(bool connected, bool hasTemporaryFolder);
 
+// What the news pane shows once its web view ended a load.
+enum class NewsView { Page, Unavailable, Unchanged };
+// A load that went well shows its page. A load of the pane's own news
+// (`asked`) that failed -- the service cannot be reached -- shows a line
+// saying the news cannot be shown now, not a blank page. A failure the pane
+// did not ask for (a navigation it refused) changes nothing.
+NewsView decideNewsView(bool loaded, bool asked);
+
 // Where a clicked link of the statistics page goes.
 enum class StatsLink { LoadInPlace, ShowAccuracyAlert, OpenExternally, Refuse };
 // A navigation that is not a clicked link loads in place (the page itself);

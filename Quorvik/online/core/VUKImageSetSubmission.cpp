@@ -3,6 +3,7 @@
 
 #include "VUKApplicationError.h"
 #include "VUKBatch.h"
+#include "VUKBatchProgressCounter.h"
 #include "VUKBundle.h"
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKExternalBatchUtils.h"
@@ -49,6 +50,8 @@ public:
 };
 
 } // namespace
+
+const QString VUKImageSetSubmission::SetFinishedKey = QStringLiteral("VUKImageSetFinished");
 
 VUKImageSetSubmission::VUKImageSetSubmission(Services services) : m_services(std::move(services))
 {
@@ -128,8 +131,11 @@ VUKImageSetSubmission::Outcome VUKImageSetSubmission::submitBatch(const VUKConfi
         break;
     case Action::UploadAndComplete: outcome.ok = uploadBatch(*batch, set, &outcome.error); break;
     }
-    if (!outcome.ok)
+    if (!outcome.ok) {
+        if (outcome.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchData))
+            outcome.error.setUserInfoValue(SetFinishedKey, isFinished(batch, set));
         return outcome;
+    }
     if (review)
         uploadReviewFeedbackForBatch(*batch, set);
     removeFromComputer(*batch);
@@ -238,6 +244,13 @@ bool VUKImageSetSubmission::returnBatch(
     return true;
 }
 
+bool VUKImageSetSubmission::isFinished(const VUKConfigBatchPtr &batch, const VUKImageSetFolder &set)
+{
+    const QString done = VUKBundle::text(QStringLiteral("Done"), VUKBundle::MissingKey::EmptyText);
+    return set.isValid() && !done.isEmpty()
+        && VUKBatchProgressCounter::progressForBatchFile(set.batchFile(), batch) == done;
+}
+
 void VUKImageSetSubmission::removeFromComputer(const VUKConfigBatch &batch)
 {
     VUKError error;
@@ -260,6 +273,15 @@ VUKError VUKImageSetSubmission::willPresentError(const VUKError &error)
     case VUKWebServicesErrorCannotRejectBatch: {
         VUKError shown = VUKErrorPresentationAdditions::presentationError(
             VUKBundle::mainBundle(), error, QStringLiteral("Alerts"));
+        // A finished set is not to be checked for being finished.
+        if (error.userInfo().value(SetFinishedKey).toBool()) {
+            const QString key
+                = VUKErrorPresentationAdditions::keyPrefix(error) + QStringLiteral(".suggestionForFinishedSet");
+            const QString finished = VUKBundle::mainBundle().localizedString(
+                key, QStringLiteral("Alerts"), VUKBundle::MissingKey::EmptyText);
+            if (!finished.isEmpty())
+                shown.setUserInfoValue(VUKError::LocalizedRecoverySuggestionKey, finished);
+        }
         // What the transport found comes first: the service cannot be
         // reached, or its certificate is not trusted.
         if (const VUKError *transport = VUKWTransportFailure::urlError(error); transport)

@@ -50,6 +50,11 @@ public:
         bool rejected = false; // a rejection went through: the open set must be unloaded
     };
 
+    // The user-info key of a 'bc!u' failure of submitBatch(): true when the
+    // set was finished (its progress "Done"), so that the user is not asked
+    // to check that it is.
+    static const QString SetFinishedKey; // "VUKImageSetFinished"
+
     static QString batchFileName() { return kVUKBatchFileName; }
     static QString surveyAnswersFileName() { return VUKImageSetFolder::surveyAnswersFileName(); }
 
@@ -94,15 +99,19 @@ public:
 
     // The error the mode presents: 'bc!u', 'bs!u' and 'bc!r' of the web
     // services and the application's 'srv!' get the "Alerts" table's texts
-    // when it has them, the transport's own text (an outage, an untrusted
-    // certificate) in front of the suggestion when it failed; every other
-    // error passes unchanged.
+    // when it has them ('bc!u' of a finished set the suggestion
+    // ".suggestionForFinishedSet": it stays, finished, to be submitted
+    // again), the transport's own text (an outage, an untrusted certificate)
+    // in front of the suggestion when it failed; every other error passes
+    // unchanged.
     static VUKError willPresentError(const VUKError &error);
 
 private:
     // decide() for the keyer type already read from the batch's role.
     Decision decide(const VUKConfigBatch &batch, qint32 keyerType) const;
     void removeFromComputer(const VUKConfigBatch &batch);
+    // Whether the set's batch file says it is finished (its progress "Done").
+    static bool isFinished(const VUKConfigBatchPtr &batch, const VUKImageSetFolder &set);
 
     Services m_services;
 };

@@ -31,7 +31,9 @@ VUKLoginDialogModel::ButtonColors VUKLoginDialogModel::buttonColors(bool enabled
 }
 
 VUKLoginDialogModel::VUKLoginDialogModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_dependencies(std::move(dependencies))
+    : QObject(parent),
+      m_dependencies(std::move(dependencies)),
+      m_message(messageForStoredCredential(m_dependencies.storedCredentialFailure, m_dependencies.cancelEndsProgram))
 {
 }
 
@@ -67,6 +69,19 @@ QString VUKLoginDialogModel::messageForFailure(const VUKError &error, bool cance
     return VUKBundle::text(
         cancelEndsProgram ? QStringLiteral("ServiceUnreachable") : QStringLiteral("ServiceUnreachableInSession"),
         VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+}
+
+QString VUKLoginDialogModel::messageForStoredCredential(const VUKError &failure, bool cancelEndsProgram)
+{
+    if (!failure)
+        return {};
+    if (failure.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoConnection)
+        || VUKWTransportFailure::isServiceUnreachable(failure)
+        || VUKWTransportFailure::isSecureConnectionFailure(failure))
+        return messageForFailure(failure, cancelEndsProgram);
+    // The service refused it (an unauthorized call, a fault) or named no account.
+    return VUKBundle::text(
+        QStringLiteral("StoredSignInRefused"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
 }
 
 void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const

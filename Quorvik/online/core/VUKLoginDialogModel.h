@@ -79,6 +79,10 @@ public:
         // start or after a sign-out), rather than leaving a session behind it:
         // what the dialog says of an outage depends on it.
         bool cancelEndsProgram = true;
+        // Why the credential the keyring held did not sign in just before
+        // the dialog (VUKOnlineService::storedCredentialFailure); null: the
+        // keyring held none. The dialog opens saying why it asks.
+        VUKError storedCredentialFailure;
     };
 
     // The five link addresses from a strings lookup ("LearnMoreLink",
@@ -105,9 +109,10 @@ public:
     QUrl authorizationRedirectURL() const { return m_form.redirectURL; }
     bool loginSuccess() const { return m_loginSuccess; }
     VUKError error() const { return m_error; }
-    // What the dialog tells the user after the form's address could not be
-    // had while the host is reachable; empty otherwise. Cleared by the next
-    // press of the sign-in button.
+    // What the dialog tells the user: as it opens, why the keyring's
+    // credential was not enough (messageForStoredCredential); after the
+    // form's address could not be had while the host is reachable, why;
+    // empty otherwise. Cleared by the next press of the sign-in button.
     QString message() const { return m_message; }
     // That message for a failure: the transport's own text for a connection
     // that could not be made secure (an untrusted certificate), else, of the
@@ -115,6 +120,12 @@ public:
     // the program (no signed-in session is behind the dialog, so nothing can
     // be keyed until a sign-in succeeds) or "ServiceUnreachableInSession".
     static QString messageForFailure(const VUKError &error, bool cancelEndsProgram);
+    // What the dialog says as it opens after the keyring's credential did
+    // not sign in (`failure`): nothing when there was none; an outage or an
+    // untrusted certificate as messageForFailure() tells them; a credential
+    // the service refused (or whose account it did not name),
+    // "StoredSignInRefused" (it may have expired: sign in again).
+    static QString messageForStoredCredential(const VUKError &failure, bool cancelEndsProgram);
 
     // The sign-in button.
     void okButtonPressed();

@@ -135,6 +135,12 @@ void VUKOnlineService::setError(const VUKError &error)
     m_error = error;
 }
 
+VUKError VUKOnlineService::storedCredentialFailure() const
+{
+    QMutexLocker locker(&m_sessionMutex);
+    return m_storedCredentialFailure;
+}
+
 VUKFKeychain *VUKOnlineService::keychain() const
 {
     QMutexLocker locker(&m_sessionMutex);
@@ -234,11 +240,13 @@ void VUKOnlineService::loginToApplication()
                 stop = credential.hasPassword();
                 return stop;
             });
+        VUKError error;
         if (found && !found->isEmpty()) {
-            VUKError error;
             m_loginResult = loginUserWithCredential(found->first(), &error);
             setError(error);
         }
+        QMutexLocker locker(&m_sessionMutex);
+        m_storedCredentialFailure = error;
     };
     if (m_presenter)
         m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart);
@@ -259,6 +267,13 @@ void VUKOnlineService::loginToApplication()
 
 bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credential, VUKError *error)
 {
+    const bool signedIn = signInWithCredential(credential, error);
+    notifyDelegate();
+    return signedIn;
+}
+
+bool VUKOnlineService::signInWithCredential(const VUKURLCredential &credential, VUKError *error)
+{
     VUKError failure;
     if (onlineLoginWithCredential(credential, &failure))
         m_offline = false;
@@ -275,7 +290,6 @@ bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credentia
                 m_offline = true;
         }
     }
-    notifyDelegate();
     if (failure) {
         m_server->setUserName(QString(), QString());
         VUKSetError(error, failure);
@@ -446,6 +460,52 @@ bool VUKOnlineService::loginUserWithOfflineCredential(const VUKURLCredential &cr
     return true;
 }
 
+void VUKOnlineService::resumeOnlineSession(std::function<bool()> stillWanted)
+{
+    const QString user = m_server->userName();
+    if (m_resuming || user.isEmpty() || !userId().isEmpty())
+        return;
+    VUKFKeychain *current = keychain();
+    const auto found = current ? current->credentialsForService(serviceId(),
+                           [&user](const VUKURLCredential &credential, qsizetype, bool &stop) {
+                               stop = credential.hasPassword() && credential.user() == user;
+                               return stop;
+                           })
+                               : std::nullopt;
+    if (!found || found->isEmpty())
+        return;
+    const VUKURLCredential credential = found->first();
+    m_resuming = true;
+    // The question may wait on the network: it is asked off the main thread,
+    // with the credential the session already holds, touching nothing else.
+    VUKAsyncWork::detach([this, alive = std::weak_ptr<int>(m_lifetime), credential, stillWanted] {
+        VUKError failure;
+        const bool answers = isConnectedToInternet() && !m_server->userGuidWithError(&failure).isEmpty() && !failure;
+        VUKAsyncWork::later(alive, [this, answers, credential, stillWanted] {
+            m_resuming = false;
+            if (answers && userId().isEmpty() && m_server->userName() == credential.user()
+                && (!stillWanted || stillWanted()))
+                resumeOnlineWithCredential(credential);
+        });
+    });
+}
+
+bool VUKOnlineService::resumeOnlineWithCredential(const VUKURLCredential &credential)
+{
+    VUKError failure;
+    if (!onlineLoginWithCredential(credential, &failure)) {
+        // Still the offline session it was: its user and credential stay.
+        m_server->setUserName(credential.user(), credential.password());
+        setUserId(QString());
+        qCInfo(lcOnlineService) << "the offline session stays offline:" << failure.localizedDescription();
+        return false;
+    }
+    m_offline = false;
+    keepCredential(credential);
+    notifyDelegate();
+    return true;
+}
+
 void VUKOnlineService::ensureUserOnline()
 {
     if (!userId().isEmpty())
@@ -457,8 +517,16 @@ void VUKOnlineService::ensureUserOnline()
                 stop = credential.hasPassword() && credential.user() == user;
                 return stop;
             });
-        if (found && !found->isEmpty() && loginUserWithCredential(found->first()))
-            return;
+        if (found && !found->isEmpty()) {
+            const bool signedIn = signInWithCredential(found->first(), nullptr);
+            // A session that signed in offline again is the session it was:
+            // nothing is told, so the window does not reload its list (and
+            // try the set marked to submit once more, to fail as before).
+            if (!signedIn || !userId().isEmpty())
+                notifyDelegate();
+            if (signedIn)
+                return;
+        }
     }
     if (m_presenter)
         m_presenter->showAlert(

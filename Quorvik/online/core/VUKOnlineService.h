@@ -141,14 +141,30 @@ public:
     // the sign-in of loginUserWithError (at start, after a sign-out), false
     // for the one ensureUserOnline runs within a session.
     bool cancellingSignInEndsProgram() const { return m_cancellingSignInEndsProgram; }
-    // Signs in with the credential, online or else offline, and keeps it.
+    // Why the credential the keyring held did not sign in, in the attempt
+    // whose sign-in dialog shows now (the dialog says so); null when the
+    // keyring held none.
+    VUKError storedCredentialFailure() const;
+    // Signs in with the credential, online or else offline, and keeps it;
+    // the delegate hears credentialsChanged after it, whatever came of it.
     bool loginUserWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool loginUserWithOfflineCredential(const VUKURLCredential &credential, VUKError *error = nullptr);
     bool acceptsTermsAndConditionsWithError(VUKError *error = nullptr);
     // Makes an offline session online with the stored credential of the
-    // current user, else tells the user and runs another attempt.
+    // current user, else tells the user and runs another attempt. An attempt
+    // that leaves the session offline as it was tells the delegate nothing.
     void ensureUserOnline() override;
+    // A session signed in offline (a user, no user id) whose keychain holds
+    // the user's credential asks, on a worker thread, whether the keying
+    // service answers that credential again (GetUserGuid); when it does, the
+    // session signs in with it on the main thread, keeps it and tells its
+    // delegate, as a sign-in does -- while `stillWanted` (none: always)
+    // answers true. No window is shown and nothing changes when the service
+    // still does not answer. One question at a time; main thread.
+    void resumeOnlineSession(std::function<bool()> stillWanted = {}) override;
+    // The question of resumeOnlineSession() has not been answered yet.
+    bool isResumingOnlineSession() const { return m_resuming; }
     // Signs out: the keychain item and the signature go, the service is told,
     // and the sign-out address it names is fetched (http and https only,
     // without credentials). One sign-out request is pending at a time. The
@@ -198,6 +214,11 @@ public:
     QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override;
 
 private:
+    // The main-thread half of resumeOnlineSession(): signs the offline
+    // session in with its credential; a failure leaves it offline as it was.
+    bool resumeOnlineWithCredential(const VUKURLCredential &credential);
+    // loginUserWithCredential() without telling the delegate.
+    bool signInWithCredential(const VUKURLCredential &credential, VUKError *error);
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
     void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
     void setError(const VUKError &error);
@@ -229,15 +250,18 @@ private:
     std::shared_ptr<std::atomic<bool>> m_logoutPending = std::make_shared<std::atomic<bool>>(false);
     // Expires with this object, for work queued to the main thread.
     std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
-    mutable QMutex m_sessionMutex; // guards the three below
+    mutable QMutex m_sessionMutex; // guards the four below
     QString m_userId;
     VUKError m_error;
+    VUKError m_storedCredentialFailure;
     VUKFKeychain *m_keychain = nullptr;
     std::unique_ptr<VUKFKeychain> m_privateKeychain;
     // The state of the sign-in loop.
     bool m_loginResult = false;
     bool m_loginCanceled = false;
     bool m_cancellingSignInEndsProgram = true;
+    // resumeOnlineSession() asks the service (main thread).
+    bool m_resuming = false;
 
     VUKDictionaryKey m_dictionaryKey;
     QMutex m_linksMutex;

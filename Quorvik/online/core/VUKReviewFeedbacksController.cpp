@@ -5,7 +5,6 @@
 #include "VUKReviewFeedbackService.h"
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
-#include "VUKWindowPlacement.h"
 
 #include <QDir>
 
@@ -104,16 +103,13 @@ void VUKReviewFeedbacksController::showPage(const VUKWReviewFeedback &feedback)
     Q_EMIT detailsPageReady(QUrl::fromLocalFile(path));
 }
 
-QRect VUKReviewFeedbacksController::popoverFrame(const QRect &row, const QSize &size, const QRect &available)
+int VUKReviewFeedbacksController::rowSelectedOnFocus(int rowCount, int selectedRow, bool byClick)
 {
-    QRect frame(row.bottomLeft() + QPoint(0, 1), size);
-    if (frame.bottom() > available.bottom() && row.top() - available.top() > available.bottom() - row.bottom())
-        frame.moveBottom(row.top() - 1);
-    return VUKWindowPlacement::keptWithin(frame, QMargins(), available);
+    return rowCount > 0 && selectedRow < 0 && !byClick ? 0 : -1;
 }
 
 std::optional<QSize> VUKReviewFeedbacksController::popoverContentSize(
-    const QSizeF &documentSize, const QSize &available, int scrollerExtent)
+    const QSizeF &documentSize, const QSize &available, int scrollerExtent, const QSize &minimum)
 {
     QSize size = documentSize.toSize();
     if (size.isEmpty())
@@ -124,5 +120,5 @@ std::optional<QSize> VUKReviewFeedbacksController::popoverContentSize(
         size.setWidth(size.width() + scrollerExtent);
     if (horizontal)
         size.setHeight(size.height() + scrollerExtent);
-    return size.boundedTo(available);
+    return size.boundedTo(available).expandedTo(minimum.boundedTo(available));
 }

@@ -62,17 +62,18 @@ public:
     // The feedback the popover shows; none while its page is on the way.
     const std::optional<VUKWReviewFeedback> &shownFeedback() const { return m_shown; }
 
+    // The row selected when the table takes the keyboard: the first one when
+    // none is selected and the keyboard came by a key (Tab, a window coming
+    // to the front), so that Return opens a feedback at once; -1: the
+    // selection stays (a click selects its own row).
+    static int rowSelectedOnFocus(int rowCount, int selectedRow, bool byClick);
+
     // The popover's content size for a document of `documentSize` when at
     // most `available` fits: the document's size, with room for a scroller
-    // added across a side that had to be cut; none for an empty document.
+    // added across a side that had to be cut, and at least `minimum` (the
+    // window's title whole, a few lines); none for an empty document.
     static std::optional<QSize> popoverContentSize(
-        const QSizeF &documentSize, const QSize &available, int scrollerExtent);
-
-    // Where a popover of `size` for the feedback whose row is `row` goes
-    // (screen coordinates): below the row on its left edge; above it when
-    // there is no room below; and always wholly within the work area
-    // `available`, so neither its page nor its edge is ever off the screen.
-    static QRect popoverFrame(const QRect &row, const QSize &size, const QRect &available);
+        const QSizeF &documentSize, const QSize &available, int scrollerExtent, const QSize &minimum = QSize());
 
     // The file a feedback's page is written to, inside the pages folder.
     QString pagePathForFeedback(const VUKWReviewFeedback &feedback) const;

@@ -81,6 +81,11 @@ protected:
         ++m_signIns;
         m_userId = SignedInUserId;
     }
+    void resumeOnlineSession(std::function<bool()> stillWanted) override
+    {
+        ++m_resumes;
+        m_resumeWanted = std::move(stillWanted);
+    }
     VUKWOstrelWebService *keyingService() const override { return m_server.get(); }
     VUKWOstrelStatsWebService *statisticsService() const override { return m_stats.get(); }
 
@@ -220,6 +225,10 @@ protected:
     // The online session's user id; empty while it is offline. Signing in sets it.
     QString m_userId = SignedInUserId;
     int m_signIns = 0;
+    // Times the mode let an offline session go online by itself, and its
+    // condition of the last time.
+    int m_resumes = 0;
+    std::function<bool()> m_resumeWanted;
     VUKBatchInfo m_info;
     VUKDataManager m_data;
     VUKCConfigManager m_config;
@@ -546,6 +555,21 @@ TEST_F(ImageSetModeTest, TheListTakesTheKeyboardOnceItShowsTheDownloadedSet)
     QThreadPool::globalInstance()->waitForDone();
 }
 
+// Shown with a session that started offline, the mode lets it go online
+// by itself once the service answers (the welcome then follows).
+TEST_F(ImageSetModeTest, ShowingTheModeLetsAnOfflineSessionGoOnlineByItself)
+{
+    m_userId.clear();
+    start();
+    EXPECT_GE(m_resumes, 1) << "an offline session waits for a download to go online";
+    ASSERT_TRUE(m_resumeWanted);
+    EXPECT_TRUE(m_resumeWanted());
+    // Another mode shows now: going online would reload the list and take
+    // its open set away.
+    m_mode->view()->hide();
+    EXPECT_FALSE(m_resumeWanted()) << "the session went online under another mode";
+}
+
 TEST(ImageSetModeCommands, TheWindowFindsTheModesNextCommand)
 {
     VUKImageSetModeController mode(VUKModeSession{}, {});
@@ -663,6 +687,46 @@ TEST_F(ImageSetModeTest, TheFinishedSetIsSubmittedAndAnnounced)
             return !mode.isRebuilding() && !mode.loadedBatches().contains(VUKImageSetKey{"P1", id});
         })) << c.fault;
     }
+}
+
+// The finished set's automatic submission failed while the service was down
+// (its host answers, the service does not); Download then tells that the
+// service cannot be reached, and that is all: the refreshed list does not try
+// the set again to tell the same failure in a second box. The set stays
+// marked, for the next rebuild.
+TEST_F(ImageSetModeTest, ADownloadWhileTheServiceIsDownGivesOneBox)
+{
+    addSet(set(12, true));
+    m_info.setBatchName(QStringLiteral("Set 12"));
+    m_info.setProjectId(QStringLiteral("P1"));
+    m_info.setBatchId(12);
+    m_info.setIsBatchLoaded(true);
+    m_info.setMarkedToSubmit(true);
+    ASSERT_TRUE(s_service->script({{"behaviour", "hang-up"}, {"operation", "*"}, {"times", -1}}));
+    VUKImageSetModeController &mode = start();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(vukWaitFor([&] { return (box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert")); }))
+        << "the automatic submission told nothing";
+    box->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !visibleChild<QMessageBox>(m_window.get(), "imageSetAlert"); }));
+    const qsizetype uploads = operations().count("UploadBatchData");
+
+    mode.downloadButton()->setFocus(Qt::TabFocusReason);
+    mode.downloadButton()->click();
+    ASSERT_TRUE(vukWaitFor([&] { return (box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert")); }));
+    EXPECT_EQ(box->text(), text("UnableToConnect"));
+    QSignalSpy installed(&mode, &VUKImageSetModeController::listInstalled);
+    box->accept();
+    ASSERT_TRUE(vukWaitFor([&] { return !installed.isEmpty(); })) << "the list was not refreshed";
+    // The button, disabled while the allowance was asked, has the keyboard back.
+    EXPECT_EQ(m_window->focusWidget(), mode.downloadButton());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mode.isSubmitting());
+    box = visibleChild<QMessageBox>(m_window.get(), "imageSetAlert");
+    EXPECT_EQ(box, nullptr) << "a second box: " << (box ? box->text().toStdString() : "");
+    EXPECT_EQ(operations().count("UploadBatchData"), uploads) << "the set was tried again";
+    EXPECT_TRUE(m_info.isMarkedToSubmit());
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 // Two sets named alike in two projects (ids 45 and 46, "Same name") are two

@@ -164,6 +164,35 @@ TEST(ImageSetModeCore, SelectedRowsAreFoundByProjectAndId)
     EXPECT_EQ(VUKImageSetKey::of(*rows[1]), (VUKImageSetKey{"P1", 2}));
 }
 
+TEST(ImageSetModeCore, WhatARebuildBringsAbout)
+{
+    using Rebuild = VUKImageSetModeCore::Rebuild;
+    struct Case {
+        const char *fault;
+        Rebuild reason;
+        bool listsSets;
+        bool keyboardInMode;
+        bool submits;
+        bool takesKeyboard;
+    };
+    const Case cases[] = {
+        {"a start leaves the keyboard on the tab strip, where Return opens nothing", Rebuild::Shown, true, false, true,
+            true},
+        {"showing the mode takes the keyboard from the button the user went to", Rebuild::Shown, true, true, true,
+            false},
+        {"the keyboard goes to a list that shows nothing", Rebuild::Shown, false, false, true, false},
+        {"the downloaded set is not the keyboard's", Rebuild::Downloaded, true, true, true, true},
+        {"the end of the Download button's notice submits, and tells of the same failure again",
+            Rebuild::DownloadNoticeEnded, true, false, false, false},
+        {"a return or a submission moves the keyboard", Rebuild::Other, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(VUKImageSetModeCore::submitsMarkedSetAfter(c.reason), c.submits) << c.fault;
+        EXPECT_EQ(VUKImageSetModeCore::listTakesKeyboardAfter(c.reason, c.listsSets, c.keyboardInMode), c.takesKeyboard)
+            << c.fault;
+    }
+}
+
 TEST(ImageSetModeCore, TheEndOfALoop)
 {
     using Kind = VUKImageSetModeCore::LoopEnd::Kind;
@@ -217,6 +246,23 @@ TEST(ImageSetModeCore, TheEndOfALoop)
         if (c.kind == Kind::Done) {
             EXPECT_FALSE(open.info.isRejected()) << c.fault;
         }
+    }
+}
+
+TEST(ImageSetModeCore, TheSubmittedNoticeSaysWhatHappened)
+{
+    const auto text = [](const char *key) { return VUKImageSetList::localized(QString::fromLatin1(key)); };
+    for (const bool rejected : {false, true}) {
+        OpenSet open(QStringLiteral("P1"), 1, QStringLiteral("A"), rejected);
+        const auto end = VUKImageSetModeCore::finishSubmitLoop(VUKSubmitLoop::Outcome(), open.info, false);
+        const VUKPrompts::Alert notice = VUKImageSetModeCore::submittedNotice(end);
+        const QString happened = text(rejected ? "Rejected" : "Submitted");
+        EXPECT_EQ(notice.icon, VUKPrompts::Icon::Information) << "a notice without an icon";
+        EXPECT_EQ(notice.windowTitle, happened) << "a window titled with the program's name alone";
+        EXPECT_EQ(notice.text, happened);
+        EXPECT_EQ(notice.informativeText, text(rejected ? "BatchRejectedMessage" : "AutosubmittedMessage"));
+        EXPECT_TRUE(notice.suppressionBox);
+        EXPECT_EQ(notice.objectName, QStringLiteral("submittedNotice"));
     }
 }
 

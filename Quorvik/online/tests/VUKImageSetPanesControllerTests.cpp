@@ -11,6 +11,7 @@
 #include "fakes/VUKFakeWebView.h"
 #include "fakes/VUKRecordingURLOpener.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QSemaphore>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +76,8 @@ protected:
         d.opener = &opener;
         d.webViews = [this] {
             auto view = std::make_unique<VUKFakeWebView>();
+            // As the real view's page, it takes the keyboard.
+            view->widget()->setFocusPolicy(Qt::StrongFocus);
             views.append(view.get());
             return view;
         };
@@ -250,6 +254,29 @@ TEST_F(PanesTest, AVotesPaneMadeLaterShowsTheInfoAlreadyFetched)
     ASSERT_TRUE(pane->voteInfo());
     EXPECT_EQ(pane->results()->rowCount(), 3);
     EXPECT_TRUE(pane->results()->isVisible());
+}
+
+// Tab goes from the statistics into the shown pane's own control (the
+// feedback table), not onto the frame that scrolls the pane, where the
+// keyboard would show nothing.
+TEST_F(PanesTest, TabGoesIntoThePanesOwnControlNotItsFrame)
+{
+    feedback.loadAndSync({makeFeedback(1, 1), makeFeedback(1, 2)});
+    auto panes = makePanes(nullptr, false);
+    panes->resize(800, 600);
+    panes->show();
+    panes->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panes.get()));
+    panes->newsAndVote()->setCurrentIndex(panes->tabIndex("Survey"));
+    auto *table = panes->findChild<QTableView *>();
+    ASSERT_NE(table, nullptr);
+    QWidget *statistics = panes->statistics()->widget();
+    statistics->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), statistics);
+    QTest::keyClick(statistics, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), table)
+        << "Tab stopped on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
 }
 
 TEST_F(PanesTest, TheSurveyLabelCountsUnreadFeedback)

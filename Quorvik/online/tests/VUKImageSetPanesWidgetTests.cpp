@@ -1,4 +1,6 @@
 #include "VUKNewsViewController.h"
+
+#include "VUKBundle.h"
 #include "VUKVotesViewController.h"
 
 #include "VUKFocusRound.h"
@@ -107,15 +109,20 @@ TEST_F(VotesPaneTest, NoVotesAvailableShowsTheResults)
     EXPECT_TRUE(pane->caption()->text().contains("The next project"));
 }
 
-TEST(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
-{
+// The news pane over a test web view.
+class NewsPaneTest : public testing::Test {
+protected:
     VUKRecordingURLOpener opener;
     VUKFakeWebView *view = nullptr;
-    VUKNewsViewController pane(opener, [&view] {
-        auto fake = std::make_unique<VUKFakeWebView>();
-        view = fake.get();
-        return fake;
-    });
+    VUKNewsViewController pane{opener, [this] {
+                                   auto fake = std::make_unique<VUKFakeWebView>();
+                                   view = fake.get();
+                                   return fake;
+                               }};
+};
+
+TEST_F(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
+{
     pane.loadNewsFromURLString("/tmp/quorvik/VUK_news.html");
     EXPECT_EQ(view->url(), QUrl::fromLocalFile("/tmp/quorvik/VUK_news.html"));
     using Navigation = VUKWebLinkPolicy::Navigation;
@@ -146,6 +153,29 @@ TEST_F(VotesPaneTest, TabAndShiftTabGoRoundThePaneThroughItsHelpLink)
         QWidget *start = c.votesLeft > 0 ? static_cast<QWidget *>(pane->voteNowButton()) : pane->results();
         vukExpectFocusRound(start, {QStringLiteral("?")});
     }
+}
+
+// The news cannot be had (the service does not answer): the pane says so in
+// place of a blank page, and shows the news again once a load goes well; a
+// link it refused changes nothing.
+TEST_F(NewsPaneTest, NewsThatCannotBeHadAreSaidSoInsteadOfABlankPage)
+{
+    pane.resize(400, 300);
+    pane.show();
+    view->failsLoads = true;
+    pane.loadNewsFromURLString("http://127.0.0.1:9/news");
+    ASSERT_NE(pane.unavailableMessage(), nullptr);
+    EXPECT_TRUE(pane.unavailableMessage()->isVisible()) << "a blank page";
+    EXPECT_FALSE(view->widget()->isVisible());
+    EXPECT_EQ(pane.unavailableMessage()->text(), VUKBundle::text(QStringLiteral("NewsUnavailable")));
+
+    view->failsLoads = false;
+    pane.loadNewsFromURLString("http://127.0.0.1:9/news");
+    EXPECT_TRUE(view->widget()->isVisible());
+    EXPECT_FALSE(pane.unavailableMessage()->isVisible());
+    // A navigation the pane refused ends as a failed load: the news stay.
+    view->finishLoad(false);
+    EXPECT_TRUE(view->widget()->isVisible());
 }
 
 } // namespace

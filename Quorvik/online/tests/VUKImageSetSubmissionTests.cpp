@@ -4,6 +4,7 @@
 // confirmer.
 #include "VUKApplicationError.h"
 #include "VUKBatchInfo.h"
+#include "VUKBundle.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeCore.h"
 #include "VUKImageSetSubmission.h"
@@ -388,6 +389,52 @@ TEST_F(ImageSetSubmissionTest, TextErrorsGetTheAlertsTexts)
     EXPECT_FALSE(VUKSubmitLoop::isTextError(other));
 }
 
+// A set that could not be submitted stays, and the user is told what is
+// true of it: a finished set is not asked to be checked for being finished.
+TEST_F(ImageSetSubmissionTest, TheSubmitFailureSaysWhatIsTrueOfTheSet)
+{
+    const auto alert = [](const char *suffix) {
+        return VUKBundle::mainBundle().localizedString(
+            QStringLiteral("VUKWebServicesErrorDomain:(0x62632175).") + QLatin1String(suffix), QStringLiteral("Alerts"),
+            VUKBundle::MissingKey::Key);
+    };
+    const QString unfinished = alert("suggestion");
+    const QString finished = alert("suggestionForFinishedSet");
+    struct Case {
+        const char *fault;
+        std::optional<QByteArray> file;
+        QString behaviour; // empty: the service is not scripted
+        QString operation;
+        QJsonObject extra;
+        bool isFinished;
+    };
+    const Case cases[] = {
+        {"a finished set the service refused is asked to check that it is finished", batchFile(2, true), "result",
+            "UploadBatchData", {{"content", "false"}}, true},
+        {"a finished set whose completion was refused is asked to check it", batchFile(2, true), "result",
+            "CompleteBatch", {{"content", "<errCode>7</errCode>"}}, true},
+        {"a finished set the service could not be reached for is asked to check it", batchFile(2, true), "hang-up",
+            "UploadBatchData", {}, true},
+        {"an unfinished set the service refused is not asked to check it", batchFile(2, false), "result",
+            "UploadBatchData", {{"content", "false"}}, false},
+        {"a set without its batch file is not asked to check it", std::nullopt, QString(), QString(), {}, false},
+    };
+    qint64 id = 70;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        s_service->reset();
+        if (!c.behaviour.isEmpty())
+            script(c.behaviour, c.operation, c.extra, -1);
+        addSet(keyingSet(++id, c.file));
+        const auto outcome = m_submission->submitBatch(row(id));
+        ASSERT_FALSE(outcome.ok);
+        ASSERT_TRUE(outcome.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotUploadBatchData));
+        const QString said = VUKImageSetSubmission::willPresentError(outcome.error).localizedRecoverySuggestion();
+        EXPECT_TRUE(said.endsWith(c.isFinished ? finished : unfinished)) << said.toStdString();
+        EXPECT_TRUE(isOnComputer(id));
+    }
+    EXPECT_NE(finished, unfinished);
+}
 // ---- The Return button's queue ------------------------------------------------
 
 namespace {

@@ -1,8 +1,12 @@
 #include "VUKLoginDialogModel.h"
 
+#include "VUKApplicationError.h"
 #include "VUKBundle.h"
 #include "VUKSignInTestFixture.h"
 #include "VUKWOstrelWebServiceImpl.h"
+#include "VUKWTransportFailure.h"
+#include "VUKWURLErrorDomain.h"
+#include "VUKWebServicesError.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -260,6 +264,50 @@ TEST_F(VUKLoginDialogModelTest, AnOutageIsToldAsItIsForTheSignInAtHand)
         ASSERT_TRUE(m_service->setListening(true));
     }
     EXPECT_NE(text("ServiceUnreachable"), text("ServiceUnreachableInSession"));
+}
+
+// The saved sign-in did not sign in: the dialog opens saying why it asks,
+// and the first press of its button clears that.
+TEST_F(VUKLoginDialogModelTest, TheDialogOpensSayingWhyTheSavedSignInWasNotEnough)
+{
+    const auto text = [](const char *key) {
+        return VUKBundle::text(QString::fromLatin1(key), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+    };
+    VUKError behindNoConnection = VUKApplicationError::make(VUKApplicationError::LoginNoConnection);
+    behindNoConnection.setUnderlyingError(VUKWURLErrorWithURLError(VUKWURLError(VUKWURLError::CannotConnectToHost)));
+    const VUKError untrusted = VUKWURLErrorWithURLError(VUKWURLError(VUKWURLError::ServerCertificateUntrusted));
+    const struct {
+        const char *fault;
+        VUKError failure;
+        bool cancelEndsProgram;
+        QString message;
+    } cases[] = {
+        {"a first sign-in is told of a refusal it never had", VUKError(), true, QString()},
+        {"a saved sign-in the service refused leaves the dialog silent",
+            VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized), true, text("StoredSignInRefused")},
+        {"a saved sign-in the service answered with a fault leaves the dialog silent",
+            VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown), true, text("StoredSignInRefused")},
+        {"an account the service did not name leaves the dialog silent",
+            VUKApplicationError::make(VUKApplicationError::LoginNoUserId), false, text("StoredSignInRefused")},
+        {"an outage is called a refusal", behindNoConnection, true, text("ServiceUnreachable")},
+        {"an outage within a session promises the sets", behindNoConnection, false,
+            text("ServiceUnreachableInSession")},
+        {"an untrusted certificate is called a refusal", untrusted, true,
+            VUKWTransportFailure::urlError(untrusted)->localizedDescription()},
+    };
+    for (const auto &row : cases) {
+        auto d = dependencies(m_server.get());
+        d.cancelEndsProgram = row.cancelEndsProgram;
+        d.storedCredentialFailure = row.failure;
+        VUKLoginDialogModel model(std::move(d));
+        EXPECT_EQ(model.message(), row.message) << row.fault;
+        EXPECT_EQ(VUKLoginDialogModel::messageForStoredCredential(row.failure, row.cancelEndsProgram), row.message)
+            << row.fault;
+        model.okButtonPressed();
+        EXPECT_TRUE(model.message().isEmpty()) << row.fault << ": the press left the old message";
+        model.cancel(VUKLoginDialogModel::ModalWindow::Dialog);
+    }
+    EXPECT_NE(text("StoredSignInRefused"), QStringLiteral("StoredSignInRefused"));
 }
 
 TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)

@@ -4,6 +4,7 @@
 #include "VUKFakeWebView.h"
 #include "VUKFocusRound.h"
 #include "VUKSignInTestFixture.h"
+#include "VUKWebServicesError.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -158,6 +159,28 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_TRUE(m_service->setListening(true));
     dialog->cancelButton()->click();
+}
+
+// After the saved sign-in was refused the dialog opens saying so, its
+// window high enough for every paragraph.
+TEST_F(VUKLoginDialogTest, TheDialogOpensSayingTheSavedSignInWasRefused)
+{
+    auto d = dependencies(m_server.get());
+    d.storedCredentialFailure = VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown);
+    VUKLoginDialog dialog(std::move(d), std::make_unique<VUKFakeWebView>());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(dialog.messageLabel()->isVisible()) << "the plain dialog, without a word why";
+    EXPECT_EQ(dialog.messageLabel()->text(),
+        VUKBundle::text(
+            QStringLiteral("StoredSignInRefused"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")));
+    for (const QLabel *paragraph : dialog.findChildren<QLabel *>()) {
+        if (paragraph->isVisible() && paragraph->wordWrap()) {
+            EXPECT_GE(paragraph->height(), paragraph->heightForWidth(paragraph->width()))
+                << paragraph->text().toStdString();
+        }
+    }
+    dialog.cancelButton()->click();
 }
 
 TEST_F(VUKLoginDialogTest, EnabledButtonsAreWhiteOnGreenAndDisabledOnesBlackOnGrey)

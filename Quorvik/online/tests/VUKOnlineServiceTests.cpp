@@ -95,6 +95,8 @@ public:
     QStringList waitTitles;
     QList<std::pair<QString, QString>> alerts;
     QList<VUKError> presented;
+    // What each dialog heard of the keyring's credential.
+    QList<VUKError> storedCredentialFailures;
     int beeps = 0;
 
     void runWithWaitWindow(const QString &title, const std::function<void()> &work) override
@@ -106,6 +108,7 @@ public:
     DialogOutcome runSignInDialog(VUKOnlineService &service) override
     {
         ++dialogs;
+        storedCredentialFailures.append(service.storedCredentialFailure());
         DialogOutcome outcome;
         switch (dialog) {
         case Dialog::Cancel: return outcome;
@@ -237,6 +240,19 @@ protected:
             VUKURLCredential(user, password, Persistence::Permanent), BundleId + ": " + host));
     }
 
+    // A session signed in offline with the kept credential while the
+    // service is stopped (its host answers, `network` says so).
+    void startOfflineWhileTheServiceIsStopped(VUKReachability &network, std::unique_ptr<VUKOnlineService> &online)
+    {
+        storeCredential("127.0.0.1", "tester", "test-token");
+        m_preferences->setObject("LastLoginSignature",
+            VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
+        ASSERT_TRUE(m_service->setListening(false));
+        online = makeOnline({}, 1000);
+        online->setReachability(&network);
+        ASSERT_TRUE(online->loginUserWithError());
+    }
+
     std::unique_ptr<VUKTestService> m_service;
     std::unique_ptr<VUKUserDefaults> m_preferences;
     VUKMemoryKeychainStore *m_store = nullptr;
@@ -323,6 +339,25 @@ TEST_F(VUKOnlineServiceTest, AStoredCredentialTheServiceRefusesFallsBackToTheDia
     EXPECT_EQ(m_presenter.dialogs, 1);
     ASSERT_EQ(items().size(), 1);
     EXPECT_EQ(items().first().secret, QByteArray("test-token"));
+}
+
+// The dialog hears why it is shown: the keyring's credential that the
+// service refused; nothing when the keyring held none.
+TEST_F(VUKOnlineServiceTest, TheDialogHearsThatTheServiceRefusedTheStoredCredential)
+{
+    m_presenter.dialog = ScriptedPresenter::Dialog::SignInThroughForm;
+    storeCredential("127.0.0.1", "tester", "expired-token");
+    EXPECT_TRUE(makeOnline()->loginUserWithError());
+    ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 1);
+    // The service answers a token it does not know with a fault.
+    EXPECT_TRUE(m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown))
+        << "the dialog heard nothing of the refused credential";
+
+    // A keyring without the service's credential: nothing was refused.
+    m_keychain->removeCredentialsForService(BundleId + ": 127.0.0.1");
+    EXPECT_TRUE(makeOnline()->loginUserWithError());
+    ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 2);
+    EXPECT_FALSE(m_presenter.storedCredentialFailures.last()) << "a first sign-in heard of a refusal";
 }
 
 TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
@@ -429,6 +464,70 @@ TEST_F(VUKOnlineServiceTest, AStartWhileTheServiceCannotBeReachedGoesOnOffline)
         ASSERT_TRUE(m_service->setListening(true));
         m_service->reset();
     }
+}
+
+// A session that started offline while the service was stopped goes online
+// by itself once the service answers again: quietly, without a window, and
+// its delegate (the main window's welcome) hears of it. While the service
+// still does not answer, the session stays offline as it was.
+TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgain)
+{
+    ReachableNetwork network;
+    std::unique_ptr<VUKOnlineService> online;
+    ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(network, online));
+    ASSERT_TRUE(online->userId().isEmpty());
+    const int dialogs = m_presenter.dialogs;
+    serveEventsUntil([this] { return m_delegate.changes > 0; });
+    const int told = m_delegate.changes;
+
+    // Still stopped: nothing changes, nothing is asked.
+    online->resumeOnlineSession();
+    EXPECT_TRUE(serveEventsUntil([&online] { return !online->isResumingOnlineSession(); }));
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_EQ(online->userName(), "tester") << "the offline session lost its user";
+    EXPECT_EQ(m_delegate.changes, told);
+
+    // Back: the session signs in with its credential and says so.
+    ASSERT_TRUE(m_service->setListening(true));
+    online->resumeOnlineSession();
+    EXPECT_TRUE(serveEventsUntil([&] { return !online->userId().isEmpty() && m_delegate.changes > told; }))
+        << "the session stayed offline with the service back";
+    EXPECT_EQ(online->userId(), Guid);
+    EXPECT_FALSE(online->isOffline());
+    EXPECT_EQ(m_presenter.dialogs, dialogs);
+    EXPECT_TRUE(m_presenter.alerts.isEmpty());
+    // Online now: a further call asks nothing more.
+    const qsizetype asked = calls().size();
+    online->resumeOnlineSession();
+    EXPECT_FALSE(online->isResumingOnlineSession());
+    EXPECT_EQ(calls().size(), asked);
+}
+
+// Before a download or a submit, an offline session tries to go online.
+// While the service still does not answer, the session stays offline as it
+// was, and nothing is told: the main window would reload its list and try
+// the set marked to submit again, only to say once more that it could not be
+// sent. Once it goes online, the window hears it.
+TEST_F(VUKOnlineServiceTest, EnsuringAnOnlineSessionThatStaysOfflineTellsNothing)
+{
+    ReachableNetwork network;
+    std::unique_ptr<VUKOnlineService> online;
+    ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(network, online));
+    serveEventsUntil([this] { return m_delegate.changes > 0; });
+    const int told = m_delegate.changes;
+    const int dialogs = m_presenter.dialogs;
+
+    online->ensureUserOnline();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_delegate.changes, told) << "a session offline as before was told as changed";
+    EXPECT_TRUE(online->userId().isEmpty());
+    EXPECT_EQ(online->userName(), "tester");
+    EXPECT_EQ(m_presenter.dialogs, dialogs);
+
+    ASSERT_TRUE(m_service->setListening(true));
+    online->ensureUserOnline();
+    EXPECT_EQ(online->userId(), Guid);
+    EXPECT_TRUE(serveEventsUntil([&] { return m_delegate.changes > told; })) << "going online was not told";
 }
 
 // A certificate this computer does not trust is no outage: the stored

@@ -189,6 +189,25 @@ TEST_F(ReviewFeedbacksControllerTest, DeletingAcceptsAtTheServiceFirst)
     EXPECT_EQ(m_test.service().pendingAcceptRequests(), 0);
 }
 
+TEST(ReviewFeedbackTableTest, TheKeyboardArrivesOnARowThatReturnOpens)
+{
+    struct Row {
+        const char *fault;
+        int rows;
+        int selected;
+        bool byClick;
+        int expected;
+    } const table[] = {
+        {"Tab into the list leaves Return nothing to open", 3, -1, false, 0},
+        {"the keyboard's arrival moves the row the user chose", 3, 2, false, -1},
+        {"a click elsewhere in the list is undone", 3, -1, true, -1},
+        {"an empty list gets a row selected", 0, -1, false, -1},
+    };
+    for (const Row &row : table)
+        EXPECT_EQ(VUKReviewFeedbacksController::rowSelectedOnFocus(row.rows, row.selected, row.byClick), row.expected)
+            << row.fault;
+}
+
 TEST(ReviewFeedbackPopoverSizeTest, FitsTheDocumentWithRoomForScrollersWhenCut)
 {
     const QSize available(800, 600);
@@ -207,30 +226,27 @@ TEST(ReviewFeedbackPopoverSizeTest, FitsTheDocumentWithRoomForScrollersWhenCut)
             << row.fault;
 }
 
-TEST(ReviewFeedbackPopoverSizeTest, GoesBesideItsRowAndNeverOffTheScreen)
+// A feedback of one line gets a window of its own size, not the first size's
+// room around one line; but never one too narrow for its title.
+TEST(ReviewFeedbackPopoverSizeTest, ASmallPageGetsASmallWindowWithItsTitleWhole)
 {
-    const QRect available(0, 30, 1366, 738); // a laptop's screen less a top panel
-    const QSize size(480, 360);
+    const QSize available(800, 600);
+    const QSize minimum(260, 80);
     struct Row {
         const char *fault;
-        QRect row;
-        QRect expected;
+        QSizeF document;
+        QSize expected;
     } const table[] = {
-        {"a row with room below does not get the popover below it", QRect(15, 200, 300, 20), QRect(15, 220, 480, 360)},
-        {"a row near the bottom puts the popover off the screen", QRect(15, 740, 300, 20), QRect(15, 380, 480, 360)},
-        {"a row near the right edge puts the popover off the screen", QRect(1200, 200, 100, 20),
-            QRect(886, 220, 480, 360)},
-        {"a row in the middle of a short screen leaves the popover cut", QRect(15, 400, 300, 20),
-            QRect(15, 40, 480, 360)},
+        {"a one-line page keeps the window's first size", QSizeF(420, 40), QSize(420, 80)},
+        {"a short word cuts the window's title", QSizeF(90, 40), QSize(260, 80)},
+        {"a page larger than the minimum is cut to it", QSizeF(500, 300), QSize(500, 300)},
     };
-    for (const Row &row : table) {
-        const QRect frame = VUKReviewFeedbacksController::popoverFrame(row.row, size, available);
-        EXPECT_EQ(frame, row.expected) << row.fault;
-        EXPECT_TRUE(available.contains(frame)) << row.fault;
-    }
-    // A page larger than the screen is shrunk to it.
+    for (const Row &row : table)
+        EXPECT_EQ(VUKReviewFeedbacksController::popoverContentSize(row.document, available, 15, minimum), row.expected)
+            << row.fault;
     EXPECT_EQ(
-        VUKReviewFeedbacksController::popoverFrame(QRect(15, 200, 300, 20), QSize(2000, 1000), available), available);
+        VUKReviewFeedbacksController::popoverContentSize(QSizeF(90, 40), QSize(200, 60), 15, minimum), QSize(200, 60))
+        << "a minimum beyond the screen puts the window off it";
 }
 
 } // namespace

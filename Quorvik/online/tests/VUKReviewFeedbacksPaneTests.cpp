@@ -147,6 +147,51 @@ TEST_F(ReviewFeedbacksPaneTest, TabLeavesTheListInsteadOfWalkingItsCells)
     EXPECT_EQ(m_pane->table()->currentIndex(), current);
 }
 
+// Tab into the list selects its first feedback, and Return opens it: the
+// keyboard alone reads a feedback.
+TEST_F(ReviewFeedbacksPaneTest, TabIntoTheListAndReturnOpensTheFirstFeedback)
+{
+    QWidget window;
+    auto *before = new QPushButton(QStringLiteral("before"), &window);
+    m_pane->setParent(&window);
+    const auto giveBack = qScopeGuard([this] { m_pane->setParent(nullptr); });
+    QWidget::setTabOrder(before, m_pane->table());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), m_pane->table());
+    EXPECT_EQ(m_pane->selectedRow(), 0) << "the list has the keyboard and nothing to open";
+    QTest::keyClick(m_pane->table(), Qt::Key_Return);
+    EXPECT_TRUE(m_pane->detailsPopover()->isVisible()) << "Return opened nothing";
+    EXPECT_EQ(m_view->url(), QUrl::fromLocalFile(m_controller.pagePathForFeedback(makeFeedback(1, 2))));
+    m_pane->detailsPopover()->close();
+}
+
+// The details window takes its page's own size (a short feedback a small
+// window, never narrower than its title) and stands centred on the window
+// of the pane, not at its left edge.
+TEST_F(ReviewFeedbacksPaneTest, TheDetailsWindowFitsItsPageCentredOnThePanesWindow)
+{
+    m_pane->resize(900, 500);
+    m_pane->move(120, 80);
+    select(0);
+    m_pane->displayDetailsAction()->trigger();
+    ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    ASSERT_TRUE(m_view->answerMeasurement(QSizeF(380, 20)));
+    EXPECT_GT(m_view->measuredWidth, 380) << "the page was not let lay out wider than the window";
+    const QRect details = m_pane->detailsPopover()->geometry();
+    EXPECT_LT(details.height(), VUKReviewFeedbacksViewController::browserInitialBounds().height())
+        << "one line in the first size's window";
+    EXPECT_GE(details.height(), m_pane->fontMetrics().height() * 4);
+    EXPECT_GE(m_view->widget()->width(), 380);
+    const QRect pane = m_pane->frameGeometry();
+    EXPECT_LE(std::abs(details.center().x() - pane.center().x()), 2) << "not centred across the window";
+    EXPECT_LE(std::abs(details.center().y() - pane.center().y()), 20) << "not centred down the window";
+    m_pane->detailsPopover()->close();
+}
+
 TEST_F(ReviewFeedbacksPaneTest, DoubleClickFetchesMissingDetails)
 {
     const QRect row = m_pane->table()->visualRect(m_pane->table()->model()->index(1, 0));

@@ -19,29 +19,64 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+// One feedback with `page` shown in the details window of a pane with the
+// real web view.
+class ShownDetails {
+public:
+    explicit ShownDetails(const char *page)
+    {
+        m_test.loadAndSync({makeFeedback(1, 2, page)});
+        m_controller = std::make_unique<VUKReviewFeedbacksController>(
+            m_test.store(), m_test.service(), m_pages.filePath("pages"));
+        m_pane = std::make_unique<VUKReviewFeedbacksViewController>(*m_controller, m_opener);
+        m_pane->resize(600, 300);
+        m_pane->show();
+        m_pane->table()->selectRow(0);
+        m_pane->displayDetails();
+    }
+
+    VUKReviewFeedbacksViewController &pane() { return *m_pane; }
+
+private:
+    FeedbackTestStore m_test;
+    QTemporaryDir m_pages;
+    VUKRecordingURLOpener m_opener;
+    std::unique_ptr<VUKReviewFeedbacksController> m_controller;
+    std::unique_ptr<VUKReviewFeedbacksViewController> m_pane;
+};
 
 // The popover grows to the page the real web view lays out: a page taller
 // than the popover's first size but within the screen needs no scroller.
 TEST(ReviewFeedbacksPopoverTest, GrowsToTheHeightOfThePage)
 {
-    FeedbackTestStore test;
-    test.loadAndSync({makeFeedback(1, 2,
+    ShownDetails shown(
         "<!DOCTYPE html><html><body style=\"margin:0\"><div style=\"width:300px;height:600px\">Well keyed.</div>"
-        "</body></html>")});
-    QTemporaryDir pages;
-    VUKReviewFeedbacksController controller(test.store(), test.service(), pages.filePath("pages"));
-    VUKRecordingURLOpener opener;
-    VUKReviewFeedbacksViewController pane(controller, opener);
-    pane.resize(600, 300);
-    pane.show();
-    pane.table()->selectRow(0);
-    pane.displayDetails();
+        "</body></html>");
+    VUKReviewFeedbacksViewController &pane = shown.pane();
     ASSERT_TRUE(pane.detailsPopover()->isVisible());
     QWidget *browser = pane.detailsBrowser()->widget();
     EXPECT_TRUE(QTest::qWaitFor([&] { return browser->height() == 600; }, 20000))
         << browser->width() << "x" << browser->height();
     EXPECT_GE(browser->width(), 300);
+}
+
+// A feedback of one line, as the service sends it (no document type
+// declaration, whose page the engine stretches to the view), gets a window
+// of its own size, not one line in the window's first size.
+TEST(ReviewFeedbacksPopoverTest, ShrinksToAPageOfOneLine)
+{
+    ShownDetails shown("<p>Well keyed. Check the <b>surnames</b> on page 2.</p>");
+    VUKReviewFeedbacksViewController &pane = shown.pane();
+    ASSERT_TRUE(pane.detailsPopover()->isVisible());
+    QWidget *browser = pane.detailsBrowser()->widget();
+    const int initial = VUKReviewFeedbacksViewController::browserInitialBounds().height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->height() < initial / 2; }, 20000))
+        << "one line in a window of " << browser->width() << "x" << browser->height();
+    EXPECT_GE(browser->height(), browser->fontMetrics().height() * 2);
 }
 
 // Records the address of every request a web view's profile makes (Qt asks

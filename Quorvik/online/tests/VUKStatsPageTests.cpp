@@ -355,6 +355,24 @@ TEST(ImageSetPanesTest, WhereTheNewsComeFrom)
         EXPECT_EQ(VUKImageSetPanes::decideNewsSource(row.connected, row.hasTemporaryFolder), row.expected) << row.fault;
 }
 
+TEST(ImageSetPanesTest, WhatTheNewsPaneShowsAfterALoad)
+{
+    using VUKImageSetPanes::NewsView;
+    struct Row {
+        const char *fault;
+        bool loaded;
+        bool asked;
+        NewsView expected;
+    } const rows[] = {
+        {"the news loaded stay behind the old message", true, true, NewsView::Page},
+        {"a service that cannot be reached leaves a blank page", false, true, NewsView::Unavailable},
+        {"a refused link click hides the news", false, false, NewsView::Unchanged},
+        {"a page's own navigation hides the news", true, false, NewsView::Page},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(VUKImageSetPanes::decideNewsView(row.loaded, row.asked), row.expected) << row.fault;
+}
+
 TEST(ImageSetPanesTest, StatisticsLinks)
 {
     using VUKImageSetPanes::StatsLink;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,41 @@ TEST(VUKMessageBoxPrompter, TheBoxShowsTheAlertAndAnswersWithTheButtonAndTheBox)
         EXPECT_EQ(answer.suppress, c.tick);
         EXPECT_TRUE(guard.isNull()) << "the box stays after its answer";
     }
+}
+
+// A second notice on a window that already shows one stands over the first:
+// the window manager keeps it above and gives it the keyboard, Return ends
+// it, and then Return ends the first. (Two boxes each over the window alone
+// were stacked as the window manager chose: the older one could end up on
+// top with the keyboard, blocked by the newer one, taking no key.)
+TEST(VUKMessageBoxPrompter, ASecondNoticeOnAWindowStandsOverTheFirstAndTakesTheKeys)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    VUKMessageBoxPrompter prompter;
+    QStringList ended;
+    const auto notice = [&](const QString &text) {
+        VUKPrompts::Alert alert;
+        alert.text = text;
+        return qobject_cast<QMessageBox *>(
+            prompter.beginAlert(&window, alert, nullptr, [&ended, text](int, bool) { ended.append(text); }));
+    };
+    QPointer<QMessageBox> first = notice(QStringLiteral("first"));
+    ASSERT_TRUE(first && QTest::qWaitForWindowExposed(first));
+    QPointer<QMessageBox> second = notice(QStringLiteral("second"));
+    ASSERT_TRUE(second && QTest::qWaitForWindowExposed(second));
+    EXPECT_EQ(QApplication::activeModalWidget(), second.data());
+    EXPECT_EQ(second->windowHandle()->transientParent(), first->windowHandle())
+        << "the newer notice is not kept over the older one";
+
+    // As the desktop delivers it: to the window, where a blocked one drops it.
+    QTest::keyClick(second->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(ended, QStringList({"second"})) << "the newer notice took no key";
+    ASSERT_TRUE(first);
+    QTest::keyClick(first->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(ended, QStringList({"second", "first"})) << "the first notice took no key once the newer one went";
 }
 
 TEST(VUKMessageBoxPrompter, AnAnswerReachesNoReceiverThatHasGone)

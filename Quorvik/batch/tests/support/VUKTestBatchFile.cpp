@@ -49,7 +49,7 @@ VUKTestBatchFile &VUKTestBatchFile::documentType(const Text &name)
     return *this;
 }
 
-VUKTestBatchFile &VUKTestBatchFile::table(const Text &type, int lineCount, int fieldsPerLine)
+VUKTestBatchFile &VUKTestBatchFile::table(const Text &type, int lineCount, int fieldsPerLine, const Reviews &reviews)
 {
     closeTo(kDocumentTypeDepth);
     open("Table", {{"tableId", QString::number(m_nextId++)}, {"type", type}, {"section", QStringLiteral("0")}});
@@ -61,14 +61,23 @@ VUKTestBatchFile &VUKTestBatchFile::table(const Text &type, int lineCount, int f
         open("Line",
             {{"lineId", QString::number(m_nextId++)}, {"lineOrder", QString::number(line)}, {"y", y},
                 {"gh", QStringLiteral("38")}});
-        for (const QString &columnId : columns) {
+        for (int order = 0; order < columns.size(); ++order) {
+            const qint64 fieldId = m_nextId++;
             open("Field",
-                {{"fieldId", QString::number(m_nextId++)}, {"refExpectedColumnId", columnId},
+                {{"fieldId", QString::number(fieldId)}, {"refExpectedColumnId", columns.at(order)},
                     {"value", keyedValue(line)}, {"markedState", QStringLiteral("NONE")}});
             open("Coords",
                 {{"x", QStringLiteral("120")}, {"y", y}, {"width", QStringLiteral("300")},
                     {"height", QStringLiteral("38")}},
                 true);
+            const Review review = reviews ? reviews(line, order) : Review::None;
+            if (review == Review::Decided)
+                open("Audit",
+                    {{"fieldId", QString::number(fieldId)}, {"accepted", QStringLiteral("true")},
+                        {"oldValue", keyedValue(line)}},
+                    true);
+            else if (review == Review::Visited)
+                m_visitedFieldIds.append(fieldId);
             closeTo(int(m_open.size()) - 1);
         }
         closeTo(kTableDepth);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Writes batch files ("Batch.xml") for the tests and benchmarks as plain text,
@@ -22,10 +23,18 @@ public:
     // higher level.
     VUKTestBatchFile &document(const Text &currentType, const Text &complete);
     VUKTestBatchFile &documentType(const Text &name);
+    // How a reviewer went through a field: not at all, decided (an Audit in
+    // the field) or passed by a visit (its id in visitedFieldIds()).
+    enum class Review { None, Decided, Visited };
+    using Reviews = std::function<Review(int line, int column)>;
+
     // A table of `lineCount` lines of `fieldsPerLine` fields, in as many
     // columns (configuration rows 100, 101 ...), each field with its focus
-    // rectangle and each line with its record guide.
-    VUKTestBatchFile &table(const Text &type, int lineCount, int fieldsPerLine = 2);
+    // rectangle and each line with its record guide; `reviews` (none: no
+    // field reviewed) says how a reviewer went through each field.
+    VUKTestBatchFile &table(const Text &type, int lineCount, int fieldsPerLine = 2, const Reviews &reviews = {});
+    // The ids of the fields the tables' reviews passed by a visit, in file order.
+    const QList<qint64> &visitedFieldIds() const { return m_visitedFieldIds; }
     // A header table ("single") as a configuration makes it: a label column
     // (configuration row 0, "FieldName") and a value column (row 1, "Value"),
     // and per label a line holding its label field (the label as value and
@@ -49,4 +58,5 @@ private:
     QByteArray m_text;
     QList<QByteArray> m_open;
     qint64 m_nextId = 1;
+    QList<qint64> m_visitedFieldIds;
 };

@@ -25,13 +25,22 @@ public:
     {
         loads.append(url);
         m_url = url;
+        finishLoad(!failsLoads);
+    }
+    // Ends a load as the page would: `ok` false as for a service that cannot be reached.
+    void finishLoad(bool ok)
+    {
         if (m_loadFinished)
-            m_loadFinished(true);
+            m_loadFinished(ok);
     }
     QUrl url() const override { return m_url; }
     void setNavigationHandler(NavigationHandler handler) override { m_handler = std::move(handler); }
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override { m_loadFinished = std::move(handler); }
-    void measureContents(std::function<void(const QSizeF &size)> answer) override { m_measure = std::move(answer); }
+    void measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer) override
+    {
+        measuredWidth = maxWidth;
+        m_measure = std::move(answer);
+    }
     // Answers the pending measurement with `size`, as a page's layout would; false when none is pending.
     bool answerMeasurement(const QSizeF &size)
     {
@@ -59,6 +68,10 @@ public:
     }
 
     QList<QUrl> loads;
+    // The widest the last measurement was to lay the document out.
+    int measuredWidth = 0;
+    // Loads end as failed (a service that cannot be reached).
+    bool failsLoads = false;
     bool javaScriptEnabled = false;
     bool localFileAccess = true;
     int stops = 0;
