@@ -2,6 +2,7 @@
 
 #include "VUKAsyncWork.h"
 #include "VUKBundle.h"
+#include "VUKColumnFitter.h"
 #include "VUKDownloadImageSetDialogDelegate.h"
 #include "VUKDownloadProjectsTableModel.h"
 #include "VUKExternalURLOpener.h"
@@ -320,6 +321,7 @@ void VUKDownloadImageSetDialog::showLists(const VUKError &error)
     m_tabView->show();
     m_countArea->show();
     m_clearFiltersButton->show();
+    keepListsInSight();
     growToListsSize(waitingFrame);
     updateControls();
     focusSelectedList();
@@ -337,6 +339,21 @@ QSize VUKDownloadImageSetDialog::listsSize() const
 void VUKDownloadImageSetDialog::growToListsSize(const QRect &waitingFrame)
 {
     setGeometry(VUKDownloadImageSetDialogModel::frameKeepingTopAndCentre(waitingFrame, listsSize()));
+}
+
+void VUKDownloadImageSetDialog::keepListsInSight()
+{
+    // The tab view places its pages itself, so their least widths do not
+    // reach the window by its layout: the window is kept wide enough for
+    // every column title of the lists (their views' least widths).
+    int least = 0;
+    for (const auto &page : m_pages) {
+        if (!page)
+            continue;
+        const QMargins margins = page->controller->view()->layout()->contentsMargins();
+        least = std::max(least, page->table->minimumWidth() + margins.left() + margins.right());
+    }
+    m_tabView->setMinimumWidth(least + m_tabView->width() - m_tabView->subviewFrame().width());
 }
 
 void VUKDownloadImageSetDialog::focusSelectedList()
@@ -378,6 +395,9 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
     page->table->verticalHeader()->hide();
     for (const QString &column : VUKDownloadImageSetDialogModel::filterColumns())
         page->header->setFilter(VUKDownloadProjectsTableModel::columnOf(column), &m_model.filter(tab, column));
+    // Every column as wide as its title and cells ask, the project's title
+    // taking what is left: nothing cut off, no sideways scrolling.
+    new VUKColumnFitter(page->table, VUKDownloadProjectsTableModel::columnOf(QStringLiteral("ProjectName")));
     connect(page->header, &QHeaderView::sectionClicked, this, [this, tab](int section) {
         m_model.sortByColumn(tab, VUKDownloadImageSetDialogModel::columnIdentifiers().value(section));
         reloadTab(tab);

@@ -147,6 +147,7 @@ private:
     void growToListsSize(const QRect &waitingFrame);
     // The window's size with the lists: the model's (VUKDownloadImageSetDialogModel::listsSize) on this screen.
     QSize listsSize() const;
+    void keepListsInSight();
     void focusSelectedList();
     void startRun();
     void runFinished(const VUKImageSetDownload::Result &result);

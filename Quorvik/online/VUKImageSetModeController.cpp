@@ -11,6 +11,7 @@
 #include "VUKExternalURLOpener.h"
 #include "VUKImageSetOnline.h"
 #include "VUKImageSetSubmission.h"
+#include "VUKLinkLabel.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKOutlineViewCellDelegate.h"
 #include "VUKOutlineViewItemFactory.h"
@@ -223,18 +224,17 @@ QWidget *VUKImageSetModeController::makeView()
     auto *listArea = new QWidget(m_splitView);
     auto *listLayout = new QVBoxLayout(listArea);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    m_label = new QLabel(listArea);
+    // The texts are stops of the keyboard only while they hold a link.
+    m_label = new VUKLinkLabel(QString(), listArea);
     m_label->setObjectName(QStringLiteral("instructionsLabel"));
     m_label->setWordWrap(true);
-    m_label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(m_label, &QLabel::linkActivated, this, &VUKImageSetModeController::textLinkClicked);
     listLayout->addWidget(m_label);
 
-    auto *expirationWarning = new QLabel(text("ExpirationWarning"), listArea);
+    auto *expirationWarning = new VUKLinkLabel(text("ExpirationWarning"), listArea);
     m_expirationPane = expirationWarning;
     m_expirationPane->setObjectName(QStringLiteral("expirationPane"));
     expirationWarning->setWordWrap(true);
-    expirationWarning->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     connect(expirationWarning, &QLabel::linkActivated, this, &VUKImageSetModeController::textLinkClicked);
     m_expirationPane->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_expirationPane->hide();
@@ -532,9 +532,6 @@ void VUKImageSetModeController::updateControlsStates()
     m_expirationPane->setVisible(controls.showExpirationPane);
     m_listStack->setCurrentWidget(controls.showList ? static_cast<QWidget *>(m_outline) : m_gettingStarted);
     m_label->setText(controls.label);
-    m_label->setTextInteractionFlags(controls.labelTakesKeyboard
-            ? Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard
-            : Qt::LinksAccessibleByMouse);
 }
 
 // ---- Expiry ------------------------------------------------------------------------------

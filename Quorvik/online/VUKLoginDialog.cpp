@@ -1,6 +1,7 @@
 #include "VUKLoginDialog.h"
 
 #include "VUKBundle.h"
+#include "VUKLinkLabel.h"
 #include "VUKSignInNavigation.h"
 #include "VUKWebView.h"
 
@@ -43,16 +44,18 @@ VUKLoginDialog::VUKLoginDialog(
     auto *heading = new QLabel(
         VUKBundle::text("LoginDialogHeading", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     heading->setWordWrap(true);
-    m_learnMoreView = new QLabel(
+    m_learnMoreView = new VUKLinkLabel(
         QStringLiteral("%1 <a href=\"learn-more\">%2</a>")
             .arg(VUKBundle::text("LearnMoreText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")),
                 VUKBundle::text("LearnMoreLinkText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"))),
         this);
     m_learnMoreView->setWordWrap(true);
-    m_learnMoreView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_loginButton = new QPushButton(
         VUKBundle::text("SignInButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_loginButton->setDefault(true);
+    // The window opens with the keyboard on the button Return presses, not on
+    // the first text with a link, where no link would be chosen.
+    m_loginButton->setFocus();
     m_createAccountButton = new QPushButton(
         VUKBundle::text("CreateFreeAccountButton", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog")), this);
     m_startTrialButton = new QPushButton(

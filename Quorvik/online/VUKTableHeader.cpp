@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOption>
 
 VUKTableHeader::VUKTableHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -30,11 +32,47 @@ QRect VUKTableHeader::iconRect(int section) const
 
 void VUKTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
     const VUKDownloadImagesSetFilter *filter = m_filters.value(logicalIndex);
-    if (!filter || rect.width() <= 2 * IconSize)
+    if (!filter || rect.width() <= 2 * IconSize || !rect.isValid()) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
         return;
-    const QRectF icon(rect.x() + IconX, rect.y() + (rect.height() - IconSize) * 0.5, IconSize, IconSize);
+    }
+    // The section and its order's arrow as the style draws them, without the
+    // title, which goes to the right of the funnel: the label's frame starts
+    // past the funnel and is narrowed by as much.
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    QStyleOptionHeaderV2 label = option;
+    option.text.clear();
+    // The style sets its own clip for the section and, where the painter had
+    // none, leaves an empty one behind, which would hide the funnel.
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+    label.rect = style()->subElementRect(QStyle::SE_HeaderLabel, &label, this);
+    label.rect.setLeft(label.rect.left() + IconX + IconSize);
+    if (label.rect.isValid()) {
+        painter->save();
+        painter->setClipRect(rect);
+        style()->drawControl(QStyle::CE_HeaderLabel, &label, painter, this);
+        painter->restore();
+    }
+    paintFunnel(painter, QRectF(rect.x() + IconX, rect.y() + (rect.height() - IconSize) * 0.5, IconSize, IconSize),
+        filter->isActive());
+}
+
+QSize VUKTableHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (m_filters.contains(logicalIndex))
+        size.rwidth() += IconX + IconSize;
+    return size;
+}
+
+void VUKTableHeader::paintFunnel(QPainter *painter, const QRectF &icon, bool active) const
+{
     QPainterPath funnel;
     funnel.moveTo(icon.left(), icon.top());
     funnel.lineTo(icon.right(), icon.top());
@@ -45,9 +83,9 @@ void VUKTableHeader::paintSection(QPainter *painter, const QRect &rect, int logi
     funnel.closeSubpath();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QColor ink = filter->isActive() ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid);
+    const QColor ink = active ? palette().color(QPalette::Highlight) : palette().color(QPalette::Mid);
     painter->setPen(ink);
-    painter->setBrush(filter->isActive() ? ink : Qt::transparent);
+    painter->setBrush(active ? ink : Qt::transparent);
     painter->drawPath(funnel);
     painter->restore();
 }

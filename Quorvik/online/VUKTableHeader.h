@@ -8,10 +8,12 @@
 class VUKDownloadImagesSetFilter;
 
 // The header of the download dialog's project lists: a section with a filter
-// draws a funnel before its title (filled while a value is selected) and a
-// click on the funnel opens the filter's menu (a double click opens it once,
-// as a click does); choosing an entry selects its value in the filter. Any
-// other click sorts and drags as a header does.
+// draws a funnel before its title (filled while a value is selected), the
+// title to the right of it, and asks for the funnel's room as well as the
+// title's; a click on the funnel opens the filter's menu (a double click
+// opens it once, as a click does); choosing an entry selects its value in
+// the filter. Any other click sorts and drags as a header does. A section
+// too narrow for the funnel draws the title alone.
 class VUKTableHeader : public QHeaderView {
     Q_OBJECT
 
@@ -33,11 +35,13 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     bool clickOpensMenu(QMouseEvent *event);
+    void paintFunnel(QPainter *painter, const QRectF &icon, bool active) const;
 
     QHash<int, VUKDownloadImagesSetFilter *> m_filters;
     QPointer<QMenu> m_menu;

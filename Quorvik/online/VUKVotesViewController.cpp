@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKImageSetPanes.h"
+#include "VUKLinkLabel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -45,6 +46,8 @@ VUKVotesViewController::VUKVotesViewController(Dependencies dependencies, QWidge
     m_results->horizontalHeader()->setStretchLastSection(true);
     m_results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_results->setSelectionMode(QAbstractItemView::NoSelection);
+    // Nothing to pick in the results: Tab leaves them, the arrows read them.
+    m_results->setTabKeyNavigation(false);
 
     m_votingMatrix = new QWidget(this);
     auto *matrix = new QGridLayout(m_votingMatrix);
@@ -57,8 +60,7 @@ VUKVotesViewController::VUKVotesViewController(Dependencies dependencies, QWidge
     m_voteNow = new QPushButton(VUKBundle::text("VoteNow"), this);
     connect(m_voteNow, &QPushButton::clicked, this, &VUKVotesViewController::voteNow);
 
-    auto *help = new QLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
-    help->setTextFormat(Qt::RichText);
+    auto *help = new VUKLinkLabel(QStringLiteral("<a href=\"help\">?</a>"), this);
     connect(help, &QLabel::linkActivated, this, [this] {
         if (m_dependencies.openVotingHelp)
             m_dependencies.openVotingHelp();

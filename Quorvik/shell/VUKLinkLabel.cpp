@@ -14,9 +14,13 @@ void VUKLinkLabel::focusInEvent(QFocusEvent *event)
 {
     QLabel::focusInEvent(event);
     // Come by Tab, the first link has the keyboard at once; by Shift+Tab, the
-    // last. (Without a link the label's own walk would move the focus on.)
+    // last. A text without a link is no stop: the keyboard goes on its way.
     const bool forward = event->reason() == Qt::TabFocusReason;
-    if ((forward || event->reason() == Qt::BacktabFocusReason) && !hasSelectedText() && hasLink())
+    if (!forward && event->reason() != Qt::BacktabFocusReason)
+        return;
+    if (!hasLink())
+        QWidget::focusNextPrevChild(forward);
+    else if (!hasSelectedText())
         QLabel::focusNextPrevChild(forward);
 }
 

@@ -26,6 +26,7 @@
 #include "VUKImageViewer.h"
 #include "VUKInputControls.h"
 #include "VUKKeyingSplit.h"
+#include "VUKLinkLabel.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
@@ -272,6 +273,10 @@ QWidget *VUKEnterDataModeController::makeView()
     m_pagePopUp = new QComboBox(view);
     // The first item is the pop-up's title; the pages follow it.
     m_pagePopUp->addItem(VUKBundle::text(QStringLiteral("ImagePopUpTitle"), VUKBundle::MissingKey::EmptyText));
+    // The help link sits between the pop-up and the form type's button, and
+    // the keyboard comes to it in that order.
+    m_linkView = new VUKLinkLabel(
+        VUKBundle::text(QStringLiteral("EnterDataOnlineHelpLink"), VUKBundle::MissingKey::EmptyText), view);
     m_formTypeButton = new QPushButton(view);
     m_formTypeButton->setCheckable(true);
     m_fieldHelpButton = new VUKHighLightInButtonCell(view);
@@ -279,10 +284,6 @@ QWidget *VUKEnterDataModeController::makeView()
     m_fieldHelpButton->setIcon(fieldHelpIcon());
     m_fieldHelpButton->setIconSize(QSize(16, 16));
     m_next = new QPushButton(view);
-    m_linkView = new QLabel(
-        VUKBundle::text(QStringLiteral("EnterDataOnlineHelpLink"), VUKBundle::MissingKey::EmptyText), view);
-    m_linkView->setTextFormat(Qt::RichText);
-    m_linkView->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     m_instructionsButton = new VUKMenuContainedButton(view);
     m_instructionsButton->setIcon(
         QIcon(VUKBundle::mainBundle().pathForResource(QStringLiteral("images/Instructions"), QStringLiteral("png"))),

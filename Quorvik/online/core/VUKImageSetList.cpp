@@ -242,7 +242,6 @@ VUKImageSetList::Controls VUKImageSetList::controlsState(
     controls.showList = hasItems;
     controls.label
         = localized(hasItems ? QStringLiteral("SelectImageSetProjects") : QStringLiteral("SelectImageSetNoProjects"));
-    controls.labelTakesKeyboard = controls.label.contains(QLatin1String("<a "), Qt::CaseInsensitive);
     return controls;
 }
 

@@ -142,9 +142,6 @@ public:
         bool showExpirationPane = false;
         bool showList = false; // else the getting-started page
         QString label; // "SelectImageSetProjects" or "SelectImageSetNoProjects", localized
-        // The label holds a link: Tab stops on it. A label without one stays
-        // out of the Tab order, where the focus would show nowhere.
-        bool labelTakesKeyboard = false;
     };
     static Controls controlsState(const Selection &selection, bool isOffline, bool anyExpiresSoon, bool hasItems);
 

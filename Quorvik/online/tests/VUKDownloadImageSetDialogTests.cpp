@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QThreadPool>
@@ -46,6 +47,99 @@
 namespace {
 
 using Tab = VUKDownloadImageSetDialogModel::Tab;
+
+// Where the header draws a filtered column's title: to the right of its
+// funnel, never over it, and whole at the width the column asks for.
+TEST(VUKTableHeader, AFilteredTitleIsDrawnRightOfItsFunnelAndWholeAtItsWidth)
+{
+    struct Case {
+        const char *fault;
+        bool orderedByTheColumn;
+        int narrower; // than the width the column asks for
+        bool whole;
+    };
+    const Case cases[] = {
+        {"the title drawn over the funnel beside the order's arrow", true, 0, true},
+        {"the title drawn over the funnel", false, 0, true},
+        {"a narrowed column draws its title over the funnel", false, 20, false},
+        {"a narrowed column with the order draws its title over the funnel", true, 20, false},
+    };
+    constexpr int filtered = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        QStandardItemModel model(1, 3);
+        model.setHorizontalHeaderLabels({"Project", "Language", "Progress"});
+        QTableView table;
+        auto *header = new VUKTableHeader(&table);
+        table.setHorizontalHeader(header);
+        table.setModel(&model);
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(c.orderedByTheColumn ? filtered : 0, Qt::AscendingOrder);
+        VUKDownloadImagesSetFilter filter;
+        header->setFilter(filtered, &filter);
+        table.resize(600, 200);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+
+        // The title's ink: what the section shows with its title and without.
+        const auto titleInk = [&](int width) {
+            header->resizeSection(filtered, width);
+            const QRect section(header->sectionViewportPosition(filtered), 0, width, header->height());
+            model.setHeaderData(filtered, Qt::Horizontal, "Language");
+            const QImage titled = header->viewport()->grab(section).toImage();
+            model.setHeaderData(filtered, Qt::Horizontal, "");
+            const QImage blank = header->viewport()->grab(section).toImage();
+            model.setHeaderData(filtered, Qt::Horizontal, "Language");
+            int left = width, right = -1;
+            for (int y = 0; y < titled.height(); ++y) {
+                for (int x = 0; x < titled.width(); ++x) {
+                    if (titled.pixel(x, y) != blank.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+                }
+            }
+            return std::pair{left, right};
+        };
+        const int asked = header->sectionSizeHint(filtered);
+        const auto [left, right] = titleInk(asked - c.narrower);
+        ASSERT_GE(right, left) << "no title drawn";
+        const int funnelEnd = header->iconRect(filtered).right() - header->sectionViewportPosition(filtered);
+        EXPECT_GT(left, funnelEnd) << "the title's ink starts at " << left << ", on the funnel";
+        if (c.whole) {
+            const auto [wideLeft, wideRight] = titleInk(400);
+            EXPECT_NEAR(right - left, wideRight - wideLeft, 1) << "the title is cut at the width its column asks for";
+        }
+    }
+}
+
+// The funnel of a filtered column shows, outlined, and filled while a value
+// is chosen.
+TEST(VUKTableHeader, TheFunnelShowsAndIsFilledWhileAValueIsChosen)
+{
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({"Project", "Language"});
+    QTableView table;
+    auto *header = new VUKTableHeader(&table);
+    table.setHorizontalHeader(header);
+    table.setModel(&model);
+    header->setSortIndicatorShown(true);
+    header->resizeSection(1, 120);
+    table.resize(400, 200);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const auto funnel = [header] { return header->viewport()->grab(header->iconRect(1)).toImage(); };
+    const QImage none = funnel();
+    VUKDownloadImagesSetFilter filter;
+    filter.addFilter("", "All projects");
+    filter.addFilter("DE", "German");
+    header->setFilter(1, &filter);
+    const QImage outlined = funnel();
+    EXPECT_TRUE(outlined != none) << "no funnel drawn";
+    filter.setSelected("DE");
+    header->viewport()->update();
+    EXPECT_TRUE(funnel() != outlined) << "the funnel looks the same with a value chosen";
+}
 
 class RecordingDelegate : public VUKDownloadImageSetDialogDelegate {
 public:
@@ -343,14 +437,17 @@ TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrderWithItsIndicator)
     EXPECT_EQ(header->sortIndicatorSection(), VUKDownloadProjectsTableModel::columnOf("ProjectName"));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     const int progress = VUKDownloadProjectsTableModel::columnOf("Progress");
-    header->resizeSection(progress, 120);
-    const QPoint title(header->sectionViewportPosition(progress) + 100, header->height() / 2);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    // The middle of its title, wherever the list's widths put it.
+    const auto title = [&] {
+        return QPoint(
+            header->sectionViewportPosition(progress) + header->sectionSize(progress) / 2, header->height() / 2);
+    };
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title());
     EXPECT_EQ(m_preferences->stringForKey("KeyingSortDescriptorKey"), "percentComplete");
     EXPECT_FALSE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
     EXPECT_EQ(header->sortIndicatorSection(), progress);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title());
     EXPECT_TRUE(m_preferences->boolForKey("KeyingSortDescriptorOrderAsk"));
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
     // A filter change rebuilds the list in the same order, still shown.
@@ -363,6 +460,79 @@ TEST_F(DownloadDialogTest, AHeaderClickSortsAndKeepsTheOrderWithItsIndicator)
     header = m_dialog->tableHeader(Tab::Keying);
     EXPECT_EQ(header->sortIndicatorSection(), progress);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+}
+
+// At the size the dialog opens at, every column of the list shows its title
+// and cells whole, the project's title too, with no sideways scrolling that
+// would hide Progress; the title column takes what is left.
+TEST_F(DownloadDialogTest, AtItsStartSizeTheListShowsEveryColumnWholeWithoutScrollingSideways)
+{
+    struct Case {
+        const char *fault;
+        const char *project;
+    };
+    const Case cases[] = {
+        {"the demonstration's project title cut off",
+            "<ProjectRecord><projectID>P100</projectID><projName>Parish registers (demonstration)</projName>"
+            "<projDescription>Baptisms</projDescription><documentLanguage>EN</documentLanguage>"
+            "<numberOfBatchesToKey>3</numberOfBatchesToKey><numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate>"
+            "<numberOfBatchesToReview>1</numberOfBatchesToReview><percentComplete>0</percentComplete>"
+            "<difficulty>1</difficulty><locationCodes>USA</locationCodes></ProjectRecord>"},
+        {"a project in several places with sets to review cut off",
+            "<ProjectRecord><projectID>P100</projectID><projName>Parish registers</projName>"
+            "<projDescription>Baptisms</projDescription><documentLanguage>EN</documentLanguage>"
+            "<numberOfBatchesToKey>12</numberOfBatchesToKey><numberOfBatchesToArbitrate>2</numberOfBatchesToArbitrate>"
+            "<numberOfBatchesToReview>4</numberOfBatchesToReview><percentComplete>37.5</percentComplete>"
+            "<difficulty>2</difficulty><locationCodes>USA;CAN</locationCodes></ProjectRecord>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetAvailableProjects"},
+            {"content",
+                QStringLiteral("<GetAvailableProjectsResult>%1</GetAvailableProjectsResult><errCode>0</errCode>")
+                    .arg(QString::fromLatin1(c.project))}}));
+        ASSERT_TRUE(openLists());
+        ASSERT_EQ(m_dialog->width(), 760);
+        QTableView *table = m_dialog->tableView(Tab::Keying);
+        VUKTableHeader *header = m_dialog->tableHeader(Tab::Keying);
+        ASSERT_EQ(table->model()->rowCount(), 1);
+        for (int column = 0; column < header->count(); ++column) {
+            const QString id = VUKDownloadImageSetDialogModel::columnIdentifiers().at(column);
+            const int needed = std::max(
+                header->sectionSizeHint(column), static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column));
+            EXPECT_GE(header->sectionSize(column), needed) << id.toStdString() << " is cut off";
+        }
+        EXPECT_LE(header->length(), table->viewport()->width()) << "the list scrolls sideways";
+        const int progress = VUKDownloadProjectsTableModel::columnOf("Progress");
+        EXPECT_LE(header->sectionViewportPosition(progress) + header->sectionSize(progress), table->viewport()->width())
+            << "Progress is out of sight";
+        m_dialog->btnCancelClick();
+        m_dialog.reset();
+    }
+}
+
+// However narrow the user makes the dialog, every column's title and
+// Progress stay in sight (the cells elided); wide, every cell shows whole.
+TEST_F(DownloadDialogTest, NarrowedOrWidenedTheListKeepsEveryColumnTitleInSight)
+{
+    ASSERT_TRUE(openLists());
+    QTableView *table = m_dialog->tableView(Tab::Keying);
+    VUKTableHeader *header = m_dialog->tableHeader(Tab::Keying);
+    for (const int width : {300, 600, 1200}) {
+        SCOPED_TRACE(width);
+        m_dialog->resize(width, 480);
+        QApplication::processEvents();
+        for (int column = 0; column < header->count(); ++column) {
+            const QString id = VUKDownloadImageSetDialogModel::columnIdentifiers().at(column);
+            const int cells = width < 1200 ? 0 : static_cast<QAbstractItemView *>(table)->sizeHintForColumn(column);
+            EXPECT_GE(header->sectionSize(column), std::max(header->sectionSizeHint(column), cells))
+                << id.toStdString() << " is cut off";
+        }
+        EXPECT_EQ(header->length(), table->viewport()->width()) << "the list scrolls sideways or leaves a gap";
+        const QWidget *tabs = m_dialog->tabView();
+        EXPECT_LE(table->mapTo(tabs, table->rect().topRight()).x(), tabs->rect().right())
+            << "the list, Progress with it, runs past the dialog's edge";
+    }
 }
 
 // The dialog opens at the lists' size and stays where it was put when the

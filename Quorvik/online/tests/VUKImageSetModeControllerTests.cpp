@@ -12,6 +12,7 @@
 #include "VUKExpiredBatchesDialog.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFakeWebView.h"
+#include "VUKFocusRound.h"
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageSetOnline.h"
@@ -885,6 +886,35 @@ TEST(RejectBatchDialog, ReviewHasOneFixedReasonArbitrationChoosesOne)
     EXPECT_TRUE(arbitrate->okButton()->isEnabled());
     arbitrate->cancel();
     EXPECT_EQ(codes, (QList<int>{1, 0}));
+}
+
+// Tab and Shift+Tab go round the mode, stopping once on each link of its
+// texts and never on a text without one (the expiry warning).
+TEST_F(ImageSetModeTest, TabAndShiftTabStopOnTheTextsLinksOnlyAndLeaveThemBothWays)
+{
+    struct Case {
+        const char *fault;
+        const char *instructions; // null: the mode's own
+        QStringList links;
+    };
+    const Case cases[] = {
+        {"the expiry warning, which holds no link, is a stop where Return does nothing", nullptr, {}},
+        {"an instructions link out of the keyboard's reach, or Shift+Tab kept on it",
+            "Select an image set, or read <a href=\"https://example.org/help\">the help</a>.", {"the help"}},
+    };
+    Set soon = set(1, false);
+    soon.expiration = QDateTime::currentDateTimeUtc().addDays(1);
+    addSet(soon);
+    VUKImageSetModeController &mode = start();
+    ASSERT_TRUE(mode.expirationPane()->isVisible());
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        if (c.instructions)
+            mode.instructionsLabel()->setText(QString::fromUtf8(c.instructions));
+        vukExpectFocusRound(mode.downloadButton(), c.links);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "VUKBundle.h"
 #include "VUKVotesViewController.h"
 
+#include "VUKFocusRound.h"
 #include "fakes/VUKFakeWebView.h"
 #include "fakes/VUKRecordingURLOpener.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,28 @@ TEST_F(NewsPaneTest, LoadsItsPageInPlaceAndSendsClickedLinksToTheBrowser)
     EXPECT_FALSE(view->navigate(QUrl("https://quorvik.org/popup"), Navigation::NewWindow));
     EXPECT_FALSE(view->navigate(QUrl("file:///etc/passwd"), Navigation::LinkClicked));
     EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl("https://quorvik.org/story"), QUrl("https://quorvik.org/popup")}));
+}
+
+// Tab and Shift+Tab go round the pane, the options or the results, and
+// stop once on its help link each way.
+TEST_F(VotesPaneTest, TabAndShiftTabGoRoundThePaneThroughItsHelpLink)
+{
+    struct Case {
+        const char *fault;
+        qint64 votesLeft;
+    };
+    const Case cases[] = {
+        {"the help link out of the keyboard's reach beside the options", 4},
+        {"Tab kept moving through the results' cells, never reaching the help link", 0},
+    };
+    pane->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.fault);
+        pane->reloadWithInfo(paneVoteInfo(c.votesLeft, {5, 7, 1}));
+        QWidget *start = c.votesLeft > 0 ? static_cast<QWidget *>(pane->voteNowButton()) : pane->results();
+        vukExpectFocusRound(start, {QStringLiteral("?")});
+    }
 }
 
 // The news cannot be had (the service does not answer): the pane says so in

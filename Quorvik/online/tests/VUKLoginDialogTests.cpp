@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKFakeWebView.h"
+#include "VUKFocusRound.h"
 #include "VUKSignInTestFixture.h"
 #include "VUKWebServicesError.h"
 
@@ -223,6 +224,21 @@ TEST(VUKLoginDialogLinksFromBundleTest, TheStringsTableNamesEveryLink)
              links.startFreeTrialURL, links.buyFerrowindKitURL}) {
         EXPECT_EQ(url.scheme(), "https") << url.toString().toStdString();
     }
+}
+
+// The window opens with the keyboard on the sign-in button, which Return
+// presses; Tab and Shift+Tab go round the window, stopping once on the
+// "learn more" link each way: Shift+Tab leaves it too.
+TEST_F(VUKLoginDialogTest, TabAndShiftTabGoRoundTheWindowThroughItsLink)
+{
+    auto dialog = makeDialog();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(QApplication::focusWidget(), dialog->loginButton())
+        << "the window opens with the keyboard on " << QApplication::focusWidget()->metaObject()->className();
+    vukExpectFocusRound(dialog->loginButton(),
+        {VUKBundle::text("LearnMoreLinkText", VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"))});
 }
 
 } // namespace

@@ -27,6 +27,7 @@ TEST(VUKLinkLabel, TabAndShiftTabStopOnEachLinkAndLeave)
         {"two links, with text around them",
             "See <a href=\"help:first\">first</a> or <a href=\"help:second\">second</a>.",
             {"help:first", "help:second"}},
+        {"no link: a stop where Return does nothing", "Plain words, no link.", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);

@@ -20,6 +20,7 @@
 #include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
 #include "VUKFieldAjuster.h"
+#include "VUKFocusRound.h"
 #include "VUKFormTypesView.h"
 #include "VUKGettingStartedTips.h"
 #include "VUKGridView.h"
@@ -57,6 +58,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -1023,4 +1025,30 @@ TEST_F(VUKEnterDataModeControllerTest, ThePageTakesTheHeightTheRecordsDoNotNeed)
     EXPECT_EQ(split->sizes().value(0), page + 100) << "the height gained went elsewhere than to the page";
     controller->hideContent();
     m_window->mode = m_controller.get();
+}
+
+// Tab and Shift+Tab go along the page's controls (the pane F6 reaches
+// between the page's tools and the records) as they read, left to right,
+// stopping once on the online help's link each way: Shift+Tab leaves it too.
+TEST_F(VUKEnterDataModeControllerTest, TabAndShiftTabGoAlongThePagesControlsThroughTheHelpLink)
+{
+    chooseFirstFormType(*m_controller);
+    m_controller->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    m_controller->currentSectionController()->focusSelectedGrid();
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    m_controller->perform(QStringLiteral("focusNextPane:"));
+    QWidget *first = QApplication::focusWidget();
+    const auto inPageControls = [this](const QWidget *w) {
+        return m_controller->view()->isAncestorOf(w) && !m_controller->splitView()->isAncestorOf(w);
+    };
+    ASSERT_TRUE(first && inPageControls(first)) << "F6 did not reach the page's controls";
+    QTextDocument link;
+    link.setHtml(VUKBundle::text(QStringLiteral("EnterDataOnlineHelpLink")));
+    int x = -1;
+    for (const VUKFocusStop &stop : vukExpectFocusStretch(first, {link.toPlainText()}, inPageControls)) {
+        const int at = stop.widget ? stop.widget->mapTo(m_controller->view(), QPoint()).x() : x;
+        EXPECT_GT(at, x) << "Tab goes back along the controls to " << testing::PrintToString(stop);
+        x = at;
+    }
 }
