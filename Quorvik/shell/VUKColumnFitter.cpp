@@ -7,9 +7,10 @@
 #include <QScrollBar>
 #include <QTableView>
 
-VUKColumnFitter::VUKColumnFitter(QTableView *view, int filling) : QObject(view), m_view(view), m_filling(filling)
+VUKColumnFitter::VUKColumnFitter(QTableView *view, int filling)
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_filling(filling)
 {
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     if (QAbstractItemModel *model = view->model()) {
         connect(model, &QAbstractItemModel::modelReset, this, &VUKColumnFitter::fit);
         connect(model, &QAbstractItemModel::layoutChanged, this, &VUKColumnFitter::fit);
@@ -38,7 +39,7 @@ void VUKColumnFitter::fit()
     // Room for the least widths beside the frame and a vertical scroll bar.
     const int chrome = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
     m_view->setMinimumWidth(VUKColumnWidths::minimumWidth(columns) + chrome);
-    const QList<int> widths = VUKColumnWidths::fit(columns, m_filling, m_view->viewport()->width());
+    const QList<int> widths = VUKColumnWidths::fit(columns, m_filling, m_viewport->width());
     for (int column = 0; column < widths.size(); ++column) {
         if (!header->isSectionHidden(column) && header->sectionSize(column) != widths[column])
             header->resizeSection(column, widths[column]);
@@ -47,7 +48,7 @@ void VUKColumnFitter::fit()
 
 bool VUKColumnFitter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         fit();
     return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QTableView;
+class QWidget;
 
 // Keeps the columns of a table view as wide as their titles and cells ask,
 // one column taking what is left of the view's width (VUKColumnWidths), as
@@ -23,5 +24,8 @@ protected:
 
 private:
     QTableView *m_view;
+    // Kept apart from the view: the viewport's last events come while the
+    // view is being destroyed, when it is no table view any longer.
+    QWidget *m_viewport;
     int m_filling;
 };
