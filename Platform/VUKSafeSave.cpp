@@ -144,58 +144,83 @@ bool saveTarget(
     return true;
 }
 
-// Writes a temporary file beside the target and renames it over the target;
-// `durable`: forced to the disk before the rename, and the folder after it.
-bool replace(const QString &path, const VUKSafeSave::Writer &writer, bool durable, VUKError *error)
+} // namespace
+
+VUKSafeSave::Pending::Pending(const QString &path, bool durable)
+    : m_path(path), m_durable(durable), m_saving(savesInProgress(), registryKey(path))
 {
-    const VUKClaims::Claim saving(savesInProgress(), registryKey(path));
-    QString target;
+}
+
+VUKSafeSave::Pending::~Pending() = default;
+
+// Writes a temporary file beside the target; `durable`: the commit forces it
+// to the disk before the rename, and the folder after it.
+std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::Pending::write(
+    const QString &path, const Writer &writer, bool durable, VUKError *error)
+{
+    std::unique_ptr<Pending> save(new Pending(path, durable));
     std::optional<QFileDevice::Permissions> existing;
     QString reason;
-    if (!saveTarget(path, &target, &existing, &reason)) {
-        VUKSetError(error, saveError(VUKSafeSave::OpenFailed, path, reason));
-        return false;
+    if (!saveTarget(path, &save->m_target, &existing, &reason)) {
+        VUKSetError(error, saveError(OpenFailed, path, reason));
+        return nullptr;
     }
     // The temporary file lies beside the file a link leads to: a clean-up of
     // that folder leaves it alone too.
-    std::optional<VUKClaims::Claim> savingTarget;
-    if (registryKey(target) != registryKey(path))
-        savingTarget.emplace(savesInProgress(), registryKey(target));
+    if (registryKey(save->m_target) != registryKey(path))
+        save->m_savingTarget.emplace(savesInProgress(), registryKey(save->m_target));
     // Removed when it goes out of scope unless renamed; on Linux it has no
     // name in the folder until fileName() asks for one.
-    QTemporaryFile file(target + TemporaryMarker + QStringLiteral("XXXXXX"));
+    save->m_file = std::make_unique<QTemporaryFile>(save->m_target + TemporaryMarker + QStringLiteral("XXXXXX"));
+    QTemporaryFile &file = *save->m_file;
     if (!file.open()) {
-        VUKSetError(error, saveError(VUKSafeSave::OpenFailed, path, file.errorString()));
-        return false;
+        VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
+        return nullptr;
     }
     file.setPermissions(existing.value_or(newFilePermissions()));
     if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString why = file.error() != QFileDevice::NoError ? file.errorString()
                                                                  : QStringLiteral("The contents could not be made.");
-        VUKSetError(error, saveError(VUKSafeSave::WriteFailed, path, why));
-        return false;
+        VUKSetError(error, saveError(WriteFailed, path, why));
+        return nullptr;
     }
+    return save;
+}
+
+bool VUKSafeSave::Pending::commit(VUKError *error)
+{
+    QTemporaryFile &file = *m_file;
     // On disk before the rename, so that a crash leaves the old file or the
     // new one.
-    if (durable && ::fsync(file.handle()) != 0) {
-        VUKSetError(error, saveError(VUKSafeSave::CommitFailed, path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (m_durable && ::fsync(file.handle()) != 0) {
+        VUKSetError(error, saveError(CommitFailed, m_path, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     const QString temporary = file.fileName(); // links an unnamed file into the folder
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        VUKSetError(error, saveError(VUKSafeSave::CommitFailed, path, QString::fromLocal8Bit(std::strerror(errno))));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        VUKSetError(error, saveError(CommitFailed, m_path, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     file.setAutoRemove(false);
-    if (durable && !syncFolderOf(target, &reason)) {
+    QString reason;
+    if (m_durable && !syncFolderOf(m_target, &reason)) {
         // The new contents are in place; whether they outlast a power cut is not known.
-        VUKSetError(error, saveError(VUKSafeSave::CommitFailed, path, reason));
+        VUKSetError(error, saveError(CommitFailed, m_path, reason));
         return false;
     }
     return true;
 }
 
-} // namespace
+bool VUKSafeSave::replace(const QString &path, const Writer &writer, bool durable, VUKError *error)
+{
+    const std::unique_ptr<Pending> save = Pending::write(path, writer, durable, error);
+    return save && save->commit(error);
+}
+
+std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::prepare(const QString &path, const Writer &writer, VUKError *error)
+{
+    return Pending::write(path, writer, true, error);
+}
 
 VUKError VUKSafeSave::refusal(const QString &path, const QString &reason)
 {

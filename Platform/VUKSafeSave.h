@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKClaims.h"
 #include "VUKError.h"
 
 #include <QByteArray>
@@ -7,8 +8,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QIODevice;
+class QTemporaryFile;
 
 // Writing a whole file so that a crash or a failed write never leaves it half
 // written: the contents go to a temporary file in the same folder, are flushed
@@ -59,6 +63,16 @@ public:
     using Writer = std::function<bool(QIODevice &device)>;
     static bool write(const QString &path, const Writer &writer, VUKError *error = nullptr);
 
+    // The same in two steps, for a caller that goes on while the slow part
+    // runs (a download fetches the next page meanwhile): prepare() writes the
+    // contents into the temporary file and answers the save, or null and
+    // `error` as write() does; its commit() then forces them to the disk,
+    // renames them over the file and syncs its folder, on any thread.
+    // Until the save ends the file isSaving(); dropped without a commit, it
+    // leaves nothing.
+    class Pending;
+    static std::unique_ptr<Pending> prepare(const QString &path, const Writer &writer, VUKError *error = nullptr);
+
     // A cache file (the recently used pick-list words): replaced whole like
     // any other, so that a reader meets the old file or the new one, but not
     // forced to the disk before the rename. A power cut may lose the latest
@@ -87,4 +101,32 @@ public:
     // "<name>.XXXXXX". A leftover without its file is left where it is: it may
     // hold the only copy. Answers the paths removed.
     static QStringList removeLeftovers(const QString &folder, const FormerLeftovers &formerLeftovers = {});
+
+private:
+    // Writes and commits at once; `durable`: with the syncs.
+    static bool replace(const QString &path, const Writer &writer, bool durable, VUKError *error);
+};
+
+// A save whose contents are written but not yet in place (see prepare()).
+class VUKSafeSave::Pending {
+public:
+    ~Pending();
+    Pending(const Pending &) = delete;
+    Pending &operator=(const Pending &) = delete;
+
+    // Puts the contents in place as write() does after writing them; false
+    // and `error` (CommitFailed) when it could not. Once only.
+    bool commit(VUKError *error = nullptr);
+
+private:
+    friend class VUKSafeSave;
+    Pending(const QString &path, bool durable);
+    static std::unique_ptr<Pending> write(const QString &path, const Writer &writer, bool durable, VUKError *error);
+
+    QString m_path;
+    bool m_durable;
+    VUKClaims::Claim m_saving;
+    std::optional<VUKClaims::Claim> m_savingTarget;
+    QString m_target;
+    std::unique_ptr<QTemporaryFile> m_file;
 };

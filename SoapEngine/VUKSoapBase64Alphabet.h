@@ -58,4 +58,15 @@ constexpr std::array<std::uint32_t, 256> makePlacedTable(int position)
 inline constexpr std::array<std::uint32_t, 256> kPlaced[4]
     = {makePlacedTable(0), makePlacedTable(1), makePlacedTable(2), makePlacedTable(3)};
 
+// Decodes up to `quads` quads of four sextets from `in` into `out`, three
+// bytes a quad, and answers how many it decoded: it stops before the first
+// quad holding anything but a sextet (padding and white space included).
+// Each quad may be written as a word of four bytes whose fourth the next quad
+// overwrites, so `out` needs one byte of room past the last quad's three.
+// Sixteen characters at a time where the processor has the instructions for
+// it (SSSE3), else a quad at a time.
+std::size_t decodeWholeQuads(const unsigned char *in, std::size_t quads, char *out);
+// The same a quad at a time, on any processor.
+std::size_t decodeWholeQuadsOneByOne(const unsigned char *in, std::size_t quads, char *out);
+
 } // namespace VUKSoapBase64Alphabet

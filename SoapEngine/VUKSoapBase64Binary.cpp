@@ -69,25 +69,20 @@ bool VUKSoapBase64Binary::decode(std::string_view text, std::string &out)
     if (text.size() % 4 != 0)
         return decodeWithSpaces(text, out);
     const std::size_t quads = text.size() / 4;
-    // Each quad is written as a word of four bytes, its fourth overwritten
-    // by the next quad: one byte of room past the end for the last one.
+    // One byte of room past the end for the last quad's word.
     out.resize(quads * 3 + 1);
     char *write = out.data();
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
-    for (std::size_t q = 0; q < quads; ++q, in += 4) {
-        const std::uint32_t word = kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
-        if (word & kNotSextet) {
-            const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
-            if (q + 1 == quads && a < 64 && b < 64 && d == kPad && (c < 64 || c == kPad)) {
-                appendQuad(write, a, b, c == kPad ? 0 : c, 0);
-                write -= c == kPad ? 2 : 1;
-                break;
-            }
+    const std::size_t whole = decodeWholeQuads(in, quads, write);
+    write += whole * 3;
+    in += whole * 4;
+    if (whole < quads) {
+        // Only the last quad may hold something else: its padding.
+        const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
+        if (whole + 1 != quads || a >= 64 || b >= 64 || d != kPad || (c >= 64 && c != kPad))
             return decodeWithSpaces(text, out);
-        }
-        const std::uint32_t bytes = std::endian::native == std::endian::little ? word : __builtin_bswap32(word);
-        std::memcpy(write, &bytes, sizeof bytes);
-        write += 3;
+        appendQuad(write, a, b, c == kPad ? 0 : c, 0);
+        write -= c == kPad ? 2 : 1;
     }
     out.resize(static_cast<std::size_t>(write - out.data()));
     return true;

@@ -2,6 +2,8 @@
 
 #include "VUKSoapBase64Alphabet.h"
 
+#include <algorithm>
+
 bool VUKSoapBase64Decoder::fail()
 {
     m_failed = true;
@@ -44,16 +46,25 @@ bool VUKSoapBase64Decoder::append(std::string_view text)
     const auto *in = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = in + text.size();
     while (in < end) {
-        // The usual shape first: whole quads of the alphabet, four at a time.
+        // The usual shape first: whole quads of the alphabet, decoded
+        // straight into the buffer while it has room for them.
         if (m_filled == 0 && !m_ended) {
             while (end - in >= 4) {
-                const std::uint8_t a = kDecode[in[0]], b = kDecode[in[1]], c = kDecode[in[2]], d = kDecode[in[3]];
-                if ((a | b | c | d) >= 64)
-                    break;
-                m_quad[0] = a, m_quad[1] = b, m_quad[2] = c, m_quad[3] = d;
-                if (!takeQuad())
-                    return false;
-                in += 4;
+                // A quad's word takes four bytes of the buffer, its last one
+                // left for the next quad.
+                const std::size_t room = m_buffer.size() - m_held;
+                if (room < 4) {
+                    if (!flush())
+                        return false;
+                    continue;
+                }
+                const std::size_t quads = std::min(std::size_t(end - in) / 4, (room - 1) / 3);
+                const std::size_t whole = decodeWholeQuads(in, quads, m_buffer.data() + m_held);
+                m_held += whole * 3;
+                m_decoded += whole * 3;
+                in += whole * 4;
+                if (whole < quads)
+                    break; // white space, padding or no base64: one character at a time
             }
             if (in == end)
                 break;

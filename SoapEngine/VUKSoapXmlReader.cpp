@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -136,14 +137,22 @@ void onEndElement(void *userData, const xmlChar *, const xmlChar *, const xmlCha
     state.current = state.current->parent();
 }
 
+constexpr const char *kTextRefused = "The reader of an element's text refused it";
+constexpr const char *kOutOfMemory = "Out of memory while reading the document";
+
+bool isDiverting(const ReadState &state)
+{
+    return state.current && state.current == state.diverted.get();
+}
+
 void characters(void *userData, const xmlChar *text, int length)
 {
     ReadState &state = stateOf(userData);
     if (state.failure != VUKSoapXmlReader::Failure::None || !state.current || length <= 0)
         return;
-    if (state.current == state.diverted.get()) {
+    if (isDiverting(state)) {
         if (!state.diversion->sink(view(text, length)))
-            stop(userData, VUKSoapXmlReader::Failure::TextRefused, "The reader of an element's text refused it");
+            stop(userData, VUKSoapXmlReader::Failure::TextRefused, kTextRefused);
         return;
     }
     VUKSoapNode *last = state.current->lastChild();
@@ -162,7 +171,7 @@ template<class Callback> void guarded(void *userData, Callback callback)
     try {
         callback();
     } catch (const std::bad_alloc &) {
-        stop(userData, VUKSoapXmlReader::Failure::OutOfMemory, "Out of memory while reading the document");
+        stop(userData, VUKSoapXmlReader::Failure::OutOfMemory, kOutOfMemory);
     }
 }
 
@@ -289,10 +298,33 @@ bool VUKSoapXmlReader::feed(std::string_view bytes)
         return false;
     }
     session.size += bytes.size();
-    if (bytes.empty() || session.parser.parse(bytes.data(), bytes.size(), false))
-        return true;
-    recordFailure(session);
-    return false;
+    while (!bytes.empty()) {
+        // The diverted text (megabytes of base64) goes to its sink without
+        // libxml2 wherever it needs no XML processing; the rest is parsed.
+        const std::size_t plain = session.state.failure == Failure::None && isDiverting(session.state)
+            ? session.parser.passOverPlainText(bytes)
+            : 0;
+        if (plain == 0) {
+            if (session.parser.parse(bytes.data(), bytes.size(), false))
+                return true;
+            recordFailure(session);
+            return false;
+        }
+        const std::string_view text = bytes.substr(0, plain);
+        bytes.remove_prefix(plain);
+        bool taken = false;
+        try {
+            taken = session.state.diversion->sink(text);
+        } catch (const std::bad_alloc &) {
+            failWith(Failure::OutOfMemory, kOutOfMemory);
+            return false;
+        }
+        if (!taken) {
+            failWith(Failure::TextRefused, kTextRefused);
+            return false;
+        }
+    }
+    return true;
 }
 
 std::unique_ptr<VUKSoapElement> VUKSoapXmlReader::finish()

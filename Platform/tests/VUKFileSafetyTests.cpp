@@ -171,6 +171,51 @@ TEST(VUKSafeSaveTest, ACacheFileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
 }
 
+// A save in two steps: the file is being saved, and keeps its old contents
+// with nothing beside it, until the commit puts the new ones in place; a save
+// dropped uncommitted leaves nothing, and one whose folder went meanwhile
+// fails its commit.
+TEST(VUKSafeSaveTest, APreparedSaveTakesItsPlaceOnlyWhenCommitted)
+{
+    const QString folder = inHome(QStringLiteral("prepared"));
+    const QString path = folder + QStringLiteral("/0001.png");
+    ASSERT_TRUE(writeFile(path, "old"));
+    const auto write = [](const char *text) {
+        return [text](QIODevice &device) { return device.write(text) == qint64(qstrlen(text)); };
+    };
+
+    auto save = VUKSafeSave::prepare(path, write("new"));
+    ASSERT_TRUE(save);
+    EXPECT_TRUE(VUKSafeSave::isSaving(path));
+    EXPECT_EQ(contentsOf(path), "old");
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("0001.png")});
+    VUKError error;
+    ASSERT_TRUE(save->commit(&error)) << qPrintable(error.localizedFailureReason());
+    EXPECT_EQ(contentsOf(path), "new");
+    save.reset();
+    EXPECT_FALSE(VUKSafeSave::isSaving(path));
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("0001.png")});
+
+    save = VUKSafeSave::prepare(path, write("dropped"));
+    ASSERT_TRUE(save);
+    save.reset();
+    EXPECT_FALSE(VUKSafeSave::isSaving(path));
+    EXPECT_EQ(contentsOf(path), "new");
+    EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("0001.png")});
+
+    EXPECT_FALSE(VUKSafeSave::prepare(path, [](QIODevice &) { return false; }, &error));
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
+    EXPECT_FALSE(VUKSafeSave::isSaving(path));
+
+    save = VUKSafeSave::prepare(path, write("too late"));
+    ASSERT_TRUE(save);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_FALSE(save->commit(&error));
+    EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::CommitFailed));
+    EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 // A save's temporary file has a name of its own form, so that nothing named
 // by someone else (a page "0001.png.page02" from the service) is taken for a
 // leftover; a replaced file keeps its permissions, a new one gets rw-rw-rw-

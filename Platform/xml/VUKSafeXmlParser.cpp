@@ -6,6 +6,8 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -21,6 +23,33 @@ constexpr std::size_t kSliceSize = 64 * 1024;
 // and how many "=" it may run over: two, a base64 text's padding.
 constexpr std::size_t kLongestRunOn = 64 * 1024 * 1024;
 constexpr int kEqualsSignsRunOver = 2;
+
+// The bytes of text that XML reads as they stand (see plainTextLength).
+constexpr std::array<bool, 256> makePlainTextTable()
+{
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        plain[std::size_t(c)] = c != '<' && c != '&' && c != ']';
+    plain['\t'] = plain['\n'] = true;
+    return plain;
+}
+
+constexpr std::array<bool, 256> kPlainText = makePlainTextTable();
+
+// Whether the kBlockSize bytes at `bytes` are all printable ASCII other than
+// "<", "&" and "]" (so plain text without line feeds or tabs), tested at once.
+constexpr std::ptrdiff_t kBlockSize = 16;
+using Block = unsigned char __attribute__((vector_size(kBlockSize)));
+
+bool isPrintableBlock(const unsigned char *bytes)
+{
+    Block block;
+    std::memcpy(&block, bytes, sizeof block);
+    const auto outside = (block < 0x20) | (block > 0x7E) | (block == '<') | (block == '&') | (block == ']');
+    std::uint64_t halves[2];
+    std::memcpy(halves, &outside, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
 
 void initialiseLibxml2()
 {
@@ -315,6 +344,45 @@ bool VUKSafeXmlParser::heldStartTagWithin()
     }
     m_heldTag.counted = std::size_t(end - input->cur);
     return true;
+}
+
+bool VUKSafeXmlParser::isBetweenContentParts() const
+{
+    // Without an encoder libxml2 reads the bytes as they are (UTF-8); with
+    // one, it may still hold bytes to convert. A single input: no entity's
+    // text is being read.
+    const xmlParserInputPtr input = m_context ? m_context->input : nullptr;
+    return input && m_failure == Failure::None && !m_finished && m_context->instate == XML_PARSER_CONTENT
+        && m_context->inputNr == 1 && input->buf && !input->buf->encoder && input->cur == input->end;
+}
+
+std::size_t VUKSafeXmlParser::passOverPlainText(std::string_view bytes)
+{
+    if (bytes.empty() || !isBetweenContentParts())
+        return 0;
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = begin + bytes.size();
+    const auto *at = begin;
+    std::int64_t lineFeeds = 0;
+    while (at != end) {
+        // Sixteen bytes at a time while they are printable and no markup;
+        // a block with anything else (a line feed, say) byte by byte.
+        if (end - at >= kBlockSize && isPrintableBlock(at)) {
+            at += kBlockSize;
+            continue;
+        }
+        for (const auto *blockEnd = std::min(end, at + kBlockSize); at != blockEnd; ++at) {
+            if (!kPlainText[*at])
+                break;
+            lineFeeds += *at == '\n';
+        }
+        if (at != end && !kPlainText[*at])
+            break;
+    }
+    const std::size_t length = std::size_t(at - begin);
+    m_handedOver += length;
+    m_context->input->line = int(std::min<std::int64_t>(m_context->input->line + lineFeeds, INT_MAX));
+    return length;
 }
 
 bool VUKSafeXmlParser::parseAll(std::string_view document)

@@ -102,6 +102,21 @@ public:
         return m_errorLine;
     }
 
+    // Plain text read without libxml2. Once libxml2 has read every byte it
+    // was handed and stands between two parts of an element's content, in a
+    // document without an encoding to convert, the bytes that come next may
+    // be text that XML reads exactly as it stands: printable ASCII but "<",
+    // "&" and "]" (which may begin "]]>"), tabs and line feeds; no markup,
+    // no reference, nothing to normalise or to check. passOverPlainText()
+    // passes over those at the start of `bytes` as libxml2 would have read
+    // them (counting their lines, so that a later error names its line) and
+    // answers how many there were: the reader takes them itself, as its
+    // characters callback would have received them, and hands over the
+    // bytes after them as usual. 0 when there are none or the parser does
+    // not stand there. A text of megabytes (a base64 payload) then costs
+    // libxml2 nothing.
+    std::size_t passOverPlainText(std::string_view bytes);
+
     // libxml2's parser context once the first bytes were handed over (its
     // dictionary interns the names the callbacks receive); null before.
     xmlParserCtxtPtr context() const
@@ -147,6 +162,10 @@ private:
     static void recordError(void *context, xmlErrorPtr error);
     void fail(Failure why);
     bool start();
+    // Whether libxml2 has read every byte handed over and stands between two
+    // parts of an element's content, reading bytes as they are (see
+    // passOverPlainText).
+    bool isBetweenContentParts() const;
 
     // Counts the attributes of the start tag libxml2 holds back unread, if
     // any; false once it holds too many.
@@ -170,7 +189,7 @@ private:
     xmlParserCtxtPtr m_context = nullptr;
     int m_depth = 0;
     HeldTag m_heldTag;
-    std::uint64_t m_handedOver = 0; // bytes handed to libxml2 so far
+    std::uint64_t m_handedOver = 0; // bytes handed to libxml2 or passed over so far
     std::uint64_t m_examinedUntil = 0; // bytes up to here were looked at for a slice's end
     bool m_errorSeen = false;
     bool m_finished = false;

@@ -1,5 +1,6 @@
 // Number text, date-times, base64 and XML quoting: tables of cases, run once
 // in the "C" locale and once under de_DE.UTF-8.
+#include "VUKSoapBase64Alphabet.h"
 #include "VUKSoapBase64Binary.h"
 #include "VUKSoapBase64Decoder.h"
 #include "VUKSoapBase64Encoder.h"
@@ -17,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -251,6 +253,98 @@ TEST(VUKSoapBase64Binary, DecodesEverySextetInEveryPlaceAsThePiecewiseDecoder)
             if (value) {
                 EXPECT_EQ(value->plain(), *expected) << character << " at " << place;
             }
+        }
+    }
+}
+
+// How many whole quads a textbook decoder reads from the start of `text`
+// before the first quad holding anything but a sextet, and their bytes.
+std::pair<std::size_t, std::string> textbookWholeQuads(std::string_view text)
+{
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::size_t quads = 0;
+    for (; (quads + 1) * 4 <= text.size(); ++quads) {
+        std::uint32_t bits = 0;
+        for (const char c : text.substr(quads * 4, 4)) {
+            const std::size_t sextet = alphabet.find(c);
+            if (sextet == std::string_view::npos)
+                return {quads, bytes};
+            bits = bits << 6 | std::uint32_t(sextet);
+        }
+        bytes += {char(bits >> 16), char(bits >> 8), char(bits)};
+    }
+    return {quads, bytes};
+}
+
+// Both ways of decoding a run of quads (sixteen characters at a time where
+// the processor can, one quad at a time everywhere) stop at the quad a
+// textbook decoder stops at, with its bytes, and write nothing past the room
+// they are given: every byte value at every place of runs that end in and
+// after whole blocks of sixteen.
+TEST(VUKSoapBase64Alphabet, DecodesWholeQuadsAsATextbookDecoder)
+{
+    using Decode = std::size_t (*)(const unsigned char *, std::size_t, char *);
+    const std::pair<const char *, Decode> ways[] = {
+        {"at once", &VUKSoapBase64Alphabet::decodeWholeQuads},
+        {"one by one", &VUKSoapBase64Alphabet::decodeWholeQuadsOneByOne},
+    };
+    const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (const std::size_t quads : {1, 4, 5, 8, 9, 13, 17}) {
+        std::string valid;
+        for (std::size_t i = 0; i < quads * 4; ++i)
+            valid += alphabet[(i * 37 + quads) % alphabet.size()];
+        for (std::size_t place = 0; place < valid.size(); ++place) {
+            for (int character = 0; character < 256; ++character) {
+                std::string text = valid;
+                text[place] = char(character);
+                const auto [expectedQuads, expectedBytes] = textbookWholeQuads(text);
+                for (const auto &[way, decode] : ways) {
+                    // One byte of room past the last quad's three, then a guard.
+                    std::string out(quads * 3 + 1 + 16, '\x5a');
+                    const std::size_t decoded
+                        = decode(reinterpret_cast<const unsigned char *>(text.data()), quads, out.data());
+                    ASSERT_EQ(decoded, expectedQuads) << way << ": " << quads << " quads, " << character << " at "
+                                                      << place;
+                    ASSERT_EQ(out.substr(0, decoded * 3), expectedBytes) << way << ": " << character << " at "
+                                                                         << place;
+                    ASSERT_EQ(out.substr(quads * 3 + 1), std::string(16, '\x5a')) << way << ": wrote past its room";
+                }
+            }
+        }
+    }
+}
+
+// Long texts, as a page image comes in a reply, in any shape and cut
+// anywhere: the piecewise and the whole-value decoder give the textbook's
+// bytes.
+TEST(VUKSoapBase64Decoder, DecodesLongTextsOfEveryShapeAsATextbookDecoder)
+{
+    std::string plain(30'000, '\0');
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        plain[i] = char(i * 2654435761u >> 13);
+    const std::string text = VUKSoapBase64Binary::fromPlain(plain).encoded();
+    std::string wrapped; // lines of 76 characters, as mail writes it
+    for (std::size_t at = 0; at < text.size(); at += 76)
+        wrapped += text.substr(at, 76) + "\r\n";
+    std::string spaced; // a space after every seventh character
+    for (std::size_t at = 0; at < text.size(); at += 7)
+        spaced += text.substr(at, 7) + " ";
+    ASSERT_EQ(textbookWholeQuads(text.substr(0, text.size() - 4)).second, plain.substr(0, plain.size() - 3));
+    for (const std::string *shape : {&text, static_cast<const std::string *>(&wrapped), static_cast<const std::string *>(&spaced)}) {
+        const std::optional<VUKSoapBase64Binary> whole = VUKSoapBase64Binary::fromEncoded(*shape);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->plain(), plain);
+        for (const std::size_t piece : {1, 3, 17, 1000, 16384, 100'000}) {
+            std::string decoded;
+            VUKSoapBase64Decoder decoder([&decoded](std::string_view bytes) {
+                decoded.append(bytes);
+                return true;
+            });
+            for (std::size_t at = 0; at < shape->size(); at += piece)
+                ASSERT_TRUE(decoder.append(std::string_view(*shape).substr(at, piece))) << piece;
+            ASSERT_TRUE(decoder.finish()) << piece;
+            EXPECT_EQ(decoded, plain) << "in pieces of " << piece;
         }
     }
 }

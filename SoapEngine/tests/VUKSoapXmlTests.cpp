@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -264,6 +266,103 @@ TEST(VUKSoapXmlReader, DivertsTheTextOfTheElementOnItsPathOnly)
     reader.divertText(&refusing);
     EXPECT_FALSE(reader.read("<E><B><R><F>QUJD</F></R></B></E>"));
     EXPECT_EQ(reader.failure(), VUKSoapXmlReader::Failure::TextRefused);
+}
+
+// What a diverted reading gives: the text, the rest of the tree, the failure.
+struct DivertedReading {
+    std::string diverted;
+    std::string kept;
+    VUKSoapXmlReader::Failure failure = VUKSoapXmlReader::Failure::None;
+    std::string message;
+
+    bool operator==(const DivertedReading &) const = default;
+};
+
+void PrintTo(const DivertedReading &reading, std::ostream *out)
+{
+    *out << "diverted " << reading.diverted.size() << " bytes, kept \"" << reading.kept << "\", failure "
+         << int(reading.failure) << " \"" << reading.message << "\"";
+}
+
+// Reads `document` with the text of E/B/R/F diverted, in pieces of `piece`
+// bytes (0: whole), the sink refusing once it received `refuseAfter` bytes.
+DivertedReading readDiverted(const std::string &document, std::size_t piece, std::size_t refuseAfter = SIZE_MAX)
+{
+    DivertedReading reading;
+    VUKSoapTextDiversion diversion{{"E", "B", "R", "F"}, [&](std::string_view text) {
+                                       reading.diverted.append(text);
+                                       return reading.diverted.size() <= refuseAfter;
+                                   }};
+    VUKSoapXmlReader reader;
+    reader.divertText(&diversion);
+    const std::size_t step = piece == 0 ? document.size() : piece;
+    for (std::size_t at = 0; at < document.size(); at += step)
+        reader.feed(std::string_view(document).substr(at, step));
+    const auto root = reader.finish();
+    reading.kept = root ? allText(*root) : "";
+    reading.failure = reader.failure();
+    reading.message = reader.errorMessage();
+    if (reading.failure != VUKSoapXmlReader::Failure::None)
+        reading.diverted.clear(); // how far it got is no result: a refused reply's text is dropped
+    return reading;
+}
+
+// A long diverted text (the shape of a page image in a reply) read as it
+// arrives gives what the whole document gives, whatever lies within the text
+// or after it: what XML reads as it stands may go to the sink without the
+// parser, but references, sections, markup, line ends, other bytes and other
+// encodings are read as XML reads them, and a fault found later names its line.
+TEST(VUKSoapXmlReader, ReadsADivertedTextInPiecesAsWhole)
+{
+    std::string base64;
+    for (int i = 0; i < 1500; ++i)
+        base64 += "QUJD";
+    std::string wrapped;
+    for (std::size_t at = 0; at < base64.size(); at += 76)
+        wrapped += base64.substr(at, 76) + "\n";
+    const auto document = [](const std::string &text, const std::string &after = "<n>1</n>") {
+        return "<E><B><R><F>" + text + "</F>" + after + "</R></B></E>";
+    };
+    const std::string bom16 = "\xff\xfe";
+    std::string utf16 = bom16;
+    for (const char c : document(base64.substr(0, 2000) + "\xe9" + base64.substr(0, 2000)))
+        utf16 += std::string{c, '\0'};
+    const struct {
+        const char *fault;
+        std::string document;
+        VUKSoapXmlReader::Failure failure;
+    } cases[] = {
+        {"a long text read whole", document(base64), VUKSoapXmlReader::Failure::None},
+        {"lines and tabs are text as they stand", document(wrapped + "\t" + wrapped), VUKSoapXmlReader::Failure::None},
+        {"carriage returns become line feeds", document(base64 + "\r\n" + base64 + "\r" + base64),
+            VUKSoapXmlReader::Failure::None},
+        {"references are resolved", document(base64 + "&amp;&#65;&lt;" + base64), VUKSoapXmlReader::Failure::None},
+        {"a section, a comment and a child", document(base64 + "<![CDATA[<x>]]><!-- c --><c>in</c>" + base64),
+            VUKSoapXmlReader::Failure::None},
+        {"text beyond ASCII", document(base64 + "\xc3\xa9\xe2\x82\xac" + base64), VUKSoapXmlReader::Failure::None},
+        {"a text of another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + document(base64 + "\xe9" + base64),
+            VUKSoapXmlReader::Failure::None},
+        {"a document in UTF-16", utf16, VUKSoapXmlReader::Failure::None},
+        {"bytes that are no UTF-8", document(base64 + "\xff" + base64), VUKSoapXmlReader::Failure::NotWellFormed},
+        {"a control character", document(base64 + "\x01" + base64), VUKSoapXmlReader::Failure::NotWellFormed},
+        {"\"]]>\" in text", document(base64 + "]]>" + base64), VUKSoapXmlReader::Failure::NotWellFormed},
+        {"a bare ampersand", document(base64 + "&" + base64), VUKSoapXmlReader::Failure::NotWellFormed},
+        {"a fault lines after the text", document(wrapped, "\n\n<n>1</m>"), VUKSoapXmlReader::Failure::NotWellFormed},
+        {"the text never ends", "<E><B><R><F>" + wrapped, VUKSoapXmlReader::Failure::NotWellFormed},
+    };
+    for (const auto &c : cases) {
+        const DivertedReading whole = readDiverted(c.document, 0);
+        EXPECT_EQ(whole.failure, c.failure) << c.fault << ": " << whole.message;
+        for (const std::size_t piece : {1, 7, 300, 1000, 4096, 16384}) {
+            EXPECT_EQ(readDiverted(c.document, piece), whole) << c.fault << ", in pieces of " << piece;
+        }
+    }
+
+    // A sink that refuses the text stops the reading, piece by piece too.
+    for (const std::size_t piece : {0, 300, 4096}) {
+        const DivertedReading refused = readDiverted(document(base64), piece, 2000);
+        EXPECT_EQ(refused.failure, VUKSoapXmlReader::Failure::TextRefused) << piece;
+    }
 }
 
 TEST(VUKSoapXmlReader, RefusesBadInputWithAClearReason)

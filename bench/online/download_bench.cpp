@@ -153,6 +153,7 @@ void BM_CurlFetchSameReplies(benchmark::State &state)
     std::int64_t replyBytes = 0;
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     for (auto _ : state) {
         state.PauseTiming();
         const bool served = serveRoad();

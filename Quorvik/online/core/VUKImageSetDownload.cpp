@@ -3,6 +3,7 @@
 
 #include "VUKConfigBatch.h"
 #include "VUKConfigContext.h"
+#include "VUKSaveCommitter.h"
 #include "VUKConfigProject.h"
 #include "VUKDDataManager.h"
 #include "VUKExternalBatchUtils.h"
@@ -476,6 +477,10 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
         }
     }
     int present = 0;
+    int fetched = 0;
+    // Each page is forced to the disk and put in place while the next one
+    // comes; the pass ends once all of them are in place (or failed to be).
+    VUKSaveCommitter pages;
     for (const QString &name : std::as_const(names)) {
         if (isCancelled())
             return Pass::Cancelled;
@@ -484,14 +489,17 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
             ++present;
             continue;
         }
-        reportFile(name, present, int(names.size()));
+        reportFile(name, present + fetched, int(names.size()));
         VUKError error;
-        const bool saved = downloadDataFile(batchId, name, path, &error);
+        std::unique_ptr<VUKSafeSave::Pending> page = fetchDataFile(batchId, name, path, &error);
         if (error)
             break; // the service did not answer: the next pass tries again
-        if (saved)
-            ++present;
+        if (page) {
+            pages.add(std::move(page));
+            ++fetched;
+        }
     }
+    present += pages.wait();
     return present == names.size() ? Pass::Complete : Pass::Incomplete;
 }
 
@@ -511,7 +519,14 @@ bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, 
 bool VUKImageSetDownload::downloadDataFile(
     std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error)
 {
-    return VUKSafeSave::write(path, [&](QIODevice &file) {
+    const std::unique_ptr<VUKSafeSave::Pending> file = fetchDataFile(batchId, serviceName, path, error);
+    return file && file->commit();
+}
+
+std::unique_ptr<VUKSafeSave::Pending> VUKImageSetDownload::fetchDataFile(
+    std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error)
+{
+    return VUKSafeSave::prepare(path, [&](QIODevice &file) {
         return m_services.server->downloadDataFileForBatchWithId(batchId, serviceName, file, error) && file.pos() > 0;
     });
 }

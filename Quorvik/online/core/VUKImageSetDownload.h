@@ -4,6 +4,7 @@
 #include "VUKDownloadProgress.h"
 #include "VUKError.h"
 #include "VUKImageSetFolder.h"
+#include "VUKSafeSave.h"
 #include "VUKWBatchRecord.h"
 #include "VUKWProjectRecord.h"
 #include "VUKWReviewOption.h"
@@ -20,6 +21,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -165,6 +167,10 @@ public:
     // One data file of the set, written to `path` as it arrives; true when
     // it came whole and not empty. `error`: the service gave no usable reply.
     bool downloadDataFile(std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error);
+    // The same, the file's save left for its caller to commit; null when it
+    // did not come whole and not empty.
+    std::unique_ptr<VUKSafeSave::Pending> fetchDataFile(
+        std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error);
     // Adds the set's Batch and Project rows to the project's catalogue,
     // unless a row of the set's id is there (one row per set).
     enum class CatalogEntry { Added, AlreadyListed, Failed };

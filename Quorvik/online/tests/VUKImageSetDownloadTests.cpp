@@ -807,13 +807,17 @@ TEST_F(ImageSetDownloadTest, PagesOfADownloadKilledHalfWayGoAtTheNextPruning)
         {
             RecordingProgress progress;
             progress.onFile = [](const QString &name) {
-                if (name == "0002.png")
+                if (name == "0003.png")
                     std::raise(SIGKILL);
             };
             run(1, 0, &progress);
         },
         testing::KilledBySignal(SIGKILL), "");
-    ASSERT_EQ(imagesOf(43), QStringList{"0001.png"});
+    // The first page is in place by the time the third is asked for (the
+    // second may be being put in place), the third never came.
+    const QStringList left = imagesOf(43);
+    ASSERT_TRUE(left.contains("0001.png")) << qPrintable(left.join(' '));
+    ASSERT_FALSE(left.contains("0003.png"));
     EXPECT_TRUE(catalogue().batches.isEmpty());
 
     VUKExternalBatchUtils::deleteOrphanFilesForUser(User);

@@ -22,6 +22,8 @@ constexpr int kAccepted = 202;
 // (64 KiB) cuts a 10 MB upload into some 200 reads and socket writes; larger
 // pieces halve an upload's time on a fast link. (libcurl allows 2 MiB.)
 constexpr long kUploadBufferSize = 1024 * 1024;
+// How much of a reply libcurl reads at a time (its default is 16 KiB).
+constexpr long kReceiveBufferSize = 256 * 1024;
 
 using VUKWCurlTransferOptions::appendHeader;
 using VUKWCurlTransferOptions::HeaderList;
@@ -130,6 +132,7 @@ int VUKWAXIS2HTTPAgent::transfer(
     curl_easy_setopt(transfer, CURLOPT_POSTFIELDSIZE_LARGE,
         request.isChunked() ? curl_off_t{-1} : static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(transfer, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
+    curl_easy_setopt(transfer, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
     curl_easy_setopt(transfer, CURLOPT_READFUNCTION, &readCallback);
     curl_easy_setopt(transfer, CURLOPT_READDATA, this);
     // libcurl sends a request again, on a new connection, when a connection
