@@ -68,6 +68,7 @@ struct VUKDownloadImageSetDialog::TabPage {
     VUKTableHeader *header = nullptr;
     QLabel *zeroResult = nullptr;
     QLabel *learnWhy = nullptr;
+    QSplitter *split = nullptr; // the list (or the empty-list label) above the description
     std::unique_ptr<VUKWebView> description;
 };
 
@@ -118,13 +119,14 @@ VUKDownloadImageSetDialog::VUKDownloadImageSetDialog(Environment environment, QW
     m_tabView->setIsBordered(true);
     m_tabView->setIsWorspaceTabView(false);
     m_tabView->setDelegate(this);
-    // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs wherever the keyboard is in the dialog.
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs wherever the keyboard is in
+    // the dialog, going round from the last to the first.
     for (const auto &[keys, direction] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
              std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}}) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this,
-            [this, direction = direction] { m_tabView->selectNeighbour(direction); });
+            [this, direction = direction] { m_tabView->selectNeighbour(direction, true); });
     }
     layout->addWidget(m_waitLabel);
     layout->addWidget(m_spinner);
@@ -381,6 +383,7 @@ void VUKDownloadImageSetDialog::addTab(Tab tab)
     auto *layout = new QVBoxLayout(view);
     auto *splitter = new QSplitter(Qt::Vertical, view);
     layout->addWidget(splitter);
+    page->split = splitter;
     page->tableModel = std::make_unique<VUKDownloadProjectsTableModel>(m_model, tab);
     page->table = new QTableView(splitter);
     page->header = new VUKTableHeader(page->table);
@@ -522,7 +525,12 @@ void VUKDownloadImageSetDialog::tabViewDidSelectTabWithIdentifier(VUKTabView *, 
     }
     m_model.selectTab(tab, row);
     // The tab's list was built while another tab was shown: its description
-    // shows now.
+    // shows now. Laid out while hidden, with no height, the tab gave its
+    // description none; it gets two thirds of the height once the tab shows.
+    if (page && page->description && page->split->height() > 0 && page->description->widget()->height() == 0) {
+        const int list = page->split->height() / 3;
+        page->split->setSizes({list, list, page->split->height() - list});
+    }
     if (row >= 0)
         showDescription(tab);
     updateControls();

@@ -290,14 +290,10 @@ void VUKTabView::resizeEvent(QResizeEvent *event)
         view->setGeometry(subviewFrame());
 }
 
-void VUKTabView::selectNeighbour(int direction)
+void VUKTabView::selectNeighbour(int direction, bool wraps)
 {
-    for (std::int64_t s = m_state.selectedSegment() + direction; s >= 0 && s < m_state.tabCount(); s += direction) {
-        if (m_state.tabItemAtSegmentIndex(s)->isEnabled()) {
-            m_state.selectSubviewAtSegmentIndex(s);
-            return;
-        }
-    }
+    if (const std::int64_t segment = m_state.neighbourSegment(direction, wraps); segment >= 0)
+        m_state.selectSubviewAtSegmentIndex(segment);
 }
 
 void VUKTabView::keyPressEvent(QKeyEvent *event)

@@ -55,8 +55,9 @@ public:
     // The strip's action: selects the segment clicked and takes the keyboard focus.
     void selectTab(std::int64_t segment);
     // Selects the nearest enabled tab after (1) or before (-1) the selected
-    // one, as the arrow keys on the strip do; at the end nothing changes.
-    void selectNeighbour(int direction);
+    // one: the arrow keys on the strip stop at its ends, Ctrl+Tab in a
+    // dialog goes round (`wraps`).
+    void selectNeighbour(int direction, bool wraps = false);
 
     // 0 regular (26 high), 1 small (22 high, no background).
     void setControlSize(std::uint64_t controlSize);

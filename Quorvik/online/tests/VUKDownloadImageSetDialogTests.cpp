@@ -304,10 +304,18 @@ TEST_F(DownloadDialogTest, TheTabSwitchedToShowsItsProjectsDescription)
     ASSERT_EQ(m_dialog->model().selectedTab(), Tab::Arbitration);
     ASSERT_FALSE(review->loads.isEmpty()) << "the review tab shows no description";
     EXPECT_EQ(review->loads.last().toLocalFile(), m_dialog->descriptionPath());
+    // Laid out while hidden, the tab still gives its description room.
+    QWidget *shown = review->widget();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown->isVisible()) << "the description is hidden";
+    EXPECT_GT(shown->height(), m_dialog->tableView(Tab::Arbitration)->height() / 2)
+        << "the description has " << shown->height() << " px under a list of "
+        << m_dialog->tableView(Tab::Arbitration)->height() << " px";
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab switch the tabs from wherever the keyboard is
-// in the dialog (stopping at the ends, as the strip's arrows do); Tab leaves
+// in the dialog (going round at the ends, so that the dialog opened on its
+// last tab reaches the first with Ctrl+Tab too); Tab leaves
 // the table for the dialog's other controls.
 TEST_F(DownloadDialogTest, ControlTabSwitchesTheTabsAndTabLeavesTheTable)
 {
@@ -327,9 +335,10 @@ TEST_F(DownloadDialogTest, ControlTabSwitchesTheTabsAndTabLeavesTheTable)
     };
     const Step steps[] = {
         {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier, Tab::Arbitration},
-        {"Ctrl+Tab on the last tab", Qt::Key_Tab, Qt::ControlModifier, Tab::Arbitration},
+        {"Ctrl+Tab on the last tab goes round to the first", Qt::Key_Tab, Qt::ControlModifier, Tab::Keying},
+        {"Ctrl+Shift+Tab on the first tab goes round to the last", Qt::Key_Backtab,
+            Qt::ControlModifier | Qt::ShiftModifier, Tab::Arbitration},
         {"Ctrl+Shift+Tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Tab::Keying},
-        {"Ctrl+Shift+Tab on the first tab", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, Tab::Keying},
     };
     for (const Step &step : steps) {
         QWidget *focus = QApplication::focusWidget();

@@ -230,6 +230,23 @@ QObject *VUKTabViewState::selectedViewController() const
     return m_items.at(m_selectedTab).viewController();
 }
 
+std::int64_t VUKTabViewState::neighbourSegment(int direction, bool wraps) const
+{
+    const std::int64_t count = tabCount();
+    std::int64_t segment = m_selectedSegment;
+    for (std::int64_t step = 1; step < count; ++step) {
+        segment += direction;
+        if (segment < 0 || segment >= count) {
+            if (!wraps)
+                return -1;
+            segment = (segment + count) % count;
+        }
+        if (tabItemAtSegmentIndex(segment)->isEnabled())
+            return segment;
+    }
+    return -1;
+}
+
 bool VUKTabViewState::selectSubviewAtSegmentIndex(std::int64_t segment)
 {
     if (segment < 0 || m_items.isEmpty())

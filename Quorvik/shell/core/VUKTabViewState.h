@@ -82,6 +82,10 @@ public:
 
     // Selection by segment, as a click on the strip selects; always true.
     bool selectSubviewAtSegmentIndex(std::int64_t segment);
+    // The nearest enabled segment after (1) or before (-1) the selected one;
+    // -1 for none. The arrows on the strip stop at its ends; Ctrl+Tab goes
+    // round (`wraps`), as the tabs of a dialog do.
+    std::int64_t neighbourSegment(int direction, bool wraps) const;
     // Completes a selection that waited for the old view's permission to hide:
     // with true it goes on, with false the strip shows the old tab again.
     void tabCanHide(bool result, const SelectionContext &context);

@@ -228,6 +228,39 @@ TEST(VUKTabViewState, HidingTheSelectedTabSelectsTheFirstSegment)
     EXPECT_EQ(view.state.selectedItemIdentifier().toString(), QStringLiteral("B"));
 }
 
+// The arrows on the strip stop at its ends; Ctrl+Tab in a dialog goes round.
+// Either passes over a disabled tab.
+TEST(VUKTabViewState, TheNeighbourOfTheSelectedTab)
+{
+    struct Row {
+        const char *fault;
+        const char *selected;
+        int direction;
+        bool wraps;
+        std::int64_t expected;
+    };
+    const Row rows[] = {
+        {"the next tab", "A", 1, false, 1},
+        {"a disabled tab is passed over", "B", 1, false, 3},
+        {"the arrows stop at the last tab", "D", 1, false, -1},
+        {"the arrows stop at the first tab", "A", -1, false, -1},
+        {"Ctrl+Tab on the last tab goes to the first", "D", 1, true, 0},
+        {"Ctrl+Shift+Tab on the first tab goes to the last", "A", -1, true, 3},
+        {"going round passes over a disabled tab", "D", -1, true, 1},
+    };
+    for (const Row &row : rows) {
+        TabView view;
+        view.add({"A", "B", "C", "D"});
+        view.state.disableTabWithIdentifier(QStringLiteral("C"));
+        view.state.selectTabWithIdentifier(QString::fromLatin1(row.selected));
+        EXPECT_EQ(view.state.neighbourSegment(row.direction, row.wraps), row.expected) << row.fault;
+    }
+    TabView single;
+    single.add({"A"});
+    single.state.selectTabWithIdentifier(QStringLiteral("A"));
+    EXPECT_EQ(single.state.neighbourSegment(1, true), -1) << "a single tab has no neighbour, round or not";
+}
+
 TEST(VUKTabViewState, InsertingKeepsTheSelectedTabAndItsSegment)
 {
     TabView view;
