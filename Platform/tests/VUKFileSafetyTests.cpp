@@ -203,7 +203,8 @@ TEST(VUKSafeSaveTest, APreparedSaveTakesItsPlaceOnlyWhenCommitted)
     EXPECT_EQ(contentsOf(path), "new");
     EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("0001.png")});
 
-    EXPECT_FALSE(VUKSafeSave::prepare(path, [](QIODevice &) { return false; }, &error));
+    EXPECT_FALSE(VUKSafeSave::prepare(
+        path, [](QIODevice &) { return false; }, &error));
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
     EXPECT_FALSE(VUKSafeSave::isSaving(path));
 

@@ -1,8 +1,8 @@
 // What a save hands to the disk. This program replaces fsync() for the whole
 // process (the platform library calls the first definition the dynamic linker
 // finds, which is this one) to record what is synced, then syncs for real.
-#include "VUKSaveCommitter.h"
 #include "VUKSafeSave.h"
+#include "VUKSaveCommitter.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +99,8 @@ TEST(VUKSafeSaveSyncTest, ACommitterCommitsSavesInTheirOrderAndCountsThoseInPlac
     ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(gone));
     const auto page = [&](const QString &in, int number) {
         const QString path = QDir(in).filePath(QStringLiteral("%1.png").arg(number));
-        return VUKSafeSave::prepare(path, [number](QIODevice &device) { return device.write(QByteArray::number(number)) > 0; });
+        return VUKSafeSave::prepare(
+            path, [number](QIODevice &device) { return device.write(QByteArray::number(number)) > 0; });
     };
 
     takeSynced();
@@ -130,5 +131,6 @@ TEST(VUKSafeSaveSyncTest, ACommitterCommitsSavesInTheirOrderAndCountsThoseInPlac
 
         committer.add(page(folder, 5));
     }
-    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("5.png")))) << "committed before the committer ended";
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("5.png"))))
+        << "committed before the committer ended";
 }

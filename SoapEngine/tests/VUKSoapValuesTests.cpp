@@ -304,10 +304,9 @@ TEST(VUKSoapBase64Alphabet, DecodesWholeQuadsAsATextbookDecoder)
                     std::string out(quads * 3 + 1 + 16, '\x5a');
                     const std::size_t decoded
                         = decode(reinterpret_cast<const unsigned char *>(text.data()), quads, out.data());
-                    ASSERT_EQ(decoded, expectedQuads) << way << ": " << quads << " quads, " << character << " at "
-                                                      << place;
-                    ASSERT_EQ(out.substr(0, decoded * 3), expectedBytes) << way << ": " << character << " at "
-                                                                         << place;
+                    ASSERT_EQ(decoded, expectedQuads)
+                        << way << ": " << quads << " quads, " << character << " at " << place;
+                    ASSERT_EQ(out.substr(0, decoded * 3), expectedBytes) << way << ": " << character << " at " << place;
                     ASSERT_EQ(out.substr(quads * 3 + 1), std::string(16, '\x5a')) << way << ": wrote past its room";
                 }
             }
@@ -331,7 +330,8 @@ TEST(VUKSoapBase64Decoder, DecodesLongTextsOfEveryShapeAsATextbookDecoder)
     for (std::size_t at = 0; at < text.size(); at += 7)
         spaced += text.substr(at, 7) + " ";
     ASSERT_EQ(textbookWholeQuads(text.substr(0, text.size() - 4)).second, plain.substr(0, plain.size() - 3));
-    for (const std::string *shape : {&text, static_cast<const std::string *>(&wrapped), static_cast<const std::string *>(&spaced)}) {
+    for (const std::string *shape :
+        {&text, static_cast<const std::string *>(&wrapped), static_cast<const std::string *>(&spaced)}) {
         const std::optional<VUKSoapBase64Binary> whole = VUKSoapBase64Binary::fromEncoded(*shape);
         ASSERT_TRUE(whole);
         EXPECT_EQ(whole->plain(), plain);

@@ -6,7 +6,7 @@
 //     catalogue rows, dictionaries; reports the heap the run needed above
 //     what the program held before it, in MB and in largest images.
 //   BM_CurlFetchSameReplies: the same replies fetched, nothing decoded or
-//     written.
+//     written, through a receive buffer of the size the program gives libcurl.
 // The application folder is a temporary one; every iteration starts from a
 // computer without the set (untimed clean-up) and a fresh road.
 #include "VUKBenchmarkCheck.h"

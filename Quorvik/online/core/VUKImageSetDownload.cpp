@@ -3,7 +3,6 @@
 
 #include "VUKConfigBatch.h"
 #include "VUKConfigContext.h"
-#include "VUKSaveCommitter.h"
 #include "VUKConfigProject.h"
 #include "VUKDDataManager.h"
 #include "VUKExternalBatchUtils.h"
@@ -13,6 +12,7 @@
 #include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKSafeXmlParser.h"
+#include "VUKSaveCommitter.h"
 #include "VUKUnarchiver.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
