@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QMutexLocker>
 
+#include <system_error>
 #include <utility>
 
 #include <curl/curl.h>
@@ -103,7 +104,14 @@ VUKOnlineService::VUKOnlineService(Dependencies dependencies)
     Q_ASSERT(m_server && m_statsServer && m_reachability && m_defaultKeychain && m_preferences && m_urlOpener);
 }
 
-VUKOnlineService::~VUKOnlineService() = default;
+VUKOnlineService::~VUKOnlineService()
+{
+    // A question of resumeOnlineSession() still on its way uses the keying
+    // service and the network's reachability: it ends first, within the
+    // transport's time limit.
+    if (m_resumeQuestion.valid())
+        m_resumeQuestion.wait();
+}
 
 VUKReachability *VUKOnlineService::setReachability(VUKReachability *reachability)
 {
@@ -477,17 +485,25 @@ void VUKOnlineService::resumeOnlineSession(std::function<bool()> stillWanted)
     const VUKURLCredential credential = found->first();
     m_resuming = true;
     // The question may wait on the network: it is asked off the main thread,
-    // with the credential the session already holds, touching nothing else.
-    VUKAsyncWork::detach([this, alive = std::weak_ptr<int>(m_lifetime), credential, stillWanted] {
+    // with the credential the session already holds, touching nothing of the
+    // session (the destructor waits for it).
+    const auto ask = [this, alive = std::weak_ptr<int>(m_lifetime), credential, stillWanted,
+                         reachability = m_reachability, host = m_server->serviceURL().host()] {
         VUKError failure;
-        const bool answers = isConnectedToInternet() && !m_server->userGuidWithError(&failure).isEmpty() && !failure;
+        const bool answers
+            = reachability->isHostReachable(host) && !m_server->userGuidWithError(&failure).isEmpty() && !failure;
         VUKAsyncWork::later(alive, [this, answers, credential, stillWanted] {
             m_resuming = false;
             if (answers && userId().isEmpty() && m_server->userName() == credential.user()
                 && (!stillWanted || stillWanted()))
                 resumeOnlineWithCredential(credential);
         });
-    });
+    };
+    try {
+        m_resumeQuestion = std::async(std::launch::async, ask);
+    } catch (const std::system_error &) {
+        m_resuming = false; // no thread to be had: asked again next time
+    }
 }
 
 bool VUKOnlineService::resumeOnlineWithCredential(const VUKURLCredential &credential)

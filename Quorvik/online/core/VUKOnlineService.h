@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 
 class VUKExternalURLOpener;
@@ -260,8 +261,10 @@ private:
     bool m_loginResult = false;
     bool m_loginCanceled = false;
     bool m_cancellingSignInEndsProgram = true;
-    // resumeOnlineSession() asks the service (main thread).
+    // resumeOnlineSession() asks the service (main thread); the question's
+    // own thread, which the destructor waits for.
     bool m_resuming = false;
+    std::future<void> m_resumeQuestion;
 
     VUKDictionaryKey m_dictionaryKey;
     QMutex m_linksMutex;

@@ -36,8 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -501,6 +504,69 @@ TEST_F(VUKOnlineServiceTest, AnOfflineSessionGoesOnlineOnceTheServiceAnswersAgai
     online->resumeOnlineSession();
     EXPECT_FALSE(online->isResumingOnlineSession());
     EXPECT_EQ(calls().size(), asked);
+}
+
+// A network whose answer can be held (a slow name lookup): while closed, a
+// question waits until the test opens it; then the host is reachable.
+class GatedNetwork : public VUKReachability {
+public:
+    std::optional<std::uint32_t> flagsForHost(const QString &) override
+    {
+        std::unique_lock lock(m_mutex);
+        m_asked = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+        return Reachable;
+    }
+    void close()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = false;
+        m_asked = false;
+    }
+    void waitUntilAsked()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_asked; });
+    }
+    void open()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_asked = false;
+    bool m_open = true;
+};
+
+// The question runs on a thread of its own with the session's keying service:
+// a session that ends while it is on its way (the program quits) waits for
+// its answer, and no one hears of it afterwards.
+TEST_F(VUKOnlineServiceTest, ASessionThatEndsWhileAskingWhetherTheServiceIsBackWaitsForTheAnswer)
+{
+    GatedNetwork network;
+    std::unique_ptr<VUKOnlineService> online;
+    ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(network, online));
+    serveEventsUntil([this] { return m_delegate.changes > 0; });
+    const int told = m_delegate.changes;
+    ASSERT_TRUE(m_service->setListening(true));
+
+    network.close();
+    online->resumeOnlineSession();
+    network.waitUntilAsked();
+    // The network answers once the session is ending.
+    std::thread answer([&network] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        network.open();
+    });
+    online.reset();
+    answer.join();
+    serveEventsUntil([] { return false; }, 300);
+    EXPECT_EQ(m_delegate.changes, told);
 }
 
 // Before a download or a submit, an offline session tries to go online.
