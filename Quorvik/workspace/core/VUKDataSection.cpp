@@ -297,7 +297,9 @@ QRectF VUKDataSection::detailRect(qint64 column, const Row *rowAbove) const
     QPointF point;
     if (rowAbove && column < rowAbove->size())
         point = rowAbove->at(column).focusRect().topLeft();
-    const QPointF offset = m_detailRows.size() <= 1 ? m_offset : QPointF();
+    // The section's offset moves the configured place; a record placed from
+    // the one above has it already.
+    const QPointF offset = point.isNull() ? m_offset : QPointF();
     return m_fieldAjuster->rectangeForFieldType(1, column, point, offset);
 }
 
@@ -312,8 +314,10 @@ void VUKDataSection::reloadDetailsData()
         for (qsizetype c = 0; c < line.fields().size() && c < m_detailColumns.size(); ++c) {
             const VUKFieldData &data = line.fields().at(c);
             VUKFieldEntry entry = entryFromFieldData(data, c, passVisited);
+            // Every record after the first lies one record distance below the
+            // one above it, as the new row does while records are keyed.
             if (entry.focusRect().isEmpty())
-                entry.setFocusRect(detailRect(c, m_detailRows.size() >= 2 ? &m_detailRows.last() : nullptr));
+                entry.setFocusRect(detailRect(c, m_detailRows.isEmpty() ? nullptr : &m_detailRows.last()));
             row.append(entry);
         }
         while (row.size() < m_detailColumns.size()) {

@@ -295,6 +295,9 @@ private:
     // The fields in reading order as the keyboard's rules see them; with
     // `only` that grid's alone.
     QList<VUKKeyboardEntry::Field> keyboardFields(Grid only) const;
+    // The place of a record's field when none is stored: one record distance
+    // below the same column of `rowAbove`, or the configured place (with the
+    // section's offset) for the first record.
     QRectF detailRect(qint64 column, const Row *rowAbove) const;
     void fillHeaderStickyValues();
     void updateDetailFieldAtRow(qint64 row, qint64 dataColumn);

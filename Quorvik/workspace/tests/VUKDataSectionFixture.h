@@ -80,12 +80,14 @@ protected:
 
     QString batchPath() const { return m_folder.filePath(QStringLiteral("Batch.xml")); }
 
-    // Shows the document's section in a new, loaded section object.
-    VUKDataSection &open(qint64 doc, const QString &type = QStringLiteral("Census"), qint64 section = 0)
+    // Shows the document's section in a new, loaded section object, its
+    // fields placed on the page by `fieldAjuster` (lent) when one is given.
+    VUKDataSection &open(qint64 doc, const QString &type = QStringLiteral("Census"), qint64 section = 0,
+        VUKFieldAjuster *fieldAjuster = nullptr, QPointF offset = QPointF())
     {
         m_info.setCurrentDocIndex(doc);
         m_info.setCurrentDocType(type);
-        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, nullptr, section, QPointF());
+        m_section = std::make_unique<VUKDataSection>(*m_data, *m_config, m_info, fieldAjuster, section, offset);
         m_section->setValidator(&m_validator);
         m_section->setReviewMode(m_info.keyType() == VUKDataSection::ReviewerType);
         m_section->reload();

@@ -12,6 +12,7 @@
 #include "VUKDataSectionFixture.h"
 #include "VUKDataSectionGridModel.h"
 #include "VUKError.h"
+#include "VUKFieldAjuster.h"
 #include "VUKLine.h"
 #include "VUKTestPaths.h"
 #include "VUKValidator.h"
@@ -1017,6 +1018,71 @@ TEST_F(VUKDataSectionTest, RevertingToKeyerAsValueAcceptsItEvenWhereItBreaksARul
     section().setSelection({D, 1, 2});
     section().revertToOriginalValue(); // the new row has no keyer A value
     EXPECT_EQ(section().recordCount(), 1);
+}
+
+// "Census" records with places on a 1000-unit wide reference page, the next
+// record 30 units lower.
+const char kPlacedConfiguration[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<ProjectConfiguration xmlns="http://localhost/OstrelWebService/ProjectConfiguration">
+  <Batch defaultDocumentType="Census"/>
+  <DocumentType documentTypeId="1" name="Census">
+    <ReferencePoints refImageWidth="1000" refImageHeight="1500"/>
+    <SectionDefinition pages="1" columns="1" recordIncrement="30"/>
+    <ConfigTable configTableId="11" type="table" name="Records">
+      <ConfigRow oid="10" configRowId="110" order="0" type="column" headerText="Surname" dataPropertyName="Surname">
+        <RectangleSize x="20" y="40" width="120" height="24"/>
+      </ConfigRow>
+      <ConfigRow oid="11" configRowId="111" order="1" type="column" headerText="Age" dataPropertyName="Age">
+        <RectangleSize x="140" y="40" width="80" height="24"/>
+      </ConfigRow>
+    </ConfigTable>
+  </DocumentType>
+</ProjectConfiguration>
+)";
+
+class VUKRecordPlacementTest : public VUKDataSectionTest {
+protected:
+    void SetUp() override { writeFiles(kPlacedConfiguration, 2); }
+};
+
+TEST_F(VUKRecordPlacementTest, EveryRecordLiesOnItsOwnRow)
+{
+    // Keyer A's records arrive without places on the page (keyed here
+    // without an adjuster); the reviewer's section places them.
+    open(1);
+    for (qint64 r = 0; r < 3; ++r)
+        key(D, r, 1, QStringLiteral("R%1").arg(r));
+    ASSERT_TRUE(m_data->saveBatch());
+    // The identity: the reference line lies on the page as configured.
+    VUKFieldAjuster ajuster(
+        QStringLiteral("Census"), *m_config, QSizeF(1000, 1500), {QPointF(0, 0), QPointF(1000, 0)}, 0);
+    const QRectF configured[] = {QRectF(20, 40, 120, 24), QRectF(140, 40, 80, 24)};
+
+    struct Case {
+        const char *name;
+        qint32 keyType;
+        qint64 doc;
+        QPointF offset;
+    };
+    const Case cases[] = {
+        {"review set", VUKDataSection::ReviewerType, 1, QPointF()},
+        {"review set, a later section", VUKDataSection::ReviewerType, 1, QPointF(0, 300)},
+        {"keying set, a later section", VUKDataSection::KeyerType, 2, QPointF(0, 300)},
+    };
+    for (const Case &c : cases) {
+        m_info.setKeyType(c.keyType);
+        open(c.doc, QStringLiteral("Census"), 0, &ajuster, c.offset);
+        if (c.keyType == VUKDataSection::KeyerType) {
+            for (qint64 r = 0; r < 3; ++r)
+                key(D, r, 1, QStringLiteral("K%1").arg(r));
+        }
+        for (qint64 r = 0; r < 3; ++r) {
+            for (qint64 column = 1; column <= 2; ++column)
+                EXPECT_EQ(section().entry(D, r, column)->focusRect(),
+                    configured[column - 1].translated(c.offset + QPointF(0, 30.0 * double(r))))
+                    << c.name << ": record " << r + 1 << ", column " << column;
+        }
+    }
 }
 
 } // namespace
