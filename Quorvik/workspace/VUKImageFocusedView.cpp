@@ -8,6 +8,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 VUKImageFocusedView::VUKImageFocusedView(VUKUserDefaults &defaults, QWidget *parent)
     : QWidget(parent), m_defaults(defaults)
 {
@@ -17,8 +20,28 @@ VUKImageFocusedView::VUKImageFocusedView(VUKUserDefaults &defaults, QWidget *par
 
 void VUKImageFocusedView::setFrame(const QRectF &frame)
 {
+    m_outline.clear();
+    placeAt(frame);
+}
+
+void VUKImageFocusedView::setOutline(const QPolygonF &outline)
+{
+    const QRectF bounds = outline.boundingRect();
+    const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+    // At quarter turns the corners are the frame's: drawn as an upright one.
+    const bool upright = std::all_of(outline.begin(), outline.end(), [&](const QPointF &p) {
+        return (near(p.x(), bounds.left()) || near(p.x(), bounds.right()))
+            && (near(p.y(), bounds.top()) || near(p.y(), bounds.bottom()));
+    });
+    m_outline = upright ? QPolygonF() : outline.translated(-bounds.topLeft());
+    placeAt(bounds);
+}
+
+void VUKImageFocusedView::placeAt(const QRectF &frame)
+{
     m_frame = frame;
     setGeometry(frame.toRect());
+    update();
 }
 
 void VUKImageFocusedView::setColors(const QColor &color)
@@ -40,6 +63,14 @@ void VUKImageFocusedView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setOpacity(Alpha);
+    if (!m_outline.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(m_frame.topLeft() - QPointF(pos()));
+        painter.setBrush(m_backGroundColor);
+        painter.setPen(QPen(m_borderColor, 2));
+        painter.drawPolygon(m_outline);
+        return;
+    }
     painter.fillRect(rect(), m_backGroundColor);
     painter.setPen(QPen(m_borderColor, 2));
     painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
@@ -60,7 +91,7 @@ void VUKImageFocusedView::mouseMoveEvent(QMouseEvent *event)
     if (!m_isDragging)
         return;
     // The view moves with the pointer, so the press point stays under it.
-    setFrame(m_frame.translated((event->position() - m_prevCursorPos).toPoint()));
+    placeAt(m_frame.translated((event->position() - m_prevCursorPos).toPoint()));
 }
 
 void VUKImageFocusedView::mouseReleaseEvent(QMouseEvent *event)

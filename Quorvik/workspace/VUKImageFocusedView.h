@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QWidget>
 
@@ -27,7 +28,11 @@ public:
     // The highlight's place in the page view (widget coordinates, in points;
     // the widget's geometry is this rounded to whole pixels).
     QRectF frame() const { return m_frame; }
+    // An upright highlight filling `frame`.
     void setFrame(const QRectF &frame);
+    // The highlight of a field on a turned page: the four corners in the page
+    // view's widget coordinates; the frame is what encloses them.
+    void setOutline(const QPolygonF &outline);
 
     QColor backGroundColor() const { return m_backGroundColor; }
     QColor borderColor() const { return m_borderColor; }
@@ -45,12 +50,16 @@ protected:
 
 private:
     void setColors(const QColor &color);
+    void placeAt(const QRectF &frame);
 
     VUKUserDefaults &m_defaults;
     VUKImageFocusedViewDelegete *m_delegate = nullptr;
     QColor m_backGroundColor;
     QColor m_borderColor;
     QRectF m_frame;
+    // The corners relative to the frame's origin; empty while the highlight
+    // is upright and fills its frame.
+    QPolygonF m_outline;
     QPointF m_prevCursorPos;
     bool m_isDragging = false;
 };

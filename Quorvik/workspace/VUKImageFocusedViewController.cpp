@@ -63,6 +63,8 @@ void VUKImageFocusedViewController::setMediaImageView(VUKMediaImageView *view)
     m_view->raise();
     // When the page view's frame changes the highlight keeps its place on the page.
     connect(view, &VUKMediaImageView::frameSizeChanged, this, [this] { placeFrame(false); });
+    // A turned page takes the highlight along.
+    connect(view, &VUKMediaImageView::rotationAngleChanged, this, [this] { placeFrame(false); });
     placeFrame(false);
 }
 
@@ -116,12 +118,21 @@ void VUKImageFocusedViewController::placeFrame(bool scroll)
     }
     VUKMediaImageView *media = m_mediaImageView;
     const QSizeF frameSize = media->size();
-    const QRectF viewFrame
-        = VUKImageGeometry::imageRectToView(m_highLightRect, frameSize, media->scaleFactor(), media->mediaImageSize());
+    // The highlight lies over the field as the page is drawn, turned or not.
+    const QPolygonF outline = VUKImageGeometry::turnedImageRectToWidget(
+        m_highLightRect, frameSize, media->scaleFactor(), media->mediaImageSize(), media->rotationAngle());
     if (scroll)
-        media->scrollVisibleOriginTo(viewFrame.topLeft());
-    m_view->setFrame(VUKImageGeometry::flipped(viewFrame, frameSize.height()));
+        media->scrollVisibleOriginTo(VUKImageGeometry::flipped(outline.boundingRect(), frameSize.height()).topLeft());
+    m_view->setOutline(outline);
     m_view->raise();
+}
+
+QPointF VUKImageFocusedViewController::screenStep(const QPointF &step) const
+{
+    // On a turned page the arrows still move the highlight up, down, left or
+    // right on the screen.
+    return VUKImageGeometry::pageOffsetForScreenOffset(
+        step, m_mediaImageView ? m_mediaImageView->rotationAngle() : 0.0);
 }
 
 double VUKImageFocusedViewController::arrowStep() const
@@ -147,42 +158,42 @@ void VUKImageFocusedViewController::adjustAllEntriesRectangles(const QPointF &of
 
 void VUKImageFocusedViewController::adjustImageHightLightUp()
 {
-    adjustHighlightForPoint(QPointF(0, -arrowStep()));
+    adjustHighlightForPoint(screenStep(QPointF(0, -arrowStep())));
 }
 
 void VUKImageFocusedViewController::adjustImageHightLightDown()
 {
-    adjustHighlightForPoint(QPointF(0, arrowStep()));
+    adjustHighlightForPoint(screenStep(QPointF(0, arrowStep())));
 }
 
 void VUKImageFocusedViewController::adjustImageHightLightLeft()
 {
-    adjustHighlightForPoint(QPointF(-arrowStep(), 0));
+    adjustHighlightForPoint(screenStep(QPointF(-arrowStep(), 0)));
 }
 
 void VUKImageFocusedViewController::adjustImageHightLightRight()
 {
-    adjustHighlightForPoint(QPointF(arrowStep(), 0));
+    adjustHighlightForPoint(screenStep(QPointF(arrowStep(), 0)));
 }
 
 void VUKImageFocusedViewController::adjustAllUp()
 {
-    adjustAllEntriesRectangles(QPointF(0, -arrowStep()));
+    adjustAllEntriesRectangles(screenStep(QPointF(0, -arrowStep())));
 }
 
 void VUKImageFocusedViewController::adjustAllDown()
 {
-    adjustAllEntriesRectangles(QPointF(0, arrowStep()));
+    adjustAllEntriesRectangles(screenStep(QPointF(0, arrowStep())));
 }
 
 void VUKImageFocusedViewController::adjustAllLeft()
 {
-    adjustAllEntriesRectangles(QPointF(-arrowStep(), 0));
+    adjustAllEntriesRectangles(screenStep(QPointF(-arrowStep(), 0)));
 }
 
 void VUKImageFocusedViewController::adjustAllRight()
 {
-    adjustAllEntriesRectangles(QPointF(arrowStep(), 0));
+    adjustAllEntriesRectangles(screenStep(QPointF(arrowStep(), 0)));
 }
 
 void VUKImageFocusedViewController::adjustToNextColumn()
@@ -196,9 +207,11 @@ void VUKImageFocusedViewController::focucedViewDidFinishedMove(const QPointF &or
     if (!m_mediaImageView)
         return;
     VUKMediaImageView *media = m_mediaImageView;
-    const QPointF imagePoint
-        = VUKImageGeometry::viewPointToImage(origin, media->size(), media->scaleFactor(), media->mediaImageSize());
-    // The view's origin is its bottom-left corner; the rectangle's is its top left.
-    const QPointF newOrigin(imagePoint.x(), imagePoint.y() - m_highLightRect.height());
-    adjustHighlightForPoint(newOrigin - m_highLightRect.topLeft());
+    const QSizeF frameSize = media->size();
+    // The view's origin is its bottom-left corner, y upwards. The frame's
+    // centre is the field's centre at any angle.
+    const QRectF moved = VUKImageGeometry::flipped(QRectF(origin, m_view->frame().size()), frameSize.height());
+    const QPointF centre = VUKImageGeometry::widgetPointToImage(
+        moved.center(), frameSize, media->scaleFactor(), media->mediaImageSize(), media->rotationAngle());
+    adjustHighlightForPoint(centre - m_highLightRect.center());
 }

@@ -16,10 +16,11 @@ class VUKImageFocusedSection;
 class VUKUserDefaults;
 
 // The field highlight on the page: keeps the highlighted rectangle in image
-// coordinates, places VUKImageFocusedView over the page view and scrolls the
-// page so the rectangle shows at the visible area's lower left corner. Moves
-// of the highlight (dragging it, its arrow actions, moving every rectangle of
-// the section) go to the current section, which stores them.
+// coordinates, places VUKImageFocusedView over the page view, turned with the
+// page, and scrolls the page so the rectangle shows at the visible area's
+// lower left corner. Moves of the highlight (dragging it, its arrow actions,
+// moving every rectangle of the section) go to the current section, which
+// stores them; on a turned page they follow the screen's directions.
 //
 // While the highlight is on, a change of the highlight colour preference
 // recolours it; switching it on reads the colour afresh.
@@ -78,6 +79,7 @@ public:
     void focucedViewDidFinishedMove(const QPointF &origin) override;
 
 private:
+    QPointF screenStep(const QPointF &step) const;
     void adjustHighlightForPoint(const QPointF &offset);
     void adjustAllEntriesRectangles(const QPointF &offset);
     void placeFrame(bool scroll);

@@ -212,6 +212,7 @@ void VUKMediaImageView::setRotationAngle(double degrees)
         return;
     m_rotationAngle = folded;
     reloadImage();
+    Q_EMIT rotationAngleChanged();
 }
 
 void VUKMediaImageView::setBrightness(std::int64_t brightness)

@@ -110,6 +110,8 @@ public:
 Q_SIGNALS:
     // The frame was resized by the frame-size rule.
     void frameSizeChanged();
+    // The page was turned to another angle.
+    void rotationAngleChanged();
     // The current file's decoding ended: its picture shows, or loadError() says why not.
     void pageLoaded();
 

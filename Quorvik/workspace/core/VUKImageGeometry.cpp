@@ -28,6 +28,19 @@ void sineCosine(double degrees, double &sine, double &cosine)
     cosine = std::cos(radians);
 }
 
+// `vector` turned by `degrees`, clockwise on a screen whose y runs downwards.
+QPointF turned(const QPointF &vector, double degrees)
+{
+    double sine = 0, cosine = 1;
+    sineCosine(degrees, sine, cosine);
+    return QPointF(vector.x() * cosine - vector.y() * sine, vector.x() * sine + vector.y() * cosine);
+}
+
+QPointF centreOf(QSizeF size)
+{
+    return QPointF(size.width() / 2, size.height() / 2);
+}
+
 } // namespace
 
 std::optional<double> scaleForZoomMode(std::int32_t mode, double currentScale, QSizeF contentSize, QSizeF turnedSize)
@@ -135,6 +148,33 @@ QPointF viewPointToImage(const QPointF &viewPoint, QSizeF frame, double scale, Q
     const double x0 = frame.width() / 2 - pictureSize.width() * scale / 2;
     const double y0 = frame.height() / 2 + pictureSize.height() * scale / 2;
     return QPointF((viewPoint.x() - x0) / scale, (y0 - viewPoint.y()) / scale);
+}
+
+QPointF imagePointToWidget(const QPointF &imagePoint, QSizeF frame, double scale, QSizeF pictureSize, double degrees)
+{
+    return centreOf(frame) + turned((imagePoint - centreOf(pictureSize)) * scale, degrees);
+}
+
+QPointF widgetPointToImage(const QPointF &widgetPoint, QSizeF frame, double scale, QSizeF pictureSize, double degrees)
+{
+    if (scale == 0)
+        return QPointF(0, 0);
+    return centreOf(pictureSize) + turned(widgetPoint - centreOf(frame), -degrees) / scale;
+}
+
+QPolygonF turnedImageRectToWidget(
+    const QRectF &imageRect, QSizeF frame, double scale, QSizeF pictureSize, double degrees)
+{
+    QPolygonF corners;
+    for (const QPointF &corner :
+        {imageRect.topLeft(), imageRect.topRight(), imageRect.bottomRight(), imageRect.bottomLeft()})
+        corners.append(imagePointToWidget(corner, frame, scale, pictureSize, degrees));
+    return corners;
+}
+
+QPointF pageOffsetForScreenOffset(const QPointF &offset, double degrees)
+{
+    return turned(offset, -degrees);
 }
 
 double panStep(double scale)

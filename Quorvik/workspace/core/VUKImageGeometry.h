@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QSizeF>
 
@@ -11,7 +12,8 @@
 // rotation, the view's frame size, and the conversions between image
 // coordinates (origin at the top left of the unturned page, y downwards, in
 // image units) and view coordinates (origin at the bottom left of the view,
-// y upwards, in points). The conversions ignore the rotation.
+// y upwards, in points). The conversions that take no angle ignore the
+// rotation; those that take one follow the page as the page view draws it.
 namespace VUKImageGeometry {
 
 enum ZoomMode : std::int32_t {
@@ -80,6 +82,22 @@ QPointF viewPointToImage(const QPointF &viewPoint, QSizeF frame, double scale, Q
 // y downwards).
 QRectF imageRectToWidget(const QRectF &imageRect, QSizeF frame, double scale, QSizeF pictureSize);
 QPointF widgetPointToImage(const QPointF &widgetPoint, QSizeF frame, double scale, QSizeF pictureSize);
+
+// Where the page view draws an image point when the page is turned by
+// `degrees` about the view's centre (positive angles turn clockwise on the
+// screen), in widget coordinates (y downwards).
+QPointF imagePointToWidget(const QPointF &imagePoint, QSizeF frame, double scale, QSizeF pictureSize, double degrees);
+// The image point drawn at a widget point of the turned page; the origin with
+// scale 0.
+QPointF widgetPointToImage(const QPointF &widgetPoint, QSizeF frame, double scale, QSizeF pictureSize, double degrees);
+// The corners of an image rectangle on the turned page, in widget
+// coordinates: the rectangle's top left, top right, bottom right and bottom
+// left corners. Upright again at quarter turns.
+QPolygonF turnedImageRectToWidget(
+    const QRectF &imageRect, QSizeF frame, double scale, QSizeF pictureSize, double degrees);
+// A step along the screen's axes as the step on the turned page that shows
+// as it: the step turned back by the angle.
+QPointF pageOffsetForScreenOffset(const QPointF &offset, double degrees);
 
 // The scroll step of the pan actions: max(1, round(5 ÷ scale)) points, the
 // quotient taken as a 32-bit float; 1 for a scale of 0.

@@ -3,6 +3,7 @@
 #include "VUKImageFocusedViewController.h"
 #include "VUKMediaImageView.h"
 
+#include "VUKTestEvents.h"
 #include "VUKTestImages.h"
 
 #include "VUKFConstants.h"
@@ -146,6 +147,53 @@ TEST_F(VUKImageFocusedViewTest, DraggingTheHighlightMovesTheFieldsRectangle)
     EXPECT_NEAR(section.currentMoves[0].y(), 0, 1e-9);
     EXPECT_NEAR(focus.highLightRect().x(), 105, 1e-9);
     EXPECT_NEAR(focus.highLightRect().y(), 200, 1e-9);
+}
+
+TEST_F(VUKImageFocusedViewTest, TheHighlightTurnsWithThePage)
+{
+    // A dark field on a light page.
+    std::vector<std::uint8_t> samples(std::size_t(1000) * 1500, 220);
+    for (std::size_t y = 200; y < 220; ++y)
+        std::fill_n(samples.begin() + std::ptrdiff_t(y * 1000 + 100), 50, 0);
+    media->setMediaFileURL(QUrl::fromLocalFile(
+        VUKTestImages::write(folder.path(), QStringLiteral("field.pgm"), VUKTestImages::pgm(1000, 1500, samples))));
+    ASSERT_TRUE(serveEventsUntil([this] { return !media->isLoading(); }));
+    ASSERT_FALSE(media->displayedImage().isNull());
+    focus.setHighLightEnabled(true);
+    focus.setHighLightRect(QRectF(100, 200, 50, 20));
+    // The page as drawn under the middle of the highlight, the highlight left out.
+    const auto shownUnderHighlight = [this] {
+        QImage shown(1, 1, QImage::Format_RGB32);
+        const QRect middle(focus.view()->geometry().center(), QSize(1, 1));
+        media->render(&shown, QPoint(), QRegion(middle), QWidget::DrawWindowBackground);
+        return qGray(shown.pixel(0, 0));
+    };
+    for (const int zoom : {4, 8}) { // 50 %, 200 %
+        media->setZoomMode(zoom);
+        focus.setCurrentFocusRectangle(); // as the image pane does after zooming
+        for (const double degrees : {90.0, 180.0, 270.0, 0.0, -90.0, -180.0, -270.0, 3.0, -3.0}) {
+            media->setRotationAngle(degrees);
+            const QRectF frame = focus.view()->frame();
+            const bool lying = std::abs(std::remainder(degrees, 180.0)) < 45;
+            EXPECT_EQ(frame.width() > frame.height(), lying) << degrees << " at " << zoom;
+            EXPECT_LT(shownUnderHighlight(), 60) << degrees << " at " << zoom;
+        }
+    }
+
+    // At 200 % on a page turned clockwise, up on the screen is the page's
+    // left, and a drag to the right goes towards the page's top.
+    media->setRotationAngle(90);
+    focus.adjustImageHightLightUpAction()->trigger();
+    EXPECT_EQ(section.currentMoves.back(), QPointF(-25, 0));
+    VUKImageFocusedView *view = focus.view();
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(view, QPoint(15, 5));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(15, 5));
+    ASSERT_EQ(section.currentMoves.size(), 2u);
+    EXPECT_NEAR(section.currentMoves[1].x(), 0, 1e-9);
+    EXPECT_NEAR(section.currentMoves[1].y(), -5, 1e-9);
+    EXPECT_NEAR(focus.highLightRect().x(), 75, 1e-9);
+    EXPECT_NEAR(focus.highLightRect().y(), 195, 1e-9);
 }
 
 TEST_F(VUKImageFocusedViewTest, ColourFollowsThePreference)

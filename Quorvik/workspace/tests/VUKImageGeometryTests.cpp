@@ -1,5 +1,7 @@
 #include "VUKImageGeometry.h"
 
+#include <QTransform>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,6 +131,49 @@ TEST(VUKImageGeometry, ImageAndViewCoordinates)
     // Widget coordinates count from the top.
     EXPECT_EQ(imageRectToWidget(QRectF(100, 200, 50, 20), frame, 1.0, page), QRectF(200, 250, 50, 20));
     EXPECT_EQ(widgetPointToImage(QPointF(200, 250), frame, 1.0, page), QPointF(100, 200));
+}
+
+TEST(VUKImageGeometry, TheHighlightTurnsWithThePage)
+{
+    const QSizeF page(1000, 1500);
+    const QSizeF frame(1600, 1700);
+    const QRectF field(100, 200, 50, 20);
+    const QPointF fieldCorners[] = {field.topLeft(), field.topRight(), field.bottomRight(), field.bottomLeft()};
+    for (const double degrees : {0.0, 90.0, 180.0, 270.0, -90.0, -180.0, -270.0, 3.0, -3.0}) {
+        for (const double scale : {0.5, 2.0}) {
+            // The page view draws the picture so: turned about the frame's
+            // centre, then scaled, the picture's centre on the frame's.
+            QTransform drawn;
+            drawn.translate(frame.width() / 2, frame.height() / 2);
+            drawn.rotate(degrees);
+            drawn.scale(scale, scale);
+            drawn.translate(-page.width() / 2, -page.height() / 2);
+            const QPolygonF corners = turnedImageRectToWidget(field, frame, scale, page, degrees);
+            ASSERT_EQ(corners.size(), 4);
+            for (int i = 0; i < 4; ++i) {
+                const QPointF onPage = drawn.map(fieldCorners[i]);
+                EXPECT_NEAR(corners[i].x(), onPage.x(), 1e-6) << degrees << " at " << scale << ", corner " << i;
+                EXPECT_NEAR(corners[i].y(), onPage.y(), 1e-6) << degrees << " at " << scale << ", corner " << i;
+                const QPointF back = widgetPointToImage(corners[i], frame, scale, page, degrees);
+                EXPECT_NEAR(back.x(), fieldCorners[i].x(), 1e-6) << degrees << " at " << scale << ", corner " << i;
+                EXPECT_NEAR(back.y(), fieldCorners[i].y(), 1e-6) << degrees << " at " << scale << ", corner " << i;
+            }
+        }
+    }
+    // A quarter turn either way stands the field on its end, at the page's
+    // right or left edge.
+    const QSizeF turnedFrame(1500, 1600);
+    EXPECT_EQ(turnedImageRectToWidget(field, turnedFrame, 1.0, page, 90).boundingRect(), QRectF(1280, 400, 20, 50));
+    EXPECT_EQ(turnedImageRectToWidget(field, turnedFrame, 1.0, page, -90).boundingRect(), QRectF(200, 1150, 20, 50));
+    EXPECT_EQ(turnedImageRectToWidget(field, QSizeF(1200, 1600), 1.0, page, 0).boundingRect(),
+        imageRectToWidget(field, QSizeF(1200, 1600), 1.0, page));
+    EXPECT_EQ(widgetPointToImage(QPointF(5, 5), frame, 0.0, page, 90), QPointF(0, 0));
+
+    // Up on the screen is the page's left after a clockwise quarter turn.
+    const std::pair<double, QPointF> up[] = {{0, QPointF(0, -50)}, {90, QPointF(-50, 0)}, {-90, QPointF(50, 0)},
+        {180, QPointF(0, 50)}, {270, QPointF(50, 0)}};
+    for (const auto &[degrees, step] : up)
+        EXPECT_EQ(pageOffsetForScreenOffset(QPointF(0, -50), degrees), step) << degrees;
 }
 
 TEST(VUKImageGeometry, StepsOfPanAndHighlight)
