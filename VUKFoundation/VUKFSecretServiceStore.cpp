@@ -195,6 +195,20 @@ VUKFKeychainStore::Item itemFrom(SecretItem *secretItem)
     return item;
 }
 
+// Whether the default collection is still `collection`: not removed, and
+// not replaced by another one.
+bool isStillThere(SecretService *secretService, SecretCollection *collection, const Deadline &deadline)
+{
+    GError *error = nullptr;
+    const GObjectPtr<SecretCollection> current(secret_collection_for_alias_sync(
+        secretService, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, deadline.cancellable(), &error));
+    GErrorPtr owned(error);
+    return current
+        && g_strcmp0(g_dbus_proxy_get_object_path(G_DBUS_PROXY(current.get())),
+               g_dbus_proxy_get_object_path(G_DBUS_PROXY(collection)))
+        == 0;
+}
+
 } // namespace
 
 VUKFSecretServiceStore::VUKFSecretServiceStore(std::chrono::milliseconds timeout) : m_timeout(timeout)
@@ -248,8 +262,10 @@ bool VUKFSecretServiceStore::replaceItemsForService(
             service.toUtf8().constData(), value.get(), SECRET_ITEM_CREATE_NONE, deadline.cancellable(), &error));
     GErrorPtr createError(error);
     // The new item is stored when the service made it, even when another
-    // program removed it before libsecret had read it back.
-    if (!created && !isGone(error)) {
+    // program removed it before libsecret had read it back. "Gone" may also
+    // be the collection's: removed while the item was being made, it took
+    // the earlier items with it, and nothing is stored.
+    if (!created && (!isGone(error) || !isStillThere(secretService.get(), collection.get(), deadline))) {
         warn("storing", error);
         return false;
     }

@@ -14,7 +14,8 @@
 // it takes longer than the timeout and then fails. A locked collection is
 // never unlocked from here: its items read as having no secret. Other
 // programs share the keyring: an item one of them removes while an operation
-// runs counts as removed, never as the operation's failure.
+// runs counts as removed, never as the operation's failure; the collection
+// removed while an item is being stored in it fails the store.
 //
 // May be used from any thread.
 class VUKFSecretServiceStore : public VUKFKeychainStore {

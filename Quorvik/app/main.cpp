@@ -1,6 +1,7 @@
 // The program: a Qt application driven by its composition root.
 #include "VUKApplicationController.h"
 #include "VUKBundle.h"
+#include "VUKMessageBoxPrompter.h"
 #include "VUKProgram.h"
 #include "VUKQuitSignals.h"
 #include "VUKSingleInstance.h"
@@ -28,8 +29,11 @@ int main(int argc, char **argv)
     const std::unique_ptr<VUKSingleInstance> instance = VUKProgram::claimInstance();
     if (instance->standing() == VUKSingleInstance::Standing::Second)
         return VUKProgram::handOverToRunningProgram(*instance);
-    if (instance->standing() == VUKSingleInstance::Standing::Unchecked)
+    if (instance->standing() == VUKSingleInstance::Standing::Unchecked) {
         qWarning("Whether the program runs already could not be checked: %s", qPrintable(instance->problem()));
+        VUKMessageBoxPrompter prompter;
+        instance->tellWhenUnchecked(prompter);
+    }
     // Ctrl+C and SIGTERM quit through the controller from here on.
     VUKQuitSignals quitSignals;
     QApplication::setApplicationName(VUKBundle::mainBundle().bundleName());

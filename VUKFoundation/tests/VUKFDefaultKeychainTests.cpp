@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -205,4 +206,20 @@ TEST(VUKFDefaultKeychainUnreachableTest, AnswersNoneWithoutASecretService)
         EXPECT_EQ(result.output, QStringLiteral("store: no\nsearch: none\nremove: done\n"))
             << c.name << ": " << result.errors.toStdString();
     }
+}
+
+// The collection removed while the new item is being made in it (the user
+// deletes the keyring, its daemon restarts) took the earlier items with it:
+// the store fails instead of reporting a credential the keyring lacks. A
+// Secret Service of the probe's own, in a session of its own, removes it at
+// that moment.
+TEST(VUKFDefaultKeychainVanishingTest, AStoreIntoACollectionRemovedMeanwhileFails)
+{
+    const QString session = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+    if (session.isEmpty())
+        GTEST_SKIP() << "dbus-run-session is missing";
+    const ToolResult result
+        = runTool(session, {QStringLiteral("--"), VUKTestPaths::build(QStringLiteral(VUK_VANISHING_COLLECTION_PROBE))},
+            QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(result.output, QStringLiteral("store: no\n")) << result.errors.toStdString();
 }

@@ -37,6 +37,12 @@ QList<VUKFKeychainStore::Item> VUKMemoryKeychainStore::items() const
     return m_items;
 }
 
+void VUKMemoryKeychainStore::addItem(const Item &item)
+{
+    QMutexLocker locker(&m_mutex);
+    m_items.append(item);
+}
+
 void VUKMemoryKeychainStore::setSearchFails(bool fails)
 {
     QMutexLocker locker(&m_mutex);

@@ -15,6 +15,9 @@ public:
 
     // Every item, in the order stored.
     QList<Item> items() const;
+    // Puts an item after those held, beside the service's others, as another
+    // program sharing the keyring does (a password manager, an older copy).
+    void addItem(const Item &item);
     void setSearchFails(bool fails);
     void setStoreFails(bool fails);
 

@@ -1,5 +1,10 @@
 #include "VUKSingleInstance.h"
 
+#include "VUKBundle.h"
+#include "VUKError.h"
+#include "VUKKeepAside.h"
+#include "VUKPrompts.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,8 +17,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +55,15 @@ bool lockWholeFile(int descriptor)
     if (::fcntl(descriptor, F_OFD_SETLK, &range) == 0)
         return true;
     return errno == EINVAL && ::fcntl(descriptor, F_SETLK, &range) == 0;
+}
+
+// Whether the name still holds the file open at `descriptor`.
+bool namesDescriptor(const QString &path, int descriptor)
+{
+    struct stat named { };
+    struct stat held { };
+    return ::stat(QFile::encodeName(path).constData(), &named) == 0 && ::fstat(descriptor, &held) == 0
+        && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
 }
 
 // "activate-" and a digest of the application folder: one name per folder.
@@ -86,23 +102,120 @@ VUKSingleInstance::~VUKSingleInstance()
 
 void VUKSingleInstance::lock(const QString &lockPath)
 {
-    m_lock = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock < 0) {
-        m_problem = QStringLiteral("%1 cannot be opened: %2").arg(lockPath, systemReason());
+    // Each round either ends or clears an entry away; a later start that
+    // clears the same entry at the same moment costs one more round.
+    constexpr int Rounds = 3;
+    for (int round = 0; round < Rounds; ++round) {
+        const LockEntry entry = openLockEntry(lockPath);
+        if (entry.descriptor < 0) {
+            if (!entry.unusable) {
+                m_problem = entry.problem;
+                return;
+            }
+            if (!clearAway(lockPath, entry.problem))
+                return;
+            continue;
+        }
+        m_lock = entry.descriptor;
+        if (lockWholeFile(m_lock)) {
+            // Another start may have cleared this file away between the open
+            // and the lock: the lock counts only on the file the name holds.
+            if (!namesDescriptor(lockPath, m_lock)) {
+                ::close(m_lock);
+                m_lock = -1;
+                continue;
+            }
+            m_standing = Standing::First;
+            return;
+        }
+        if (errno == EAGAIN || errno == EACCES) {
+            // Kept open for the running program's record.
+            m_standing = Standing::Second;
+            return;
+        }
+        m_problem = QStringLiteral("%1 cannot be locked: %2").arg(lockPath, systemReason());
+        ::close(m_lock);
+        m_lock = -1;
         return;
     }
-    if (lockWholeFile(m_lock)) {
-        m_standing = Standing::First;
-        return;
+    m_problem = QStringLiteral("%1 kept changing while it was being locked").arg(lockPath);
+}
+
+VUKSingleInstance::LockEntry VUKSingleInstance::openLockEntry(const QString &lockPath)
+{
+    LockEntry entry;
+    const QByteArray path = QFile::encodeName(lockPath);
+    // Not blocking: a named pipe at the name must not hold the start up.
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (descriptor < 0) {
+        const int reason = errno;
+        entry.problem = QStringLiteral("%1 cannot be opened: %2").arg(lockPath, systemReason());
+        // Something is there that cannot be opened (a link, a folder, a
+        // socket, another user's file); nothing there: the folder refuses.
+        struct stat status { };
+        entry.unusable = reason != ENOENT && ::lstat(path.constData(), &status) == 0;
+        return entry;
     }
-    if (errno == EAGAIN || errno == EACCES) {
-        // Kept open for the running program's record.
-        m_standing = Standing::Second;
-        return;
+    struct stat status { };
+    if (::fstat(descriptor, &status) != 0) {
+        entry.problem = QStringLiteral("%1 cannot be examined: %2").arg(lockPath, systemReason());
+        ::close(descriptor);
+        return entry;
     }
-    m_problem = QStringLiteral("%1 cannot be locked: %2").arg(lockPath, systemReason());
-    ::close(m_lock);
-    m_lock = -1;
+    // The record is written over the whole file: a file of another name
+    // too (a hard link) or no plain file is no lock file of ours.
+    if (!S_ISREG(status.st_mode) || status.st_nlink != 1) {
+        entry.problem = S_ISREG(status.st_mode) ? QStringLiteral("%1 is a second name of another file").arg(lockPath)
+                                                : QStringLiteral("%1 is no plain file").arg(lockPath);
+        entry.unusable = true;
+        ::close(descriptor);
+        return entry;
+    }
+    entry.descriptor = descriptor;
+    return entry;
+}
+
+bool VUKSingleInstance::clearAway(const QString &lockPath, const QString &found)
+{
+    // The folder is the user's own: what stands at the lock file's name is
+    // not followed, written or deleted (a link goes, its target stays), and
+    // the name gets a fresh file.
+    const QByteArray path = QFile::encodeName(lockPath);
+    struct stat status { };
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        if (::unlink(path.constData()) == 0 || errno == ENOENT) {
+            qCWarning(lcInstance).noquote() << found << "- the link was removed";
+            return true;
+        }
+        m_problem = QStringLiteral("%1; the link cannot be removed: %2").arg(found, systemReason());
+        return false;
+    }
+    VUKError error;
+    if (const std::optional<QString> kept = VUKKeepAside::keepAside(lockPath, &error)) {
+        qCWarning(lcInstance).noquote() << found << "- it was kept aside as" << *kept;
+        return true;
+    }
+    // Another start may have cleared it away just now.
+    if (::lstat(path.constData(), &status) != 0 && errno == ENOENT)
+        return true;
+    m_problem = QStringLiteral("%1; %2 %3").arg(found, error.localizedDescription(), error.localizedFailureReason());
+    return false;
+}
+
+void VUKSingleInstance::tellWhenUnchecked(VUKPrompts &prompts) const
+{
+    if (m_standing != Standing::Unchecked)
+        return;
+    VUKPrompts::Alert alert;
+    alert.objectName = QStringLiteral("uncheckedStartAlert");
+    alert.icon = VUKPrompts::Icon::Warning;
+    alert.windowTitle = VUKBundle::mainBundle().bundleName();
+    alert.text = VUKBundle::text(QStringLiteral("InstanceUnchecked"));
+    alert.informativeText
+        = VUKBundle::text(QStringLiteral("InstanceUncheckedMessage")) + QStringLiteral("\n\n") + m_problem;
+    alert.modality = VUKPrompts::Modality::Application;
+    alert.selectableText = true;
+    prompts.ask(nullptr, alert);
 }
 
 void VUKSingleInstance::listen(const QString &socketFolder, const QString &dataFolder)

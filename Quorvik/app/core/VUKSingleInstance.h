@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLocalServer;
+class VUKPrompts;
 
 // One running program for the user's files, as desktop applications are: two
 // programs on one application folder work against each other (one's clean-up
@@ -35,10 +36,16 @@ class QLocalServer;
 // folder never take each other's socket; one a crash left is replaced by the
 // next first start of the same folder.
 //
-// The check comes before anything else touches the user's files. When the
-// lock file cannot be opened or the file system takes no locks, nothing is
-// checked (the program runs as it would without the lock) and problem() says
-// why.
+// The check comes before anything else touches the user's files. What
+// stands at the lock file's name and is no plain file of that one name (a
+// link, a folder, a file that cannot be opened, such as one a run as another
+// user left, or a second name of another file) is never followed, written
+// or truncated: the application folder is the user's own, so a link is
+// removed and anything else kept aside under a dated name (VUKKeepAside),
+// and a fresh lock file takes its place. Only when even that fails, or the
+// file system takes no locks, is nothing checked: the program runs as it
+// would without the lock and problem() says why, for the program to tell
+// the user.
 //
 // Main thread (the socket's requests arrive through the event loop).
 class VUKSingleInstance : public QObject {
@@ -61,6 +68,10 @@ public:
     Standing standing() const { return m_standing; }
     // Why nothing was checked; empty otherwise.
     QString problem() const { return m_problem; }
+    // Unchecked: tells the user, and waits until the notice is gone, that
+    // a second start would not find this program, and why. The log alone
+    // is not seen by a user who started the program from the desktop.
+    void tellWhenUnchecked(VUKPrompts &prompts) const;
 
     // The first start: what another start's request runs; true when a
     // window of the program came to the front. Without one, the request is
@@ -75,7 +86,19 @@ public:
     bool activateRunningProgram(int timeoutMs) const;
 
 private:
+    // An open lock file, or why there is none and whether an entry that is
+    // no lock file of ours stands at its name.
+    struct LockEntry {
+        int descriptor = -1;
+        QString problem;
+        bool unusable = false;
+    };
+
     void lock(const QString &lockPath);
+    static LockEntry openLockEntry(const QString &lockPath);
+    // Removes a link at the name, keeps anything else aside; false, with
+    // problem() set, when the entry stays.
+    bool clearAway(const QString &lockPath, const QString &found);
     void listen(const QString &socketFolder, const QString &dataFolder);
     void findRunningProgram(const QString &socketFolder, const QString &dataFolder);
     void acceptRequests();

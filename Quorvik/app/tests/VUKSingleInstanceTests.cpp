@@ -3,17 +3,28 @@
 // its socket in the user's runtime folder.
 #include "VUKSingleInstance.h"
 
+#include "VUKAnsweringPrompts.h"
+#include "VUKKeepAside.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestEvents.h"
 #include "VUKTestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -248,7 +259,7 @@ TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
     EXPECT_EQ(first.requests, 0);
 }
 
-TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheProgramRuns)
+TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheUserIsTold)
 {
     struct Case {
         const char *fault;
@@ -256,21 +267,87 @@ TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheProgramRun
     };
     const QString file = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("file"));
     ASSERT_TRUE(VUKTestFiles::writeFile(file, "x"));
-    const QString linked = folder(QStringLiteral("linked"));
-    ASSERT_TRUE(QFile::link(file, QDir(linked).filePath(LockName)));
     const Case cases[] = {
         {"no folder stops the program", QString()},
         {"a missing folder stops the program", QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("no"))},
         {"a file in place of the folder stops the program", file},
-        {"a link in place of the lock file stops the program", linked},
     };
     for (const Case &c : cases) {
         const VUKSingleInstance instance(c.folder, folder(QStringLiteral("run")));
         EXPECT_EQ(instance.standing(), Standing::Unchecked) << c.fault;
         EXPECT_FALSE(instance.problem().isEmpty()) << c.fault;
         EXPECT_FALSE(instance.activateRunningProgram(100)) << c.fault;
+        VUKAnsweringPrompts prompts;
+        instance.tellWhenUnchecked(prompts);
+        ASSERT_EQ(prompts.asked.size(), 1) << c.fault << ": the user was not told";
+        EXPECT_TRUE(prompts.asked.first().informativeText.contains(instance.problem())) << c.fault;
     }
-    EXPECT_EQ(VUKTestFiles::contentsOf(file), QByteArray("x")) << "the lock wrote through a link";
+    EXPECT_EQ(VUKTestFiles::contentsOf(file), QByteArray("x"));
+
+    VUKAnsweringPrompts prompts;
+    VUKSingleInstance(folder(QStringLiteral("data")), QString()).tellWhenUnchecked(prompts);
+    EXPECT_TRUE(prompts.asked.isEmpty()) << "a locked start told the user of a problem";
+}
+
+// What stands at the lock file's name and is no plain file of that name
+// alone is cleared away, never followed or written, and the start is locked
+// on a fresh file: a later start finds it running.
+TEST(VUKSingleInstanceTest, AnEntryThatIsNoLockFileIsClearedAwayAndTheStartLocked)
+{
+    const QString outside = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("outside"));
+    enum class Left { Nothing, KeptAside };
+    struct Case {
+        const char *entry;
+        std::function<bool(const QString &lockPath)> plant;
+        Left left;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&](const QString &lock) { return QFile::link(outside, lock); }, Left::Nothing},
+        {"a link to nothing", [&](const QString &lock) { return QFile::link(outside + "-none", lock); }, Left::Nothing},
+        {"a folder", [](const QString &lock) { return QDir().mkpath(lock); }, Left::KeptAside},
+        {"a named pipe", [](const QString &lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
+            Left::KeptAside},
+        // A socket cannot be opened, not even by root (who opens any file).
+        {"an entry that cannot be opened",
+            [](const QString &lock) {
+                sockaddr_un address{};
+                address.sun_family = AF_UNIX;
+                const QByteArray name = QFile::encodeName(lock);
+                if (name.size() >= qsizetype(sizeof address.sun_path))
+                    return false;
+                std::copy(name.begin(), name.end(), address.sun_path);
+                const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+                ::close(descriptor);
+                return bound;
+            },
+            Left::KeptAside},
+        {"a second name of a file outside",
+            [&](const QString &lock) {
+                return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(lock).constData()) == 0;
+            },
+            Left::KeptAside},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        ASSERT_TRUE(VUKTestFiles::writeFile(outside, "the user's own"));
+        const QString data = folder(QStringLiteral("data-%1").arg(++round));
+        const QString lock = QDir(data).filePath(LockName);
+        ASSERT_TRUE(c.plant(lock)) << c.entry;
+        {
+            const VUKSingleInstance first(data, folder(QStringLiteral("run")));
+            EXPECT_EQ(first.standing(), Standing::First) << c.entry << ": " << first.problem().toStdString();
+            const QFileInfo fresh(lock);
+            EXPECT_TRUE(fresh.isFile() && !fresh.isSymLink()) << c.entry << ": no fresh lock file";
+            EXPECT_EQ(VUKSingleInstance(data, QString()).standing(), Standing::Second)
+                << c.entry << ": a later start runs beside the first";
+        }
+        EXPECT_EQ(VUKTestFiles::contentsOf(outside), QByteArray("the user's own")) << c.entry << ": written through";
+        const QStringList kept = QDir(data).entryList(
+            {LockName + QStringLiteral(".*") + VUKKeepAside::Suffix}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(kept.size(), c.left == Left::KeptAside ? 1 : 0) << c.entry << ": " << kept.join(' ').toStdString();
+        QFile::remove(outside);
+    }
 }
 
 TEST(VUKSingleInstanceTest, WithoutASocketFolderTheProgramHoldsTheLockAllTheSame)

@@ -15,6 +15,7 @@
 #include "VUKReviewFeedbackStorage.h"
 #include "VUKSafeSave.h"
 #include "VUKSignInPresenter.h"
+#include "VUKStoredCredentialChooser.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
@@ -36,6 +37,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcOnlineService, "quorvik.online.service")
 
 const QString LastLoginSignatureKey = QStringLiteral("LastLoginSignature");
+// The user name of the last permanent credential kept.
+const QString LastLoginUserNameKey = QStringLiteral("LastLoginUserName");
 const QString LegacyUserNameKey = QStringLiteral("UserName");
 const QString LegacyPasswordKey = QStringLiteral("Password");
 const QString TermsLinkName = QStringLiteral("LinkTermConditions");
@@ -243,15 +246,15 @@ void VUKOnlineService::loginToApplication()
         m_loginResult = false;
         setError(VUKError());
         transferLegacyCredentialToKeychain(defaultKeychain());
-        const auto found = defaultKeychain().credentialsForService(
-            serviceId(), [](const VUKURLCredential &credential, qsizetype, bool &stop) {
-                stop = credential.hasPassword();
-                return stop;
-            });
         VUKError error;
-        if (found && !found->isEmpty()) {
-            m_loginResult = loginUserWithCredential(found->first(), &error);
+        if (const QList<VUKURLCredential> candidates = storedCredentials(); !candidates.isEmpty()) {
+            for (const VUKURLCredential &candidate : candidates) {
+                m_loginResult = signInWithCredential(candidate, &error);
+                if (m_loginResult || !VUKStoredCredentialChooser::triesNextAfter(error))
+                    break;
+            }
             setError(error);
+            notifyDelegate();
         }
         QMutexLocker locker(&m_sessionMutex);
         m_storedCredentialFailure = error;
@@ -271,6 +274,13 @@ void VUKOnlineService::loginToApplication()
     m_loginCanceled = !outcome.finished;
     m_loginResult = outcome.loginSuccess;
     setError(outcome.error);
+}
+
+QList<VUKURLCredential> VUKOnlineService::storedCredentials()
+{
+    const auto found = defaultKeychain().credentialsForService(serviceId(), {});
+    return VUKStoredCredentialChooser::candidates(
+        found.value_or(QList<VUKURLCredential>()), m_preferences->stringForKey(LastLoginUserNameKey));
 }
 
 bool VUKOnlineService::loginUserWithCredential(const VUKURLCredential &credential, VUKError *error)
@@ -317,6 +327,7 @@ void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
     if (!permanent)
         defaultKeychain().removeCredentialsForService(serviceId());
     m_preferences->removeObjectForKey(LastLoginSignatureKey);
+    m_preferences->removeObjectForKey(LastLoginUserNameKey);
     QByteArray signature;
     if (permanent) {
         setKeychain(&defaultKeychain(), nullptr);
@@ -328,6 +339,10 @@ void VUKOnlineService::keepCredential(const VUKURLCredential &credential)
         setKeychain(raw, std::move(privateKeychain));
     }
     if (VUKFKeychain *kept = keychain(); kept && kept->setCredential(credential, serviceId())) {
+        // Not the password: the name alone picks the user's item among
+        // others of the service at the next start.
+        if (permanent)
+            m_preferences->setObject(LastLoginUserNameKey, credential.user());
         storeSignature(signature);
     } else {
         // Neither the earlier credential nor the refused one stays remembered.
@@ -568,6 +583,7 @@ void VUKOnlineService::logoutUser()
             });
     }
     m_preferences->removeObjectForKey(LastLoginSignatureKey);
+    m_preferences->removeObjectForKey(LastLoginUserNameKey);
     m_preferences->synchronize();
     setKeychain(nullptr, nullptr);
     setUserId(QString());

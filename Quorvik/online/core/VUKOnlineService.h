@@ -32,14 +32,17 @@ class VUKWOstrelWebService;
 // The application's one bridge to the keying and statistics services and the
 // holder of the signed-in session.
 //
-// Sign-in: a stored credential first (the default keychain's item of
-// serviceId()), else the sign-in dialog, at most three attempts
+// Sign-in: a stored credential first (the default keychain's items of
+// serviceId() with a password, the last signed-in account's first, the
+// others while the service refuses one: VUKStoredCredentialChooser), else
+// the sign-in dialog, at most three attempts
 // (loginUserWithError). A credential signs in online -- user GUID, role,
 // dictionary key and vector, terms and conditions, country, in this order --
 // or, when the keying service's host cannot be reached and the keychain holds
 // an item of the service, offline against the stored login signature. A
 // credential that signed in is kept: a permanent one in the default keychain
-// with its signature in the preferences ("LastLoginSignature"), any other in
+// with its signature and user name in the preferences ("LastLoginSignature",
+// "LastLoginUserName"), any other in
 // a private keychain that goes with this object.
 //
 // Sessions: signed out -> signed in online (userId set) or offline (userId
@@ -220,6 +223,9 @@ private:
     bool resumeOnlineWithCredential(const VUKURLCredential &credential);
     // loginUserWithCredential() without telling the delegate.
     bool signInWithCredential(const VUKURLCredential &credential, VUKError *error);
+    // The default keychain's credentials of the service to sign in with, in
+    // the order to try them (VUKStoredCredentialChooser).
+    QList<VUKURLCredential> storedCredentials();
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
     void setKeychain(VUKFKeychain *keychain, std::unique_ptr<VUKFKeychain> owned);
     void setError(const VUKError &error);

@@ -363,6 +363,54 @@ TEST_F(VUKOnlineServiceTest, TheDialogHearsThatTheServiceRefusedTheStoredCredent
     EXPECT_FALSE(m_presenter.storedCredentialFailures.last()) << "a first sign-in heard of a refusal";
 }
 
+// The keyring is shared: beside the program's item lie items of another
+// account, an older copy, a password manager's. The start signs in without
+// the dialog with the user's valid item wherever it lies.
+TEST_F(VUKOnlineServiceTest, AStartSignsInWithTheUsersValidItemAmongOthersOfTheService)
+{
+    ASSERT_TRUE(m_service->setAccounts(QJsonObject{{"tester", "test-token"}, {"other", "other-token"}}));
+    const QString serviceId = BundleId + ": 127.0.0.1";
+    using Item = VUKFKeychainStore::Item;
+    struct Case {
+        const char *fault;
+        QList<Item> items;
+        QString lastUser; // the account of the program's last sign-in; null: none
+        QString signedIn;
+    };
+    const Case cases[] = {
+        {"an item with an empty password was taken",
+            {Item{serviceId, "tester", QByteArray("")}, Item{serviceId, "tester", QByteArray("test-token")}}, {},
+            "tester"},
+        {"another account's item was taken",
+            {Item{serviceId, "other", QByteArray("other-token")}, Item{serviceId, "tester", QByteArray("test-token")}},
+            "tester", "tester"},
+        {"the dialog came before the keyring's other item",
+            {Item{serviceId, "tester", QByteArray("expired-token")},
+                Item{serviceId, "other", QByteArray("other-token")}},
+            "tester", "other"},
+    };
+    for (const Case &c : cases) {
+        m_store->removeItemsForService(serviceId);
+        for (const Item &item : c.items)
+            m_store->addItem(item);
+        if (c.lastUser.isNull())
+            m_preferences->removeObjectForKey("LastLoginUserName");
+        else
+            m_preferences->setObject("LastLoginUserName", c.lastUser);
+        m_presenter.dialogs = 0;
+
+        auto online = makeOnline();
+        EXPECT_TRUE(online->loginUserWithError()) << c.fault;
+        EXPECT_EQ(m_presenter.dialogs, 0) << c.fault;
+        EXPECT_EQ(online->userName(), c.signedIn) << c.fault;
+        // What signed in is the one item kept, and the account the next start prefers.
+        const QList<VUKFKeychainStore::Item> kept = items();
+        EXPECT_EQ(kept.size(), 1) << c.fault;
+        EXPECT_EQ(kept.isEmpty() ? QString() : kept.first().account, c.signedIn) << c.fault;
+        EXPECT_EQ(m_preferences->stringForKey("LastLoginUserName"), c.signedIn) << c.fault;
+    }
+}
+
 TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
 {
     const QString offlineURL = QStringLiteral("http://keying.example.invalid/ws/Ostrel");
