@@ -1,5 +1,7 @@
 #include "VUKArbitrationImagePane.h"
 
+#include "VUKArbitrateModeModel.h"
+
 #include "VUKBundle.h"
 
 #include "VUKImageFocusedViewController.h"
@@ -96,9 +98,6 @@ void VUKArbitrationImagePane::showFocusRects(const QRectF &rectA, const QRectF &
 
 void VUKArbitrationImagePane::placeHighlight()
 {
-    switch (m_media->recordHighlightsType()) {
-    case 1: m_highlight->setHighLightRect(m_rectA); break;
-    case 2: m_highlight->setHighLightRect(m_rectB); break;
-    default: break;
-    }
+    if (const auto rect = VUKArbitrateModeModel::highlightedRect(m_media->recordHighlightsType(), m_rectA, m_rectB))
+        m_highlight->setHighLightRect(*rect);
 }

@@ -226,6 +226,8 @@ VUKMenuContainedButton *VUKMediaImageViewController::makeModeButton(
     auto *button = new VUKMenuContainedButton(m_toolsView);
     button->setIcon(bundleIcon(icon), QSize(16, 16));
     button->setTitle(VUKBundle::text(titleKey));
+    // Kept as its name too: a narrow strip shows the icon alone.
+    button->setAccessibleName(button->title());
     button->setToolTip(VUKBundle::text(toolTipKey));
     button->setGeometry(0, 0, 0, 0);
     button->hide();
@@ -290,6 +292,10 @@ VUKTitledSegmentedControl *VUKMediaImageViewController::recordHighlightsButton()
         m_recordHighlightsButton->setTitle(VUKBundle::text(QStringLiteral("lblHighlights")));
         m_recordHighlightsButton->setToolTipForSegment(VUKBundle::text(QStringLiteral("HighlightAToolTip")), 0);
         m_recordHighlightsButton->setToolTipForSegment(VUKBundle::text(QStringLiteral("HighlightBToolTip")), 1);
+        // Keyer A's rectangle shows until the arbitrator picks B, so the field
+        // is marked on the page from the first selection on.
+        m_recordHighlightsButton->setSelected(0);
+        // The strip shows it in the arbitration modes only (placeToolStrip).
         m_recordHighlightsButton->hide();
     }
     return m_recordHighlightsButton;
@@ -654,6 +660,11 @@ QList<VUKMenuContainedButton *> VUKMediaImageViewController::modeButtons()
     return {highContrastButton(), imageOptionsButton(), guidesButton()};
 }
 
+bool VUKMediaImageViewController::showsRecordHighlights() const
+{
+    return m_modeType == ArbitrateRecordsMode || m_modeType == MatchRecordsMode;
+}
+
 std::int32_t VUKMediaImageViewController::recordHighlightsType() const
 {
     if (m_modeType != ArbitrateRecordsMode || !m_recordHighlightsButton
@@ -674,8 +685,10 @@ void VUKMediaImageViewController::reloadToolbarButtons()
     m_rotateCWButton->setVisible(!viewer);
     m_rotateCCWButton->setVisible(!viewer);
     m_rotateDialogButton->setVisible(!viewer);
-    if (m_modeType == ArbitrateRecordsMode || m_modeType == MatchRecordsMode)
+    if (showsRecordHighlights())
         recordHighlightsButton()->setSegmentsEnabled(m_modeType == ArbitrateRecordsMode);
+    else if (m_recordHighlightsButton)
+        m_recordHighlightsButton->hide();
 
     // Buttons of other modes leave the strip.
     const QList<VUKMenuContainedButton *> buttons = modeButtons();
@@ -685,13 +698,22 @@ void VUKMediaImageViewController::reloadToolbarButtons()
             button->hide();
     }
     placeToolStrip();
-    // Tab goes along the strip as it reads, left to right, before the page.
+    // Tab goes along the strip as it reads, left to right, before the page;
+    // a tool made of several stops (the record highlights' segments) keeps
+    // their own order within its place.
+    QList<QWidget *> tools = m_toolsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(tools.begin(), tools.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
     QList<QWidget *> stops;
-    for (QWidget *tool : m_toolsView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (tool->focusPolicy() & Qt::TabFocus)
+    for (QWidget *tool : tools) {
+        if (tool->focusPolicy() & Qt::TabFocus) {
             stops.append(tool);
+            continue;
+        }
+        for (QWidget *part : tool->findChildren<QWidget *>()) {
+            if (part->focusPolicy() & Qt::TabFocus)
+                stops.append(part);
+        }
     }
-    std::stable_sort(stops.begin(), stops.end(), [](const QWidget *a, const QWidget *b) { return a->x() < b->x(); });
     for (qsizetype n = 1; n < stops.size(); ++n)
         QWidget::setTabOrder(stops.at(n - 1), stops.at(n));
 
@@ -710,16 +732,30 @@ void VUKMediaImageViewController::placeToolStrip()
                                                     : static_cast<QWidget *>(m_rotateDialogButton.data());
     const QList<VUKMenuContainedButton *> buttons = modeButtons();
     QList<VUKToolStripLayout::Button> measures;
-    for (VUKMenuContainedButton *button : buttons)
-        measures.append({std::ceil(button->contentSize().width()), button->menu() != nullptr});
+    for (VUKMenuContainedButton *button : buttons) {
+        button->setTitle(QString());
+        const double untitled = std::ceil(button->contentSize().width());
+        button->setTitle(button->accessibleName());
+        measures.append({std::ceil(button->contentSize().width()), button->menu() != nullptr, untitled});
+    }
+    // The record highlights follow the mode buttons in the arbitration modes.
+    VUKTitledSegmentedControl *records = showsRecordHighlights() ? recordHighlightsButton() : nullptr;
+    if (records)
+        measures.append({std::ceil(records->contentSize().width()), false});
+    QWidget *root = view();
     const VUKToolStripLayout::Placement placement
-        = VUKToolStripLayout::placeButtons(QRectF(anchor->geometry()), measures);
+        = VUKToolStripLayout::placeButtons(QRectF(anchor->geometry()), measures, root->width());
     for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (!placement.titled)
+            buttons[i]->setTitle(QString());
         buttons[i]->setGeometry(placement.frames[i].toAlignedRect());
         buttons[i]->show();
     }
+    if (records) {
+        records->setFrame(placement.frames.last().toAlignedRect());
+        records->show();
+    }
 
-    QWidget *root = view();
     const std::optional<QRectF> strip = VUKToolStripLayout::stripFrame(
         QRectF(root->rect()), placement.neededWidth, m_toolViewLeadingOffset, m_toolViewTrailingOffset, StripTop);
     if (strip)

@@ -25,7 +25,8 @@
 // The image pane of every keying mode: the page view inside its scroll area
 // inside the guides overlay, and a tool strip with the zoom box, zoom and
 // rotate buttons and the buttons of the pane's mode (high contrast, image
-// options, guides). It carries out zoom, rotation, panning, high contrast and
+// options, guides; in the arbitration modes the record highlights that pick
+// keyer A's or keyer B's rectangle of the field). It carries out zoom, rotation, panning, high contrast and
 // brightness and contrast, and switches between guides and the field highlight.
 class VUKMediaImageViewController : public VUKViewController {
     Q_OBJECT
@@ -74,6 +75,9 @@ public:
     VUKMenuContainedButton *imageOptionsButton();
     VUKMenuContainedButton *guidesButton();
     VUKMenuContainedButton *highlightsButton();
+    // Keyer A's and keyer B's segments, A selected at first; placed after the
+    // mode buttons in the arbitration modes, enabled in the arbitrate-records
+    // mode only.
     VUKTitledSegmentedControl *recordHighlightsButton();
     // The highlights button when it has been made, else none.
     VUKMenuContainedButton *highLightsButton() const { return m_highLightsButton; }
@@ -147,6 +151,7 @@ private:
     void showZoomRangeAlert();
     void replaceHighlight();
     bool isHighlightOn() const;
+    bool showsRecordHighlights() const;
     VUKMenuContainedButton *makeModeButton(const QString &icon, const QString &titleKey, const QString &toolTipKey);
     QList<VUKMenuContainedButton *> modeButtons();
     void applyMediaURL();

@@ -135,3 +135,13 @@ VUKArbitrateModeModel::HelpPanel VUKArbitrateModeModel::helpPanel(
     panel.visible = true;
     return panel;
 }
+
+std::optional<QRectF> VUKArbitrateModeModel::highlightedRect(
+    std::int32_t recordHighlightsType, const QRectF &rectA, const QRectF &rectB)
+{
+    switch (recordHighlightsType) {
+    case 1: return rectA;
+    case 2: return rectB;
+    default: return std::nullopt;
+    }
+}

@@ -3,11 +3,14 @@
 #include "VUKArbitrationHelp.h"
 #include "VUKMenuItemState.h"
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 class VUKBatchInfo;
 class VUKCConfigManager;
@@ -15,8 +18,9 @@ class VUKDataManager;
 
 // What the arbitrate mode decides around its two steps (matching records,
 // arbitrating records), without widgets: where it starts, whether a document
-// has nothing to arbitrate, the document navigation and its caption, and the
-// titles of the "next" button and menu item.
+// has nothing to arbitrate, the document navigation and its caption, the
+// titles of the "next" button and menu item, and which keyer's rectangle of
+// the selected field the page highlights.
 //
 // The session objects are lent and must outlive the model; main thread only.
 class VUKArbitrateModeModel {
@@ -84,6 +88,12 @@ public:
         return chrome + std::max(0, std::min(textHeight, MaxTipLines * lineHeight));
     }
     static bool tipIsCut(int textHeight, int lineHeight) { return textHeight > MaxTipLines * lineHeight; }
+
+    // The rectangle the page's highlight shows for the selected field: keyer
+    // A's for the image pane's record highlights type 1, keyer B's for 2;
+    // none (the highlight stays where it is) for any other type.
+    static std::optional<QRectF> highlightedRect(
+        std::int32_t recordHighlightsType, const QRectF &rectA, const QRectF &rectB);
 
 private:
     bool isLastDocument() const;

@@ -174,3 +174,23 @@ TEST(VUKArbitrateMode, TipsTakeTheirTextsLinesUpToABound)
         EXPECT_EQ(VUKArbitrateModeModel::tipIsCut(c.textHeight, line), c.cut) << c.textHeight;
     }
 }
+
+// The page highlights the rectangle of the keyer whose segment is chosen; with
+// none chosen (or outside the records step) it stays where it is.
+TEST(VUKArbitrateMode, TheHighlightFollowsTheChosenKeyer)
+{
+    const QRectF a(10, 20, 30, 5), b(12, 22, 28, 6);
+    struct Case {
+        const char *fault;
+        std::int32_t type;
+        std::optional<QRectF> shown;
+    };
+    const Case cases[] = {
+        {"keyer A's segment shows B's rectangle", 1, a},
+        {"keyer B's segment shows A's rectangle", 2, b},
+        {"no segment chosen moves the highlight", 0, std::nullopt},
+        {"an unknown type moves the highlight", 3, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(VUKArbitrateModeModel::highlightedRect(c.type, a, b), c.shown) << c.fault;
+}

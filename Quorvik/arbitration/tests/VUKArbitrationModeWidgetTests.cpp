@@ -9,6 +9,7 @@
 #include "VUKBundle.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTooltip.h"
+#include "VUKGridView.h"
 #include "VUKHelpPages.h"
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageViewer.h"
@@ -18,6 +19,9 @@
 #include "VUKMessageBoxPrompter.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKSetFormTypeModeController.h"
+#include "VUKTable.h"
+#include "VUKTestEvents.h"
+#include "VUKTitledSegmentedControl.h"
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
@@ -33,9 +37,12 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -79,10 +86,23 @@ struct Services {
 struct ArbitrateMode {
     explicit ArbitrateMode(const QStringList &recordB = {"Smyth", "Ann", "4"})
     {
-        desk.addSection(0, 0, {{"Smith", "Ann", "4"}});
-        desk.addSection(1, 0, {recordB});
+        lineA = desk.addSection(0, 0, {{"Smith", "Ann", "4"}}).value(0);
+        lineB = desk.addSection(1, 0, {recordB}).value(0);
         mode.setSources(&desk.batchInfo(), &desk.arbitrator(), desk.keyerA(), desk.keyerB(), desk.config());
     }
+    // Keyer A keyed every field of the record at `rectA` on the page, keyer B
+    // at `rectB`.
+    void placeFields(const QRectF &rectA, const QRectF &rectB)
+    {
+        for (const auto &[keyer, line, rect] :
+            {std::tuple{desk.keyerA(), lineA, rectA}, std::tuple{desk.keyerB(), lineB, rectB}}) {
+            const qint64 table = keyer->tableForLineId(line)->tableId();
+            for (qint64 column = 0; column < desk.columns().size(); ++column)
+                keyer->setRectangleByFieldId(keyer->fieldIdForLineId(line, table, column), rect);
+        }
+    }
+    qint64 lineA = -1;
+    qint64 lineB = -1;
     VUKArbitrationDesk desk;
     Services services;
     VUKArbitrateModeController mode{services.services};
@@ -244,7 +264,7 @@ TEST(VUKArbitrateModeView, NextMovesFromMatchingToRecords)
     EXPECT_EQ(mode.arbitrateRecords()->model()->recordCount(), 2);
 }
 
-TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
+TEST(VUKArbitrateModeView, ShowsThePageAndOpensAnyImageInTheViewer)
 {
     ArbitrateMode f;
     auto &mode = f.mode;
@@ -261,16 +281,70 @@ TEST(VUKArbitrateModeView, ShowsThePageAndHighlightsTheChosenKeyersRectangle)
 
     mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
     EXPECT_EQ(pane->media()->modeType(), VUKMediaImageViewController::ArbitrateRecordsMode);
-    const QRectF rectA(10, 20, 30, 5), rectB(12, 22, 28, 6);
-    pane->media()->recordHighlightsButton()->setSelected(1);
-    Q_EMIT mode.arbitrateRecords()->focusRectsChanged(rectA, rectB);
-    EXPECT_TRUE(pane->highlight()->isHighLightEnabled());
-    EXPECT_EQ(pane->highlight()->highLightRect(), rectB);
-    pane->media()->recordHighlightsButton()->setSelected(0);
-    Q_EMIT pane->media()->recordHighlightsButton()->activated();
-    EXPECT_EQ(pane->highlight()->highLightRect(), rectA) << "choosing keyer A moves the highlight";
     mode.hideContent();
     EXPECT_FALSE(f.services.viewer.isVisible()) << "leaving the mode left the image viewer open";
+}
+
+// The arbitrator sees where the selected field lies on the page: keyer A's
+// rectangle at first, keyer B's once B's segment is chosen, with the keys as
+// with the mouse. The segments sit whole in the page's tool strip of a
+// 1366 x 768 screen, and wait while the records are matched.
+TEST(VUKArbitrateModeView, TheRecordHighlightsMarkTheSelectedFieldOnThePage)
+{
+    ArbitrateMode f;
+    const QRectF rectA(10, 20, 30, 5), rectB(12, 22, 28, 6);
+    f.placeFields(rectA, rectB);
+    auto &mode = f.mode;
+    mode.resize(1366, 740);
+    mode.show();
+    mode.displayContent();
+    VUKMediaImageViewController *media = mode.imagePane()->media();
+    VUKImageFocusedViewController *highlight = mode.imagePane()->highlight();
+    VUKTitledSegmentedControl *segments = media->recordHighlightsButton();
+    const QList<QToolButton *> keyers = segments->findChildren<QToolButton *>();
+    ASSERT_EQ(keyers.size(), 2);
+    EXPECT_TRUE(segments->isVisible()) << "the page's tool strip lacks the record highlights";
+    EXPECT_FALSE(keyers[0]->isEnabled() || keyers[1]->isEnabled()) << "keyers chosen while matching";
+    EXPECT_EQ(keyers[0]->toolTip(), VUKBundle::text("HighlightAToolTip"));
+    EXPECT_EQ(keyers[1]->toolTip(), VUKBundle::text("HighlightBToolTip"));
+    for (QWidget *tool : media->toolsView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect place(tool->mapTo(media->view(), QPoint()), tool->size());
+        EXPECT_TRUE(tool->isHidden() || media->view()->rect().contains(place))
+            << tool->metaObject()->className() << " is cut off the strip";
+    }
+    const QString title = VUKBundle::text("lblHighlights");
+    EXPECT_EQ(segments->title(), title);
+    EXPECT_GE(segments->titleRect().width(), segments->fontMetrics().horizontalAdvance(title) - 1);
+    EXPECT_TRUE(segments->rect().contains(segments->titleRect())) << "the title is cut off";
+
+    mode.selectStep(VUKArbitrateModeModel::ArbitrateRecords);
+    VUKGridView *grid = mode.arbitrateRecords()->fieldsGrid();
+    // The records are built behind a wait sheet; then the grid has the keys.
+    mode.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mode));
+    ASSERT_TRUE(serveEventsUntil([&] { return grid->hasFocus(); }));
+    // The next button leads to the keyers' first difference, in record 001;
+    // a click selects another field of it (a click on the selected one edits
+    // it).
+    mode.nextButton()->click();
+    ASSERT_EQ(grid->model()->rowCount(), f.desk.columns().size());
+    const int field = mode.arbitrateRecords()->model()->selectedRow() == 0 ? 1 : 0;
+    const QRect cell = grid->visualRect(grid->model()->index(field, VUKArbitrationGridRow::Arbitrator));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(mode.arbitrateRecords()->model()->selectedRow(), field);
+    EXPECT_TRUE(highlight->isHighLightEnabled());
+    EXPECT_EQ(highlight->highLightRect(), rectA) << "the page does not show keyer A's rectangle";
+
+    // Tab goes from the strip's last button to keyer A's segment, then B's;
+    // Space chooses B.
+    media->guidesButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(media->guidesButton(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), keyers[0]);
+    QTest::keyClick(keyers[0], Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), keyers[1]);
+    QTest::keyClick(keyers[1], Qt::Key_Space);
+    EXPECT_EQ(media->recordHighlightsType(), 2);
+    EXPECT_EQ(highlight->highLightRect(), rectB) << "choosing keyer B left the highlight on A's rectangle";
 }
 
 TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)

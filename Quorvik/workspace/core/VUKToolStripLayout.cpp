@@ -15,6 +15,19 @@ Placement placeButtons(const QRectF &anchor, const QList<Button> &buttons)
     return placement;
 }
 
+Placement placeButtons(const QRectF &anchor, const QList<Button> &buttons, double room)
+{
+    Placement titled = placeButtons(anchor, buttons);
+    if (titled.neededWidth <= room)
+        return titled;
+    QList<Button> untitled = buttons;
+    for (Button &button : untitled)
+        button.contentWidth = button.untitledWidth.value_or(button.contentWidth);
+    Placement placement = placeButtons(anchor, untitled);
+    placement.titled = false;
+    return placement;
+}
+
 std::optional<QRectF> stripFrame(
     const QRectF &superviewBounds, double neededWidth, double leadingOffset, double trailingOffset, double anchorY)
 {

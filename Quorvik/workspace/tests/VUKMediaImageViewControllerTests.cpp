@@ -265,21 +265,40 @@ TEST_F(VUKMediaImageViewControllerTest, GuideMenuItemsAreEnabledInGuidesMode)
     EXPECT_TRUE(controller->validateMenuItem(&other));
 }
 
-TEST_F(VUKMediaImageViewControllerTest, RecordHighlightsOnlyInTheArbitrateRecordsMode)
+// The record highlights follow the mode buttons in the arbitration modes
+// only, keyer A's segment chosen at first; they choose a keyer only while
+// the records are arbitrated.
+TEST_F(VUKMediaImageViewControllerTest, RecordHighlightsOnlyInTheArbitrationModes)
 {
-    EXPECT_EQ(controller->recordHighlightsType(), 0);
-    controller->setModeType(VUKMediaImageViewController::ArbitrateRecordsMode);
     VUKTitledSegmentedControl *segments = controller->recordHighlightsButton();
-    EXPECT_TRUE(segments->areSegmentsEnabled());
-    EXPECT_EQ(controller->recordHighlightsType(), 0);
-    segments->setSelected(0);
-    EXPECT_EQ(controller->recordHighlightsType(), 1);
+    struct Case {
+        const char *fault;
+        std::int32_t mode;
+        bool shown;
+        bool enabled;
+        std::int32_t type;
+    };
+    const Case cases[] = {
+        {"the enter-data strip shows the record highlights", VUKMediaImageViewController::EnterDataMode, false, true,
+            0},
+        {"the records step does not highlight keyer A's at first", VUKMediaImageViewController::ArbitrateRecordsMode,
+            true, true, 1},
+        {"the matching chooses a keyer", VUKMediaImageViewController::MatchRecordsMode, true, false, 0},
+    };
+    for (const Case &c : cases) {
+        controller->setModeType(c.mode);
+        EXPECT_EQ(segments->isVisible(), c.shown) << c.fault;
+        EXPECT_EQ(segments->areSegmentsEnabled(), c.enabled) << c.fault;
+        EXPECT_EQ(controller->recordHighlightsType(), c.type) << c.fault;
+        if (c.shown) {
+            EXPECT_GT(segments->x(), controller->guidesButton()->geometry().right()) << c.fault;
+            EXPECT_LE(segments->geometry().right(), controller->toolsView()->width()) << c.fault;
+        }
+    }
+    controller->setModeType(VUKMediaImageViewController::ArbitrateRecordsMode);
     segments->setSelected(1);
     EXPECT_EQ(controller->recordHighlightsType(), 2);
     EXPECT_EQ(segments->toolTipForSegment(1), VUKBundle::text("HighlightBToolTip"));
-    controller->setModeType(VUKMediaImageViewController::MatchRecordsMode);
-    EXPECT_FALSE(segments->areSegmentsEnabled());
-    EXPECT_EQ(controller->recordHighlightsType(), 0);
 }
 
 TEST_F(VUKMediaImageViewControllerTest, PanActionsScrollBySteps)

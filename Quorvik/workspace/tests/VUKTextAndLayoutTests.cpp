@@ -74,6 +74,35 @@ TEST(VUKToolStripLayout, ButtonsFollowTheAnchor)
     EXPECT_DOUBLE_EQ(VUKToolStripLayout::placeButtons(QRectF(234, 0, 26, 26), {}).neededWidth, 264);
 }
 
+// A strip too wide for its pane (the arbitration modes' page beside the steps
+// on a 1366 pixel screen) would cut the last titles off: the buttons that can
+// go without their titles show their icons alone.
+TEST(VUKToolStripLayout, ButtonsDropTheirTitlesOnlyWhenTheStripWouldNotFit)
+{
+    const QRectF anchor(234, 0, 26, 26);
+    // High contrast, guides (with its menu), and a control that keeps its title.
+    const QList<VUKToolStripLayout::Button> buttons{{143, false, 25}, {93, true, 25}, {148, false, std::nullopt}};
+    struct Case {
+        const char *fault;
+        double room;
+        bool titled;
+        double neededWidth;
+        double lastX;
+    };
+    const Case cases[] = {
+        {"titles dropped in a strip that fits them", 676, true, 676, 524},
+        {"a title cut off at the strip's end", 675, false, 490, 338},
+    };
+    for (const Case &c : cases) {
+        const VUKToolStripLayout::Placement placement = VUKToolStripLayout::placeButtons(anchor, buttons, c.room);
+        EXPECT_EQ(placement.titled, c.titled) << c.fault;
+        EXPECT_DOUBLE_EQ(placement.neededWidth, c.neededWidth) << c.fault;
+        ASSERT_EQ(placement.frames.size(), 3) << c.fault;
+        EXPECT_DOUBLE_EQ(placement.frames[2].x(), c.lastX) << c.fault;
+        EXPECT_DOUBLE_EQ(placement.frames[2].width(), 148) << c.fault << ": the control without a short form changed";
+    }
+}
+
 TEST(VUKToolStripLayout, StripIsRightAlignedAndKeepsClearOfOffsets)
 {
     const QRectF bounds(0, 0, 1000, 600);
