@@ -5,6 +5,7 @@
 
 #include "VUKFConstants.h"
 #include "VUKNotificationCenter.h"
+#include "VUKTestEvents.h"
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
@@ -198,7 +199,7 @@ TEST_F(TipsTest, AClosedPopoverGivesTheKeyboardBackToTheFieldItCameOver)
     auto *field = new QLineEdit(&window);
     field->show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == &window; }));
     field->setFocus();
     VUKTooltip tooltip;
     tooltip.setContentView(new QLabel(QStringLiteral("Choose the page's form type here.")));

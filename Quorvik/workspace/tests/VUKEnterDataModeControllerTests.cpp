@@ -498,8 +498,9 @@ TEST_F(VUKEnterDataModeControllerTest, EscapeCancelsThePickerUnlessAFormTypeMust
 TEST_F(VUKEnterDataModeControllerTest, ThePickerGivesTheKeyboardBackToTheFieldItLeft)
 {
     chooseFirstFormType(*m_controller);
-    m_controller->view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    QWidget *window = m_controller->view()->window();
+    window->activateWindow();
+    ASSERT_TRUE(serveEventsUntil([window] { return QApplication::activeWindow() == window; }));
     QListWidget *types = m_controller->formTypesList();
     const struct {
         const char *closing;
