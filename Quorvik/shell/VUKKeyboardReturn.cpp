@@ -1,6 +1,5 @@
 #include "VUKKeyboardReturn.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 

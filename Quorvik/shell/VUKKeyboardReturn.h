@@ -27,14 +27,13 @@ public:
 
     explicit VUKKeyboardReturn(QWidget *panel, Fallback fallback = {});
 
-    // The widget that gets the keyboard back when the panel closes now; null when none.
-    QWidget *returnTarget() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *panel() const;
+    // The widget that gets the keyboard back when the panel closes now; null when none.
+    QWidget *returnTarget() const;
     bool takesKeyboard(const QWidget *widget) const;
 
     QPointer<QWidget> m_left; // had the keyboard when the panel opened
