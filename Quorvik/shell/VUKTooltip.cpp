@@ -1,6 +1,7 @@
 #include "VUKTooltip.h"
 
 #include "VUKGettingStartedTips.h"
+#include "VUKKeyboardReturn.h"
 #include "VUKMenuContainedButton.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKTooltipDelegate.h"
@@ -25,6 +26,8 @@ public:
     Frame(VUKTooltip &tooltip, QWidget *window) : QWidget(window), m_tooltip(tooltip)
     {
         setFocusPolicy(Qt::StrongFocus);
+        // Clicked into and closed, the balloon hands the keyboard back to where it was.
+        new VUKKeyboardReturn(this);
         m_close = new QToolButton(this);
         m_close->setAutoRaise(true);
         m_close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));

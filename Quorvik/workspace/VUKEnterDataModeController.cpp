@@ -25,6 +25,7 @@
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKInputControls.h"
+#include "VUKKeyboardReturn.h"
 #include "VUKKeyingSplit.h"
 #include "VUKLinkLabel.h"
 #include "VUKListFormFieldsController.h"
@@ -367,6 +368,13 @@ QWidget *VUKEnterDataModeController::makeView()
     buttons->addWidget(m_formTypesDone);
     picker->addLayout(buttons);
     m_formTypesView->hide();
+    // Closed by Escape, Cancel, Done or a move to another page, the picker
+    // gives the keyboard back to the field it left; that field gone (the
+    // document laid out anew), to the field the section has selected.
+    new VUKKeyboardReturn(m_formTypesView, [this]() -> QWidget * {
+        const VUKDataSectionController *section = currentSectionController();
+        return section ? section->grid(section->section().selectedGrid()) : nullptr;
+    });
     row->addWidget(m_formTypesView, 1);
     m_splitView->addWidget(m_sectionsArea);
     // The sections area is empty until a document is shown: without a share
@@ -997,9 +1005,11 @@ void VUKEnterDataModeController::showSelectBatchType()
     m_next->setEnabled(false);
     m_mode->formTypePickerWillOpen();
     fillFormTypes();
-    m_tabs->hide();
+    // Shown while the field still has the keyboard, so that the picker
+    // remembers it; the sections hide once the keyboard has left them.
     VUKPanelFades::fadeIn(m_formTypesView);
     m_formTypes->setFocus();
+    m_tabs->hide();
 }
 
 void VUKEnterDataModeController::closeSelectBatchType()
@@ -1009,8 +1019,9 @@ void VUKEnterDataModeController::closeSelectBatchType()
     m_next->setEnabled(true);
     m_formTypeButton->setEnabled(true);
     m_formTypeButton->setChecked(false);
-    VUKPanelFades::fadeOut(m_formTypesView);
+    // The sections show first: the picker hands the keyboard back to a field in them.
     m_tabs->show();
+    VUKPanelFades::fadeOut(m_formTypesView);
 }
 
 void VUKEnterDataModeController::chooseFormType()

@@ -762,4 +762,43 @@ TEST_F(VUKRoadKeyboard, ReturnPressesTheFocusedButtonAndOpensTheSetSelectedAtASt
         << focusPath();
 }
 
+// The form-type picker left with Escape gives the keyboard back to the field
+// it was opened from, in the header and in a record: what is typed next,
+// and after Tab, lands in that field and the one after it.
+TEST_F(VUKRoadKeyboard, EscapeFromTheFormTypePickerGivesTheKeyboardBackToTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
+    QListWidget *types = enterData()->formTypesList();
+    const auto openAndEscapeThePicker = [this, types] {
+        key(Qt::Key_T, Qt::ControlModifier);
+        ASSERT_TRUE(serveEventsUntil([this, types] {
+            return QApplication::activeWindow() == m_window && QApplication::focusWidget() == types;
+        })) << "the form types did not take the keyboard; the focus is at "
+            << focusPath();
+        // A getting-started tip that came up meanwhile takes the first Escape.
+        for (int n = 0; n < 4 && types->isVisible(); ++n) {
+            ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }));
+            key(Qt::Key_Escape);
+        }
+        ASSERT_FALSE(types->isVisible()) << "Escape left the picker open";
+        ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }));
+    };
+
+    expectAt(H, 0, 1, "the page waits in its first field");
+    ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
+    expectAt(H, 0, 1, "back from the picker in the header");
+    keyField(QStringLiteral("Sunne"));
+    keyField(QStringLiteral("1852"));
+    EXPECT_EQ(valueAt(H, 0, 1), "Sunne");
+    EXPECT_EQ(valueAt(H, 0, 2), "1852");
+
+    expectAt(D, 0, 1, "after the header, the first record");
+    ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
+    expectAt(D, 0, 1, "back from the picker in a record");
+    keyField(QStringLiteral("Berg"));
+    keyField(QStringLiteral("Anna"));
+    EXPECT_EQ(valueAt(D, 0, 1), "Berg");
+    EXPECT_EQ(valueAt(D, 0, 2), "Anna");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "VUKFConstants.h"
 #include "VUKNotificationCenter.h"
+#include "VUKTestEvents.h"
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
@@ -188,6 +189,29 @@ TEST_F(TipsTest, APopoverShowsOnceAndEscapeOrItsCloseButtonCloseIt)
     EXPECT_EQ(closedByUser.size(), 3);
     QTest::qWait(0);
     EXPECT_EQ(notice(), nullptr);
+}
+
+// A balloon the keyer clicked into gives the keyboard back, when it closes,
+// to the field it had when the balloon came up, not to the next widget in
+// the window's Tab chain.
+TEST_F(TipsTest, AClosedPopoverGivesTheKeyboardBackToTheFieldItCameOver)
+{
+    auto *field = new QLineEdit(&window);
+    field->show();
+    window.activateWindow();
+    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == &window; }));
+    field->setFocus();
+    VUKTooltip tooltip;
+    tooltip.setContentView(new QLabel(QStringLiteral("Choose the page's form type here.")));
+    tooltip.showRelativeToRect(field->rect(), field, Qt::BottomEdge);
+    ASSERT_TRUE(tooltip.isShown());
+    auto *after = new QPushButton(QStringLiteral("After"), &window); // after the balloon in the Tab chain
+    after->show();
+    QTest::mouseClick(tooltip.frameView(), Qt::LeftButton, {}, QPoint(4, tooltip.frameView()->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), tooltip.frameView());
+    QTest::keyClick(tooltip.frameView(), Qt::Key_Escape);
+    EXPECT_FALSE(tooltip.isShown());
+    EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 // The balloon goes beside its anchor on the side asked for unless it would

@@ -39,6 +39,7 @@
 #include "VUKRecordingURLOpener.h"
 #include "VUKSplitView.h"
 #include "VUKTabView.h"
+#include "VUKTestEvents.h"
 #include "VUKTooltip.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKUserDefaults.h"
@@ -65,6 +66,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -488,6 +490,44 @@ TEST_F(VUKEnterDataModeControllerTest, EscapeCancelsThePickerUnlessAFormTypeMust
     QTest::keyClick(types, Qt::Key_Escape);
     EXPECT_FALSE(m_controller->formTypesView()->isVisible()) << "Escape did not cancel the picker";
     EXPECT_EQ(m_info.currentDocType(), QStringLiteral("Census"));
+}
+
+// However the picker closes, the keyboard goes back to the field the keyer
+// left for it, in the header or in a record, not to whatever follows the
+// picker in the window's Tab chain.
+TEST_F(VUKEnterDataModeControllerTest, ThePickerGivesTheKeyboardBackToTheFieldItLeft)
+{
+    chooseFirstFormType(*m_controller);
+    QWidget *window = m_controller->view()->window();
+    window->activateWindow();
+    ASSERT_TRUE(serveEventsUntil([window] { return QApplication::activeWindow() == window; }));
+    QListWidget *types = m_controller->formTypesList();
+    const struct {
+        const char *closing;
+        VUKDataSection::Cell field;
+        std::function<void()> close;
+    } rows[] = {
+        {"Escape from a header field", {H, 0, 1}, [types] { QTest::keyClick(types, Qt::Key_Escape); }},
+        {"Escape from a record field", {D, 0, 1}, [types] { QTest::keyClick(types, Qt::Key_Escape); }},
+        {"Cancel", {D, 0, 1}, [this] { m_controller->formTypesCancelButton()->click(); }},
+        {"Done, the same type", {H, 0, 1}, [this] { m_controller->formTypesDoneButton()->click(); }},
+    };
+    for (const auto &row : rows) {
+        VUKDataSectionController *section = m_controller->currentSectionController();
+        ASSERT_NE(section, nullptr) << row.closing;
+        section->section().setSelection(row.field);
+        section->focusSelectedGrid();
+        QWidget *field = section->grid(row.field.grid);
+        ASSERT_EQ(QApplication::focusWidget(), field) << row.closing;
+        m_controller->perform(QStringLiteral("showChooseBatchType:"));
+        ASSERT_EQ(QApplication::focusWidget(), types) << row.closing;
+        row.close();
+        EXPECT_FALSE(m_controller->formTypesView()->isVisible()) << row.closing;
+        EXPECT_TRUE(serveEventsUntil([field] { return QApplication::focusWidget() == field; }))
+            << row.closing << ": the keyboard is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        EXPECT_EQ(section->section().currentCell(), row.field) << row.closing;
+    }
 }
 
 TEST_F(VUKEnterDataModeControllerTest, ThePickerDescribesTheHighlightedTypeAndListsItsFields)
