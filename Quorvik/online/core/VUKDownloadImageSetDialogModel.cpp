@@ -570,7 +570,9 @@ VUKError VUKDownloadImageSetDialogModel::presentedRunError(const RunEnd &end) co
                 {folder, cause->localizedFailureReason()}));
         suggestion = text(
             full ? QStringLiteral("DownloadDiskFullSuggestion") : QStringLiteral("DownloadNotWrittenSuggestion"));
-    } else if (cause && VUKWTransportFailure::isServiceUnreachable(*cause)) {
+    } else if (cause && VUKWTransportFailure::isServiceUnreachable(*cause) && end.removed > 0) {
+        // A set was cut off on its way; a reservation that could not be made
+        // lost nothing.
         suggestion = text(QStringLiteral("DownloadConnectionLost"));
     }
     if (end.removed > 0)
