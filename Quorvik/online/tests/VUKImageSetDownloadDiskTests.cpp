@@ -184,8 +184,8 @@ TEST_P(DiskFailureTest, EndsTheDownloadAndTellsWhy)
     const VUKDownloadImageSetDialogModel model(preferences);
     const VUKError shown = model.presentedRunError(VUKDownloadImageSetDialogModel::runEnd(result));
     const QString reason = QString::fromLocal8Bit(std::strerror(c.number));
-    EXPECT_EQ(
-        shown.localizedDescription().toStdString(), QString::fromUtf8(c.description).arg(folder, reason).toStdString());
+    EXPECT_EQ(shown.localizedDescription().toStdString(),
+        QString::fromUtf8(c.description).replace("%1", folder).replace("%2", reason).toStdString());
     {
         QMutexLocker locker(&logMutex);
         EXPECT_FALSE(logged.filter(reason).filter(folder).isEmpty()) << logged.join('\n').toStdString();
