@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 const QString VUKSafeSave::ErrorDomain = QStringLiteral("VUKSafeSaveErrorDomain");
+const QString VUKSafeSave::SystemErrorDomain = QStringLiteral("NSPOSIXErrorDomain");
 
 namespace {
 
@@ -27,25 +28,45 @@ VUKError saveError(VUKSafeSave::ErrorCode code, const QString &path, const QStri
         .setUserInfoValue(VUKError::FilePathKey, path);
 }
 
+// The same, refused by the file system with `number` (errno).
+VUKError systemError(VUKSafeSave::ErrorCode code, const QString &path, int number)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(number));
+    VUKError error = saveError(code, path, reason);
+    error.setUnderlyingError(VUKError::withDescription(VUKSafeSave::SystemErrorDomain, number, reason));
+    return error;
+}
+
+// A failure the file device reported with its own text: the device tells a
+// full disk apart (ResourceError) but not the number of other failures, which
+// may have been overwritten since.
+VUKError deviceError(VUKSafeSave::ErrorCode code, const QString &path, const QFileDevice &file)
+{
+    const int number = file.error() == QFileDevice::ResourceError ? ENOSPC : EIO;
+    VUKError error = saveError(code, path, file.errorString());
+    error.setUnderlyingError(VUKError::withDescription(VUKSafeSave::SystemErrorDomain, number, file.errorString()));
+    return error;
+}
+
 // The rename is only lasting once the folder's entry for the file is on
 // disk: without this a power cut soon after a save may bring back the old
 // file, or none. A file system that cannot sync a folder says EINVAL; there
 // is nothing more to do then.
-bool syncFolderOf(const QString &path, QString *reason)
+bool syncFolderOf(const QString &path, int *number)
 {
     const QFileInfo saved(path);
     const QString canonical = saved.canonicalFilePath(); // the folder the file was renamed in, through links
     const QByteArray folder = QFile::encodeName(QFileInfo(canonical.isEmpty() ? path : canonical).absolutePath());
     const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        *number = errno;
         return false;
     }
     const int status = ::fsync(descriptor);
     const int syncError = errno;
     ::close(descriptor);
     if (status != 0 && syncError != EINVAL) {
-        *reason = QString::fromLocal8Bit(std::strerror(syncError));
+        *number = syncError;
         return false;
     }
     return true;
@@ -173,15 +194,19 @@ std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::Pending::write(
     // name in the folder until fileName() asks for one.
     save->m_file = std::make_unique<QTemporaryFile>(save->m_target + TemporaryMarker + QStringLiteral("XXXXXX"));
     QTemporaryFile &file = *save->m_file;
+    errno = 0; // what the failing open leaves tells why
     if (!file.open()) {
-        VUKSetError(error, saveError(OpenFailed, path, file.errorString()));
+        const int number = errno;
+        VUKSetError(error,
+            number != 0 ? systemError(OpenFailed, path, number) : saveError(OpenFailed, path, file.errorString()));
         return nullptr;
     }
     file.setPermissions(existing.value_or(newFilePermissions()));
     if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                 : QStringLiteral("The contents could not be made.");
-        VUKSetError(error, saveError(WriteFailed, path, why));
+        VUKSetError(error,
+            file.error() != QFileDevice::NoError
+                ? deviceError(WriteFailed, path, file)
+                : saveError(WriteFailed, path, QStringLiteral("The contents could not be made.")));
         return nullptr;
     }
     return save;
@@ -193,19 +218,19 @@ bool VUKSafeSave::Pending::commit(VUKError *error)
     // On disk before the rename, so that a crash leaves the old file or the
     // new one.
     if (m_durable && ::fsync(file.handle()) != 0) {
-        VUKSetError(error, saveError(CommitFailed, m_path, QString::fromLocal8Bit(std::strerror(errno))));
+        VUKSetError(error, systemError(CommitFailed, m_path, errno));
         return false;
     }
     const QString temporary = file.fileName(); // links an unnamed file into the folder
     if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        VUKSetError(error, saveError(CommitFailed, m_path, QString::fromLocal8Bit(std::strerror(errno))));
+        VUKSetError(error, systemError(CommitFailed, m_path, errno));
         return false;
     }
     file.setAutoRemove(false);
-    QString reason;
-    if (m_durable && !syncFolderOf(m_target, &reason)) {
+    int number = 0;
+    if (m_durable && !syncFolderOf(m_target, &number)) {
         // The new contents are in place; whether they outlast a power cut is not known.
-        VUKSetError(error, saveError(CommitFailed, m_path, reason));
+        VUKSetError(error, systemError(CommitFailed, m_path, number));
         return false;
     }
     return true;
@@ -220,6 +245,18 @@ bool VUKSafeSave::replace(const QString &path, const Writer &writer, bool durabl
 std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::prepare(const QString &path, const Writer &writer, VUKError *error)
 {
     return Pending::write(path, writer, true, error);
+}
+
+bool VUKSafeSave::isFileSystemFailure(const VUKError &error)
+{
+    const VUKError *system = error.underlyingError();
+    return error.domain() == ErrorDomain && system && system->domain() == SystemErrorDomain;
+}
+
+bool VUKSafeSave::isDiskFull(const VUKError &error)
+{
+    return isFileSystemFailure(error)
+        && (error.underlyingError()->code() == ENOSPC || error.underlyingError()->code() == EDQUOT);
 }
 
 VUKError VUKSafeSave::refusal(const QString &path, const QString &reason)

@@ -49,6 +49,19 @@ public:
         CommitFailed = VUKFourCharCode("ss!c"), // flushing, renaming over the file or syncing its folder failed
     };
 
+    // The domain of the system's error number behind a failed save, kept as
+    // the save error's underlying error whenever the file system refused a
+    // write (code ENOSPC when the disk is full, else the number the failing
+    // call gave; EIO where the file device did not tell which).
+    static const QString SystemErrorDomain; // "NSPOSIXErrorDomain"
+    // Whether the file system refused the save (`error` carries a system
+    // error number), as against a writer that gave up or a path that may not
+    // be written.
+    static bool isFileSystemFailure(const VUKError &error);
+    // Whether the file system refused the save because the disk (or the
+    // user's quota on it) is full.
+    static bool isDiskFull(const VUKError &error);
+
     // A save refused before anything was written (the path may not be
     // written over, or names no file): reported as a failed write of `path`
     // (OpenFailed), with `reason` as the failure reason.

@@ -26,9 +26,12 @@ void VUKSaveCommitter::add(std::unique_ptr<VUKSafeSave::Pending> save)
             m_thread = std::thread(&VUKSaveCommitter::run, this);
         } catch (const std::system_error &) {
             // No thread to be had: the save is committed here and now.
-            const bool committed = save->commit();
+            VUKError error;
+            const bool committed = save->commit(&error);
             const std::lock_guard lock(m_mutex);
             m_committed += committed ? 1 : 0;
+            if (!committed && !m_failure)
+                m_failure = error;
             return;
         }
     }
@@ -38,11 +41,18 @@ void VUKSaveCommitter::add(std::unique_ptr<VUKSafeSave::Pending> save)
     m_changed.notify_all();
 }
 
-int VUKSaveCommitter::wait()
+int VUKSaveCommitter::wait(VUKError *failure)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return isIdle(); });
+    VUKSetError(failure, std::exchange(m_failure, VUKError()));
     return std::exchange(m_committed, 0);
+}
+
+VUKError VUKSaveCommitter::failure()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_failure;
 }
 
 void VUKSaveCommitter::run()
@@ -56,8 +66,9 @@ void VUKSaveCommitter::run()
         m_committing = true;
         lock.unlock();
         bool committed = false;
+        VUKError error;
         try {
-            committed = save->commit();
+            committed = save->commit(&error);
         } catch (const std::bad_alloc &) {
             // Not committed: the temporary file goes with the save.
         }
@@ -66,6 +77,8 @@ void VUKSaveCommitter::run()
         m_committing = false;
         if (committed)
             ++m_committed;
+        else if (!m_failure)
+            m_failure = error;
         m_changed.notify_all();
     }
 }

@@ -20,6 +20,9 @@
 //             committer.add(std::move(save));
 //     const int inPlace = committer.wait(); // every save has ended
 //
+// A caller that stops at the first failure (a full disk fails every later
+// save too) asks failure() between its saves.
+//
 // The destructor waits as wait() does. Used from one thread.
 class VUKSaveCommitter {
 public:
@@ -30,8 +33,12 @@ public:
 
     void add(std::unique_ptr<VUKSafeSave::Pending> save);
     // Waits until every save added so far has ended; answers how many of
-    // those added since the last wait() were committed.
-    int wait();
+    // those added since the last wait() were committed, and `failure` the
+    // first of them that failed (none when all were committed).
+    int wait(VUKError *failure = nullptr);
+    // The error of the first save since the last wait() that could not be
+    // committed, among those that have ended; none so far.
+    VUKError failure();
 
 private:
     void run();
@@ -43,5 +50,6 @@ private:
     bool m_committing = false; // the thread holds a save
     bool m_stopping = false;
     int m_committed = 0; // since the last wait()
+    VUKError m_failure; // the first since the last wait()
     std::thread m_thread;
 };

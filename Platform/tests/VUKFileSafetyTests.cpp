@@ -128,14 +128,17 @@ TEST(VUKSafeSaveTest, AFailedSaveLeavesThePreviousFileAsItWas)
     EXPECT_FALSE(VUKSafeSave::write(
         path, [](QIODevice &device) { return device.write("half") == 4 && false; }, &error));
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
+    EXPECT_FALSE(VUKSafeSave::isFileSystemFailure(error)) << "the writer's, not the disk's";
     EXPECT_EQ(contentsOf(path), "previous");
     EXPECT_EQ(listing(), QStringList{QStringLiteral("stats.xml")});
 
-    // The disk refuses the bytes.
+    // The disk refuses the bytes (too large a file, not a full disk).
     {
         const VUKTestFiles::FileSizeLimit limit(64);
         EXPECT_FALSE(VUKSafeSave::write(path, QByteArray(4096, 'x'), &error));
     }
+    EXPECT_TRUE(VUKSafeSave::isFileSystemFailure(error));
+    EXPECT_FALSE(VUKSafeSave::isDiskFull(error));
     EXPECT_EQ(error.domain(), VUKSafeSave::ErrorDomain);
     EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
     EXPECT_FALSE(error.localizedFailureReason().isEmpty());

@@ -88,7 +88,8 @@ TEST(VUKSafeSaveSyncTest, SyncsTheFileAndThenItsFolder)
 
 // Saves committed by a committer, on its thread, are synced as a save is,
 // file then folder, and one after another in the order they came; wait()
-// counts those in place, a save whose folder went is not, and the
+// counts those in place, a save whose folder went is not (and wait() tells
+// its error, once), and the
 // committer's end waits for the save it still holds.
 TEST(VUKSafeSaveSyncTest, ACommitterCommitsSavesInTheirOrderAndCountsThoseInPlace)
 {
@@ -114,7 +115,10 @@ TEST(VUKSafeSaveSyncTest, ACommitterCommitsSavesInTheirOrderAndCountsThoseInPlac
         committer.add(std::move(early));
         for (int number = 1; number <= 3; ++number)
             committer.add(page(folder, number));
-        EXPECT_EQ(committer.wait(), 3);
+        VUKError failure;
+        EXPECT_EQ(committer.wait(&failure), 3);
+        EXPECT_TRUE(VUKSafeSave::isFileSystemFailure(failure)) << "the first save's, whose folder went";
+        EXPECT_EQ(failure.userInfo().value(VUKError::FilePathKey).toString(), QDir(gone).filePath("0.png"));
         // The first save's file was synced before its folder was missed.
         const std::vector<SyncedFile> files = takeSynced();
         ASSERT_EQ(files.size(), 7u);
@@ -127,7 +131,8 @@ TEST(VUKSafeSaveSyncTest, ACommitterCommitsSavesInTheirOrderAndCountsThoseInPlac
             EXPECT_TRUE(wasSynced({turn, turn + 1}, path)) << "page " << number << " synced in its turn";
             EXPECT_TRUE(wasSynced({turn + 1, turn + 2}, folder)) << "the folder after page " << number;
         }
-        EXPECT_EQ(committer.wait(), 0) << "counted once";
+        EXPECT_EQ(committer.wait(&failure), 0) << "counted once";
+        EXPECT_FALSE(failure) << "told once";
 
         committer.add(page(folder, 5));
     }

@@ -4,10 +4,13 @@
 #include "VUKErrorPresentationAdditions.h"
 #include "VUKFPreferences.h"
 #include "VUKImageSetPanes.h"
+#include "VUKSafeSave.h"
 #include "VUKStringExtensions.h"
 #include "VUKUserDefaults.h"
+#include "VUKWTransportFailure.h"
 #include "VUKWebServicesError.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -552,12 +555,29 @@ VUKError VUKDownloadImageSetDialogModel::willPresentError(const VUKError &error)
 VUKError VUKDownloadImageSetDialogModel::presentedRunError(const RunEnd &end) const
 {
     VUKError shown = willPresentError(end.error);
-    if (end.removed > 0 && end.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch)) {
-        shown.setUserInfoValue(VUKError::LocalizedRecoverySuggestionKey,
-            QStringList{shown.localizedRecoverySuggestion(), text(QStringLiteral("IncompleteImageSetsRemoved"))}
-                .join(u' ')
-                .trimmed());
+    if (!end.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch))
+        return shown;
+    // Why the sets did not come, when it is something the user can act on:
+    // a disk that would not take them, or a connection that went away.
+    const VUKError *cause = end.error.underlyingError();
+    QString suggestion = shown.localizedRecoverySuggestion();
+    if (cause && VUKSafeSave::isFileSystemFailure(*cause)) {
+        const QString folder = QFileInfo(cause->userInfo().value(VUKError::FilePathKey).toString()).absolutePath();
+        const bool full = VUKSafeSave::isDiskFull(*cause);
+        shown.setUserInfoValue(VUKError::LocalizedDescriptionKey,
+            VUKImageSetPanes::fillFormat(
+                text(full ? QStringLiteral("DownloadDiskFull") : QStringLiteral("DownloadNotWritten")),
+                {folder, cause->localizedFailureReason()}));
+        suggestion = text(
+            full ? QStringLiteral("DownloadDiskFullSuggestion") : QStringLiteral("DownloadNotWrittenSuggestion"));
+    } else if (cause && VUKWTransportFailure::isServiceUnreachable(*cause) && end.removed > 0) {
+        // A set was cut off on its way; a reservation that could not be made
+        // lost nothing.
+        suggestion = text(QStringLiteral("DownloadConnectionLost"));
     }
+    if (end.removed > 0)
+        suggestion = QStringList{suggestion, text(QStringLiteral("IncompleteImageSetsRemoved"))}.join(u' ').trimmed();
+    shown.setUserInfoValue(VUKError::LocalizedRecoverySuggestionKey, suggestion);
     return shown;
 }
 

@@ -187,7 +187,10 @@ public:
     // error is itself.
     static VUKError willPresentError(const VUKError &error);
     // The error a run's end presents (willPresentError's), which says that
-    // sets were removed from this computer only when some were.
+    // sets were removed from this computer only when some were, and why sets
+    // failed when the user can act on it: the disk was full (or would not
+    // be written), with its folder and the system's reason, or the
+    // connection to the service was lost.
     VUKError presentedRunError(const RunEnd &end) const;
     // The message of the notice that the service has no set of the tab's kind.
     QString noSetAvailableExplanation(Tab tab) const;

@@ -16,6 +16,7 @@
 #include "VUKUnarchiver.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebService.h"
+#include "VUKWTransportFailure.h"
 #include "VUKWebServicesError.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
 {
     m_cancel = false;
     m_progress = progress;
+    m_writeFailure = VUKError();
+    m_serviceFailure = VUKError();
     {
         QMutexLocker locker(&m_resultMutex);
         m_downloadedImageSet.clear();
@@ -204,9 +207,13 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
     report(VUKDownloadProgress::Images);
     QList<VUKWBatchRecord> done;
     int failed = refused;
-    for (const VUKWBatchRecord &batch : std::as_const(kept)) {
+    // Why the last set that failed did, when the service could not be reached.
+    VUKError unreachable;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const VUKWBatchRecord &batch = kept[i];
         if (isCancelled())
             break;
+        m_serviceFailure = VUKError();
         const SetOutcome outcome = downloadSet(project, batch);
         if (outcome == SetOutcome::Cancelled)
             break;
@@ -218,6 +225,12 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             ++failed;
             ++result.removed;
             removeSet(projectId, batch.batchId());
+            unreachable = VUKWTransportFailure::isServiceUnreachable(m_serviceFailure) ? m_serviceFailure : VUKError();
+            if (m_writeFailure) {
+                // Every later set would meet the same disk: none is begun.
+                failed += int(kept.size() - i - 1);
+                break;
+            }
         }
     }
 
@@ -237,6 +250,12 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             result.error = cannotDownload(QStringLiteral("%1 of %2 image sets could not be downloaded completely.")
                                               .arg(failed)
                                               .arg(kept.size() + refused));
+            // What the user can do about it: make room on the disk, or wait
+            // for the connection to come back.
+            if (m_writeFailure)
+                result.error.setUnderlyingError(m_writeFailure);
+            else if (unreachable)
+                result.error.setUnderlyingError(unreachable);
         }
         if (!done.isEmpty()) {
             QMutexLocker locker(&m_resultMutex);
@@ -256,6 +275,8 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
     const Pass images = retry(m_pacing.imagePasses, [&] { return downloadImagesForBatchId(batchId, projectId); });
     if (images == Pass::Cancelled || isCancelled())
         return SetOutcome::Cancelled;
+    if (images == Pass::NotWritten)
+        return SetOutcome::Failed;
     if (images != Pass::Complete) {
         qCWarning(lcDownload) << "image set" << batchId << "is incomplete after the last pass";
         return SetOutcome::Failed;
@@ -264,10 +285,14 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
         const Pass keyerA = retry(m_pacing.keyerAFileAttempts, [&] {
             if (isCancelled())
                 return Pass::Cancelled;
-            return downloadArbitrationDataForBatch(batchId, projectId) ? Pass::Complete : Pass::Incomplete;
+            if (downloadArbitrationDataForBatch(batchId, projectId))
+                return Pass::Complete;
+            return m_writeFailure ? Pass::NotWritten : Pass::Incomplete;
         });
         if (keyerA == Pass::Cancelled)
             return SetOutcome::Cancelled;
+        if (keyerA == Pass::NotWritten)
+            return SetOutcome::Failed;
         if (keyerA != Pass::Complete) {
             qCWarning(lcDownload) << "keyer A's file of image set" << batchId << "did not come";
             return SetOutcome::Failed;
@@ -337,6 +362,16 @@ void VUKImageSetDownload::removeSet(const QString &projectId, std::int64_t batch
 VUKImageSetFolder VUKImageSetDownload::setFolder(const QString &projectId, std::optional<std::int64_t> batchId) const
 {
     return VUKImageSetFolder(m_services.userName, projectId, batchId);
+}
+
+void VUKImageSetDownload::noteWriteFailure(const VUKError &error)
+{
+    const QString file = error.userInfo().value(VUKError::FilePathKey).toString();
+    qCWarning(lcDownload).noquote() << "cannot write in" << QFileInfo(file).absolutePath() << "("
+                                    << QFileInfo(file).fileName() << "):" << error.localizedFailureReason()
+                                    << "- the download ends here";
+    if (!m_writeFailure)
+        m_writeFailure = error;
 }
 
 void VUKImageSetDownload::report(VUKDownloadProgress::State state)
@@ -459,7 +494,11 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
 {
     const QString folder = setFolder(projectId, batchId).imageFolder();
     VUKPrivateFolder::make(folder);
-    const QStringList listed = m_services.server->imageFileListForBatchWithId(batchId).value_or(QStringList());
+    VUKError listError;
+    const QStringList listed
+        = m_services.server->imageFileListForBatchWithId(batchId, &listError).value_or(QStringList());
+    if (listError)
+        m_serviceFailure = listError;
     if (listed.isEmpty())
         return Pass::Incomplete;
     QStringList names;
@@ -484,6 +523,10 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
     for (const QString &name : std::as_const(names)) {
         if (isCancelled())
             return Pass::Cancelled;
+        // A page that could not be put in place: the disk will not take the
+        // next one either.
+        if (pages.failure())
+            break;
         const QString path = folder + QLatin1Char('/') + name;
         if (QFileInfo::exists(path)) {
             ++present;
@@ -492,14 +535,25 @@ VUKImageSetDownload::Pass VUKImageSetDownload::downloadImagesForBatchId(std::int
         reportFile(name, present + fetched, int(names.size()));
         VUKError error;
         std::unique_ptr<VUKSafeSave::Pending> page = fetchDataFile(batchId, name, path, &error);
-        if (error)
+        if (VUKSafeSave::isFileSystemFailure(error)) {
+            noteWriteFailure(error);
+            break;
+        }
+        if (error) {
+            m_serviceFailure = error;
             break; // the service did not answer: the next pass tries again
+        }
         if (page) {
             pages.add(std::move(page));
             ++fetched;
         }
     }
-    present += pages.wait();
+    VUKError commitFailure;
+    present += pages.wait(&commitFailure);
+    if (VUKSafeSave::isFileSystemFailure(commitFailure))
+        noteWriteFailure(commitFailure);
+    if (m_writeFailure)
+        return Pass::NotWritten;
     return present == names.size() ? Pass::Complete : Pass::Incomplete;
 }
 
@@ -511,7 +565,14 @@ bool VUKImageSetDownload::downloadArbitrationDataForBatch(std::int64_t batchId, 
     if (QFileInfo::exists(path))
         return true;
     reportFile(keyerAFileName(), 0, 1);
-    return downloadDataFile(batchId, keyerAServiceFileName(), path, nullptr);
+    VUKError error;
+    if (downloadDataFile(batchId, keyerAServiceFileName(), path, &error))
+        return true;
+    if (VUKSafeSave::isFileSystemFailure(error))
+        noteWriteFailure(error);
+    else if (error)
+        m_serviceFailure = error;
+    return false;
 }
 
 // The file goes from the reply straight into a temporary file beside `path`,
@@ -520,15 +581,25 @@ bool VUKImageSetDownload::downloadDataFile(
     std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error)
 {
     const std::unique_ptr<VUKSafeSave::Pending> file = fetchDataFile(batchId, serviceName, path, error);
-    return file && file->commit();
+    return file && file->commit(error);
 }
 
 std::unique_ptr<VUKSafeSave::Pending> VUKImageSetDownload::fetchDataFile(
     std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error)
 {
-    return VUKSafeSave::prepare(path, [&](QIODevice &file) {
-        return m_services.server->downloadDataFileForBatchWithId(batchId, serviceName, file, error) && file.pos() > 0;
-    });
+    VUKError serviceError;
+    VUKError saveError;
+    std::unique_ptr<VUKSafeSave::Pending> file = VUKSafeSave::prepare(
+        path,
+        [&](QIODevice &device) {
+            return m_services.server->downloadDataFileForBatchWithId(batchId, serviceName, device, &serviceError)
+                && device.pos() > 0;
+        },
+        &saveError);
+    // A reply cut short because the file would not take its bytes is the
+    // disk's failure, not the service's.
+    VUKSetError(error, VUKSafeSave::isFileSystemFailure(saveError) ? saveError : serviceError);
+    return file;
 }
 
 // ---- Catalogue ----------------------------------------------------------------

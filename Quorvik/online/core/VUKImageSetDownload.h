@@ -65,7 +65,14 @@ class VUKWOstrelWebService;
 // written into it) is removed from the computer and the run reports
 // VUKWebServicesErrorCannotDownloadBatch ('bc!d') beside the sets that came.
 // A cancel after the reservations removes every set of the run, complete or
-// not (catalogue rows and folders). Configuration files and dictionaries
+// not (catalogue rows and folders).
+// A page or keyer A's file that this computer cannot write (the disk is full,
+// the file system failed to write, force or rename it) ends the run there,
+// without further passes: the set is removed like any failed one, the sets
+// not begun yet are not fetched, and the run's 'bc!d' carries the save's
+// error (VUKSafeSave, the system's reason and the file) as its underlying
+// error. A set that failed because the service could not be reached carries
+// the transport's error there instead. Configuration files and dictionaries
 // that do not come, or are no intact gzip member, leave the local files as
 // they were.
 class VUKImageSetDownload {
@@ -136,6 +143,9 @@ public:
 
     // After a run that brought sets: the first set's name; null before.
     QString downloadedImageSet() const;
+    // The first file of the run that this computer could not write; none so
+    // far (worker thread).
+    const VUKError &writeFailure() const { return m_writeFailure; }
 
     // ---- The steps, on the worker thread -----------------------------------
 
@@ -157,15 +167,19 @@ public:
     // The review answers document of `options`.
     static QByteArray reviewAnswersDocument(const QList<VUKWReviewOption> &options);
 
-    enum class Pass { Complete, Incomplete, BadName, Cancelled };
+    // NotWritten: a file could not be written here (see writeFailure()).
+    enum class Pass { Complete, Incomplete, BadName, Cancelled, NotWritten };
     // One pass over a set's images: fetches the listed images that are not
     // in the set's image folder yet. Complete when every listed name (each
-    // counted once) is there.
+    // counted once) is there. Ends at the first page that cannot be written.
     Pass downloadImagesForBatchId(std::int64_t batchId, const QString &projectId);
     // Keyer A's file into the set's batch folder; true when it is there.
+    // False also when it could not be written (see writeFailure()).
     bool downloadArbitrationDataForBatch(std::int64_t batchId, const QString &projectId);
     // One data file of the set, written to `path` as it arrives; true when
-    // it came whole and not empty. `error`: the service gave no usable reply.
+    // it came whole and not empty. `error`: the service gave no usable reply,
+    // or the file could not be written here (a VUKSafeSave error, which
+    // VUKSafeSave::isFileSystemFailure tells apart).
     bool downloadDataFile(std::int64_t batchId, const QString &serviceName, const QString &path, VUKError *error);
     // The same, the file's save left for its caller to commit; null when it
     // did not come whole and not empty.
@@ -200,6 +214,8 @@ private:
     void removeSet(const QString &projectId, std::int64_t batchId);
     // The user's folders and files of the project, and of one set when given.
     VUKImageSetFolder setFolder(const QString &projectId, std::optional<std::int64_t> batchId = std::nullopt) const;
+    // Notes the first file the file system refused, and logs why.
+    void noteWriteFailure(const VUKError &error);
     void report(VUKDownloadProgress::State state);
     void reportFile(const QString &fileName, int done, int total);
 
@@ -211,4 +227,8 @@ private:
     std::condition_variable m_pauseCondition;
     mutable QMutex m_resultMutex;
     QString m_downloadedImageSet;
+    // Worker thread: the first local write failure of the run, and the last
+    // error of a service call while the current set came.
+    VUKError m_writeFailure;
+    VUKError m_serviceFailure;
 };

@@ -382,6 +382,8 @@ TEST(DownloadRunEnd, TheNoticeSaysWhatHappened)
     failedCall.setUnderlyingError(VUKError(QStringLiteral("NSURLErrorDomain"), -1004));
     VUKError setFailed = VUKWebServicesErrorWithCode(VUKWebServicesErrorCannotDownloadBatch);
     setFailed.setUserInfoValue(VUKError::LocalizedFailureReasonKey, "1 of 2 image sets could not be downloaded.");
+    VUKError cutOff = setFailed;
+    cutOff.setUnderlyingError(VUKError(QStringLiteral("NSURLErrorDomain"), -1005));
     const QString couldNot = "The image sets could not be downloaded.";
     const QString later = "Try again later.";
     const QString removed
@@ -402,6 +404,9 @@ TEST(DownloadRunEnd, TheNoticeSaysWhatHappened)
         {"some failed and removed beside one that came", {{set}, setFailed, false, 2, {}, false, 1}, false, couldNot,
             removed},
         {"failed and removed, none came", {{}, setFailed, false, 1, {}, false, 1}, false, couldNot, removed},
+        {"a set cut off by a lost connection", {{}, cutOff, false, 1, {}, false, 1}, false, couldNot,
+            "The connection to the keying service was lost during the download. Try again once it is back. Image "
+            "sets that did not arrive completely were removed from this computer."},
         {"failed with nothing removed (a set of another project refused)", {{}, setFailed, false, 0, {}, false, 0},
             false, couldNot, later},
         {"the daily quota",

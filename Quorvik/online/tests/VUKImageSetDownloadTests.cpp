@@ -6,13 +6,16 @@
 #include "VUKConfigContext.h"
 #include "VUKConfigProject.h"
 #include "VUKDDataManager.h"
+#include "VUKDownloadImageSetDialogModel.h"
 #include "VUKExternalBatchUtils.h"
 #include "VUKFPathProvider.h"
 #include "VUKImageSetDownload.h"
 #include "VUKImageSetList.h"
 #include "VUKLocalBatchCatalog.h"
 #include "VUKSharedTestService.h"
+#include "VUKTestEnvironment.h"
 #include "VUKTestFiles.h"
+#include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWebServicesError.h"
@@ -28,6 +31,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -583,6 +587,30 @@ TEST_F(ImageSetDownloadTest, AServiceThatStopsAnsweringMidSetEndsTheSetAtTheIdle
     // One request a pass: the pass ends at the first call that got no answer.
     EXPECT_EQ(requestsOf("DownloadDataFile").size(), 2);
     expectNothingOfSets({83});
+}
+
+// The service stops while a set's pages come: the set is removed, and the
+// user reads that the connection was lost, not only to try again later.
+TEST_F(ImageSetDownloadTest, AServiceThatStopsMidSetTellsTheConnectionWasLost)
+{
+    serve(QJsonObject{{"batches", QJsonArray{page(84, {"0001.png", "0002.png", "0003.png"})}}});
+    RecordingProgress progress;
+    progress.onFile = [](const QString &name) {
+        if (name == "0002.png")
+            s_service->setListening(false);
+    };
+    const auto listenAgain = qScopeGuard([] { s_service->setListening(true); });
+    const auto result = run(1, 0, &progress);
+    ASSERT_EQ(s_service->calls().count("DownloadDataFile"), 1) << s_service->calls().join(' ').toStdString();
+    ASSERT_TRUE(result.error.is(VUKWebServicesErrorDomain, VUKWebServicesErrorCannotDownloadBatch));
+    VUKUserDefaults preferences(VUKTestEnvironment::homePath() + "/connection-lost.plist");
+    const VUKDownloadImageSetDialogModel model(preferences);
+    EXPECT_EQ(model.presentedRunError(VUKDownloadImageSetDialogModel::runEnd(result))
+                  .localizedRecoverySuggestion()
+                  .toStdString(),
+        "The connection to the keying service was lost during the download. Try again once it is back. Image sets "
+        "that did not arrive completely were removed from this computer.");
+    expectNothingOfSets({84});
 }
 
 // Packed files that are not an intact gzip member leave the local file alone.
