@@ -107,7 +107,8 @@ VUKOnlineService::VUKOnlineService(Dependencies dependencies)
 VUKOnlineService::~VUKOnlineService()
 {
     // A question of resumeOnlineSession() still on its way uses the keying
-    // service and the network's reachability: it ends first, within the
+    // service and the network's reachability: it ends first, within about a
+    // second after shutdown() (its calls cancelled), else within the
     // transport's time limit.
     if (m_resumeQuestion.valid())
         m_resumeQuestion.wait();

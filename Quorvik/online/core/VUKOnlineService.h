@@ -90,9 +90,10 @@ public:
 
     // The exit routine: drops the private keychain, forgets the session's
     // user and credential (no sign-out is sent) and invalidates both service
-    // objects: calls of either still under way on worker threads end (the
-    // keying service's JSON calls, every statistics call), and no further
-    // statistics call is sent, so that none outlives the service objects.
+    // objects: calls of either still under way on worker threads end within
+    // about a second (among them the question of resumeOnlineSession()), and
+    // no further SOAP call is sent, so that none keeps the program's end
+    // waiting or outlives the service objects.
     void shutdown();
 
     VUKWOstrelWebService &server() const { return *m_server; }

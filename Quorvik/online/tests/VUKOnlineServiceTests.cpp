@@ -25,6 +25,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
@@ -245,13 +246,15 @@ protected:
 
     // A session signed in offline with the kept credential while the
     // service is stopped (its host answers, `network` says so).
-    void startOfflineWhileTheServiceIsStopped(VUKReachability &network, std::unique_ptr<VUKOnlineService> &online)
+    // `timeoutMilliseconds` as makeOnline() takes it.
+    void startOfflineWhileTheServiceIsStopped(
+        VUKReachability &network, std::unique_ptr<VUKOnlineService> &online, std::int64_t timeoutMilliseconds = 1000)
     {
         storeCredential("127.0.0.1", "tester", "test-token");
         m_preferences->setObject("LastLoginSignature",
             VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
         ASSERT_TRUE(m_service->setListening(false));
-        online = makeOnline({}, 1000);
+        online = makeOnline({}, timeoutMilliseconds);
         online->setReachability(&network);
         ASSERT_TRUE(online->loginUserWithError());
     }
@@ -567,6 +570,43 @@ TEST_F(VUKOnlineServiceTest, ASessionThatEndsWhileAskingWhetherTheServiceIsBackW
     answer.join();
     serveEventsUntil([] { return false; }, 300);
     EXPECT_EQ(m_delegate.changes, told);
+}
+
+// The service is back but stalls the question whether it is (GetUserGuid).
+// The program quits meanwhile: the session's end cancels the call and ends
+// at once, not when the transport gives up a minute later, and nobody hears
+// of the question.
+TEST_F(VUKOnlineServiceTest, QuittingWhileTheServiceStallsTheReturnOnlineEndsAtOnce)
+{
+    const struct {
+        const char *name;
+        const char *stalled;
+    } rows[] = {
+        {"the question", "GetUserGuid"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        m_service->reset();
+        std::unique_ptr<VUKOnlineService> online;
+        // The transport's own time limit: a minute.
+        ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(m_reachability, online, 0));
+        serveEventsUntil([this] { return m_delegate.changes > 0; });
+        const int told = m_delegate.changes;
+        ASSERT_TRUE(m_service->setListening(true));
+        ASSERT_TRUE(m_service->script({{"behaviour", "stall"}, {"operation", row.stalled}, {"times", 1}}));
+
+        online->resumeOnlineSession();
+        ASSERT_TRUE(serveEventsUntil([this, &row] { return calls().contains(row.stalled); }));
+        QElapsedTimer quitting;
+        quitting.start();
+        online->shutdown();
+        online.reset();
+        // A failure guard only: the call is cancelled within about a second.
+        EXPECT_LT(quitting.elapsed(), 20'000) << "the end waited for the stalled call";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_delegate.changes, told);
+        m_delegate.changes = 0;
+    }
 }
 
 // Before a download or a submit, an offline session tries to go online.
