@@ -198,6 +198,9 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
 {
     int attempts = 1;
     m_cancellingSignInEndsProgram = true;
+    // The help links are refreshed under the first attempt's wait window, so
+    // that a service that does not answer keeps no one waiting unseen.
+    m_refreshLinksFirst = true;
     loginToApplication();
     while (!m_loginResult) {
         VUKError ending;
@@ -240,6 +243,8 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
 void VUKOnlineService::loginToApplication()
 {
     const auto storedCredentialPart = [this] {
+        if (std::exchange(m_refreshLinksFirst, false) && !m_waitCancelled)
+            updateLinkURLs();
         m_loginCanceled = false;
         m_loginResult = false;
         setError(VUKError());
@@ -257,10 +262,23 @@ void VUKOnlineService::loginToApplication()
         QMutexLocker locker(&m_sessionMutex);
         m_storedCredentialFailure = error;
     };
+    // Cancelling the wait goes on as a sign-in that found no service does:
+    // the calls waited for end at once and the stored credential signs in
+    // offline. Calls are sent again once the attempt's work has ended.
+    const auto cancelWait = [this] {
+        m_waitCancelled = true;
+        m_server->cancelCalls();
+        m_statsServer->cancelCalls();
+    };
     if (m_presenter)
-        m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart);
+        m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart, cancelWait);
     else
         storedCredentialPart();
+    m_refreshLinksFirst = false;
+    if (m_waitCancelled.exchange(false)) {
+        m_server->resumeCalls();
+        m_statsServer->resumeCalls();
+    }
 
     if (m_loginResult || error().is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted))
         return;
@@ -359,7 +377,7 @@ void VUKOnlineService::notifyDelegate()
 
 bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error)
 {
-    if (!isConnectedToInternet()) {
+    if (m_waitCancelled || !isConnectedToInternet()) {
         VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
         return false;
     }
@@ -373,9 +391,9 @@ bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credent
     }
     // A service that cannot be reached (stopped, not answering, its name
     // unknown) is an outage like a network that is down: the sign-in may go
-    // on offline with the stored credential. The transport's error stays
-    // with it, for the log.
-    if (VUKWTransportFailure::isServiceUnreachable(failure)) {
+    // on offline with the stored credential. So may a sign-in whose wait the
+    // user cancelled. The transport's error stays with it, for the log.
+    if (VUKWTransportFailure::isServiceUnreachable(failure) || m_waitCancelled) {
         const VUKError *transport = VUKWTransportFailure::urlError(failure);
         qCWarning(lcOnlineService) << "the keying service cannot be reached:"
                                    << (transport ? transport->localizedDescription() : QString());

@@ -133,11 +133,15 @@ public:
 
     // ---- Sign-in -----------------------------------------------------------
 
-    // The whole sign-in: up to three attempts, an alert between them. Ends
+    // The whole sign-in: the help links refreshed (updateLinkURLs), then up
+    // to three attempts, an alert between them. Ends
     // with 'clgi' when the user cancels, '!T&C' when the terms are declined,
     // 'tmla' after the third failure.
     bool loginUserWithError(VUKError *error = nullptr) override;
-    // One attempt: the stored credential under the wait window, else the sign-in dialog.
+    // One attempt: the stored credential under the wait window, else the
+    // sign-in dialog. Cancelling the wait window signs the stored credential
+    // in offline at once, as when the service cannot be reached (its calls
+    // under way are cancelled).
     void loginToApplication();
     // Whether cancelling the sign-in dialog now ends the program: true for
     // the sign-in of loginUserWithError (at start, after a sign-out), false
@@ -203,7 +207,8 @@ public:
     // Merges the statistics service's links into the table (by name; links it
     // does not list are kept) and writes the file; no answer changes nothing.
     // Nothing is asked while the statistics service's host cannot be reached.
-    void updateLinkURLs() override;
+    // loginUserWithError() calls it first, under its wait window.
+    void updateLinkURLs();
     // The link's address in the system language (en, de, fr, it, es, sv),
     // else in English; null for an unknown name.
     QString linkURLForString(const QString &linkName);
@@ -259,6 +264,10 @@ private:
     VUKFKeychain *m_keychain = nullptr;
     std::unique_ptr<VUKFKeychain> m_privateKeychain;
     // The state of the sign-in loop.
+    bool m_refreshLinksFirst = false;
+    // The user cancelled the wait window of the attempt under way (main
+    // thread; read by the attempt's worker).
+    std::atomic<bool> m_waitCancelled{false};
     bool m_loginResult = false;
     bool m_loginCanceled = false;
     bool m_cancellingSignInEndsProgram = true;

@@ -103,7 +103,8 @@ public:
     QList<VUKError> storedCredentialFailures;
     int beeps = 0;
 
-    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override
+    void runWithWaitWindow(
+        const QString &title, const std::function<void()> &work, const std::function<void()> &) override
     {
         waitTitles.append(title);
         runServingEvents(work);
