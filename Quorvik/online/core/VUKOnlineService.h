@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 class VUKExternalURLOpener;
 class VUKFKeychain;
@@ -163,11 +164,13 @@ public:
     void ensureUserOnline() override;
     // A session signed in offline (a user, no user id) whose keychain holds
     // the user's credential asks, on a worker thread, whether the keying
-    // service answers that credential again (GetUserGuid); when it does, the
-    // session signs in with it on the main thread, keeps it and tells its
+    // service answers that credential again, with the online sign-in's calls
+    // (GetUserGuid first); when they all answer, the session takes their
+    // answers on the main thread at once, keeps the credential and tells its
     // delegate, as a sign-in does -- while `stillWanted` (none: always)
     // answers true. No window is shown and nothing changes when the service
-    // still does not answer. One question at a time; main thread.
+    // still does not answer, or asks for its terms to be accepted. One
+    // question at a time; main thread.
     void resumeOnlineSession(std::function<bool()> stillWanted = {}) override;
     // The question of resumeOnlineSession() has not been answered yet.
     bool isResumingOnlineSession() const { return m_resuming; }
@@ -221,9 +224,20 @@ public:
     QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override;
 
 private:
-    // The main-thread half of resumeOnlineSession(): signs the offline
-    // session in with its credential; a failure leaves it offline as it was.
-    bool resumeOnlineWithCredential(const VUKURLCredential &credential);
+    // What the online sign-in's calls answered, to be applied to the session.
+    struct SignInAnswers {
+        QString userId;
+        std::optional<std::int32_t> role;
+        // Each empty when its call failed; none when not asked.
+        std::optional<QByteArray> symKey;
+        std::optional<QByteArray> initialVector;
+        // Both were had: they are written to their files.
+        bool keyComplete = false;
+    };
+    enum class TermsWindow { Shown, NotShown };
+    // The main-thread half of resumeOnlineSession(): the offline session
+    // takes the answers and is online with its credential.
+    void resumeOnlineWithAnswers(const SignInAnswers &answers, const VUKURLCredential &credential);
     // loginUserWithCredential() without telling the delegate.
     bool signInWithCredential(const VUKURLCredential &credential, VUKError *error);
     VUKFKeychain &defaultKeychain() const { return *m_defaultKeychain; }
@@ -231,8 +245,14 @@ private:
     void setError(const VUKError &error);
     void setUserId(const QString &userId);
     // The online sign-in's calls after the credential is set: user id, role,
-    // dictionary key and vector, terms, country. The first failure, or none.
+    // dictionary key and vector, terms, country, their answers applied to
+    // the session. The first failure, or none.
     VUKError signInSteps();
+    // The same calls, their answers kept in `answers`, touching nothing of
+    // the session; any thread. Terms still to be accepted are asked for in
+    // the terms window, or, without it, fail the sign-in ('!T&C').
+    VUKError askSignInSteps(SignInAnswers &answers, TermsWindow terms);
+    void applySignInAnswers(const SignInAnswers &answers);
     void keepCredential(const VUKURLCredential &credential);
     void storeSignature(const QByteArray &signature);
     void notifyDelegate();

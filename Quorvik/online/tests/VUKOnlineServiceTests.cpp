@@ -16,6 +16,7 @@
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelStatsWebServiceImpl.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWURLErrorDomain.h"
@@ -31,6 +32,7 @@
 #include <QJsonArray>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <curl/curl.h>
@@ -210,7 +212,7 @@ protected:
     QString home(const QString &name) const { return QDir(VUKTestEnvironment::homePath()).filePath(name); }
     QString applicationFolder() const { return home("Application Support/Quorvik"); }
 
-    // `timeoutMilliseconds`: the keying service object's idle timeout (0: its own).
+    // `timeoutMilliseconds`: the service objects' idle timeout (0: their own).
     std::unique_ptr<VUKOnlineService> makeOnline(const QString &keyingURL = {}, std::int64_t timeoutMilliseconds = 0)
     {
         VUKOnlineService::Dependencies d;
@@ -219,7 +221,10 @@ protected:
         if (timeoutMilliseconds > 0)
             server->setTimeoutMilliseconds(timeoutMilliseconds);
         d.server = std::move(server);
-        d.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(m_service->statisticsServiceUrl()));
+        auto statsServer = std::make_unique<VUKWOstrelStatsWebServiceImpl>(QUrl(m_service->statisticsServiceUrl()));
+        if (timeoutMilliseconds > 0)
+            statsServer->setTimeoutMilliseconds(timeoutMilliseconds);
+        d.statsServer = std::move(statsServer);
         d.reachability = &m_reachability;
         d.defaultKeychain = m_keychain.get();
         d.preferences = m_preferences.get();
@@ -272,9 +277,10 @@ protected:
     VUKOnlineService::AddressFetcher m_addressFetcher;
 };
 
-const QStringList FirstSignInCalls{"GET /api/oauthurl", "POST /oauth/authorize", "POST /api/exchangeocode",
-    "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetLocalizedStrings",
-    "SetTCAcceptedDate3", "GetCountryCode", "SetCountryCode"};
+// The help links are refreshed first.
+const QStringList FirstSignInCalls{"GetQuorvikLinkURLs", "GET /api/oauthurl", "POST /oauth/authorize",
+    "POST /api/exchangeocode", "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted",
+    "GetLocalizedStrings", "SetTCAcceptedDate3", "GetCountryCode", "SetCountryCode"};
 
 TEST_F(VUKOnlineServiceTest, AFirstSignInGoesThroughTheFormAndTheTermsAndKeepsTheCredential)
 {
@@ -332,8 +338,8 @@ TEST_F(VUKOnlineServiceTest, TheNextStartUsesTheStoredCredential)
     EXPECT_EQ(m_presenter.termsWindows, 0);
     EXPECT_EQ(m_presenter.waitTitles.size(), 1);
     EXPECT_EQ(calls(),
-        (QStringList{"GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetCountryCode",
-            "SetCountryCode"}));
+        (QStringList{"GetQuorvikLinkURLs", "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted",
+            "GetCountryCode", "SetCountryCode"}));
     EXPECT_EQ(online->userId(), Guid);
 }
 
@@ -380,7 +386,7 @@ TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
     EXPECT_TRUE(online->userId().isEmpty());
     EXPECT_EQ(online->userName(), "tester");
     EXPECT_EQ(m_presenter.dialogs, 0);
-    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(calls(), QStringList{"GetQuorvikLinkURLs"}) << "the keying service was asked";
 
     // The password in the keychain changed since the signature was kept.
     VUKError error;
@@ -573,10 +579,12 @@ TEST_F(VUKOnlineServiceTest, ASessionThatEndsWhileAskingWhetherTheServiceIsBackW
     EXPECT_EQ(m_delegate.changes, told);
 }
 
-// The service is back but stalls the question whether it is (GetUserGuid).
-// The program quits meanwhile: the session's end cancels the call and ends
-// at once, not when the transport gives up a minute later, and nobody hears
-// of the question.
+// The service is back but stalls the question whether it is (GetUserGuid),
+// or the sign-in's call after it. The window keeps answering meanwhile (a
+// timer of the main thread keeps firing while the call is outstanding), and
+// the program quits: the session's end cancels the call and ends at once,
+// not when the transport gives up a minute later, and nobody hears of the
+// question.
 TEST_F(VUKOnlineServiceTest, QuittingWhileTheServiceStallsTheReturnOnlineEndsAtOnce)
 {
     const struct {
@@ -584,6 +592,7 @@ TEST_F(VUKOnlineServiceTest, QuittingWhileTheServiceStallsTheReturnOnlineEndsAtO
         const char *stalled;
     } rows[] = {
         {"the question", "GetUserGuid"},
+        {"the sign-in that follows", "GetUserRole"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -598,6 +607,14 @@ TEST_F(VUKOnlineServiceTest, QuittingWhileTheServiceStallsTheReturnOnlineEndsAtO
 
         online->resumeOnlineSession();
         ASSERT_TRUE(serveEventsUntil([this, &row] { return calls().contains(row.stalled); }));
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticking.start(10);
+        EXPECT_TRUE(serveEventsUntil([&] { return ticks >= 3; }) && online->isResumingOnlineSession())
+            << "the main thread waited for the stalled call";
+        EXPECT_TRUE(online->userId().isEmpty()) << "half signed in";
+        ticking.stop();
         QElapsedTimer quitting;
         quitting.start();
         online->shutdown();
