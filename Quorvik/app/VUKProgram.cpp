@@ -188,7 +188,7 @@ VUKProgram::~VUKProgram()
     m_online->setPresenter(nullptr);
     m_online->shutdown();
     // The service calls still under way on worker threads (the keying
-    // service's JSON calls, the statistics pane's calls) were cancelled just
+    // service's calls, the statistics pane's calls) were cancelled just
     // now and end within a second; the work that made them ends here,
     // before the services it uses go.
     QThreadPool::globalInstance()->waitForDone(WorkerGrace);

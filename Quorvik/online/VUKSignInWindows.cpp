@@ -24,9 +24,10 @@ std::unique_ptr<VUKWebView> VUKSignInWindows::newWebView() const
     return m_webViews ? m_webViews() : VUKWebView::create();
 }
 
-void VUKSignInWindows::runWithWaitWindow(const QString &title, const std::function<void()> &work)
+void VUKSignInWindows::runWithWaitWindow(
+    const QString &title, const std::function<void()> &work, const std::function<void()> &cancel)
 {
-    VUKWaitLoginDialog::showWaitLoginDialog(title, work, {});
+    VUKWaitLoginDialog::showWaitLoginDialog(title, work, {}, cancel);
 }
 
 VUKSignInPresenter::DialogOutcome VUKSignInWindows::runSignInDialog(VUKOnlineService &service)

@@ -28,7 +28,8 @@ public:
     // The window the dialogs centre on; none: the screen.
     void setParentWindow(QWidget *parent) { m_parent = parent; }
 
-    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override;
+    void runWithWaitWindow(
+        const QString &title, const std::function<void()> &work, const std::function<void()> &cancel) override;
     DialogOutcome runSignInDialog(VUKOnlineService &service) override;
     TermsOutcome runTermsWindow(const QUrl &agreementsURL, const QList<VUKWLocalizedStrings> &answers) override;
     void showAlert(const QString &title, const QString &message) override;

@@ -22,7 +22,9 @@
 #include <QTemporaryFile>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -454,6 +456,55 @@ TEST_F(VUKWOstrelWebServiceTest, AServiceThatNeverAnswersIsEndedByTheIdleTimeout
     ASSERT_NE(error.underlyingError(), nullptr);
     EXPECT_EQ(error.underlyingError()->code(), VUKWURLError::TimedOut);
     EXPECT_LT(timer.elapsed(), 6000) << "ended by the idle timeout, not by the service hanging up";
+}
+
+// A worker waits for a call the service never answers. Cancelling ends it
+// within about a second, failing as cancelled, and fails the calls after it
+// without sending them until calls are resumed; invalidating (the program's
+// end) does the same for good. The service holds the call for a minute, as
+// long as the facade's own timeout: only the cancellation ends it sooner.
+TEST_F(VUKWOstrelWebServiceTest, CancellingEndsTheCallsInFlightAndSendsNoMoreUntilResumed)
+{
+    const auto expectCancelled = [](const VUKError &error) {
+        expectServiceError(error, VUKWebServicesErrorUnknown);
+        ASSERT_NE(VUKWTransportFailure::urlError(error), nullptr);
+        EXPECT_EQ(VUKWTransportFailure::urlError(error)->code(), VUKWURLError::Cancelled);
+    };
+    const std::function<void(VUKWOstrelWebServiceImpl &)> ends[] = {
+        [](VUKWOstrelWebServiceImpl &keying) { keying.cancelCalls(); },
+        [](VUKWOstrelWebServiceImpl &keying) { keying.invalidate(); },
+    };
+    for (const auto &end : ends) {
+        script("GetUserGuid", "stall");
+        const qsizetype sent = service->requests().size();
+        std::future<std::pair<QString, VUKError>> stalled = std::async(std::launch::async, [this] {
+            VUKError error;
+            QString guid = facade->userGuidWithError(&error);
+            return std::pair(guid, error);
+        });
+        for (int waited = 0; service->requests().size() == sent && waited < 400; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_EQ(service->requests().size(), sent + 1) << "the call never reached the service";
+
+        end(*facade);
+        ASSERT_EQ(stalled.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "the call still waits for the service";
+        const auto [guid, error] = stalled.get();
+        EXPECT_TRUE(guid.isNull());
+        expectCancelled(error);
+
+        VUKError later;
+        EXPECT_TRUE(facade->countryCodeWithError(&later).isNull());
+        expectCancelled(later);
+        EXPECT_EQ(service->requests().size(), sent + 1) << "a call after the cancellation was sent";
+        facade->resumeCalls();
+    }
+    // Resumed after a cancellation, calls went out again; after the
+    // invalidation they do not.
+    VUKError error;
+    EXPECT_TRUE(facade->countryCodeWithError(&error).isNull());
+    expectCancelled(error);
+    EXPECT_EQ(service->calls(), QStringList({"GetUserGuid", "GetUserGuid"}));
 }
 
 // A call that gets no response keeps its code (Unknown, or the operation's

@@ -43,7 +43,8 @@ QUrl request(const QByteArray &address, const QByteArray *postFields)
 
 } // namespace
 
-void VUKRoadPresenter::runWithWaitWindow(const QString &title, const std::function<void()> &work)
+void VUKRoadPresenter::runWithWaitWindow(
+    const QString &title, const std::function<void()> &work, const std::function<void()> &)
 {
     waitTitles.append(title);
     runServingEvents(work);

@@ -36,7 +36,8 @@ public:
     QList<VUKError> presented;
     int beeps = 0;
 
-    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override;
+    void runWithWaitWindow(
+        const QString &title, const std::function<void()> &work, const std::function<void()> &cancel) override;
     DialogOutcome runSignInDialog(VUKOnlineService &service) override;
     TermsOutcome runTermsWindow(const QUrl &agreementsURL, const QList<VUKWLocalizedStrings> &answers) override;
     void showAlert(const QString &title, const QString &message) override { alerts.append({title, message}); }

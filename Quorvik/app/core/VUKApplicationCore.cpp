@@ -48,7 +48,6 @@ void VUKApplicationCore::login()
         m_mainWindowShown = true;
         return;
     }
-    m_online->updateLinkURLs();
     VUKError error;
     if (m_online->loginUserWithError(&error)) {
         m_host.showWindow();

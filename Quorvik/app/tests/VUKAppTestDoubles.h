@@ -225,7 +225,6 @@ public:
     }
     QString userName() const override { return signedIn ? QStringLiteral("ada") : QString(); }
     bool isSignInAvailable() const override { return true; }
-    void updateLinkURLs() override { m_log.append(QStringLiteral("updateLinkURLs")); }
     bool loginUserWithError(VUKError *error) override
     {
         m_log.append(QStringLiteral("login"));
@@ -287,7 +286,6 @@ public:
     bool launchLinkURLWithString(const QString &) override { return false; }
     QString userName() const override { return {}; }
     bool isSignInAvailable() const override { return false; }
-    void updateLinkURLs() override { }
     bool loginUserWithError(VUKError *error) override
     {
         VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));

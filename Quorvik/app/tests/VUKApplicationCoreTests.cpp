@@ -73,7 +73,7 @@ TEST_F(ApplicationCoreTest, StartUpRunsItsStepsInOrder)
     EXPECT_TRUE(folderMade);
     EXPECT_TRUE(defaultsRegistered);
     EXPECT_EQ(appHost.badge, 1);
-    EXPECT_EQ(log, QStringList({"loadWindow", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_EQ(log, QStringList({"loadWindow", "login", "showWindow"}));
     EXPECT_TRUE(core.mainWindowShown());
     EXPECT_TRUE(core.applicationShouldTerminateAfterLastWindowClosed());
     EXPECT_EQ(windowHost.selectedTabIdentifier(), QStringLiteral("ImageSet"));
@@ -83,7 +83,7 @@ TEST_F(ApplicationCoreTest, AFailedSignInShowsItsErrorAndEnds)
 {
     online.loginResults.push_back(applicationError("clgi"));
     core.applicationDidFinishLaunching();
-    EXPECT_EQ(log, QStringList({"loadWindow", "updateLinkURLs", "login", "terminate"}));
+    EXPECT_EQ(log, QStringList({"loadWindow", "login", "terminate"}));
     ASSERT_EQ(appHost.shownErrors.size(), 1);
     EXPECT_EQ(appHost.shownErrors.front().code(), VUKFourCharCode("clgi"));
     EXPECT_FALSE(core.mainWindowShown());
@@ -107,7 +107,7 @@ TEST_F(ApplicationCoreTest, SigningOutFromTheImageSetModeAsksNothing)
     startSignedIn();
     online.loginResults.push_back(std::nullopt);
     core.logout();
-    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "login", "showWindow"}));
     EXPECT_TRUE(core.mainWindowShown());
 }
 
@@ -120,7 +120,7 @@ TEST_F(ApplicationCoreTest, CancellingTheSignInAfterASignOutEndsAsAtStart)
     ASSERT_TRUE(core.mainWindowShown());
     online.loginResults.push_back(applicationError("clgi"));
     core.logout();
-    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "terminate"}));
+    EXPECT_EQ(log, QStringList({"logout", "hideWindow", "login", "terminate"}));
     ASSERT_EQ(appHost.shownErrors.size(), 1);
     EXPECT_EQ(appHost.shownErrors.front().code(), VUKFourCharCode("clgi"));
     EXPECT_EQ(appHost.shownErrors.front().localizedDescription(), "Sign-in was cancelled.");
@@ -143,7 +143,7 @@ TEST_F(ApplicationCoreTest, SigningOutWhileKeyingAsksAndCancellingLeavesEverythi
     core.logout();
     online.loginResults.push_back(std::nullopt);
     appHost.pendingAnswer(1);
-    EXPECT_EQ(log.mid(2), QStringList({"logout", "hideWindow", "updateLinkURLs", "login", "showWindow"}));
+    EXPECT_EQ(log.mid(2), QStringList({"logout", "hideWindow", "login", "showWindow"}));
     EXPECT_EQ(window.nextMode(), VUKWindowControllerCore::ImageSetMode);
 }
 

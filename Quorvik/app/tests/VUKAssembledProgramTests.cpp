@@ -46,12 +46,14 @@
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
 #include "VUKUserDefaults.h"
+#include "VUKWaitLoginDialog.h"
 #include "VUKWindowController.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -369,6 +371,53 @@ TEST_F(VUKAssembledProgram, AReviewFinishedAfterAnOfflineStartSignsInFirstAndSen
     ASSERT_EQ(reviews.size(), 1);
     EXPECT_EQ(reviews[0].fields.value(QStringLiteral("userID")), userId) << "the answers went without the user";
     EXPECT_EQ(reviews[0].fields.value(QStringLiteral("reviewOptionID")), QString::number(chosen));
+}
+
+// A start while the service takes every connection and never answers: the
+// wait window says at once that it signs in, not when the first call gives
+// up a minute later, and its Cancel goes on offline at once, as a start
+// that finds the service stopped does. Quitting then ends at once too.
+TEST_F(VUKAssembledProgram, AStartWithAStalledServiceSaysItSignsInAndItsCancelGoesOnOffline)
+{
+    // A first start online keeps what an offline start checks.
+    ASSERT_NO_FATAL_FAILURE(start());
+    quit();
+    ASSERT_TRUE(m_service->script({{"behaviour", "stall"}, {"operation", "*"}, {"times", -1}}));
+
+    // The deadlines below are failure guards only: each call stalls for a minute.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 shownAfter = -1;
+    qint64 cancelledAfter = -1;
+    QString title;
+    bool cancelShown = false;
+    VUKWaitLoginDialog::setShownHook([&](VUKWaitLoginDialog *dialog) {
+        shownAfter = clock.elapsed();
+        title = dialog->windowTitle();
+        // Once the sign-in waits for the service.
+        serveEventsUntil([this] { return m_service->calls().contains(QStringLiteral("GetUserGuid")); });
+        auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancelButton"));
+        cancelShown = cancel && cancel->isVisible();
+        if (!cancelShown)
+            return;
+        cancelledAfter = clock.elapsed();
+        cancel->click();
+    });
+    ASSERT_NO_FATAL_FAILURE(start());
+    VUKWaitLoginDialog::setShownHook(nullptr);
+    const qint64 windowAfter = clock.elapsed();
+
+    EXPECT_EQ(title, VUKBundle::text(QStringLiteral("LoggingIn")));
+    EXPECT_GE(shownAfter, 0);
+    EXPECT_LT(shownAfter, 20'000) << "nothing was on the screen while the service was asked";
+    ASSERT_TRUE(cancelShown) << "the wait had no Cancel";
+    EXPECT_LT(windowAfter - cancelledAfter, 20'000) << "the Cancel waited for the service";
+    EXPECT_TRUE(m_program->onlineService().userId().isEmpty());
+    EXPECT_EQ(m_program->onlineService().userName(), m_service->demo().value(QStringLiteral("user")).toString())
+        << "the session is not the offline one of the stored credential";
+    clock.restart();
+    quit();
+    EXPECT_LT(clock.elapsed(), 20'000) << "quitting waited for the service";
 }
 
 // A start while the service is stopped works offline and the welcome says

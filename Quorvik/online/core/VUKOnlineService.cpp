@@ -110,7 +110,8 @@ VUKOnlineService::VUKOnlineService(Dependencies dependencies)
 VUKOnlineService::~VUKOnlineService()
 {
     // A question of resumeOnlineSession() still on its way uses the keying
-    // service and the network's reachability: it ends first, within the
+    // service and the network's reachability: it ends first, within about a
+    // second after shutdown() (its calls cancelled), else within the
     // transport's time limit.
     if (m_resumeQuestion.valid())
         m_resumeQuestion.wait();
@@ -200,6 +201,9 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
 {
     int attempts = 1;
     m_cancellingSignInEndsProgram = true;
+    // The help links are refreshed under the first attempt's wait window, so
+    // that a service that does not answer keeps no one waiting unseen.
+    m_refreshLinksFirst = true;
     loginToApplication();
     while (!m_loginResult) {
         VUKError ending;
@@ -242,6 +246,8 @@ bool VUKOnlineService::loginUserWithError(VUKError *error)
 void VUKOnlineService::loginToApplication()
 {
     const auto storedCredentialPart = [this] {
+        if (std::exchange(m_refreshLinksFirst, false) && !m_waitCancelled)
+            updateLinkURLs();
         m_loginCanceled = false;
         m_loginResult = false;
         setError(VUKError());
@@ -259,10 +265,23 @@ void VUKOnlineService::loginToApplication()
         QMutexLocker locker(&m_sessionMutex);
         m_storedCredentialFailure = error;
     };
+    // Cancelling the wait goes on as a sign-in that found no service does:
+    // the calls waited for end at once and the stored credential signs in
+    // offline. Calls are sent again once the attempt's work has ended.
+    const auto cancelWait = [this] {
+        m_waitCancelled = true;
+        m_server->cancelCalls();
+        m_statsServer->cancelCalls();
+    };
     if (m_presenter)
-        m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart);
+        m_presenter->runWithWaitWindow(VUKBundle::text(QStringLiteral("LoggingIn")), storedCredentialPart, cancelWait);
     else
         storedCredentialPart();
+    m_refreshLinksFirst = false;
+    if (m_waitCancelled.exchange(false)) {
+        m_server->resumeCalls();
+        m_statsServer->resumeCalls();
+    }
 
     if (m_loginResult || error().is(VUKApplicationError::Domain, VUKApplicationError::TermsNotAccepted))
         return;
@@ -373,7 +392,7 @@ void VUKOnlineService::notifyDelegate()
 
 bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credential, VUKError *error)
 {
-    if (!isConnectedToInternet()) {
+    if (m_waitCancelled || !isConnectedToInternet()) {
         VUKSetError(error, VUKApplicationError::make(VUKApplicationError::LoginNoConnection));
         return false;
     }
@@ -387,9 +406,9 @@ bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credent
     }
     // A service that cannot be reached (stopped, not answering, its name
     // unknown) is an outage like a network that is down: the sign-in may go
-    // on offline with the stored credential. The transport's error stays
-    // with it, for the log.
-    if (VUKWTransportFailure::isServiceUnreachable(failure)) {
+    // on offline with the stored credential. So may a sign-in whose wait the
+    // user cancelled. The transport's error stays with it, for the log.
+    if (VUKWTransportFailure::isServiceUnreachable(failure) || m_waitCancelled) {
         const VUKError *transport = VUKWTransportFailure::urlError(failure);
         qCWarning(lcOnlineService) << "the keying service cannot be reached:"
                                    << (transport ? transport->localizedDescription() : QString());
@@ -404,6 +423,14 @@ bool VUKOnlineService::onlineLoginWithCredential(const VUKURLCredential &credent
 
 VUKError VUKOnlineService::signInSteps()
 {
+    SignInAnswers answers;
+    const VUKError failure = askSignInSteps(answers, TermsWindow::Shown);
+    applySignInAnswers(answers);
+    return failure;
+}
+
+VUKError VUKOnlineService::askSignInSteps(SignInAnswers &answers, TermsWindow terms)
+{
     VUKError failure;
     const QString guid = m_server->userGuidWithError(&failure);
     if (failure)
@@ -412,30 +439,51 @@ VUKError VUKOnlineService::signInSteps()
     // would act as an offline one (no statistics, votes or survey answers).
     if (guid.isEmpty())
         return VUKApplicationError::make(VUKApplicationError::LoginNoUserId);
-    setUserId(guid);
+    answers.userId = guid;
 
     const std::int32_t role = m_server->userRoleWithId(guid, &failure);
     if (failure)
         return failure;
-    m_isArbiter = role == ArbiterRole;
+    answers.role = role;
 
+    // A failed call leaves its value empty.
     const QByteArray key = m_server->symKeyWithError(&failure);
-    m_dictionaryKey.setSymKey(failure ? QByteArray() : key);
+    answers.symKey = failure ? QByteArray() : key;
     if (failure)
         return failure;
     const QByteArray vector = m_server->initialVectorWithError(&failure);
-    m_dictionaryKey.setInitialVector(failure ? QByteArray() : vector);
+    answers.initialVector = failure ? QByteArray() : vector;
     if (failure)
         return failure;
-    m_dictionaryKey.writeFiles();
+    answers.keyComplete = true;
 
-    if (!acceptsTermsAndConditionsWithError(&failure))
+    if (terms == TermsWindow::NotShown) {
+        // Terms still to be accepted need the user: the session stays as it
+        // is until the user signs in.
+        if (!m_server->isTCAcceptedWithError(&failure))
+            return failure ? failure : VUKApplicationError::make(VUKApplicationError::TermsNotAccepted);
+    } else if (!acceptsTermsAndConditionsWithError(&failure)) {
         return failure;
+    }
     const QString country = m_server->countryCodeWithError(&failure);
     if (failure)
         return failure;
     m_server->setCountryCode(country.isEmpty() ? QStringLiteral("en") : country, &failure);
     return failure;
+}
+
+void VUKOnlineService::applySignInAnswers(const SignInAnswers &answers)
+{
+    if (!answers.userId.isEmpty())
+        setUserId(answers.userId);
+    if (answers.role)
+        m_isArbiter = *answers.role == ArbiterRole;
+    if (answers.symKey)
+        m_dictionaryKey.setSymKey(*answers.symKey);
+    if (answers.initialVector)
+        m_dictionaryKey.setInitialVector(*answers.initialVector);
+    if (answers.keyComplete)
+        m_dictionaryKey.writeFiles();
 }
 
 bool VUKOnlineService::acceptsTermsAndConditionsWithError(VUKError *error)
@@ -499,19 +547,26 @@ void VUKOnlineService::resumeOnlineSession(std::function<bool()> stillWanted)
         return;
     const VUKURLCredential credential = found->first();
     m_resuming = true;
-    // The question may wait on the network: it is asked off the main thread,
-    // with the credential the session already holds, touching nothing of the
-    // session (the destructor waits for it).
+    // The question and the sign-in's calls that follow it may wait on the
+    // network: they are asked off the main thread, with the credential the
+    // session already holds, touching nothing of the session (the destructor
+    // waits for them). Their answers are applied on the main thread at once,
+    // so the session is never half signed in while the window is in use.
     const auto ask = [this, alive = std::weak_ptr<int>(m_lifetime), credential, stillWanted,
                          reachability = m_reachability, host = m_server->serviceURL().host()] {
-        VUKError failure;
-        const bool answers
-            = reachability->isHostReachable(host) && !m_server->userGuidWithError(&failure).isEmpty() && !failure;
-        VUKAsyncWork::later(alive, [this, answers, credential, stillWanted] {
+        SignInAnswers answers;
+        bool signedIn = false;
+        if (reachability->isHostReachable(host)) {
+            const VUKError failure = askSignInSteps(answers, TermsWindow::NotShown);
+            signedIn = !failure;
+            if (failure)
+                qCInfo(lcOnlineService) << "the offline session stays offline:" << failure.localizedDescription();
+        }
+        VUKAsyncWork::later(alive, [this, signedIn, answers, credential, stillWanted] {
             m_resuming = false;
-            if (answers && userId().isEmpty() && m_server->userName() == credential.user()
+            if (signedIn && userId().isEmpty() && m_server->userName() == credential.user()
                 && (!stillWanted || stillWanted()))
-                resumeOnlineWithCredential(credential);
+                resumeOnlineWithAnswers(answers, credential);
         });
     };
     try {
@@ -521,20 +576,12 @@ void VUKOnlineService::resumeOnlineSession(std::function<bool()> stillWanted)
     }
 }
 
-bool VUKOnlineService::resumeOnlineWithCredential(const VUKURLCredential &credential)
+void VUKOnlineService::resumeOnlineWithAnswers(const SignInAnswers &answers, const VUKURLCredential &credential)
 {
-    VUKError failure;
-    if (!onlineLoginWithCredential(credential, &failure)) {
-        // Still the offline session it was: its user and credential stay.
-        m_server->setUserName(credential.user(), credential.password());
-        setUserId(QString());
-        qCInfo(lcOnlineService) << "the offline session stays offline:" << failure.localizedDescription();
-        return false;
-    }
+    applySignInAnswers(answers);
     m_offline = false;
     keepCredential(credential);
     notifyDelegate();
-    return true;
 }
 
 void VUKOnlineService::ensureUserOnline()

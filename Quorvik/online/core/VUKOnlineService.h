@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 class VUKExternalURLOpener;
 class VUKFKeychain;
@@ -93,9 +94,10 @@ public:
 
     // The exit routine: drops the private keychain, forgets the session's
     // user and credential (no sign-out is sent) and invalidates both service
-    // objects: calls of either still under way on worker threads end (the
-    // keying service's JSON calls, every statistics call), and no further
-    // statistics call is sent, so that none outlives the service objects.
+    // objects: calls of either still under way on worker threads end within
+    // about a second (among them the question of resumeOnlineSession()), and
+    // no further SOAP call is sent, so that none keeps the program's end
+    // waiting or outlives the service objects.
     void shutdown();
 
     VUKWOstrelWebService &server() const { return *m_server; }
@@ -135,11 +137,15 @@ public:
 
     // ---- Sign-in -----------------------------------------------------------
 
-    // The whole sign-in: up to three attempts, an alert between them. Ends
+    // The whole sign-in: the help links refreshed (updateLinkURLs), then up
+    // to three attempts, an alert between them. Ends
     // with 'clgi' when the user cancels, '!T&C' when the terms are declined,
     // 'tmla' after the third failure.
     bool loginUserWithError(VUKError *error = nullptr) override;
-    // One attempt: the stored credential under the wait window, else the sign-in dialog.
+    // One attempt: the stored credential under the wait window, else the
+    // sign-in dialog. Cancelling the wait window signs the stored credential
+    // in offline at once, as when the service cannot be reached (its calls
+    // under way are cancelled).
     void loginToApplication();
     // Whether cancelling the sign-in dialog now ends the program: true for
     // the sign-in of loginUserWithError (at start, after a sign-out), false
@@ -161,11 +167,13 @@ public:
     void ensureUserOnline() override;
     // A session signed in offline (a user, no user id) whose keychain holds
     // the user's credential asks, on a worker thread, whether the keying
-    // service answers that credential again (GetUserGuid); when it does, the
-    // session signs in with it on the main thread, keeps it and tells its
+    // service answers that credential again, with the online sign-in's calls
+    // (GetUserGuid first); when they all answer, the session takes their
+    // answers on the main thread at once, keeps the credential and tells its
     // delegate, as a sign-in does -- while `stillWanted` (none: always)
     // answers true. No window is shown and nothing changes when the service
-    // still does not answer. One question at a time; main thread.
+    // still does not answer, or asks for its terms to be accepted. One
+    // question at a time; main thread.
     void resumeOnlineSession(std::function<bool()> stillWanted = {}) override;
     // The question of resumeOnlineSession() has not been answered yet.
     bool isResumingOnlineSession() const { return m_resuming; }
@@ -205,7 +213,8 @@ public:
     // Merges the statistics service's links into the table (by name; links it
     // does not list are kept) and writes the file; no answer changes nothing.
     // Nothing is asked while the statistics service's host cannot be reached.
-    void updateLinkURLs() override;
+    // loginUserWithError() calls it first, under its wait window.
+    void updateLinkURLs();
     // The link's address in the system language (en, de, fr, it, es, sv),
     // else in English; null for an unknown name.
     QString linkURLForString(const QString &linkName);
@@ -218,9 +227,20 @@ public:
     QString wikiURLForProjectName(const QString &projectName, const QString &docName, const QString &langCode) override;
 
 private:
-    // The main-thread half of resumeOnlineSession(): signs the offline
-    // session in with its credential; a failure leaves it offline as it was.
-    bool resumeOnlineWithCredential(const VUKURLCredential &credential);
+    // What the online sign-in's calls answered, to be applied to the session.
+    struct SignInAnswers {
+        QString userId;
+        std::optional<std::int32_t> role;
+        // Each empty when its call failed; none when not asked.
+        std::optional<QByteArray> symKey;
+        std::optional<QByteArray> initialVector;
+        // Both were had: they are written to their files.
+        bool keyComplete = false;
+    };
+    enum class TermsWindow { Shown, NotShown };
+    // The main-thread half of resumeOnlineSession(): the offline session
+    // takes the answers and is online with its credential.
+    void resumeOnlineWithAnswers(const SignInAnswers &answers, const VUKURLCredential &credential);
     // loginUserWithCredential() without telling the delegate.
     bool signInWithCredential(const VUKURLCredential &credential, VUKError *error);
     // The default keychain's credentials of the service to sign in with, in
@@ -231,8 +251,14 @@ private:
     void setError(const VUKError &error);
     void setUserId(const QString &userId);
     // The online sign-in's calls after the credential is set: user id, role,
-    // dictionary key and vector, terms, country. The first failure, or none.
+    // dictionary key and vector, terms, country, their answers applied to
+    // the session. The first failure, or none.
     VUKError signInSteps();
+    // The same calls, their answers kept in `answers`, touching nothing of
+    // the session; any thread. Terms still to be accepted are asked for in
+    // the terms window, or, without it, fail the sign-in ('!T&C').
+    VUKError askSignInSteps(SignInAnswers &answers, TermsWindow terms);
+    void applySignInAnswers(const SignInAnswers &answers);
     void keepCredential(const VUKURLCredential &credential);
     void storeSignature(const QByteArray &signature);
     void notifyDelegate();
@@ -264,6 +290,10 @@ private:
     VUKFKeychain *m_keychain = nullptr;
     std::unique_ptr<VUKFKeychain> m_privateKeychain;
     // The state of the sign-in loop.
+    bool m_refreshLinksFirst = false;
+    // The user cancelled the wait window of the attempt under way (main
+    // thread; read by the attempt's worker).
+    std::atomic<bool> m_waitCancelled{false};
     bool m_loginResult = false;
     bool m_loginCanceled = false;
     bool m_cancellingSignInEndsProgram = true;

@@ -38,7 +38,12 @@ public:
     // Shows a modal wait window titled `title` while `work` runs on a worker
     // thread, and returns once the work has ended. The main thread keeps
     // serving events meanwhile (the work may need it, for the terms window).
-    virtual void runWithWaitWindow(const QString &title, const std::function<void()> &work) = 0;
+    // The window's Cancel (and Escape) runs `cancel` once, on the main
+    // thread, to make the work end early; still it returns only once the
+    // work has ended.
+    virtual void runWithWaitWindow(
+        const QString &title, const std::function<void()> &work, const std::function<void()> &cancel)
+        = 0;
     // Runs the sign-in dialog modally; it signs in through
     // VUKOnlineService::loginUserWithCredential on a worker thread.
     virtual DialogOutcome runSignInDialog(VUKOnlineService &service) = 0;

@@ -16,6 +16,7 @@
 #include "VUKTestService.h"
 #include "VUKUserDefaults.h"
 #include "VUKWOstrelStatsWebService.h"
+#include "VUKWOstrelStatsWebServiceImpl.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 #include "VUKWURLErrorDomain.h"
@@ -25,11 +26,13 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <curl/curl.h>
@@ -102,7 +105,8 @@ public:
     QList<VUKError> storedCredentialFailures;
     int beeps = 0;
 
-    void runWithWaitWindow(const QString &title, const std::function<void()> &work) override
+    void runWithWaitWindow(
+        const QString &title, const std::function<void()> &work, const std::function<void()> &) override
     {
         waitTitles.append(title);
         runServingEvents(work);
@@ -208,7 +212,7 @@ protected:
     QString home(const QString &name) const { return QDir(VUKTestEnvironment::homePath()).filePath(name); }
     QString applicationFolder() const { return home("Application Support/Quorvik"); }
 
-    // `timeoutMilliseconds`: the keying service object's idle timeout (0: its own).
+    // `timeoutMilliseconds`: the service objects' idle timeout (0: their own).
     std::unique_ptr<VUKOnlineService> makeOnline(const QString &keyingURL = {}, std::int64_t timeoutMilliseconds = 0)
     {
         VUKOnlineService::Dependencies d;
@@ -217,7 +221,10 @@ protected:
         if (timeoutMilliseconds > 0)
             server->setTimeoutMilliseconds(timeoutMilliseconds);
         d.server = std::move(server);
-        d.statsServer = VUKWOstrelStatsWebService::newServiceWithURL(QUrl(m_service->statisticsServiceUrl()));
+        auto statsServer = std::make_unique<VUKWOstrelStatsWebServiceImpl>(QUrl(m_service->statisticsServiceUrl()));
+        if (timeoutMilliseconds > 0)
+            statsServer->setTimeoutMilliseconds(timeoutMilliseconds);
+        d.statsServer = std::move(statsServer);
         d.reachability = &m_reachability;
         d.defaultKeychain = m_keychain.get();
         d.preferences = m_preferences.get();
@@ -245,13 +252,15 @@ protected:
 
     // A session signed in offline with the kept credential while the
     // service is stopped (its host answers, `network` says so).
-    void startOfflineWhileTheServiceIsStopped(VUKReachability &network, std::unique_ptr<VUKOnlineService> &online)
+    // `timeoutMilliseconds` as makeOnline() takes it.
+    void startOfflineWhileTheServiceIsStopped(
+        VUKReachability &network, std::unique_ptr<VUKOnlineService> &online, std::int64_t timeoutMilliseconds = 1000)
     {
         storeCredential("127.0.0.1", "tester", "test-token");
         m_preferences->setObject("LastLoginSignature",
             VUKLoginSignature::of(VUKURLCredential("tester", "test-token", Persistence::Permanent)));
         ASSERT_TRUE(m_service->setListening(false));
-        online = makeOnline({}, 1000);
+        online = makeOnline({}, timeoutMilliseconds);
         online->setReachability(&network);
         ASSERT_TRUE(online->loginUserWithError());
     }
@@ -268,9 +277,10 @@ protected:
     VUKOnlineService::AddressFetcher m_addressFetcher;
 };
 
-const QStringList FirstSignInCalls{"GET /api/oauthurl", "POST /oauth/authorize", "POST /api/exchangeocode",
-    "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetLocalizedStrings",
-    "SetTCAcceptedDate3", "GetCountryCode", "SetCountryCode"};
+// The help links are refreshed first.
+const QStringList FirstSignInCalls{"GetQuorvikLinkURLs", "GET /api/oauthurl", "POST /oauth/authorize",
+    "POST /api/exchangeocode", "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted",
+    "GetLocalizedStrings", "SetTCAcceptedDate3", "GetCountryCode", "SetCountryCode"};
 
 TEST_F(VUKOnlineServiceTest, AFirstSignInGoesThroughTheFormAndTheTermsAndKeepsTheCredential)
 {
@@ -328,8 +338,8 @@ TEST_F(VUKOnlineServiceTest, TheNextStartUsesTheStoredCredential)
     EXPECT_EQ(m_presenter.termsWindows, 0);
     EXPECT_EQ(m_presenter.waitTitles.size(), 1);
     EXPECT_EQ(calls(),
-        (QStringList{"GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted", "GetCountryCode",
-            "SetCountryCode"}));
+        (QStringList{"GetQuorvikLinkURLs", "GetUserGuid", "GetUserRole", "GetSymKey", "GetInitVector", "TCAccepted",
+            "GetCountryCode", "SetCountryCode"}));
     EXPECT_EQ(online->userId(), Guid);
 }
 
@@ -424,7 +434,7 @@ TEST_F(VUKOnlineServiceTest, AnOfflineStartChecksTheStoredSignature)
     EXPECT_TRUE(online->userId().isEmpty());
     EXPECT_EQ(online->userName(), "tester");
     EXPECT_EQ(m_presenter.dialogs, 0);
-    EXPECT_TRUE(calls().isEmpty());
+    EXPECT_EQ(calls(), QStringList{"GetQuorvikLinkURLs"}) << "the keying service was asked";
 
     // The password in the keychain changed since the signature was kept.
     VUKError error;
@@ -615,6 +625,54 @@ TEST_F(VUKOnlineServiceTest, ASessionThatEndsWhileAskingWhetherTheServiceIsBackW
     answer.join();
     serveEventsUntil([] { return false; }, 300);
     EXPECT_EQ(m_delegate.changes, told);
+}
+
+// The service is back but stalls the question whether it is (GetUserGuid),
+// or the sign-in's call after it. The window keeps answering meanwhile (a
+// timer of the main thread keeps firing while the call is outstanding), and
+// the program quits: the session's end cancels the call and ends at once,
+// not when the transport gives up a minute later, and nobody hears of the
+// question.
+TEST_F(VUKOnlineServiceTest, QuittingWhileTheServiceStallsTheReturnOnlineEndsAtOnce)
+{
+    const struct {
+        const char *name;
+        const char *stalled;
+    } rows[] = {
+        {"the question", "GetUserGuid"},
+        {"the sign-in that follows", "GetUserRole"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        m_service->reset();
+        std::unique_ptr<VUKOnlineService> online;
+        // The transport's own time limit: a minute.
+        ASSERT_NO_FATAL_FAILURE(startOfflineWhileTheServiceIsStopped(m_reachability, online, 0));
+        serveEventsUntil([this] { return m_delegate.changes > 0; });
+        const int told = m_delegate.changes;
+        ASSERT_TRUE(m_service->setListening(true));
+        ASSERT_TRUE(m_service->script({{"behaviour", "stall"}, {"operation", row.stalled}, {"times", 1}}));
+
+        online->resumeOnlineSession();
+        ASSERT_TRUE(serveEventsUntil([this, &row] { return calls().contains(row.stalled); }));
+        int ticks = 0;
+        QTimer ticking;
+        QObject::connect(&ticking, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticking.start(10);
+        EXPECT_TRUE(serveEventsUntil([&] { return ticks >= 3; }) && online->isResumingOnlineSession())
+            << "the main thread waited for the stalled call";
+        EXPECT_TRUE(online->userId().isEmpty()) << "half signed in";
+        ticking.stop();
+        QElapsedTimer quitting;
+        quitting.start();
+        online->shutdown();
+        online.reset();
+        // A failure guard only: the call is cancelled within about a second.
+        EXPECT_LT(quitting.elapsed(), 20'000) << "the end waited for the stalled call";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_delegate.changes, told);
+        m_delegate.changes = 0;
+    }
 }
 
 // Before a download or a submit, an offline session tries to go online.

@@ -20,10 +20,9 @@ public:
     // False when this build cannot sign in at all: the application then shows
     // its window without a signed-in user instead of asking for credentials.
     virtual bool isSignInAvailable() const = 0;
-    // Refreshes the help-link table from the statistics service.
-    virtual void updateLinkURLs() = 0;
-    // Signs in (a stored credential first, else the sign-in dialog); false with
-    // the application error in `error` when cancelled or failed.
+    // Signs in (the help-link table refreshed and a stored credential tried
+    // under a wait window that shows at once, else the sign-in dialog); false
+    // with the application error in `error` when cancelled or failed.
     virtual bool loginUserWithError(VUKError *error) = 0;
     // Forgets the user's credentials and tells the keying service.
     virtual void logoutUser() = 0;

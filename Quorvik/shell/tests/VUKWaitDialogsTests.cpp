@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -36,7 +37,8 @@ TEST(VUKWaitLoginDialog, ReturnsOnlyAfterTheFinishRanWhileEventsKeepFlowing)
     VUKWaitLoginDialog::setShownHook([&](VUKWaitLoginDialog *dialog) {
         shownTitle = dialog->windowTitle();
         indicatorRan = VUKProgressIndicator::isAnimating(dialog->waitIndicator());
-        // Escape does not end the wait.
+        // Escape does not end the wait, nor is there a Cancel without a cancel step.
+        EXPECT_EQ(dialog->cancelButton(), nullptr);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTimer::singleShot(10, dialog, [&] { eventHandled.release(); });
     });
@@ -57,6 +59,40 @@ TEST(VUKWaitLoginDialog, ReturnsOnlyAfterTheFinishRanWhileEventsKeepFlowing)
     EXPECT_EQ(finishThread, mainThread());
     EXPECT_EQ(shownTitle, QStringLiteral("Signing in"));
     EXPECT_TRUE(indicatorRan);
+}
+
+// Given a cancel step, the window offers Cancel: it (or Escape) runs the step
+// once, on the main thread, and the window still waits for the work the
+// step is to end early.
+TEST(VUKWaitLoginDialog, ItsCancelRunsTheCancelStepOnceAndStillWaitsForTheWork)
+{
+    std::binary_semaphore cancelled{0};
+    int cancels = 0;
+    bool cancelOnMainThread = false;
+    bool buttonShown = false;
+    std::atomic<bool> workEndedByCancel{false};
+    bool finishedAfterWork = false;
+    VUKWaitLoginDialog::setShownHook([&](VUKWaitLoginDialog *dialog) {
+        QPushButton *cancel = dialog->cancelButton();
+        buttonShown = cancel && cancel->isVisible() && cancel->isEnabled();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        if (cancel)
+            cancel->click(); // again: nothing more
+    });
+    VUKWaitLoginDialog::showWaitLoginDialog(
+        QStringLiteral("Signing in"), [&] { workEndedByCancel = cancelled.try_acquire_for(std::chrono::seconds(10)); },
+        [&] { finishedAfterWork = workEndedByCancel; },
+        [&] {
+            ++cancels;
+            cancelOnMainThread = QThread::currentThread() == mainThread();
+            cancelled.release();
+        });
+    VUKWaitLoginDialog::setShownHook(nullptr);
+    EXPECT_TRUE(buttonShown);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(cancelOnMainThread);
+    EXPECT_TRUE(workEndedByCancel);
+    EXPECT_TRUE(finishedAfterWork);
 }
 
 TEST(VUKWaitLoginDialog, WithoutWorkTheFinishStillRuns)

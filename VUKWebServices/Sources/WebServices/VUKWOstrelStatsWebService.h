@@ -48,6 +48,12 @@ public:
     // outlives this object or what its caller lent it. Returns at once;
     // cannot be undone. Does nothing here.
     virtual void invalidate() { }
+    // The same until resumeCalls(): a user who stops waiting for the service
+    // (the sign-in's wait window) ends the calls it waits for. Any thread;
+    // does nothing here.
+    virtual void cancelCalls() { }
+    // Sends later calls again after cancelCalls(), not after invalidate().
+    virtual void resumeCalls() { }
 
     // GetLiveWsUrl, GetStagingWsUrl, ...: the service's texts, null when the
     // answer holds none.

@@ -21,14 +21,15 @@ Result VUKWOstrelStatsWebServiceImpl::perform(
     const char *operation, const std::function<Result(VUKSoapStub &stub, VUKSoapEnvironment &env)> &send) const
 {
     Result result{};
-    if (m_invalidated->load())
+    const VUKSoapCancelFlag cancelFlag = m_cancellation.flag();
+    if (cancelFlag->load())
         return result;
     const std::int64_t timeout = m_timeoutMilliseconds.load();
     const auto makeStubCreation = [&](const VUKWServiceContext &context) {
         auto stubCreation = std::make_unique<VUKWServiceStubCreation>(context, *this);
         stubCreation->setRequiresSecureTransport(true);
         stubCreation->setTimeoutMilliseconds(timeout);
-        stubCreation->setCancelFlag(m_invalidated);
+        stubCreation->setCancelFlag(cancelFlag);
         return stubCreation;
     };
     const bool ran = VUKWServiceCall::performServiceOperationSynchronously(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKWCallCancellation.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWServiceStubCreationDataProvider.h"
 
@@ -25,7 +26,9 @@ public:
     ~VUKWOstrelStatsWebServiceImpl() override;
 
     QUrl serviceURL() const override { return m_serviceURL; }
-    void invalidate() override { m_invalidated->store(true); }
+    void invalidate() override { m_cancellation.invalidate(); }
+    void cancelCalls() override { m_cancellation.cancel(); }
+    void resumeCalls() override { m_cancellation.rearm(); }
 
     // How long a call may wait for the service without a byte moving (60 s
     // unless set; the transport counts whole seconds from 1000 ms).
@@ -78,6 +81,6 @@ private:
 
     const QUrl m_serviceURL;
     std::atomic<std::int64_t> m_timeoutMilliseconds;
-    // Raised by `invalidate`: the cancel flag of every call.
-    const std::shared_ptr<std::atomic<bool>> m_invalidated = std::make_shared<std::atomic<bool>>(false);
+    // The cancel flag of every call.
+    VUKWCallCancellation m_cancellation;
 };

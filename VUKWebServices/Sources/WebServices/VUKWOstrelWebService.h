@@ -76,10 +76,21 @@ public:
     // The signed-in user's name, or null.
     virtual QString userName() const = 0;
     // Cancels every JSON call in flight and lets the facade's transfer
-    // thread and queue go; a later JSON call makes new ones. The application
-    // calls it at process exit; the SOAP methods do not depend on it. Returns
-    // at once. Does nothing here.
+    // thread and queue go; a later JSON call makes new ones. Ends every SOAP
+    // call in flight within about a second, failing as cancelled (Unknown
+    // with the transfer's NSURLErrorDomain -999 as underlying error), and
+    // fails every later SOAP call so before anything is sent: the
+    // application calls it at process exit, so that no call on a worker
+    // thread keeps the program waiting for the service. Returns at once;
+    // for the SOAP calls it cannot be undone. Does nothing here.
     virtual void invalidate() { }
+    // Ends the SOAP calls in flight and fails later ones, as invalidate()
+    // does, until resumeCalls(): a user who stops waiting for the service
+    // (the sign-in's wait window) ends the calls it waits for. Any thread;
+    // does nothing here.
+    virtual void cancelCalls() { }
+    // Sends later SOAP calls again after cancelCalls(), not after invalidate().
+    virtual void resumeCalls() { }
 
     using FetchAuthorizationFormURLCompletion
         = std::function<void(const std::optional<VUKWAuthorizationForm> &form, const VUKError &error)>;

@@ -17,6 +17,7 @@
 #include "VUKWServiceCall.h"
 #include "VUKWServiceContext.h"
 #include "VUKWServiceOperationQueue.h"
+#include "VUKWURLErrorDomain.h"
 #include "VUKWURLSession.h"
 #include "VUKWebServicesError.h"
 #include "axis2_stub_OstrelWebService.h"
@@ -61,12 +62,22 @@ Result VUKWOstrelWebServiceImpl::perform(const char *operation, VUKError *error,
     VUKWReply<Result> reply;
     const std::shared_ptr<const VUKWCredential> credential = m_credential.load();
     const std::int64_t timeout = m_timeoutMilliseconds.load();
+    const VUKSoapCancelFlag cancelFlag = m_cancellation.flag();
     const auto makeStubCreation = [&](const VUKWServiceContext &context) {
         auto stubCreation = std::make_unique<VUKWOstrelWebServiceStubCreation>(context, credential, *this);
         stubCreation->setRequiresSecureTransport(true);
         stubCreation->setTimeoutMilliseconds(timeout);
+        stubCreation->setCancelFlag(cancelFlag);
         return std::unique_ptr<VUKWServiceStubCreation>(std::move(stubCreation));
     };
+    if (cancelFlag->load()) {
+        // Failed as a call cancelled on its way fails.
+        VUKError cancelled = VUKWebServicesUnknownError();
+        cancelled.setUnderlyingError(VUKWURLErrorWithURLError(VUKWURLError(VUKWURLError::Cancelled)));
+        reply = {Result{}, Operations::replacingUnknown(operation, cancelled)};
+        VUKSetError(error, reply.error);
+        return reply.value;
+    }
     // Every keying request must carry a user's token: without one nothing is
     // sent, rather than a request the service can only refuse.
     const bool sent = credential
@@ -376,6 +387,7 @@ std::shared_ptr<VUKWURLSession> VUKWOstrelWebServiceImpl::urlSession()
 
 void VUKWOstrelWebServiceImpl::invalidate()
 {
+    m_cancellation.invalidate();
     std::shared_ptr<VUKWServiceOperationQueue> queue;
     std::shared_ptr<VUKWURLSession> session;
     {

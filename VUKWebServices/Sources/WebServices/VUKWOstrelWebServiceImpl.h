@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKWCallCancellation.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWReply.h"
 #include "VUKWServiceOperationDelegate.h"
@@ -95,6 +96,8 @@ public:
     bool uploadBatchStats(const QByteArray &data, std::int64_t batchId, VUKError *error = nullptr) override;
 
     void invalidate() override;
+    void cancelCalls() override { m_cancellation.cancel(); }
+    void resumeCalls() override { m_cancellation.rearm(); }
     void fetchAuthorizationFormURLWithCompletion(FetchAuthorizationFormURLCompletion completion) override;
     void fetchUserCredentialUsingAuthorizationCode(
         const QString &authorizationCode, FetchUserCredentialCompletion completion) override;
@@ -135,7 +138,7 @@ private:
 
     // One SOAP call of `operation` on the call path: the credential of this
     // moment (none: nothing is sent), the keying stub creation, the call's
-    // timeout. A call that sends nothing fails with Unknown (or the
+    // timeout and cancel flag (raised: nothing is sent). A call that sends nothing fails with Unknown (or the
     // operation's code for it); the error, or none, goes to `error`.
     template<class Result> Result perform(const char *operation, VUKError *error, const Send<Result> &send) const;
     bool performWithoutResult(const char *operation, VUKError *error,
@@ -148,6 +151,8 @@ private:
     const QUrl m_serviceURL;
     std::atomic<std::shared_ptr<const VUKWCredential>> m_credential;
     std::atomic<std::int64_t> m_timeoutMilliseconds;
+    // The cancel flag of every SOAP call.
+    VUKWCallCancellation m_cancellation;
 
     // The JSON calls' members, under the lock.
     mutable std::mutex m_jsonMutex;
