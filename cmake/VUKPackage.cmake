@@ -2,7 +2,8 @@
 # under /usr, stripped. Its dependencies are the packages of the libraries the
 # program and its libraries link (dpkg-shlibdeps), plus what is loaded at run
 # time rather than linked: the web engine's helper process, the platform
-# plugins that open windows and the image formats plugin for TIFF pages.
+# plugins that open windows, the image formats plugin for TIFF pages and the
+# SVG plugins that draw the program's vector images (the download lists' mark).
 # A Secret Service (gnome-keyring, KeePassXC, ...) keeps the sign-in; libsecret
 # itself comes with the linked libraries.
 set(CPACK_GENERATOR DEB)
@@ -19,6 +20,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, qt6-qpa-plugins, qt6-image-formats-plugins, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-keyring | keepassxc")
 include(CPack)

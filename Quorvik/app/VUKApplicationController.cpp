@@ -564,11 +564,18 @@ QString VUKApplicationController::shortcutKeysText() const
     for (const VUKPickListKeyBinding &binding : VUKPickListLogic::keyBindings())
         lines.append(QStringLiteral("%1\t%2").arg(binding.keys, VUKBundle::text(binding.descriptionKey)));
     // The views' own commands that hold keys of their own (none while the
-    // window's menus serve them) while their mode is made.
+    // window's menus serve them) while their mode is made, under the name of
+    // the view that holds them (the one a screen reader says), never under
+    // the title above them: its keys are others.
     for (QWidget *holder : m_window->findChildren<QWidget *>()) {
+        const qsizetype heading = lines.size();
         for (QAction *item : holder->actions()) {
             if (!item->shortcut().isEmpty() && !listed.contains(item))
                 line(item);
+        }
+        if (lines.size() > heading) {
+            const QString name = holder->accessibleName();
+            lines.insert(heading, name.isEmpty() ? VUKBundle::text(QStringLiteral("ShortcutKeysOther")) : name);
         }
     }
     return lines.join(u'\n');

@@ -60,6 +60,9 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     connect(m_deleteFeedback, &QAction::triggered, this, &VUKReviewFeedbacksViewController::deleteFeedback);
     m_table->addAction(m_displayDetails);
     m_table->addAction(m_deleteFeedback);
+    // Said by a screen reader, and the heading of the list's keys in
+    // Keyboard Shortcuts.
+    m_table->setAccessibleName(VUKBundle::text("FeedbackListName"));
 
     // The clicked row is the one the pointer was pressed on; a key or menu
     // action without one takes the selected row.

@@ -15,10 +15,14 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
 
 // The balloon laid over the anchor's window.
 class VUKTooltip::Frame : public QWidget {
@@ -90,12 +94,69 @@ private:
     QToolButton *m_close = nullptr;
 };
 
+// The arrow's way on from a balloon that lies away from its anchor (past a
+// row of tools) to the anchor's edge: a stem with a head at the anchor, in
+// the balloon's colours. It takes no pointer, so the tools it passes stay
+// within reach, and covers no more than its own shape.
+class VUKTooltip::Leader : public QWidget {
+public:
+    explicit Leader(QWidget *window) : QWidget(window) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    // `line` in the window's coordinates, from the arrow's tip to the anchor.
+    void setLine(const QLine &line, const QColor &fill)
+    {
+        constexpr int margin = 8;
+        const QRect area = QRect(line.p1(), line.p2()).normalized().adjusted(-margin, -margin, margin, margin);
+        setGeometry(area);
+        m_fill = fill;
+        const QPointF tip = line.p1() - area.topLeft();
+        const QPointF target = line.p2() - area.topLeft();
+        const QPointF along = target - tip;
+        const double length = std::max(1.0, std::hypot(along.x(), along.y()));
+        const QPointF direction = along / length;
+        const QPointF across(-direction.y(), direction.x());
+        const QPointF base = target - direction * 8;
+        m_stem = QLineF(tip, base);
+        m_head = QPolygonF({target, base + across * 5, base - across * 5});
+        QPainterPathStroker stroker;
+        stroker.setWidth(6);
+        QPainterPath shape;
+        shape.moveTo(m_stem.p1());
+        shape.lineTo(m_stem.p2());
+        QPainterPath head;
+        head.addPolygon(m_head);
+        setMask(QRegion(stroker.createStroke(shape).united(head).toFillPolygon().toPolygon()));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor border = palette().color(QPalette::Mid);
+        painter.setPen(QPen(border, 4, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(m_stem);
+        painter.setPen(QPen(m_fill, 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(m_stem);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(m_fill);
+        painter.drawPolygon(m_head);
+    }
+
+private:
+    QColor m_fill;
+    QLineF m_stem;
+    QPolygonF m_head;
+};
+
 VUKTooltip::VUKTooltip(QObject *parent) : QObject(parent)
 {
 }
 
 VUKTooltip::~VUKTooltip()
 {
+    delete m_leader.data();
     delete m_frame.data();
     delete m_contentView.data();
 }
@@ -146,8 +207,10 @@ void VUKTooltip::showRelativeToRect(const QRect &rect, QWidget *view, Qt::Edge p
     if (m_delegate && !m_delegate->tooltipShouldShow(this))
         return;
     QWidget *window = view->window();
-    if (m_frame && m_frame->parentWidget() != window)
+    if (m_frame && m_frame->parentWidget() != window) {
         delete m_frame.data();
+        delete m_leader.data();
+    }
     if (!m_frame)
         m_frame = new Frame(*this, window);
     if (m_contentView)
@@ -197,6 +260,23 @@ void VUKTooltip::place()
     const QPoint topLeft = placement.frame.topLeft();
     m_frame->setGeometry(QRect(topLeft, size));
     m_frame->layoutContent(m_contentView);
+    // Moved away past a row of tools, the arrow goes on to its anchor.
+    const std::optional<QLine> leader = VUKTooltipPlacement::leader(placement.frame, placement.arrowType, anchor);
+    if (leader) {
+        if (!m_leader)
+            m_leader = new Leader(window);
+        m_leader->setLine(
+            *leader, m_frame->fill.isValid() ? m_frame->fill : m_frame->palette().color(QPalette::ToolTipBase));
+        m_leader->show();
+        m_leader->raise();
+    } else if (m_leader) {
+        m_leader->hide();
+    }
+}
+
+QWidget *VUKTooltip::leaderView() const
+{
+    return m_leader && m_leader->isVisible() ? m_leader.data() : nullptr;
 }
 
 namespace {
@@ -264,6 +344,8 @@ void VUKTooltip::performClose(const QString &reason)
             window->removeEventFilter(this);
         qApp->removeEventFilter(this);
         m_frame->hide();
+        if (m_leader)
+            m_leader->hide();
         if (m_delegate)
             m_delegate->popoverDidClose(this);
     }

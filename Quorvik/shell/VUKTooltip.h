@@ -52,6 +52,9 @@ public:
     QWidget *anchorView() const { return m_anchorView; }
     // The balloon laid over the window while shown (null otherwise).
     QWidget *frameView() const;
+    // The arrow's way on to the anchor while the balloon lies away from it
+    // (past a row of tools); null otherwise.
+    QWidget *leaderView() const;
     QToolButton *closeButton() const;
 
     // The user's close.
@@ -66,6 +69,7 @@ protected:
 
 private:
     class Frame;
+    class Leader;
     void place();
     // Whether the widget (or a parent) takes `key` when asked as for a shortcut.
     static bool takesEscape(QWidget *target, const QKeyEvent &key);
@@ -74,6 +78,7 @@ private:
     VUKTooltipDelegate *m_delegate = nullptr;
     QPointer<QWidget> m_contentView;
     QPointer<Frame> m_frame;
+    QPointer<Leader> m_leader;
     QPointer<QWidget> m_anchorView;
     QRect m_anchorRect;
     Qt::Edge m_preferredEdge = Qt::BottomEdge;

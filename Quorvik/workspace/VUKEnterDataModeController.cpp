@@ -520,7 +520,6 @@ VUKEnterDataMenu::Situation VUKEnterDataModeController::menuSituation() const
     situation.formTypeButtonEnabled = m_formTypeButton && m_formTypeButton->isEnabled();
     const VUKEnterDataMode *mode = m_mode.get();
     situation.lastSection = !mode || mode->currentSectionIndex() + 1 >= mode->sectionCount();
-    situation.lastDocument = mode && mode->batchInfo().currentDocIndex() >= mode->batchInfo().docCount();
     if (const VUKDataSectionController *shown = currentSectionController())
         situation.section = &shown->commands();
     situation.pageShown = m_media && !m_media->mediaURL().isEmpty();

@@ -345,6 +345,50 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
     EXPECT_GE(titles, 4) << "the menus, the grids and the pick lists";
 }
 
+// A view's own keys (the feedback list's Return and Delete) stand under the
+// view's name, not under the pick lists' title above them; no group names a
+// key twice; the pick list's "+" reads as typed.
+TEST_F(ApplicationControllerTest, AViewsOwnKeysStandUnderItsNameAndEachGroupNamesAKeyOnce)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    controller.applicationDidFinishLaunching();
+    const auto addView = [&](const QString &name) {
+        auto *view = new QWidget(controller.windowController());
+        view->setAccessibleName(name);
+        for (const auto &[keys, title] : {std::pair{QKeySequence(Qt::Key_Return), "Show Details"},
+                 std::pair{QKeySequence(QKeySequence::Delete), "Dismiss"}}) {
+            auto *item = new QAction(QString::fromLatin1(title), view);
+            item->setShortcut(keys);
+            view->addAction(item);
+        }
+    };
+    addView(QStringLiteral("Review feedback list"));
+    addView(QString());
+
+    const QStringList list = controller.shortcutKeysText().split(u'\n');
+    const QString details
+        = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText) + QStringLiteral("\tShow Details");
+    const QString dismiss
+        = QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText) + QStringLiteral("\tDismiss");
+    for (const QString heading : {QStringLiteral("Review feedback list"), VUKBundle::text("ShortcutKeysOther")}) {
+        const qsizetype at = list.indexOf(heading);
+        ASSERT_GE(at, 0) << heading.toStdString() << " is no heading";
+        EXPECT_EQ(list.mid(at + 1, 2), QStringList({details, dismiss})) << heading.toStdString();
+    }
+    QSet<QString> keys;
+    for (const QString &line : list) {
+        if (VUKShortcutKeysDialog::isHeading(line)) {
+            keys.clear();
+            continue;
+        }
+        const QString key = line.section(u'\t', 0, 0);
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString() << " twice under one heading";
+        keys.insert(key);
+    }
+    EXPECT_TRUE(list.contains(QStringLiteral("+\t") + VUKBundle::text("PickListKeyMore")));
+}
+
 // File › Download Image Sets… is the image-set mode's command, reached by its
 // key from the list of sets with no menu open.
 TEST_F(ApplicationControllerTest, TheDownloadItemOfTheFileMenuReachesTheImageSetModeByItsKey)

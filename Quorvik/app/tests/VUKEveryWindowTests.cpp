@@ -13,6 +13,7 @@
 #include "VUKDownloadImageSetDialog.h"
 #include "VUKElidingToolButton.h"
 #include "VUKFConstants.h"
+#include "VUKFakeWebView.h"
 #include "VUKGridView.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageFocusedViewController.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
@@ -166,6 +168,23 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     feedbacks->table()->selectRow(0);
     feedbacks->displayDetails();
     ASSERT_TRUE(serveEventsUntil([feedbacks] { return feedbacks->detailsPopover()->isVisible(); }));
+    // The demonstration's feedback is one line: the window takes its size
+    // once the page is laid out, and is looked at then. The program's web
+    // views are fakes here, which lay nothing out: the page is measured as
+    // the engine measures one line of text in the window's font (the text,
+    // the body's margins of 8 and the paragraph's of 16).
+    auto *detailsPage = dynamic_cast<VUKFakeWebView *>(feedbacks->detailsBrowser());
+    ASSERT_NE(detailsPage, nullptr);
+    const QFontMetrics metrics(feedbacks->detailsPopover()->font());
+    const QSizeF oneLine(metrics.horizontalAdvance(QStringLiteral("Well keyed. Check the surnames on page 2.")) + 16,
+        metrics.lineSpacing() + 2 * 8 + 2 * 16);
+    bool measured = false;
+    EXPECT_TRUE(serveEventsUntil([&] { return measured || (measured = detailsPage->answerMeasurement(oneLine)); }))
+        << "the details page was never measured";
+    const QWidget *details = feedbacks->detailsPopover();
+    const int first = VUKReviewFeedbacksViewController::browserInitialBounds().height();
+    EXPECT_LT(details->height(), first / 2)
+        << "a feedback of one line in a window of " << details->width() << "x" << details->height();
     ASSERT_NO_FATAL_FAILURE(expectFits(feedbacks->detailsPopover(), QStringLiteral("feedback-details")));
     feedbacks->detailsPopover()->close();
 

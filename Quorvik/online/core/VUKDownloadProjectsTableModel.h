@@ -7,15 +7,17 @@
 // The rows of one tab of the download dialog for its table view: the
 // projects of the dialog model's list, one column per identifier of
 // VUKDownloadImageSetDialogModel::columnIdentifiers(). Display role: the
-// cell's text (a number for "ImageSets"); "ImageSetType" has no text and
-// answers ArbitrationRole true for a project with sets to arbitrate (the
-// view draws the mark). reload() tells the view that the whole list was
-// rebuilt.
+// cell's text (a number for "ImageSets"); "ImageSetType" has no text: for a
+// project with sets to arbitrate it shows the mark ("images/asterisk.svg" of
+// the bundle, drawn sharp at any size) with a tip and an accessible name that
+// say so, for any other project nothing. Every other cell's tip is the row's.
+// reload() tells the view that the whole list was rebuilt. Main thread only
+// (the mark is an icon).
 class VUKDownloadProjectsTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Role { ArbitrationRole = Qt::UserRole + 1, ColumnIdentifierRole };
+    enum Role { ColumnIdentifierRole = Qt::UserRole + 1 };
 
     VUKDownloadProjectsTableModel(
         VUKDownloadImageSetDialogModel &model, VUKDownloadImageSetDialogModel::Tab tab, QObject *parent = nullptr);

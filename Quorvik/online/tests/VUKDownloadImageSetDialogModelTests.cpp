@@ -9,6 +9,7 @@
 #include "VUKWebServicesError.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 
 #include <gtest/gtest.h>
 
@@ -480,6 +481,33 @@ TEST_F(DialogModelTest, TheTableModelShowsTheListAndPassesTheModelTester)
     m->filter(Tab::Keying, "Language").setSelected("DE");
     table.reload();
     EXPECT_EQ(table.rowCount(), 1);
+}
+
+// The mark column shows the mark, with a tip and an accessible name, in the
+// rows of projects with sets to arbitrate, in both tabs, and nothing in the
+// others.
+TEST_F(DialogModelTest, TheMarkColumnMarksProjectsWithSetsToArbitrateInBothTabs)
+{
+    Model m(*m_preferences);
+    m.setRole(2);
+    m.setProjects({project("P1", "Marked", "EN", 1, "", 3, 1, 0), project("P2", "Plain", "EN", 1, "", 3, 0, 1)});
+    const int mark = VUKDownloadProjectsTableModel::columnOf("ImageSetType");
+    const QString said = "This project has image sets to arbitrate";
+    for (Tab tab : {Tab::Keying, Tab::Arbitration}) {
+        VUKDownloadProjectsTableModel table(m, tab);
+        QAbstractItemModelTester tester(&table, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        table.reload();
+        ASSERT_EQ(table.rowCount(), 2);
+        for (int row : {0, 1}) {
+            const bool marked = m.rows(tab)[row].projectId() == "P1";
+            SCOPED_TRACE(marked ? "marked row" : "plain row");
+            const QModelIndex cell = table.index(row, mark);
+            EXPECT_EQ(cell.data(Qt::DecorationRole).canConvert<QIcon>(), marked);
+            EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(), marked ? said : QString());
+            EXPECT_EQ(cell.data(Qt::ToolTipRole).toString() == said, marked);
+            EXPECT_FALSE(cell.data(Qt::DisplayRole).isValid());
+        }
+    }
 }
 
 } // namespace

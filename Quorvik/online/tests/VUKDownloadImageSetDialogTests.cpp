@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QThreadPool>
@@ -288,6 +289,56 @@ TEST_F(DownloadDialogTest, AReviewerGetsTheReviewTabAndTheSavedTab)
     EXPECT_EQ(m_dialog->model().operationKey(), 1u);
     // Return, which presses the download button, says it asks for review sets.
     EXPECT_EQ(m_dialog->downloadButton()->text(), "Download for review");
+}
+
+// Both lists draw the mark in the rows of a project with sets to arbitrate
+// and nothing in the others, in a column no wider than its title and the
+// mark; a screen reader hears what the mark says.
+TEST_F(DownloadDialogTest, BothListsMarkTheProjectsWithSetsToArbitrate)
+{
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetUserRole"},
+        {"content", "<GetUserRoleResult>Reviewer</GetUserRoleResult><errCode>0</errCode>"}}));
+    const auto record = [](const char *id, const char *name, int toArbitrate) {
+        return QString("<ProjectRecord><projectID>%1</projectID><projName>%2</projName>"
+                       "<documentLanguage>en</documentLanguage><numberOfBatchesToKey>3</numberOfBatchesToKey>"
+                       "<numberOfBatchesToArbitrate>%3</numberOfBatchesToArbitrate>"
+                       "<numberOfBatchesToReview>1</numberOfBatchesToReview><percentComplete>0</percentComplete>"
+                       "<difficulty>1</difficulty><locationCodes>USA</locationCodes></ProjectRecord>")
+            .arg(id, name)
+            .arg(toArbitrate);
+    };
+    ASSERT_TRUE(s_service->script(QJsonObject{{"behaviour", "result"}, {"operation", "GetAvailableProjects"},
+        {"content",
+            "<GetAvailableProjectsResult>" + record("P1", "Marked", 2) + record("P2", "Plain", 0)
+                + "</GetAvailableProjectsResult><errCode>0</errCode>"}}));
+    ASSERT_TRUE(openLists());
+    const int mark = VUKDownloadProjectsTableModel::columnOf("ImageSetType");
+    for (Tab tab : {Tab::Keying, Tab::Arbitration}) {
+        SCOPED_TRACE(VUKDownloadImageSetDialogModel::tabIdentifier(tab).toStdString());
+        m_dialog->tabView()->selectTabWithIdentifier(VUKDownloadImageSetDialogModel::tabIdentifier(tab));
+        QTableView *table = m_dialog->tableView(tab);
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(vukWaitFor([table] { return table->isVisible() && table->model()->rowCount() == 2; }));
+        for (int row : {0, 1}) {
+            const QModelIndex cell = table->model()->index(row, mark);
+            const bool marked = table->model()->index(row, 0).data().toString() == "Marked";
+            // The cell's inside, clear of grid lines and focus frames: any
+            // pixel unlike its corner is the mark's.
+            const QImage drawn = table->viewport()->grab(table->visualRect(cell).adjusted(2, 2, -3, -3)).toImage();
+            int ink = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    ink += drawn.pixel(x, y) != drawn.pixel(0, 0) ? 1 : 0;
+            EXPECT_EQ(ink > 20, marked) << "row " << row << ": " << ink << " pixels of ink";
+            EXPECT_EQ(cell.data(Qt::AccessibleTextRole).toString(),
+                marked ? "This project has image sets to arbitrate" : QString());
+        }
+        // The mark at the list's icon size, and a margin each side.
+        const int markWidth = table->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, table) + 16;
+        const int width = table->horizontalHeader()->sectionSize(mark);
+        EXPECT_LE(width, std::max(table->horizontalHeader()->sectionSizeHint(mark), markWidth))
+            << "the mark's column is " << width << " px wide";
+    }
 }
 
 // The tab switched to shows the description of its selected project, not

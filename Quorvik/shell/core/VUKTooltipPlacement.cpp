@@ -148,4 +148,40 @@ Placement place(const QRect &anchor, const QSize &size, const QRect &window, con
     return best;
 }
 
+std::optional<QLine> leader(const QRect &frame, std::int32_t arrowType, const QRect &anchor)
+{
+    using namespace VUKTooltipBalloon;
+    constexpr int room = int(ArrowRoom);
+    if (arrowType < TopStart || arrowType > LeftEnd)
+        return std::nullopt;
+    const bool across = arrowType <= TopEnd || (arrowType >= BottomStart && arrowType <= BottomEnd);
+    // The arrow is 40 wide; its tip is 20 past its offset, on the frame's edge.
+    const int along = (across ? frame.x() : frame.y()) + room
+        + int(arrowOffset(arrowType, (across ? frame.width() : frame.height()) - 2 * room)) + 20;
+    const auto within = [](int value, int low, int high) { return std::clamp(value, low, std::max(low, high)); };
+    QPoint tip;
+    QPoint target;
+    int gap = 0;
+    if (arrowType <= TopEnd) {
+        tip = QPoint(along, frame.top());
+        target = QPoint(within(along, anchor.left() + 2, anchor.right() - 2), anchor.bottom());
+        gap = frame.top() - anchor.bottom();
+    } else if (arrowType <= RightEnd) {
+        tip = QPoint(frame.right(), along);
+        target = QPoint(anchor.left(), within(along, anchor.top() + 2, anchor.bottom() - 2));
+        gap = anchor.left() - frame.right();
+    } else if (arrowType <= BottomEnd) {
+        tip = QPoint(along, frame.bottom());
+        target = QPoint(within(along, anchor.left() + 2, anchor.right() - 2), anchor.top());
+        gap = anchor.top() - frame.bottom();
+    } else {
+        tip = QPoint(frame.left(), along);
+        target = QPoint(anchor.right(), within(along, anchor.top() + 2, anchor.bottom() - 2));
+        gap = frame.left() - anchor.right();
+    }
+    if (gap <= 1)
+        return std::nullopt;
+    return QLine(tip, target);
+}
+
 } // namespace VUKTooltipPlacement

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QLine>
 #include <QList>
 #include <QRect>
 #include <QSize>
 
 #include <cstdint>
+#include <optional>
 
 // Where a getting-started balloon goes in its window: beside its anchor
 // with the arrow touching the anchor's edge, on the side asked for when the
@@ -32,5 +34,12 @@ struct Placement {
 // the arrow's tip lies inside the frame's edge.
 Placement place(const QRect &anchor, const QSize &size, const QRect &window, const QList<QRect> &buttons,
     Qt::Edge preferredEdge, int arrowInset);
+
+// The arrow's way on across the gap of a balloon at `frame` that lies away
+// from its anchor: from the tip of its arrow (`arrowType`, drawn with no
+// inset) to the anchor's facing edge, so that it points at the anchor rather
+// than at what lies in the gap; none when the tip touches the anchor (a pixel
+// away at most) or there is no arrow.
+std::optional<QLine> leader(const QRect &frame, std::int32_t arrowType, const QRect &anchor);
 
 } // namespace VUKTooltipPlacement

@@ -221,11 +221,42 @@ TEST(VUKTooltipPlacement, ABalloonAtAButtonAmongRowsOfToolsGoesPastThemRatherTha
         EXPECT_GE(placed.arrowType, VUKTooltipBalloon::TopStart) << "the arrow points up at the button";
         EXPECT_LE(placed.arrowType, VUKTooltipBalloon::TopEnd) << "the arrow points up at the button";
         EXPECT_TRUE(window.contains(placed.frame));
+        // Its arrow goes on across the gap to the button, not to the tools between.
+        const std::optional<QLine> reach = VUKTooltipPlacement::leader(placed.frame, placed.arrowType, next);
+        ASSERT_TRUE(reach.has_value()) << "the arrow stops short at " << text(placed.frame);
+        EXPECT_EQ(reach->p1().y(), placed.frame.top());
+        EXPECT_EQ(reach->p2().y(), next.bottom());
+        EXPECT_TRUE(reach->p2().x() > next.left() && reach->p2().x() < next.right()) << reach->p2().x();
     }
     // No room past the buttons within reach: the side that covers the fewest.
     const QList<QRect> wall{{0, 62, 1366, 200}, {1182, 38, 78, 24}};
     const auto placed = VUKTooltipPlacement::place(next, size, window, wall, Qt::BottomEdge, 0);
     EXPECT_EQ(placed.coveredButtons, 1);
+}
+
+// From the arrow's tip (20 past its offset along the side, on the frame's
+// edge) to the anchor's facing edge, on every side; nothing while the tip
+// touches its anchor.
+TEST(VUKTooltipPlacement, AnArrowAwayFromItsAnchorGoesOnToItsEdge)
+{
+    using B = VUKTooltipBalloon::ArrowType;
+    const QRect frame(60, 150, 200, 100);
+    const struct {
+        const char *fault;
+        std::int32_t arrow;
+        QRect anchor;
+        std::optional<QLine> expected;
+    } cases[] = {
+        {"below its anchor", B::TopMiddle, {100, 100, 80, 20}, QLine(160, 150, 160, 119)},
+        {"above its anchor", B::BottomMiddle, {100, 300, 80, 20}, QLine(160, 249, 160, 300)},
+        {"right of its anchor", B::LeftMiddle, {10, 150, 20, 80}, QLine(60, 200, 29, 200)},
+        {"left of its anchor", B::RightMiddle, {300, 150, 20, 80}, QLine(259, 200, 300, 200)},
+        {"an arrow beside its anchor ends on the anchor", B::TopStart, {200, 100, 40, 20}, QLine(110, 150, 202, 119)},
+        {"touching its anchor", B::TopMiddle, {100, 130, 80, 21}, std::nullopt},
+        {"no arrow", B::NoArrow, {100, 100, 80, 20}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VUKTooltipPlacement::leader(frame, c.arrow, c.anchor), c.expected) << c.fault;
 }
 
 TEST(VUKTooltipPlacement, ABalloonGoesBesideItsAnchorInsideTheWindowAndOffTheButtons)

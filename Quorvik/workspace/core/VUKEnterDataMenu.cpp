@@ -49,9 +49,7 @@ QString titleKey(const QString &action, const Situation &situation)
 {
     if (action != NavigateNext)
         return {};
-    if (!situation.lastSection)
-        return QStringLiteral("NextSectionMenuItem");
-    return situation.lastDocument ? QStringLiteral("FinishImageSetMenuItem") : QStringLiteral("NextImageMenuItem");
+    return situation.lastSection ? QStringLiteral("NextImageMenuItem") : QStringLiteral("NextSectionMenuItem");
 }
 
 } // namespace VUKEnterDataMenu

@@ -30,7 +30,6 @@ struct Situation {
     bool pickerOpen = false; // the form-type picker is shown
     bool formTypeButtonEnabled = true; // the form-type button takes clicks
     bool lastSection = true; // the selected section is the last tab
-    bool lastDocument = false; // the current document is the set's last
     // The current section's commands; none while no section is shown.
     const VUKDataSectionCommands *section = nullptr;
     bool pageShown = false; // a page image is shown
@@ -45,9 +44,9 @@ bool handles(const QString &action);
 // viewer a page and the viewer; any other command of the mode (moving
 // between its panes too) is enabled.
 bool isMenuItemEnabled(const QString &action, const Situation &situation);
-// The next command is titled as the next button is: "NextSectionMenuItem"
-// before the last section, "NextImageMenuItem" before the last document,
-// "FinishImageSetMenuItem" on it; the others keep their titles (empty).
+// The next command is titled "NextSectionMenuItem" before the last section,
+// else "NextImageMenuItem" (on the last document too); the others keep
+// their titles (empty).
 QString titleKey(const QString &action, const Situation &situation);
 
 } // namespace VUKEnterDataMenu

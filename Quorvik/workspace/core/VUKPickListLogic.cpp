@@ -98,7 +98,8 @@ QList<VUKPickListKeyBinding> keyBindings()
         {keys(Qt::Key_Down) + QStringLiteral(", ") + keys(Qt::Key_Up), QStringLiteral("PickListKeyMove")},
         {keys(Qt::Key_Return), QStringLiteral("PickListKeyChoose")},
         {QStringLiteral("1 \u2026 9, 0"), QStringLiteral("PickListKeyQuickKey")},
-        {keys(Qt::SHIFT | Qt::Key_Equal), QStringLiteral("PickListKeyMore")},
+        // The key is "+", however the keyboard makes it (Shift and "=" on some).
+        {keys(Qt::Key_Plus), QStringLiteral("PickListKeyMore")},
         {keys(Qt::Key_Tab), QStringLiteral("PickListKeyTab")},
         {keys(Qt::Key_Escape), QStringLiteral("PickListKeyEscape")},
     };

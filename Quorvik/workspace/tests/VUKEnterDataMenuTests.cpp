@@ -25,9 +25,6 @@ TEST(EnterDataMenuTest, ItemsFollowThePickerAndTheSections)
         {"picker open blocks moving between documents", {true, false, true}, false, false, false, "NextImageMenuItem"},
         {"picker open, form-type button still enabled", {true, true, false}, false, false, true, "NextSectionMenuItem"},
         {"form-type button disabled, picker closed", {false, false, true}, true, true, false, "NextImageMenuItem"},
-        {"the last section of the last page finishes", {false, true, true, true}, true, true, true,
-            "FinishImageSetMenuItem"},
-        {"a later section of the last page", {false, true, false, true}, true, true, true, "NextSectionMenuItem"},
     };
     for (const MenuCase &c : cases) {
         EXPECT_EQ(isMenuItemEnabled(NavigatePrevious, c.situation), c.previous) << c.name;

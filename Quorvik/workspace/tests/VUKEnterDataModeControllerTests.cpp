@@ -1020,6 +1020,29 @@ TEST_F(VUKEnterDataModeControllerTest, TheTipsCoverNoButtonOfTheWindow)
     }
 }
 
+// The form-type tip lies below the page's tools, past them, and its arrow
+// goes on to the form-type button it names, not to the gap between the tools.
+TEST_F(VUKEnterDataModeControllerTest, TheFormTypeTipsArrowReachesItsButton)
+{
+    m_tipsDelay->fire();
+    m_controller->toolsTooltip()->performClose();
+    QCoreApplication::processEvents();
+    VUKTooltip *formType = m_controller->selectFormTypeTooltip();
+    ASSERT_TRUE(formType->isShown());
+    QWidget *window = m_controller->view()->window();
+    const QWidget *button = m_controller->changeFormTypeButton();
+    const QRect at(button->mapTo(window, QPoint()), button->size());
+    const QRect frame(formType->frameView()->mapTo(window, QPoint()), formType->frameView()->size());
+    ASSERT_GT(frame.top(), at.bottom() + 1) << "the tip touches its button: nothing to reach across";
+    const QWidget *leader = formType->leaderView();
+    ASSERT_NE(leader, nullptr) << "the arrow stops short of the button";
+    const QRect reach(leader->mapTo(window, QPoint()), leader->size());
+    EXPECT_TRUE(reach.intersects(at)) << "the arrow does not reach the button";
+    EXPECT_TRUE(reach.intersects(frame)) << "the arrow leaves the balloon";
+    formType->performClose();
+    EXPECT_EQ(formType->leaderView(), nullptr);
+}
+
 // A page of few records leaves the height to the page, not to white space
 // under the records; the height the window gains goes to the page. (The
 // divider keeps its distance from both ends, H x 175 / M of the window: here

@@ -1,7 +1,9 @@
 """The demonstration data of `test_service.py --demo`: one project with a
 readable configuration (a baptism register: parish and year, then records of
 surname, given names and age) and two dictionaries (parishes, surnames), two
-keying sets and a review set whose keyer A's file holds plausible values, page
+keying sets and a review set whose keyer A's file holds plausible values (the
+project announces it as a set to arbitrate, so that the download lists show
+their mark of such projects), page
 images generated now (small grey-scale PNG pictures of ruled register pages
 with pen strokes, made with the standard library), review feedback on sets
 of the project keyed earlier, and one user with a password (and a sign-in
@@ -303,13 +305,16 @@ class DemoData:
     def _keying_replies(self):
         from standin.services.keying import KeyingService
         keying = sum(1 for demo_set in self.sets if demo_set["keyer"] == "Keyer")
+        # The sets of the reviewing tab, announced as sets to arbitrate: the
+        # lists mark the project so, and the count stays that of the sets.
+        to_arbitrate = len(self.sets) - keying
         project = ("<ProjectRecord><projectID>%s</projectID><projName>%s</projName>"
                    "<projDescription>Baptisms 1850-1870, generated pages</projDescription>"
                    "<documentLanguage>EN</documentLanguage><numberOfBatchesToKey>%d</numberOfBatchesToKey>"
-                   "<numberOfBatchesToArbitrate>0</numberOfBatchesToArbitrate>"
-                   "<numberOfBatchesToReview>%d</numberOfBatchesToReview><percentComplete>0</percentComplete>"
+                   "<numberOfBatchesToArbitrate>%d</numberOfBatchesToArbitrate>"
+                   "<numberOfBatchesToReview>0</numberOfBatchesToReview><percentComplete>0</percentComplete>"
                    "<difficulty>1</difficulty><locationCodes>USA</locationCodes></ProjectRecord>"
-                   % (PROJECT_ID, PROJECT_NAME, keying, len(self.sets) - keying))
+                   % (PROJECT_ID, PROJECT_NAME, keying, to_arbitrate))
         first = self.sets[0]
         fields = ("<batchID>%d</batchID><batchName>%s</batchName><keyer>Keyer</keyer><status>Ready</status>"
                   "<expirationDate>2030-01-31T12:00:00Z</expirationDate><projectID>%s</projectID>"

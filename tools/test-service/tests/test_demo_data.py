@@ -62,6 +62,15 @@ class DemoDataTests(unittest.TestCase):
         self.assertIn("<projectName>%s</projectName>" % PROJECT_NAME, first)
         self.assertEqual({feedback["projectName"] for feedback in server.json_api().feedbacks()}, {PROJECT_NAME})
 
+    def test_the_project_has_sets_to_arbitrate_and_counts_every_set(self):
+        # The download lists mark a project with sets to arbitrate: a newcomer sees the mark.
+        reply = ElementTree.fromstring("<r>%s</r>" % self.demo._keying_replies()["GetAvailableProjects"])
+        record = reply.find("GetAvailableProjectsResult/ProjectRecord")
+        counts = {name: int(record.findtext(name)) for name in
+                  ("numberOfBatchesToKey", "numberOfBatchesToArbitrate", "numberOfBatchesToReview")}
+        self.assertGreater(counts["numberOfBatchesToArbitrate"], 0)
+        self.assertEqual(sum(counts.values()), len(self.road["batches"]))
+
     def test_a_pick_list_offers_the_words_of_a_served_dictionary(self):
         root = ElementTree.fromstring(configuration())
         lists = [prop for prop in root.iter(CONFIG + "Property") if prop.get("name") == "picklist"]
