@@ -371,7 +371,7 @@ TEST_F(ApplicationControllerTest, AViewsOwnKeysStandUnderItsNameAndEachGroupName
         = QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText) + QStringLiteral("\tShow Details");
     const QString dismiss
         = QKeySequence(QKeySequence::Delete).toString(QKeySequence::NativeText) + QStringLiteral("\tDismiss");
-    for (const QString heading : {QStringLiteral("Review feedback list"), VUKBundle::text("ShortcutKeysOther")}) {
+    for (const QString &heading : {QStringLiteral("Review feedback list"), VUKBundle::text("ShortcutKeysOther")}) {
         const qsizetype at = list.indexOf(heading);
         ASSERT_GE(at, 0) << heading.toStdString() << " is no heading";
         EXPECT_EQ(list.mid(at + 1, 2), QStringList({details, dismiss})) << heading.toStdString();
