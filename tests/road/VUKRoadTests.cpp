@@ -590,9 +590,9 @@ protected:
         ASSERT_TRUE(serveEventsUntil([this] { return m_start.timer->shot != nullptr; }))
             << "the synchronisation did not end";
         feedback().waitForPendingWork();
-        EXPECT_TRUE(serveEventsUntil([this] { return feedback().allFeedbacks().size() == m_feedbackCount; }))
-            << "the synchronisation left " << feedback().allFeedbacks().size() << " of " << m_feedbackCount
-            << " feedbacks";
+        // The merge's list reaches the store on the main thread.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(feedback().allFeedbacks().size(), m_feedbackCount) << "the synchronisation changed the feedback";
     }
 
     // Sign-out: the credential and the signature go, the service is told, the
