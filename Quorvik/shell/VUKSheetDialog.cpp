@@ -1,5 +1,7 @@
 #include "VUKSheetDialog.h"
 
+#include <QApplication>
+
 #include <utility>
 
 VUKSheetDialog::VUKSheetDialog(QWidget *parent) : QDialog(parent)
@@ -42,7 +44,15 @@ void VUKSheetDialog::endWithCode(int code)
         m_sheet = false;
         DidEnd didEnd = std::exchange(m_didEnd, DidEnd());
         QPointer<VUKSheetDialog> alive(this);
+        // Hidden, a sheet that had the keyboard leaves it with no window
+        // until the window system names one, and names none by itself: the
+        // window under it asks for it now, before the end steps (which may
+        // hand it on), so the user's next key goes on there.
+        const bool hadKeyboard = hasKeyboard();
+        const QPointer<QWidget> under = m_parentWindow;
         QDialog::done(code);
+        if (hadKeyboard && under && under->isVisible())
+            under->activateWindow();
         if (alive)
             sheetDidEnd(code);
         if (didEnd)
@@ -56,6 +66,17 @@ void VUKSheetDialog::endWithCode(int code)
     else
         hide();
     m_ending = false;
+}
+
+bool VUKSheetDialog::hasKeyboard() const
+{
+    // This window or one over it, such as a notice on the sheet.
+    for (const QWidget *window = QApplication::activeWindow(); window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == this)
+            return true;
+    }
+    return false;
 }
 
 void VUKSheetDialog::done(int code)

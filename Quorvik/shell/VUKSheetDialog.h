@@ -11,7 +11,8 @@
 // close button all end it through endWithCode(); subclasses choose the code
 // for Escape and close by overriding reject().
 //
-// While a sheet is up, hasAttachedSheet() of its window answers true.
+// While a sheet is up, hasAttachedSheet() of its window answers true. A
+// sheet that has the keyboard as it ends gives it back to its window.
 class VUKSheetDialog : public QDialog {
     Q_OBJECT
 
@@ -45,6 +46,9 @@ protected:
     virtual void sheetDidEnd(int code) { Q_UNUSED(code) }
 
 private:
+    // Whether the keyboard is in this window or a window over it.
+    bool hasKeyboard() const;
+
     QPointer<QWidget> m_parentWindow;
     DidEnd m_didEnd;
     bool m_sheet = false;

@@ -19,6 +19,7 @@
 #include "VUKGridView.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMemoryKeychainStore.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -51,6 +53,10 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -66,6 +72,22 @@ std::string focusPath()
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
         parts.prepend(QStringLiteral("%1(%2)").arg(QLatin1String(w->metaObject()->className()), w->objectName()));
     return parts.isEmpty() ? std::string("nowhere") : parts.join(QStringLiteral(" > ")).toStdString();
+}
+
+// The X window that has the keyboard, as the X server says after every
+// request the program made before: the window a key the user presses now
+// goes to.
+xcb_window_t xKeyboardWindow()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return XCB_NONE;
+    xcb_connection_t *connection = x11->connection();
+    xcb_get_input_focus_reply_t *reply
+        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+    std::free(reply);
+    return focus;
 }
 
 // One page of an uploaded batch file, read from the file's own elements: its
@@ -220,7 +242,11 @@ protected:
         if (!box)
             return {};
         const QString said = box->text();
-        serveEventsUntil([box] { return !box || QApplication::activeWindow() == box; });
+        if (!waitForKeyboardWindow(box)) {
+            ADD_FAILURE() << "the notice \"" << said.toStdString() << "\" does not have the keyboard; the focus is at "
+                          << focusPath();
+            return {};
+        }
         key(Qt::Key_Return);
         serveEventsUntil([box] { return !box || !box->isVisible(); });
         return said;
@@ -240,7 +266,8 @@ protected:
             return dialog && dialog->listsShown();
         })) << "the download dialog did not come up";
         VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-        serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+        ASSERT_TRUE(waitForKeyboardWindow(dialog))
+            << "the dialog does not have the keyboard; the focus is at " << focusPath();
         if (review) {
             ASSERT_TRUE(tabTo([dialog](QWidget *w) { return w == dialog->tabView(); })) << focusPath();
             key(Qt::Key_Right);
@@ -258,6 +285,8 @@ protected:
         ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }));
         ASSERT_TRUE(
             serveEventsUntil([this] { return !imageSets().isRebuilding() && !imageSets().loadedBatches().isEmpty(); }));
+        ASSERT_TRUE(waitForKeyboardWindow(m_window))
+            << "the main window did not get the keyboard back; the focus is at " << focusPath();
 
         auto *outline = imageSets().view()->findChild<VUKOutlineView *>(QStringLiteral("imageSetOutline"));
         ASSERT_NE(outline, nullptr);
@@ -343,7 +372,10 @@ protected:
             return nullptr;
         }
         VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-        serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+        if (!waitForKeyboardWindow(dialog)) {
+            ADD_FAILURE() << "the dialog does not have the keyboard; the focus is at " << focusPath();
+            return nullptr;
+        }
         return dialog;
     }
 
@@ -356,7 +388,7 @@ protected:
         ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
         m_window = shownMainWindow();
         m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+        ASSERT_TRUE(waitForKeyboardWindow(m_window)) << "the main window does not have the keyboard";
     }
 
     // The program ends (as when the desktop session does) and starts again;
@@ -570,7 +602,8 @@ TEST_F(VUKRoadKeyboard, AReviewSetIsReviewedWithTheKeyboardAlone)
     EXPECT_FALSE(answerWithReturn().isEmpty()) << "finishing the review asked nothing";
     auto *survey = waitForShown<VUKSubmissionSurveyController>();
     ASSERT_NE(survey, nullptr) << "no survey; shown: " << shownWindows();
-    serveEventsUntil([survey] { return QApplication::activeWindow() == survey; });
+    ASSERT_TRUE(waitForKeyboardWindow(survey))
+        << "the survey does not have the keyboard; the focus is at " << focusPath();
     ASSERT_TRUE(tabTo([](QWidget *w) { return qobject_cast<QCheckBox *>(w) != nullptr; })) << focusPath();
     key(Qt::Key_Space);
     const auto *chosen = qobject_cast<QCheckBox *>(QApplication::focusWidget());
@@ -639,11 +672,10 @@ TEST_F(VUKRoadKeyboard, AFailedDownloadsNoticeAndTheDialogEndWithReturnAndEscape
     ASSERT_FALSE(box.isNull()) << "no notice; shown: " << shownWindows();
     EXPECT_EQ(box->text(), "No image set is available now");
     EXPECT_FALSE(box->informativeText().contains(QLatin1String("removed"))) << box->informativeText().toStdString();
-    ASSERT_TRUE(serveEventsUntil([box] { return box && QApplication::activeWindow() == box; }))
-        << "the notice does not have the keyboard; the focus is at " << focusPath();
+    ASSERT_TRUE(waitForKeyboardWindow(box)) << "the notice does not have the keyboard; the focus is at " << focusPath();
     key(Qt::Key_Return);
     ASSERT_TRUE(serveEventsUntil([box] { return !box || !box->isVisible(); })) << "Return left the notice up";
-    ASSERT_TRUE(serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog; }))
+    ASSERT_TRUE(waitForKeyboardWindow(dialog))
         << "the dialog did not get the keyboard back; the focus is at " << focusPath();
     // The getting-started balloon, when it shows, takes the first Escape.
     if (dialog->gettingStartedTip()->isShown()) {
@@ -653,7 +685,7 @@ TEST_F(VUKRoadKeyboard, AFailedDownloadsNoticeAndTheDialogEndWithReturnAndEscape
     key(Qt::Key_Escape);
     ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }))
         << "Escape left the dialog up; the focus is at " << focusPath();
-    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }))
+    ASSERT_TRUE(waitForKeyboardWindow(m_window))
         << "the main window did not get the keyboard back; the focus is at " << focusPath();
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->window(), m_window) << focusPath();
@@ -674,7 +706,7 @@ TEST_F(VUKRoadKeyboard, ThePageViewerAndThePagesToolsAreReachedByKeys)
 
     key(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
     VUKImageViewer *viewer = &m_program->imageViewer();
-    ASSERT_TRUE(serveEventsUntil([viewer] { return QApplication::activeWindow() == viewer; }))
+    ASSERT_TRUE(waitForKeyboardWindow(viewer))
         << "the viewer did not come up with the keyboard; shown: " << shownWindows();
     EXPECT_EQ(QApplication::focusWidget(), viewer->selectImagePopUpButton()) << focusPath();
     VUKMediaImageViewController *pane = viewer->mediaImageViewController();
@@ -700,8 +732,7 @@ TEST_F(VUKRoadKeyboard, ThePageViewerAndThePagesToolsAreReachedByKeys)
     EXPECT_EQ(page->mediaFileURL(), pages.at(1)) << "the arrow showed no other page";
     key(Qt::Key_Escape);
     EXPECT_FALSE(viewer->isVisible()) << "Escape left the viewer open";
-    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }))
-        << "the keyboard did not come back to the main window";
+    ASSERT_TRUE(waitForKeyboardWindow(m_window)) << "the keyboard did not come back to the main window";
     ASSERT_TRUE(serveEventsUntil([] { return qobject_cast<VUKGridView *>(QApplication::focusWidget()); }))
         << focusPath();
     expectAt(H, 0, 1, "back in the field");
@@ -734,15 +765,29 @@ TEST_F(VUKRoadKeyboard, ReturnPressesTheFocusedButtonAndOpensTheSetSelectedAtASt
         return dialog && dialog->listsShown();
     })) << "Return on the focused Download button opened no dialog";
     VUKDownloadImageSetDialog *dialog = imageSets().downloadDialog();
-    serveEventsUntil([dialog] { return QApplication::activeWindow() == dialog->window(); });
+    ASSERT_TRUE(waitForKeyboardWindow(dialog))
+        << "the dialog does not have the keyboard; the focus is at " << focusPath();
     // Escape closes the dialog's getting-started tip first, then the dialog.
     if (QPointer<VUKTooltip> tip = dialog->gettingStartedTip(); tip && tip->isShown()) {
         key(Qt::Key_Escape);
         ASSERT_TRUE(serveEventsUntil([tip] { return !tip || !tip->isShown(); })) << "Escape left the tip open";
     }
-    key(Qt::Key_Escape);
+    // Escape, and Tab at once: no turn of the event loop between them. The
+    // window system already sends the keyboard to the main window, and the
+    // Tab goes on from the Download button there.
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the dialog lost the keyboard";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(imageSets().downloadDialog(), nullptr) << "Escape left the dialog open";
+    EXPECT_EQ(xKeyboardWindow(), xcb_window_t(m_window->winId()))
+        << "the main window is not given the keyboard as the dialog ends";
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Tab);
     ASSERT_TRUE(serveEventsUntil([this] { return imageSets().downloadDialog() == nullptr; }))
         << "Escape left the dialog open; the focus is at " << focusPath();
+    ASSERT_TRUE(waitForKeyboardWindow(m_window))
+        << "the main window did not get the keyboard back; the focus is at " << focusPath();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), m_window) << focusPath();
+    EXPECT_NE(QApplication::focusWidget(), imageSets().downloadButton()) << "the Tab went nowhere";
 
     ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
     ASSERT_NO_FATAL_FAILURE(restartTheProgram());

@@ -582,6 +582,19 @@ protected:
         EXPECT_EQ(m_service->calls(), QStringList{"GET /api/korzel/feedback"});
     }
 
+    // The feedback store's synchronisation of a new session has ended, its
+    // merge with it, and left the feedback as it was.
+    void waitForTheSynchronisation()
+    {
+        ASSERT_NE(m_start.timer, nullptr);
+        ASSERT_TRUE(serveEventsUntil([this] { return m_start.timer->shot != nullptr; }))
+            << "the synchronisation did not end";
+        feedback().waitForPendingWork();
+        // The merge's list reaches the store on the main thread.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(feedback().allFeedbacks().size(), m_feedbackCount) << "the synchronisation changed the feedback";
+    }
+
     // Sign-out: the credential and the signature go, the service is told, the
     // feedback is forgotten; the downloaded sets stay on the computer.
     void signOut()
@@ -740,9 +753,14 @@ TEST_F(VUKRoadTest, FromTheSignInThroughKeyingSubmittingAndReviewToAnOfflineStar
 
     // Signed in again (the form, no terms now), then the program ends without a sign-out.
     m_service->reset();
+    // The service still holds the review it gave: the synchronisation of the
+    // new session keeps it, and its file, for the offline start.
+    const QJsonObject kept = m_service->command(vukRoadAddFeedbackCommand(KeyingSet, "Parish 41", 9041));
+    ASSERT_TRUE(kept.value("ok").toBool()) << QJsonDocument(kept).toJson().toStdString();
     ASSERT_TRUE(online().loginUserWithError());
     EXPECT_EQ(m_presenter.termsWindows, 1);
     EXPECT_EQ(keyringItems().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(waitForTheSynchronisation());
     quit();
 
     ASSERT_NO_FATAL_FAILURE(offlineStart());

@@ -12,6 +12,7 @@
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOnlineWorkflow.h"
 #include "VUKProjectInstructionsDialog.h"
@@ -269,7 +270,7 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
     VUKWindowController *window = controller.windowController();
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitForKeyboardWindow(window));
 
     const char *const served[] = {"cut:", "copy:", "paste:", "clearField:", "clearRecord:", "revertToOriginalValue:",
         "acceptField:", "markFieldBlank:", "markFieldIllegible:", "markRecordBlank:", "markRecordIllegible:",
@@ -403,7 +404,7 @@ TEST_F(ApplicationControllerTest, TheDownloadItemOfTheFileMenuReachesTheImageSet
     controller.enableShortcuts();
     VUKWindowController *window = controller.windowController();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitForKeyboardWindow(window));
     QAction *item = controller.action(download);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(window->menuBar()->actions().constFirst()->menu()->actions().contains(item)) << "not in File";

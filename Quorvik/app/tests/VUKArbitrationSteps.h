@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VUKKeyboardWindow.h"
 #include "VUKProgramMenus.h"
 
 #include "VUKArbitrateModeController.h"
@@ -127,7 +128,7 @@ struct VUKArbitrationSteps : VUKProgramMenus {
         records()->model()->selectCell(row, column);
         records()->showGrid();
         window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(waitForKeyboardWindow(&window()));
         records()->fieldsGrid()->setFocus();
     }
     void press(QKeyCombination keys) { QTest::keyClick(records()->fieldsGrid(), keys.key(), keys.keyboardModifiers()); }

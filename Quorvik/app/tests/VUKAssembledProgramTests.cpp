@@ -26,6 +26,7 @@
 #include "VUKImageGuidesView.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKLine.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMemoryKeychainStore.h"
@@ -157,7 +158,7 @@ TEST_F(VUKAssembledProgram, ASetOpenedAgainAfterAQuitResumesWhereKeyingStopped)
     ASSERT_NO_FATAL_FAILURE(open(QStringLiteral("Parish 4711")));
     window().show();
     window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(waitForKeyboardWindow(&window()));
     EXPECT_EQ(section().section().currentCell(), (VUKDataSection::Cell{Header, 0, 1}));
     ASSERT_EQ(type(section(), Header, 0, 1, QStringLiteral("Sunne")).first, "Sunne");
     ASSERT_EQ(type(section(), Details, 0, 1, QStringLiteral("Berg")).first, "Berg");
@@ -276,7 +277,7 @@ TEST_F(VUKAssembledProgram, TheRevertKeyRestoresKeyerAsValueInAReviewSet)
     ASSERT_EQ(openSet().keyType(), VUKBatchInfo::KeyTypeReview);
     window().show();
     window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_TRUE(waitForKeyboardWindow(&window()));
 
     struct Case {
         const char *field;

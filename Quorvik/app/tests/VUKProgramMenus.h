@@ -3,6 +3,7 @@
 #include "VUKAppTestDoubles.h"
 #include "VUKApplicationController.h"
 #include "VUKFakeWebView.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOpenSet.h"
 #include "VUKProgramWindow.h"
@@ -51,7 +52,7 @@ struct VUKProgramMenus {
         window().resize(1200, 800);
         window().show();
         window().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+        ASSERT_TRUE(waitForKeyboardWindow(&window()));
     }
 
     QTemporaryDir folder;

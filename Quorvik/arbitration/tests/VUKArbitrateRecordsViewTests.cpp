@@ -11,6 +11,7 @@
 #include "VUKFConstants.h"
 #include "VUKField.h"
 #include "VUKGridView.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKLine.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKTable.h"
@@ -422,7 +423,7 @@ TEST(VUKArbitrateRecordsView, KeysRunTheCommandsOnTheSelectedField)
         desk.desktop.clipboard = QStringLiteral("Anne");
         // Shortcuts reach only the focused grid of the active window.
         desk.view.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&desk.view));
+        ASSERT_TRUE(waitForKeyboardWindow(&desk.view));
         desk.view.fieldsGrid()->setFocus();
         QTest::keyClick(desk.view.fieldsGrid(), c.key.key(), c.key.keyboardModifiers());
         c.check(desk);

@@ -14,6 +14,7 @@
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageViewer.h"
 #include "VUKInputControls.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMainWindowControlling.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMessageBoxPrompter.h"
@@ -179,7 +180,7 @@ TEST(VUKSetFormTypeModeView, AFormTypeIsChosenWithTheArrowsAndReturn)
     view.resize(900, 500);
     view.show();
     view.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    ASSERT_TRUE(waitForKeyboardWindow(&view));
     view.displayContent();
     VUKCellSelectableTableView *table = view.table();
     ASSERT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); })) << "the page's tools have the keys";
@@ -198,7 +199,7 @@ TEST(VUKSetFormTypeModeView, AFormTypeIsChosenWithTheArrowsAndReturn)
         QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(desk.arbitrator().docTypeForDocIndex(2), QStringLiteral("Other"));
-    EXPECT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([table] { return table->hasFocus(); })) << "the table did not get the keyboard back";
     // Up and Down go on through the images whichever cell is current, and
     // leave every choice as it was.
     const QString first = desk.arbitrator().docTypeForDocIndex(1);

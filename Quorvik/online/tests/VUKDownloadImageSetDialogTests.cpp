@@ -9,6 +9,7 @@
 #include "VUKFakeOnlineServiceLinks.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKProjectsProgress.h"
 #include "VUKRecordingURLOpener.h"
@@ -375,7 +376,7 @@ TEST_F(DownloadDialogTest, ControlTabSwitchesTheTabsAndTabLeavesTheTable)
     ASSERT_TRUE(openLists());
     ASSERT_EQ(m_dialog->tabView()->tabCount(), 2);
     m_dialog->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog->window()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_dialog->window()));
     m_dialog->tableView(Tab::Keying)->setFocus();
 
     struct Step {
@@ -418,7 +419,7 @@ TEST_F(DownloadDialogTest, TabAndShiftTabGoRoundEveryControl)
         }
         ASSERT_TRUE(openLists());
         m_dialog->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog->window()));
+        ASSERT_TRUE(waitForKeyboardWindow(m_dialog->window()));
         QTableView *table = m_dialog->tableView(m_dialog->model().selectedTab());
         const auto round = [table](Qt::Key key) {
             table->setFocus();

@@ -16,6 +16,7 @@
 #include "VUKImageSetFixtures.h"
 #include "VUKImageSetModeController.h"
 #include "VUKImageSetOnline.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKOutlineView.h"
 #include "VUKRecentlyUsedWords.h"
@@ -908,7 +909,7 @@ TEST_F(ImageSetModeTest, TabAndShiftTabStopOnTheTextsLinksOnlyAndLeaveThemBothWa
     VUKImageSetModeController &mode = start();
     ASSERT_TRUE(mode.expirationPane()->isVisible());
     m_window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_window.get()));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         if (c.instructions)

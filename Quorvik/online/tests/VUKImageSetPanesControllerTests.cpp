@@ -2,6 +2,7 @@
 
 #include "VUKBundle.h"
 #include "VUKImageSetPanes.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMainThread.h"
 #include "VUKNewsViewController.h"
 #include "VUKReviewFeedbackTestStore.h"
@@ -266,7 +267,7 @@ TEST_F(PanesTest, TabGoesIntoThePanesOwnControlNotItsFrame)
     panes->resize(800, 600);
     panes->show();
     panes->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(panes.get()));
+    ASSERT_TRUE(waitForKeyboardWindow(panes.get()));
     panes->newsAndVote()->setCurrentIndex(panes->tabIndex("Survey"));
     auto *table = panes->findChild<QTableView *>();
     ASSERT_NE(table, nullptr);

@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKNewsViewController.h"
 
 #include "VUKBundle.h"
@@ -146,7 +147,7 @@ TEST_F(VotesPaneTest, TabAndShiftTabGoRoundThePaneThroughItsHelpLink)
         {"Tab kept moving through the results' cells, never reaching the help link", 0},
     };
     pane->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pane.get()));
+    ASSERT_TRUE(waitForKeyboardWindow(pane.get()));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         pane->reloadWithInfo(paneVoteInfo(c.votesLeft, {5, 7, 1}));

@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKLoginDialog.h"
 
 #include "VUKBundle.h"
@@ -134,7 +135,7 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
     auto dialog = makeDialog();
     dialog->show();
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(waitForKeyboardWindow(dialog.get()));
     EXPECT_FALSE(dialog->messageLabel()->isVisible());
     ASSERT_TRUE(m_service->setListening(false));
     dialog->loginButton()->setFocus(Qt::TabFocusReason);
@@ -234,7 +235,7 @@ TEST_F(VUKLoginDialogTest, TabAndShiftTabGoRoundTheWindowThroughItsLink)
     auto dialog = makeDialog();
     dialog->show();
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_TRUE(waitForKeyboardWindow(dialog.get()));
     EXPECT_EQ(QApplication::focusWidget(), dialog->loginButton())
         << "the window opens with the keyboard on " << QApplication::focusWidget()->metaObject()->className();
     vukExpectFocusRound(dialog->loginButton(),

@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKReviewFeedbackTestStore.h"
 #include "VUKReviewFeedbacksController.h"
 #include "VUKReviewFeedbacksViewController.h"
@@ -77,7 +78,7 @@ TEST_F(ReviewFeedbacksPaneTest, ShowsTheDetailsPageInThePopoverAndFitsItToThePag
     EXPECT_EQ(m_view->widget()->size(), QSize(300, 200));
 
     // Escape closes it, once it has the keyboard.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_pane->detailsPopover()));
     QTest::keyClick(m_pane->detailsPopover(), Qt::Key_Escape);
     EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
 }
@@ -89,7 +90,7 @@ TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard
     select(0);
     m_pane->displayDetailsAction()->trigger();
     ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(m_pane->detailsPopover())) << "the details did not take the keyboard";
+    ASSERT_TRUE(waitForKeyboardWindow(m_pane->detailsPopover())) << "the details did not take the keyboard";
     struct TakesEveryKey : QObject {
         bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::KeyPress; }
     } page;
@@ -138,7 +139,7 @@ TEST_F(ReviewFeedbacksPaneTest, TabLeavesTheListInsteadOfWalkingItsCells)
     QWidget::setTabOrder(m_pane->table(), after);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
     select(0);
     m_pane->table()->setFocus();
     const QModelIndex current = m_pane->table()->currentIndex();
@@ -158,7 +159,7 @@ TEST_F(ReviewFeedbacksPaneTest, TabIntoTheListAndReturnOpensTheFirstFeedback)
     QWidget::setTabOrder(before, m_pane->table());
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), m_pane->table());

@@ -6,6 +6,7 @@
 #include "VUKImageView.h"
 
 #include "VUKFConstants.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKUserDefaults.h"
 
 #include <QApplication>
@@ -112,10 +113,10 @@ TEST(VUKCaptionView, BorderIsWashedOutWhileTheWindowIsNotActive)
     other.resize(50, 50);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(waitForKeyboardWindow(&other));
     EXPECT_EQ(caption.actualBorderColor(), NSColor_VUKExtensions::extraDesaturatedColor(caption.borderColor()));
     caption.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&caption));
+    ASSERT_TRUE(waitForKeyboardWindow(&caption));
     EXPECT_EQ(caption.actualBorderColor(), caption.borderColor());
 }
 

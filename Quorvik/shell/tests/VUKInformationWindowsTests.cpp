@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKValidationInfoController.h"
 
 #include <QAbstractButton>
@@ -38,6 +39,34 @@ TEST(VUKInformationController, ButtonsEndASheetWithTheirCodesAndOrderItOut)
         EXPECT_EQ(ends, QList<int>({c.code}));
         EXPECT_FALSE(info->isVisible());
         EXPECT_FALSE(VUKSheetDialog::hasAttachedSheet(&window));
+    }
+}
+
+// A sheet that has the keyboard gives it back to its window as it ends, by
+// whichever way: the keyer's next key goes on in the window, not nowhere.
+TEST(VUKInformationController, ASheetGivesTheKeyboardBackToItsWindowAsItEnds)
+{
+    VUKValidationInfoController *info = VUKValidationInfoController::sharedController();
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
+    struct Case {
+        const char *way;
+        std::function<void()> end;
+    };
+    const QList<Case> cases = {
+        {"the default button", [info] { QTest::mouseClick(info->defaultButton(), Qt::LeftButton); }},
+        {"Escape", [info] { QTest::keyClick(info, Qt::Key_Escape); }},
+        {"its end step", [info] { info->endWithCode(1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.way);
+        info->beginSheetModalForWindow(&window);
+        ASSERT_TRUE(waitForKeyboardWindow(info)) << "the sheet did not take the keyboard";
+        c.end();
+        ASSERT_FALSE(info->isVisible());
+        EXPECT_TRUE(waitForKeyboardWindow(&window)) << "the window did not get the keyboard back";
     }
 }
 

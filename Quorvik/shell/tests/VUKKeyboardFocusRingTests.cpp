@@ -1,5 +1,6 @@
 // The ring around the widget that has the keyboard, on real widgets.
 #include "VUKKeyboardFocusRing.h"
+#include "VUKKeyboardWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ TEST(VUKKeyboardFocusRingTest, TabMovesTheRingAClickTakesItAway)
     layout->addWidget(list);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
 
     first->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ring.markedWidget(), first);

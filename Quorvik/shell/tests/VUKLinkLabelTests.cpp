@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKLinkLabel.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ TEST(VUKLinkLabel, TabAndShiftTabStopOnEachLinkAndLeave)
         layout->addWidget(after);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(waitForKeyboardWindow(&window));
         QSignalSpy followed(label, &QLabel::linkActivated);
 
         const auto walk = [&](QWidget *from, Qt::Key key, QWidget *to) {

@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKMessageBoxPrompter.h"
 #include "VUKValidationInfoController.h"
 
@@ -104,7 +105,7 @@ TEST(VUKMessageBoxPrompter, ASecondNoticeOnAWindowStandsOverTheFirstAndTakesTheK
     QWidget window;
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
     VUKMessageBoxPrompter prompter;
     QStringList ended;
     const auto notice = [&](const QString &text) {
@@ -206,7 +207,7 @@ TEST(VUKMessageBoxPrompter, ANoticeGoesOnTheFrontmostModalWindowAndGivesTheKeybo
             ASSERT_NE(expected, nullptr);
         }
         expected->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(expected));
+        ASSERT_TRUE(waitForKeyboardWindow(expected));
         VUKPrompts::Alert alert;
         alert.text = QStringLiteral("The image sets could not be downloaded.");
         int ends = 0;
@@ -214,10 +215,10 @@ TEST(VUKMessageBoxPrompter, ANoticeGoesOnTheFrontmostModalWindowAndGivesTheKeybo
             = qobject_cast<QMessageBox *>(prompter.beginAlert(&window, alert, nullptr, [&](int, bool) { ++ends; }));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->parentWidget(), expected);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+        ASSERT_TRUE(waitForKeyboardWindow(box));
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(ends, 1);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(expected)) << "the keyboard did not come back";
+        EXPECT_TRUE(waitForKeyboardWindow(expected)) << "the keyboard did not come back";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -1,4 +1,5 @@
 // Return on the button that has the keyboard, on real widgets.
+#include "VUKKeyboardWindow.h"
 #include "VUKReturnKeyButtons.h"
 
 #include <QAction>
@@ -24,7 +25,7 @@ protected:
     {
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(waitForKeyboardWindow(&window));
         button->setFocus(Qt::TabFocusReason);
         ASSERT_EQ(QApplication::focusWidget(), button);
     }

@@ -1,4 +1,5 @@
 #include "VUKGettingStartedTooltip.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKTabView.h"
 #include "VUKTooltipBalloon.h"
 #include "VUKViewController.h"
@@ -57,7 +58,7 @@ TEST(VUKShellScreenshot, TabView)
     tabView.disableTabWithIdentifier(QStringLiteral("Arbitrate"));
     tabView.show();
     tabView.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabView));
+    ASSERT_TRUE(waitForKeyboardWindow(&tabView));
     const QImage shot = saveShot(&tabView, "shell-tab-view.png");
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(colourCount(shot), 20);

@@ -1,3 +1,4 @@
+#include "VUKKeyboardWindow.h"
 #include "VUKTabScrollView.h"
 #include "VUKTabView.h"
 #include "VUKTabViewDelegate.h"
@@ -48,7 +49,7 @@ struct Fixture {
         tabView.setDelegate(&delegate);
         tabView.show();
         tabView.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&tabView));
+        EXPECT_TRUE(waitForKeyboardWindow(&tabView));
     }
     void add(const QString &name)
     {

@@ -1,4 +1,5 @@
 #include "VUKControlSize.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMenuContainedButton.h"
 #include "VUKTitledSegmentedControl.h"
 
@@ -126,7 +127,7 @@ TEST_F(MenuContainedButtonTest, TabReachesTheButtonAndItsKeysPressItAndOpenItsMe
     button->setAlwaysShowMenu(true);
     QWidget::setTabOrder(before, button);
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(button->hasFocus()) << "Tab passed the button by";

@@ -28,6 +28,7 @@
 #include "VUKImageFocusedViewController.h"
 #include "VUKImageGeometry.h"
 #include "VUKImageViewer.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKKeyingSplit.h"
 #include "VUKListFormFieldsController.h"
 #include "VUKManualDelay.h"
@@ -478,7 +479,7 @@ TEST_F(VUKEnterDataModeControllerTest, MenuCommandsWaitForThePickerAndFollowTheS
 TEST_F(VUKEnterDataModeControllerTest, EscapeCancelsThePickerUnlessAFormTypeMustBeChosen)
 {
     m_controller->view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_controller->view()));
     QCoreApplication::processEvents(); // the forced picker of an undefined page
     QListWidget *types = m_controller->formTypesList();
     ASSERT_TRUE(m_controller->formTypesView()->isVisible());
@@ -895,7 +896,7 @@ TEST_F(VUKEnterDataModeControllerTest, F6TakesTheKeyboardRoundThePanesAndBackToT
 {
     chooseFirstFormType(*m_controller);
     m_controller->view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_controller->view()));
     VUKDataSectionController *section = m_controller->currentSectionController();
     ASSERT_NE(section, nullptr);
     key(D, 0, 1, QStringLiteral("Smith"));
@@ -1097,7 +1098,7 @@ TEST_F(VUKEnterDataModeControllerTest, TabAndShiftTabGoAlongThePagesControlsThro
 {
     chooseFirstFormType(*m_controller);
     m_controller->view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->view()));
+    ASSERT_TRUE(waitForKeyboardWindow(m_controller->view()));
     m_controller->currentSectionController()->focusSelectedGrid();
     m_controller->perform(QStringLiteral("focusNextPane:"));
     m_controller->perform(QStringLiteral("focusNextPane:"));

@@ -1,4 +1,5 @@
 #include "VUKImageViewer.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMediaImageView.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKMessageBoxPrompter.h"
@@ -73,12 +74,12 @@ TEST(VUKImageViewer, ThePageFillsTheWindowAndTheKeyboardComesAndGoes)
     main.resize(300, 200);
     main.show();
     main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(waitForKeyboardWindow(&main));
     VUKImageViewer viewer(prompter, defaults);
     viewer.setImageUrls(pages);
     viewer.showImageAtIndex(1);
     viewer.showAndActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    ASSERT_TRUE(waitForKeyboardWindow(&viewer));
     QComboBox *popUp = viewer.selectImagePopUpButton();
     EXPECT_EQ(QApplication::focusWidget(), popUp) << "the keyboard is not on the list of pages";
     EXPECT_EQ(popUp->currentIndex(), 2) << "the list shows another page than the one shown";
@@ -102,7 +103,7 @@ TEST(VUKImageViewer, ThePageFillsTheWindowAndTheKeyboardComesAndGoes)
     EXPECT_EQ(media->mediaFileURL(), pages[2]) << "the arrow chose no other page";
     QTest::keyClick(popUp, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible()) << "Escape did not close the viewer";
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&main)) << "the keyboard did not go back";
+    EXPECT_TRUE(waitForKeyboardWindow(&main)) << "the keyboard did not go back";
 }
 
 } // namespace
