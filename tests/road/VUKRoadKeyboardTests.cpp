@@ -822,11 +822,11 @@ TEST_F(VUKRoadKeyboard, EscapeFromTheFormTypePickerGivesTheKeyboardBackToTheFiel
             << focusPath();
         // A getting-started tip that came up meanwhile takes the first Escape.
         for (int n = 0; n < 4 && types->isVisible(); ++n) {
-            ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }));
+            ASSERT_TRUE(waitForKeyboardWindow(m_window));
             key(Qt::Key_Escape);
         }
         ASSERT_FALSE(types->isVisible()) << "Escape left the picker open";
-        ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == m_window; }));
+        ASSERT_TRUE(waitForKeyboardWindow(m_window));
     };
 
     expectAt(H, 0, 1, "the page waits in its first field");

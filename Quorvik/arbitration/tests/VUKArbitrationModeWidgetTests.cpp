@@ -322,7 +322,7 @@ TEST(VUKArbitrateModeView, TheRecordHighlightsMarkTheSelectedFieldOnThePage)
     VUKGridView *grid = mode.arbitrateRecords()->fieldsGrid();
     // The records are built behind a wait sheet; then the grid has the keys.
     mode.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mode));
+    ASSERT_TRUE(waitForKeyboardWindow(&mode));
     ASSERT_TRUE(serveEventsUntil([&] { return grid->hasFocus(); }));
     // The next button leads to the keyers' first difference, in record 001;
     // a click selects another field of it (a click on the selected one edits

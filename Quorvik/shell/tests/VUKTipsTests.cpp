@@ -1,5 +1,6 @@
 #include "VUKGettingStartedTooltip.h"
 #include "VUKGettingStartedTooltipDelegate.h"
+#include "VUKKeyboardWindow.h"
 #include "VUKMenuContainedButton.h"
 #include "VUKTooltip.h"
 
@@ -199,7 +200,7 @@ TEST_F(TipsTest, AClosedPopoverGivesTheKeyboardBackToTheFieldItCameOver)
     auto *field = new QLineEdit(&window);
     field->show();
     window.activateWindow();
-    ASSERT_TRUE(serveEventsUntil([this] { return QApplication::activeWindow() == &window; }));
+    ASSERT_TRUE(waitForKeyboardWindow(&window));
     field->setFocus();
     VUKTooltip tooltip;
     tooltip.setContentView(new QLabel(QStringLiteral("Choose the page's form type here.")));

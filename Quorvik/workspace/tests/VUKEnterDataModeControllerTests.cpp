@@ -501,7 +501,7 @@ TEST_F(VUKEnterDataModeControllerTest, ThePickerGivesTheKeyboardBackToTheFieldIt
     chooseFirstFormType(*m_controller);
     QWidget *window = m_controller->view()->window();
     window->activateWindow();
-    ASSERT_TRUE(serveEventsUntil([window] { return QApplication::activeWindow() == window; }));
+    ASSERT_TRUE(waitForKeyboardWindow(window));
     QListWidget *types = m_controller->formTypesList();
     const struct {
         const char *closing;
