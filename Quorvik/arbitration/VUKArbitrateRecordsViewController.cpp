@@ -229,7 +229,7 @@ void VUKArbitrateRecordsViewController::displayContent()
     m_wait->hideDialog();
     showList();
     showGrid();
-    Q_EMIT fieldHelpChanged();
+    selectedFieldChanged();
 }
 
 void VUKArbitrateRecordsViewController::hideContent()
@@ -306,7 +306,7 @@ void VUKArbitrateRecordsViewController::listSelectionChanged()
     m_model->selectRecord(record);
     showList();
     showGrid();
-    Q_EMIT fieldHelpChanged();
+    selectedFieldChanged();
 }
 
 // ---- The grid's delegate ------------------------------------------------------------------------
@@ -328,7 +328,18 @@ void VUKArbitrateRecordsViewController::selectionDidChange(VUKGridView *)
         selectModelCell();
     }
     validateCommands();
+    selectedFieldChanged();
+}
+
+void VUKArbitrateRecordsViewController::selectedFieldChanged()
+{
     Q_EMIT fieldHelpChanged();
+    // The page marks the selected field wherever the selection came from:
+    // the mouse, the keys or a move to the next field needing attention.
+    if (m_model && m_model->selectedRow() >= 0) {
+        const auto [rectA, rectB] = m_model->focusRectsForSelectedRow();
+        Q_EMIT focusRectsChanged(rectA, rectB);
+    }
 }
 
 void VUKArbitrateRecordsViewController::gridClicked()
@@ -391,7 +402,7 @@ void VUKArbitrateRecordsViewController::applyKeyMove(VUKArbitrateRecordsModel::K
     } else {
         selectModelCell();
         validateCommands();
-        Q_EMIT fieldHelpChanged();
+        selectedFieldChanged();
     }
 }
 
@@ -505,7 +516,7 @@ void VUKArbitrateRecordsViewController::showNavigation(const VUKArbitrateRecords
 {
     showList();
     showGrid();
-    Q_EMIT fieldHelpChanged();
+    selectedFieldChanged();
     if (!result.noticeKey.isEmpty())
         showNotice(result.noticeKey);
     else if (result.recordChanged && !m_defaults->boolForKey(NoChangeRecShowKey))
@@ -522,7 +533,7 @@ void VUKArbitrateRecordsViewController::afterDecision()
     }
     showList();
     showGrid();
-    Q_EMIT fieldHelpChanged();
+    selectedFieldChanged();
 }
 
 // ---- Navigation -------------------------------------------------------------------------------------
@@ -543,7 +554,7 @@ VUKArbitrateRecordsModel::NextStep VUKArbitrateRecordsViewController::navigateNe
     case Step::AskToSubmit: askToSubmit(); break;
     case Step::SelectedRecord: break;
     }
-    Q_EMIT fieldHelpChanged();
+    selectedFieldChanged();
     return step;
 }
 

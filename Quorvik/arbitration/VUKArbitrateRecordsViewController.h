@@ -139,8 +139,8 @@ public:
 Q_SIGNALS:
     // The field under the cursor may have changed.
     void fieldHelpChanged();
-    // Keyer A's and keyer B's focus rectangles of the arbitrator's cell
-    // clicked.
+    // Keyer A's and keyer B's focus rectangles of the selected field, as the
+    // selection moves and when the arbitrator's cell is clicked.
     void focusRectsChanged(const QRectF &rectA, const QRectF &rectB);
     // The document is complete: the mode moves to the next document
     // (NextDocument), or the set was marked to submit (Submitted).
@@ -162,6 +162,8 @@ private:
     // titles and states (at most half the width) and the grid takes the rest.
     void fitList();
     void gridClicked();
+    // The field under the cursor changed: its help and its place on the page.
+    void selectedFieldChanged();
     void applyKeyMove(VUKArbitrateRecordsModel::KeyMove move);
     void askToKeepInvalid(int row);
     void askToSubmit();

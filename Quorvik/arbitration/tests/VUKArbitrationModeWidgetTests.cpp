@@ -93,15 +93,18 @@ struct ArbitrateMode {
     }
     // Keyer A keyed every field of the record at `rectA` on the page, keyer B
     // at `rectB`.
+    // Each keyer's fields of the pair's record, one below the other from
+    // `rectA` and `rectB` on: field n lies at fieldRect(rect, n).
     void placeFields(const QRectF &rectA, const QRectF &rectB)
     {
         for (const auto &[keyer, line, rect] :
             {std::tuple{desk.keyerA(), lineA, rectA}, std::tuple{desk.keyerB(), lineB, rectB}}) {
             const qint64 table = keyer->tableForLineId(line)->tableId();
             for (qint64 column = 0; column < desk.columns().size(); ++column)
-                keyer->setRectangleByFieldId(keyer->fieldIdForLineId(line, table, column), rect);
+                keyer->setRectangleByFieldId(keyer->fieldIdForLineId(line, table, column), fieldRect(rect, column));
         }
     }
+    static QRectF fieldRect(const QRectF &first, qint64 field) { return first.translated(0, 40.0 * double(field)); }
     qint64 lineA = -1;
     qint64 lineB = -1;
     VUKArbitrationDesk desk;
@@ -329,12 +332,16 @@ TEST(VUKArbitrateModeView, TheRecordHighlightsMarkTheSelectedFieldOnThePage)
     // it).
     mode.nextButton()->click();
     ASSERT_EQ(grid->model()->rowCount(), f.desk.columns().size());
-    const int field = mode.arbitrateRecords()->model()->selectedRow() == 0 ? 1 : 0;
+    const int first = mode.arbitrateRecords()->model()->selectedRow();
+    ASSERT_GE(first, 0);
+    EXPECT_TRUE(highlight->isHighLightEnabled()) << "the field Next selected is not marked on the page";
+    EXPECT_EQ(highlight->highLightRect(), f.fieldRect(rectA, first));
+    const int field = first == 0 ? 1 : 0;
     const QRect cell = grid->visualRect(grid->model()->index(field, VUKArbitrationGridRow::Arbitrator));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(mode.arbitrateRecords()->model()->selectedRow(), field);
     EXPECT_TRUE(highlight->isHighLightEnabled());
-    EXPECT_EQ(highlight->highLightRect(), rectA) << "the page does not show keyer A's rectangle";
+    EXPECT_EQ(highlight->highLightRect(), f.fieldRect(rectA, field)) << "the page does not show keyer A's rectangle";
 
     // Tab goes from the strip's last button to keyer A's segment, then B's;
     // Space chooses B.
@@ -345,7 +352,14 @@ TEST(VUKArbitrateModeView, TheRecordHighlightsMarkTheSelectedFieldOnThePage)
     ASSERT_EQ(QApplication::focusWidget(), keyers[1]);
     QTest::keyClick(keyers[1], Qt::Key_Space);
     EXPECT_EQ(media->recordHighlightsType(), 2);
-    EXPECT_EQ(highlight->highLightRect(), rectB) << "choosing keyer B left the highlight on A's rectangle";
+    EXPECT_EQ(highlight->highLightRect(), f.fieldRect(rectB, field))
+        << "choosing keyer B left the highlight on A's rectangle";
+
+    // The highlight follows a field chosen with the keys.
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(grid, field == 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(mode.arbitrateRecords()->model()->selectedRow(), first);
+    EXPECT_EQ(highlight->highLightRect(), f.fieldRect(rectB, first)) << "the highlight stayed on the field left";
 }
 
 TEST(VUKSetFormTypeModeView, ShowsTheSelectedImage)
