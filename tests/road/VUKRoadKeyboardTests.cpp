@@ -829,21 +829,25 @@ TEST_F(VUKRoadKeyboard, EscapeFromTheFormTypePickerGivesTheKeyboardBackToTheFiel
         ASSERT_TRUE(waitForKeyboardWindow(m_window));
     };
 
-    expectAt(H, 0, 1, "the page waits in its first field");
-    ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
-    expectAt(H, 0, 1, "back from the picker in the header");
-    keyField(QStringLiteral("Sunne"));
-    keyField(QStringLiteral("1852"));
-    EXPECT_EQ(valueAt(H, 0, 1), "Sunne");
-    EXPECT_EQ(valueAt(H, 0, 2), "1852");
-
-    expectAt(D, 0, 1, "after the header, the first record");
-    ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
-    expectAt(D, 0, 1, "back from the picker in a record");
-    keyField(QStringLiteral("Berg"));
-    keyField(QStringLiteral("Anna"));
-    EXPECT_EQ(valueAt(D, 0, 1), "Berg");
-    EXPECT_EQ(valueAt(D, 0, 2), "Anna");
+    const struct {
+        VUKDataSection::Grid table;
+        const char *before;
+        const char *back;
+        const char *first;
+        const char *second;
+    } rows[] = {
+        {H, "the page waits in its first field", "back from the picker in the header", "Sunne", "1852"},
+        {D, "after the header, the first record", "back from the picker in a record", "Berg", "Anna"},
+    };
+    for (const auto &row : rows) {
+        expectAt(row.table, 0, 1, row.before);
+        ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
+        expectAt(row.table, 0, 1, row.back);
+        keyField(QString::fromUtf8(row.first));
+        keyField(QString::fromUtf8(row.second));
+        EXPECT_EQ(valueAt(row.table, 0, 1), row.first);
+        EXPECT_EQ(valueAt(row.table, 0, 2), row.second);
+    }
 }
 
 } // namespace
