@@ -228,6 +228,9 @@ void VUKApplicationController::showWindow()
 {
     m_window->show();
     m_window->raise();
+    // The sign-in's windows have gone: without this the window system may
+    // name no window for the keyboard, and the user's first keys are lost.
+    m_window->activateWindow();
     QApplication::setQuitOnLastWindowClosed(true);
 }
 

@@ -380,14 +380,14 @@ protected:
     }
 
     // The program made by its composition root, signed in from the keyring,
-    // its main window in front.
+    // its main window in front with the keyboard, as the program leaves it
+    // when the sign-in's wait window has gone.
     void startTheProgram()
     {
         m_program = std::make_unique<VUKProgram>(testSeams(m_preferences, m_keyring, m_reachability, m_browser));
         m_program->start();
         ASSERT_TRUE(serveEventsUntil([] { return shownMainWindow() != nullptr; })) << "no main window";
         m_window = shownMainWindow();
-        m_window->activateWindow();
         ASSERT_TRUE(waitForKeyboardWindow(m_window)) << "the main window does not have the keyboard";
     }
 
