@@ -1,10 +1,13 @@
 // The demonstration service's data as the application reads it: its sets
 // download by kind (three keying sets, one review set), its configuration
 // loads with a pick list and the fields' places on the page, its dictionaries
-// check words, and the review set opens on keyer A's values.
+// check words, the review set opens on keyer A's values, and the fields of a
+// section the keyer adds lie on their cells of the drawn page.
 #include "VUKBatchInfo.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
+#include "VUKDataSection.h"
+#include "VUKEnterDataMode.h"
 #include "VUKFPathProvider.h"
 #include "VUKFPreferences.h"
 #include "VUKField.h"
@@ -12,14 +15,20 @@
 #include "VUKImageSetOpening.h"
 #include "VUKLine.h"
 #include "VUKLocalBatchCatalog.h"
+#include "VUKMainWindowControlling.h"
+#include "VUKPageImageReader.h"
+#include "VUKRoadModes.h"
 #include "VUKSStatisticsManager.h"
+#include "VUKTestEnvironment.h"
 #include "VUKTestService.h"
+#include "VUKUserDefaults.h"
 #include "VUKValidator.h"
 #include "VUKWOstrelStatsWebService.h"
 #include "VUKWOstrelWebServiceImpl.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +158,120 @@ TEST_F(VUKDemoData, DownloadsByKindAndOpensAsTheApplicationReadsIt)
     EXPECT_TRUE(validator.isValidNames("Karin Holm", "Surnames", true, 3));
     m_opening.performSuspend();
     EXPECT_TRUE(m_service->violations().isEmpty()) << m_service->violations().join('\n').toStdString();
+}
+
+// A main window that keeps its page: the enter-data mode is only laid out.
+class PageWindow : public VUKMainWindowControlling {
+public:
+    std::int32_t nextMode() const override { return EnterDataMode; }
+    void setNextMode(std::int32_t) override { }
+    void selectNextTab() override { }
+    void selectNextDocument() override { }
+    void selectPrevDocument() override { }
+    void openBatchForKeyingWithRole(std::int32_t) override { }
+    void enableArbitrateMode(bool) override { }
+    QWidget *mainWindow() const override { return nullptr; }
+};
+
+// Whether the picture is ruled along the edge from `from` to `to`: a
+// ruling's grey is darker than the paper and lighter than the ink.
+bool ruledAlong(const QImage &page, QPointF from, QPointF to)
+{
+    for (double share : {0.1, 0.5, 0.9}) {
+        const QPoint point = (from + (to - from) * share).toPoint();
+        if (!page.rect().contains(point))
+            return false;
+        const int grey = qGray(page.pixel(point));
+        if (grey < 100 || grey > 200)
+            return false;
+    }
+    return true;
+}
+
+// Whether `cell` is one of the ruled record cells of the page.
+bool isRuledCell(const QImage &page, const QRectF &cell)
+{
+    return ruledAlong(page, cell.topLeft(), cell.topRight()) && ruledAlong(page, cell.bottomLeft(), cell.bottomRight())
+        && ruledAlong(page, cell.topLeft(), cell.bottomLeft()) && ruledAlong(page, cell.topRight(), cell.bottomRight());
+}
+
+// Whether `cell` holds ink: the pen stroke of a header field written there.
+bool holdsInk(const QImage &page, const QRectF &cell)
+{
+    const QRect pixels = cell.toRect() & page.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+TEST_F(VUKDemoData, AnAddedSectionsFieldsLieOnTheirCellsOfThePage)
+{
+    ASSERT_EQ(download(1, 0), 1);
+    const auto rows = VUKLocalBatchCatalog(m_user, m_projectId).read();
+    ASSERT_TRUE(rows && rows->batches.size() == 1);
+    VUKError error;
+    ASSERT_TRUE(open(*rows->batches.first(), &error)) << error.localizedDescription().toStdString();
+
+    // The enter-data mode lays the first page out as the program does, on
+    // the page's size.
+    PageWindow window;
+    VUKRoadPrompts prompts;
+    VUKUserDefaults defaults(VUKTestEnvironment::homePath() + QStringLiteral("/preferences.conf"));
+    VUKEnterDataMode mode(m_info, m_data, m_configuration, window, prompts, defaults, nullptr);
+    const QString pagePath = mode.selectedMediaURL().toLocalFile();
+    const QImage page(pagePath);
+    ASSERT_FALSE(page.isNull()) << pagePath.toStdString();
+    mode.setPageSize(VUKPageImageReader::unitSizeOfFile(pagePath).value_or(QSizeF()));
+    mode.reloadData();
+    ASSERT_NE(mode.currentSection(), nullptr);
+
+    // Two records keyed, then Ctrl+Alt+N with the second selected, answered
+    // with an empty section; in it the first record keyed.
+    using Cell = VUKDataSection::Cell;
+    constexpr auto H = VUKDataSection::HeaderGrid;
+    constexpr auto D = VUKDataSection::DetailsGrid;
+    const auto key = [&](Cell cell, const QString &value) {
+        VUKDataSection &section = *mode.currentSection();
+        section.setSelection(cell);
+        section.beginEditing(cell);
+        return section.setValue(cell, value);
+    };
+    ASSERT_TRUE(key({D, 0, 1}, QStringLiteral("Holm")));
+    ASSERT_TRUE(key({D, 1, 1}, QStringLiteral("Lind")));
+    mode.currentSection()->addSection(false);
+    ASSERT_EQ(mode.currentSectionIndex(), 1);
+    ASSERT_TRUE(key({D, 0, 1}, QStringLiteral("Berg")));
+    const VUKDataSection &first = *mode.section(0);
+    const VUKDataSection &added = *mode.section(1);
+
+    const struct {
+        const char *fault;
+        Cell cell;
+    } fields[] = {
+        {"the parish stands beside its place", {H, 0, 1}},
+        {"the year stands beside its place", {H, 0, 2}},
+        {"the first record's surname stands beside its cell", {D, 0, 1}},
+        {"the first record's given names stand beside their cell", {D, 0, 2}},
+        {"the first record's age stands beside its cell", {D, 0, 3}},
+        {"the next record's surname stands beside its cell", {D, 1, 1}},
+        {"the next record's age stands beside its cell", {D, 1, 3}},
+    };
+    for (const auto &field : fields) {
+        const VUKFieldEntry *entry = added.entry(field.cell.grid, field.cell.row, field.cell.column);
+        ASSERT_NE(entry, nullptr) << field.fault;
+        const QRectF place = entry->focusRect();
+        if (field.cell.grid == H) {
+            // The page's one header, written above the sections' tables.
+            EXPECT_TRUE(holdsInk(page, place)) << field.fault;
+            continue;
+        }
+        EXPECT_TRUE(isRuledCell(page, place)) << field.fault;
+        const VUKFieldEntry *before = first.entry(D, field.cell.row, field.cell.column);
+        ASSERT_NE(before, nullptr) << field.fault;
+        EXPECT_FALSE(place.intersects(before->focusRect())) << field.fault << ": on the first section's record";
+    }
 }
 
 } // namespace
