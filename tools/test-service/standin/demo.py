@@ -32,7 +32,6 @@ PROJECT_NAME = "Parish registers (demonstration)"
 # (id, name, keyer, pages); the review set's keyer A's file is made from REVIEW_VALUES.
 SETS = ((4711, "Parish 4711", "Keyer", 3), (4712, "Parish 4712", "Keyer", 2), (4713, "Parish 4713", "Reviewer", 2),
         (4714, "Parish 4714", "Keyer", 2))
-PAGE_WIDTH, PAGE_HEIGHT = 360, 480
 
 PARISHES = ("Lindholm", "Vallby", "Norrby", "Ekeby", "Solberga", "Hammar", "Berga", "Sunne")
 SURNAMES = ("Andersson", "Berg", "Dahl", "Ek", "Eriksson", "Holm", "Johansson", "Karlsson", "Larsson", "Lind",
@@ -43,14 +42,25 @@ GIVEN_NAMES = ("Anna", "Brita", "Carl", "Erik", "Johan", "Karin", "Lars", "Maria
 # record columns, each (oid, order, header text, data name, rules, pick list,
 # rectangle on the page). A pick list is (dictionary, drop-down list); the
 # rectangles (x, y, width, height in page pixels) are where register_page
-# writes each field, the records' of the first record, each next record
-# RECORD_PITCH lower.
+# writes each field, the records' of the first record of the first section,
+# each next record RECORD_PITCH lower.
 HEADER_LINES = ((5, 0, "Parish", "Parish", ("dictionary",), ("Parishes", True), (16, 10, 170, 28)),
                 (6, 1, "Year", "Year", ("integer",), None, (196, 10, 100, 28)))
 RECORD_COLUMNS = ((10, 0, "Surname", "Surname", ("name",), ("Surnames", False), (20, 40, 120, 24)),
                   (11, 1, "Given names", "Given", (), None, (140, 40, 120, 24)),
                   (12, 2, "Age", "Age", ("integer",), None, (260, 40, 80, 24)))
 RECORD_PITCH = 24
+# The form's sections lie side by side: a page holds two tables of records
+# under its one header, the left one the first section's; the keyer adds a
+# section (Records > Add Section, Ctrl+Alt+N) for the right one. A later
+# section's records lie one section width to the right of the section before,
+# the width that all of a section's fields take together, header included.
+SECTIONS = 2
+_FIELD_RECTANGLES = [line[-1] for line in HEADER_LINES + RECORD_COLUMNS]
+SECTION_WIDTH = (max(x + width for x, _, width, _ in _FIELD_RECTANGLES)
+                 - min(x for x, *_ in _FIELD_RECTANGLES))
+PAGE_WIDTH = RECORD_COLUMNS[-1][-1][0] + RECORD_COLUMNS[-1][-1][2] + (SECTIONS - 1) * SECTION_WIDTH + 20
+PAGE_HEIGHT = 480
 # Keyer A's values of the review set: per page the parish, the year and records of (surname, given, age).
 REVIEW_VALUES = (("Norrby", "1861", (("Holm", "Karin", "34"), ("Holm", "Nils", "0"))),
                  ("Norrby", "1861", (("Strand", "Per", "41"), ("Strand", "Maria", "2"), ("Lind", "Anna", "19"))))
@@ -101,7 +111,7 @@ def configuration():
             # moving to fit it.
             '  <DocumentType documentTypeId="1" name="Baptism" isSimpleForm="false">\n'
             '    <ReferencePoints refImageWidth="%d" refImageHeight="%d"/>\n'
-            '    <SectionDefinition pages="1" columns="1" recordIncrement="%d"/>\n'
+            '    <SectionDefinition pages="1" columns="1" recordIncrement="%d" orientation="Horizontal"/>\n'
             '    <ConfigTable configTableId="10" type="single" name="Header">\n      %s\n    </ConfigTable>\n'
             '    <ConfigTable configTableId="11" type="table" name="Records">\n      %s\n    </ConfigTable>\n'
             '  </DocumentType>\n'
@@ -182,9 +192,10 @@ def png(width, height, rows):
 
 
 def register_page(seed):
-    """A register page: paper, the header's parish and year written above a
-    ruled table, and in the table one record a row, with pen strokes where
-    the form's rectangles say the fields are."""
+    """A register page: paper, the header's parish and year written above
+    ruled tables side by side, one for each section, and in each table one
+    record a row, with pen strokes where the form's rectangles say the fields
+    are."""
     rng = random.Random(seed)
     # Paper: grey levels 236 to 243, drawn a row at a time (a pixel at a time
     # would make the service seconds slower to start).
@@ -194,12 +205,14 @@ def register_page(seed):
     left = RECORD_COLUMNS[0][-1][0]
     right = RECORD_COLUMNS[-1][-1][0] + RECORD_COLUMNS[-1][-1][2]
     bottom = PAGE_HEIGHT - 20
-    for y in range(top, bottom + 1, RECORD_PITCH):
-        for x in range(left, right + 1):
-            pixels[y][x] = 150
-    for x in [column[-1][0] for column in RECORD_COLUMNS] + [right]:
-        for y in range(top, bottom):
-            pixels[y][x] = 120
+    shifts = [section * SECTION_WIDTH for section in range(SECTIONS)]
+    for shift in shifts:
+        for y in range(top, bottom + 1, RECORD_PITCH):
+            for x in range(left + shift, right + shift + 1):
+                pixels[y][x] = 150
+        for x in [column[-1][0] for column in RECORD_COLUMNS] + [right]:
+            for y in range(top, bottom):
+                pixels[y][x + shift] = 120
 
     def stroke(x, y, width, height):
         # A wavy line of ink across most of the box, on its lower half.
@@ -212,11 +225,12 @@ def register_page(seed):
 
     for *_, rectangle in HEADER_LINES:
         stroke(*rectangle)
-    for row_top in range(top, bottom - RECORD_PITCH, RECORD_PITCH):
-        for *_, (x, _, width, height) in RECORD_COLUMNS:
-            if rng.random() < 0.2:
-                continue
-            stroke(x, row_top, width, height)
+    for shift in shifts:
+        for row_top in range(top, bottom - RECORD_PITCH, RECORD_PITCH):
+            for *_, (x, _, width, height) in RECORD_COLUMNS:
+                if rng.random() < 0.2:
+                    continue
+                stroke(x + shift, row_top, width, height)
     return png(PAGE_WIDTH, PAGE_HEIGHT, [bytes(row) for row in pixels])
 
 
