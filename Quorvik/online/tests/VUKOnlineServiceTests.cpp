@@ -362,8 +362,9 @@ TEST_F(VUKOnlineServiceTest, TheDialogHearsThatTheServiceRefusedTheStoredCredent
     storeCredential("127.0.0.1", "tester", "expired-token");
     EXPECT_TRUE(makeOnline()->loginUserWithError());
     ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 1);
-    // The service answers a token it does not know with a fault.
-    EXPECT_TRUE(m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown))
+    // The service answers a token it does not know with 401.
+    EXPECT_TRUE(
+        m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized))
         << "the dialog heard nothing of the refused credential";
 
     // A keyring without the service's credential: nothing was refused.
