@@ -212,7 +212,7 @@ TEST_F(VUKWOstrelWebServiceTest, HttpStatus401IsUnauthorizedWhereTheOperationMap
         {"RejectBatch", [](auto &s, auto *e) { EXPECT_FALSE(s.rejectBatchWithId(1, 0, 0, e)); },
             VUKWebServicesErrorUnauthorized},
         {"GetUserGuid", [](auto &s, auto *e) { EXPECT_TRUE(s.userGuidWithError(e).isNull()); },
-            VUKWebServicesErrorUnknown},
+            VUKWebServicesErrorUnauthorized},
         {"SetCountryCode", [](auto &s, auto *e) { EXPECT_FALSE(s.setCountryCode("DE", e)); },
             VUKWebServicesErrorUnknown},
     };
@@ -227,12 +227,25 @@ TEST_F(VUKWOstrelWebServiceTest, HttpStatus401IsUnauthorizedWhereTheOperationMap
     }
 }
 
+// The service refuses the credential (a Sender fault of failed
+// authentication, HTTP 401): the sign-in's first call says so as the others
+// do, not as a failure of the service.
 TEST_F(VUKWOstrelWebServiceTest, ATokenTheServiceDoesNotKnowIsUnauthorized)
 {
     facade->setUserName(kUser, "expired-token");
-    VUKError error;
-    EXPECT_FALSE(facade->startNowBatchWithError(&error));
-    expectServiceError(error, VUKWebServicesErrorUnauthorized);
+    const struct {
+        const char *operation;
+        std::function<bool(VUKWOstrelWebService &, VUKError *)> call;
+    } cases[] = {
+        {"GetStartNowBatch", [](auto &s, auto *e) { return s.startNowBatchWithError(e).has_value(); }},
+        {"GetUserGuid", [](auto &s, auto *e) { return !s.userGuidWithError(e).isNull(); }},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.operation);
+        VUKError error;
+        EXPECT_FALSE(row.call(*facade, &error));
+        expectServiceError(error, VUKWebServicesErrorUnauthorized);
+    }
 }
 
 TEST_F(VUKWOstrelWebServiceTest, AnUploadWithoutDataIsRefusedBeforeSending)

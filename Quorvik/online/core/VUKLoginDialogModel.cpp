@@ -1,9 +1,12 @@
 #include "VUKLoginDialogModel.h"
 
+#include "VUKStoredCredentialChooser.h"
+
 #include "VUKApplicationError.h"
 #include "VUKAsyncWork.h"
 #include "VUKBundle.h"
 #include "VUKExternalURLOpener.h"
+#include "VUKStoredCredentialChooser.h"
 #include "VUKWOstrelWebService.h"
 #include "VUKWTransportFailure.h"
 
@@ -79,9 +82,12 @@ QString VUKLoginDialogModel::messageForStoredCredential(const VUKError &failure,
         || VUKWTransportFailure::isServiceUnreachable(failure)
         || VUKWTransportFailure::isSecureConnectionFailure(failure))
         return messageForFailure(failure, cancelEndsProgram);
-    // The service refused it (an unauthorized call, a fault) or named no account.
-    return VUKBundle::text(
-        QStringLiteral("StoredSignInRefused"), VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+    // The service refused it or named no account; any other answer (a fault
+    // of the service) says nothing of the saved sign-in.
+    return VUKBundle::text(VUKStoredCredentialChooser::triesNextAfter(failure)
+            ? QStringLiteral("StoredSignInRefused")
+            : QStringLiteral("StoredSignInUnchecked"),
+        VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
 }
 
 void VUKLoginDialogModel::Handle::post(std::function<void(VUKLoginDialogModel &)> work) const

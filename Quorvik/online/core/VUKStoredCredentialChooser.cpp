@@ -2,7 +2,6 @@
 
 #include "VUKApplicationError.h"
 #include "VUKError.h"
-#include "VUKWTransportFailure.h"
 #include "VUKWebServicesError.h"
 
 #include <algorithm>
@@ -27,7 +26,6 @@ QList<VUKURLCredential> VUKStoredCredentialChooser::candidates(
 
 bool VUKStoredCredentialChooser::triesNextAfter(const VUKError &failure)
 {
-    if (failure.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoUserId))
-        return true;
-    return failure.domain() == VUKWebServicesErrorDomain && !VUKWTransportFailure::urlError(failure);
+    return failure.is(VUKApplicationError::Domain, VUKApplicationError::LoginNoUserId)
+        || failure.is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
 }

@@ -21,8 +21,11 @@ public:
     static QList<VUKURLCredential> candidates(const QList<VUKURLCredential> &found, const QString &lastUser);
 
     // Whether a sign-in that failed with `failure` goes on with the next
-    // candidate: only when the service answered and refused that one. An
-    // outage, an untrusted certificate or declined terms would meet the
-    // next one too.
+    // candidate: only when the service refused that one (it answered 401:
+    // Unauthorized) or named no account for it. Anything else -- a fault of
+    // the service, an unreadable answer, an outage, an untrusted
+    // certificate, declined terms -- says nothing against the credential
+    // and would meet the next one too: signing another account in would
+    // then replace the user's valid item.
     static bool triesNextAfter(const VUKError &failure);
 };

@@ -285,8 +285,8 @@ TEST_F(VUKLoginDialogModelTest, TheDialogOpensSayingWhyTheSavedSignInWasNotEnoug
         {"a first sign-in is told of a refusal it never had", VUKError(), true, QString()},
         {"a saved sign-in the service refused leaves the dialog silent",
             VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized), true, text("StoredSignInRefused")},
-        {"a saved sign-in the service answered with a fault leaves the dialog silent",
-            VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown), true, text("StoredSignInRefused")},
+        {"a fault of the service leaves the dialog silent or calls the saved sign-in refused",
+            VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown), true, text("StoredSignInUnchecked")},
         {"an account the service did not name leaves the dialog silent",
             VUKApplicationError::make(VUKApplicationError::LoginNoUserId), false, text("StoredSignInRefused")},
         {"an outage is called a refusal", behindNoConnection, true, text("ServiceUnreachable")},
@@ -308,6 +308,7 @@ TEST_F(VUKLoginDialogModelTest, TheDialogOpensSayingWhyTheSavedSignInWasNotEnoug
         model.cancel(VUKLoginDialogModel::ModalWindow::Dialog);
     }
     EXPECT_NE(text("StoredSignInRefused"), QStringLiteral("StoredSignInRefused"));
+    EXPECT_NE(text("StoredSignInUnchecked"), QStringLiteral("StoredSignInUnchecked"));
 }
 
 TEST_F(VUKLoginDialogModelTest, CancellingWhileARequestRunsEndsTheDialogAndTheLateAnswerChangesNothing)

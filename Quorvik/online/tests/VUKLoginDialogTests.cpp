@@ -167,7 +167,7 @@ TEST_F(VUKLoginDialogTest, ASignInThatCannotReachTheServiceSaysSo)
 TEST_F(VUKLoginDialogTest, TheDialogOpensSayingTheSavedSignInWasRefused)
 {
     auto d = dependencies(m_server.get());
-    d.storedCredentialFailure = VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown);
+    d.storedCredentialFailure = VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized);
     VUKLoginDialog dialog(std::move(d), std::make_unique<VUKFakeWebView>());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -362,8 +362,9 @@ TEST_F(VUKOnlineServiceTest, TheDialogHearsThatTheServiceRefusedTheStoredCredent
     storeCredential("127.0.0.1", "tester", "expired-token");
     EXPECT_TRUE(makeOnline()->loginUserWithError());
     ASSERT_EQ(m_presenter.storedCredentialFailures.size(), 1);
-    // The service answers a token it does not know with a fault.
-    EXPECT_TRUE(m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown))
+    // The service answers a token it does not know with 401.
+    EXPECT_TRUE(
+        m_presenter.storedCredentialFailures.first().is(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized))
         << "the dialog heard nothing of the refused credential";
 
     // A keyring without the service's credential: nothing was refused.
@@ -418,6 +419,60 @@ TEST_F(VUKOnlineServiceTest, AStartSignsInWithTheUsersValidItemAmongOthersOfTheS
         EXPECT_EQ(kept.size(), 1) << c.fault;
         EXPECT_EQ(kept.isEmpty() ? QString() : kept.first().account, c.signedIn) << c.fault;
         EXPECT_EQ(m_preferences->stringForKey("LastLoginUserName"), c.signedIn) << c.fault;
+    }
+}
+
+// Only the service's refusal of the user's credential moves the start on to
+// another account's item. A failure of the service would meet that item too:
+// the start asks the user, as with one item, and the keyring stays as it was.
+TEST_F(VUKOnlineServiceTest, AStartTriesAnotherAccountOnlyWhenTheServiceRefusedTheUsersItem)
+{
+    const QString serviceId = BundleId + ": 127.0.0.1";
+    using Item = VUKFKeychainStore::Item;
+    const auto described = [](const QList<Item> &held) {
+        QStringList text;
+        for (const Item &item : held)
+            text.append(item.account + u'/' + QString::fromUtf8(item.secret.value_or("(unreadable)")));
+        return text.join(", ").toStdString();
+    };
+    struct Case {
+        const char *fault;
+        QByteArray demoToken; // demo's item in the keyring
+        QJsonObject script; // none: the service answers as usual
+        QString signedIn; // null: nobody, the Sign In window is asked for
+        QStringList keyring;
+    };
+    const Case cases[] = {
+        {"a server fault on GetUserGuid signed in as another account", "demo-token",
+            {{"behaviour", "fault"}, {"operation", "GetUserGuid"}, {"times", 1}}, {},
+            {"demo/demo-token", "other/other-token"}},
+        {"a server fault on GetUserRole after the service accepted the user signed in as another account", "demo-token",
+            {{"behaviour", "fault"}, {"operation", "GetUserRole"}, {"times", 1}}, {},
+            {"demo/demo-token", "other/other-token"}},
+        {"a refused item did not make way for the next one", "expired-token", {}, "other", {"other/other-token"}},
+        {"a refusal after the user's id did not make way for the next one", "demo-token",
+            {{"behaviour", "unauthorized"}, {"operation", "GetUserRole"}, {"times", 1}}, "other",
+            {"other/other-token"}},
+    };
+    for (const Case &c : cases) {
+        m_service->reset();
+        ASSERT_TRUE(m_service->setAccounts(QJsonObject{{"demo", "demo-token"}, {"other", "other-token"}}));
+        if (!c.script.isEmpty()) {
+            ASSERT_TRUE(m_service->script(c.script)) << c.fault;
+        }
+        m_store->removeItemsForService(serviceId);
+        m_store->addItem(Item{serviceId, "demo", c.demoToken});
+        m_store->addItem(Item{serviceId, "other", QByteArray("other-token")});
+        m_preferences->setObject("LastLoginUserName", "demo");
+        m_presenter.dialogs = 0;
+
+        auto online = makeOnline();
+        EXPECT_EQ(online->loginUserWithError(), !c.signedIn.isNull()) << c.fault;
+        EXPECT_EQ(m_presenter.dialogs, c.signedIn.isNull() ? 1 : 0) << c.fault;
+        EXPECT_EQ(online->userName().toStdString(), c.signedIn.toStdString()) << c.fault;
+        EXPECT_EQ(described(items()), c.keyring.join(", ").toStdString()) << c.fault;
+        const QString preferred = c.signedIn.isNull() ? QStringLiteral("demo") : c.signedIn;
+        EXPECT_EQ(m_preferences->stringForKey("LastLoginUserName").toStdString(), preferred.toStdString()) << c.fault;
     }
 }
 

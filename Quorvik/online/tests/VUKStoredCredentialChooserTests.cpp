@@ -60,8 +60,12 @@ TEST(VUKStoredCredentialChooserTest, GoesOnOnlyWhenTheServiceRefusedTheCredentia
     };
     VUKError untrusted(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown);
     untrusted.setUnderlyingError(VUKError(kVUKWURLErrorDomain, -1202));
+    VUKError outage = VUKApplicationError::make(VUKApplicationError::LoginNoConnection);
+    outage.setUnderlyingError(VUKError(kVUKWURLErrorDomain, -1004));
     const Case cases[] = {
-        {"the service's fault", VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown), true},
+        {"a fault of the service", VUKWebServicesUnknownError("The service failed"), false},
+        {"a reply that could not be read", VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnknown), false},
+        {"an outage", outage, false},
         {"unauthorized", VUKError(VUKWebServicesErrorDomain, VUKWebServicesErrorUnauthorized), true},
         {"no user id", VUKApplicationError::make(VUKApplicationError::LoginNoUserId), true},
         {"an untrusted certificate", untrusted, false},

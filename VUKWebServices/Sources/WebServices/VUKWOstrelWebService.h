@@ -128,7 +128,7 @@ public:
     // is signed in.
     virtual void acceptReviewFeedback(const VUKWReviewFeedback &feedback, AcceptReviewFeedbackCompletion completion);
 
-    // GetUserGuid: the user's GUID text.
+    // GetUserGuid: the user's GUID text. 401: Unauthorized.
     virtual QString userGuidWithError(VUKError *error = nullptr) = 0;
     // CancelBatch: the service's error code, 0 on failure (look at the error
     // first: 0 is also the service's success). 401: Unauthorized.

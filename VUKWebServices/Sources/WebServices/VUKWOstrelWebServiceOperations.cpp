@@ -233,7 +233,9 @@ std::string VUKWOstrelWebServiceOperations::actionForOperation(std::string_view 
 
 VUKWReply<QString> VUKWOstrelWebServiceOperations::sendGetUserGuidRequest(VUKSoapStub &stub, VUKSoapEnvironment &env)
 {
-    return perform<adb_GetUserGuid_t, QString>(stub, env, ErrorMapping::Envelope, noFields, [&](auto *response) {
+    // The first call of every sign-in: its 401 is the service refusing the
+    // credential, which the sign-in must tell from a failure of the service.
+    return perform<adb_GetUserGuid_t, QString>(stub, env, ErrorMapping::Client, noFields, [&](auto *response) {
         return VUKWMessageValues::guidText(adb_GetUserGuidResponse_get_GetUserGuidResult(response, &env), env);
     });
 }
