@@ -1,27 +1,29 @@
 """Every key the program looks up in its strings tables is in them, so that
-no raw key reaches the screen. The keys are the literals of the program's
-sources (tests aside) that reach a lookup: the first argument of
-`VUKBundle::text`, of `localizedString` and of the `text` helpers of the
-files that use the bundle; and every literal that a name holding or
-answering a text's key (`titleKey`, `nextButtonTitleKey`, `explanationKey`)
-returns or is given, commands ("navigateNext:") aside. A key whose table the
-call names must be in that table, any other in one of the tables. And the
-texts call a page of a set an image, as the program does everywhere. Python
-standard library only."""
+no raw key reaches the screen: a key whose lookup names a table in that
+table, any other in "Localizable". The keys are every literal of the
+program's sources (tests aside) that reaches `VUKBundle::text` or
+`VUKBundle::localizedString`, however it gets there (text_keys.py follows
+it). And the texts call a page of a set an image, as the program does
+everywhere. Python standard library only."""
 import os
 import re
 import unittest
+
+from text_keys import KeyFinder, Source, read_sources
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 SOURCE_FOLDERS = ("Platform", "VUKFoundation", "VUKDataModel", "VUKConfigurations", "VUKStatistics",
                   "VUKWebServices", "Quorvik")
 STRINGS = os.path.join(ROOT, "resources", "strings")
 
-LITERAL = r'(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|QString)?\(?\s*u?"((?:[^"\\]|\\.)*)"'
-# A variable, member or function that holds or answers the key of a text:
-# titleKey, nextButtonTitleKey, explanationKey, m_titleKey.
-TEXT_KEY = r"(?:m_)?(?:[a-z]\w*)?(?:[tT]itle|[tT]ext|[dD]escription|[eE]xplanation|[tT]ip|[mM]essage|[hH]int|[lL]abel)Keys?"
-STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+# Texts the program asks for knowing that some are not there: for a missing
+# one it shows something else.
+OPTIONAL = (
+    # A command strip button's shorter title, which only the long titles have.
+    lambda key, table: key.joined and key.text.endswith("Short"),
+    # The information property list's texts in the user's language: else the list's own.
+    lambda key, table: table == "InfoPlist",
+)
 
 
 def strings_tables():
@@ -37,95 +39,16 @@ def strings_tables():
     return tables
 
 
-def sources():
-    for folder in SOURCE_FOLDERS:
-        for directory, folders, files in os.walk(os.path.join(ROOT, folder)):
-            folders[:] = [f for f in folders if f not in ("tests", "fuzz")]
-            for name in files:
-                if name.endswith((".cpp", ".h")):
-                    path = os.path.join(directory, name)
-                    with open(path, encoding="utf-8") as source:
-                        yield os.path.relpath(path, ROOT), strip_comments(source.read())
-
-
-def strip_comments(text):
-    """The text with its comments blanked out, literals kept."""
-    pattern = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
-    return pattern.sub(lambda m: m.group(0) if m.group(0)[0] in "\"'" else " " * len(m.group(0)), text)
-
-
-def arguments(text, open_paren):
-    """The top-level arguments of the call whose "(" is at open_paren."""
-    depth, start, found = 0, open_paren + 1, []
-    position = open_paren
-    while position < len(text):
-        char = text[position]
-        if char == '"':
-            position = STRING_LITERAL.match(text, position).end()
+def missing_keys(finder, tables):
+    """The keys `finder` sees looked up that their table lacks, with where they are written."""
+    every = set().union(*tables.values())
+    missing = set()
+    for key, table, lookup in finder.lookups():
+        if not key.text or any(optional(key, table) for optional in OPTIONAL):
             continue
-        if char in "([{":
-            depth += 1
-        elif char in ")]}":
-            depth -= 1
-            if depth == 0:
-                found.append(text[start:position])
-                return found
-        elif char == "," and depth == 1:
-            found.append(text[start:position])
-            start = position + 1
-        position += 1
-    return found
-
-
-def literal(argument):
-    match = re.fullmatch(r"\s*" + LITERAL + r"\)?\s*", argument)
-    return match.group(1) if match else None
-
-
-def body(text, position):
-    """The text of the braces opening at or after `position`."""
-    start = text.index("{", position)
-    depth = 0
-    for index in range(start, len(text)):
-        if text[index] == "{":
-            depth += 1
-        elif text[index] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[start:index]
-    return text[start:]
-
-
-def looked_up_keys():
-    """[(key, table or None, where)] of every key the sources look up."""
-    lookups = re.compile(r"\b(text|localizedString)\s*\(")
-    key_function = re.compile(r"\b" + TEXT_KEY + r"\s*\([^;{}()]*(?:\([^()]*\)[^;{}()]*)*\)\s*(?:const\s*)?(?:->[^{;]*)?\{")
-    key_name = re.compile(r"\b" + TEXT_KEY + r"\s*(?:=|\{|\()\s*(?=[^;]*?\")")
-    found = []
-    for path, text in sources():
-        # A file that does not use the bundle has no lookup of its own (its
-        # "text" helpers, if any, are something else).
-        for call in lookups.finditer(text if "VUKBundle" in text else ""):
-            args = arguments(text, call.end() - 1)
-            if not args:
-                continue
-            key = literal(args[0])
-            if key is None:
-                continue
-            table_argument = 2 if call.group(1) == "text" else 1
-            table = literal(args[table_argument]) if len(args) > table_argument else None
-            found.append((key, table or None, path))
-        # Commands ("navigateNext:") map to keys there, and are none.
-        for definition in key_function.finditer(text):
-            for key in STRING_LITERAL.findall(body(text, definition.end() - 1)):
-                if not key.endswith(":"):
-                    found.append((key, None, path))
-        for assignment in key_name.finditer(text):
-            statement = text[assignment.end():text.find(";", assignment.end())]
-            for key in STRING_LITERAL.findall(statement):
-                if not key.endswith(":"):
-                    found.append((key, None, path))
-    return found
+        if key.text not in (tables.get(table, set()) if table else every):
+            missing.add('%s: "%s" (table %s), looked up at %s' % (key.where, key.text, table or "any", lookup))
+    return sorted(missing)
 
 
 def shown_texts():
@@ -144,14 +67,168 @@ def shown_texts():
     return texts
 
 
+BUNDLE = """
+class VUKBundle {
+public:
+    enum class MissingKey { EmptyText, Key };
+    static VUKBundle &mainBundle();
+    QString localizedString(const QString &key, const QString &table, MissingKey fallback) const;
+    static QString text(const QString &key, MissingKey fallback = MissingKey::Key, const QString &table = QString());
+};
+"""
+
+# (what the reader must follow, a program's source, the (key, table) pairs it looks up)
+FOLLOWED = [
+    ("a menu table's title, not its command",
+     """struct ModeCommand {
+            QString name;
+            QString titleKey;
+            bool opensGroup = false;
+        };
+        const QList<ModeCommand> &modeCommands()
+        {
+            static const QList<ModeCommand> commands{
+                {QStringLiteral("cut:"), QStringLiteral("MenuCut")},
+                {QStringLiteral("copy:"), QStringLiteral("MenuCopy"), true},
+            };
+            return commands;
+        }
+        QString title(const ModeCommand &command) { return VUKBundle::text(command.titleKey); }""",
+     {("MenuCut", "Localizable"), ("MenuCopy", "Localizable")}),
+    ("a tool strip button's title and tip, not its icon",
+     """class Strip {
+            Button *makeModeButton(const QString &icon, const QString &titleKey, const QString &toolTipKey);
+            Button *guidesButton();
+        };
+        Button *Strip::makeModeButton(const QString &icon, const QString &titleKey, const QString &toolTipKey)
+        {
+            auto *button = new Button(bundleIcon(icon));
+            button->setTitle(VUKBundle::text(titleKey));
+            button->setToolTip(VUKBundle::text(toolTipKey));
+            return button;
+        }
+        Button *Strip::guidesButton()
+        {
+            return makeModeButton(QStringLiteral("IconGuides"), QStringLiteral("btnGuides"),
+                QStringLiteral("GuidesToolTip"));
+        }""",
+     {("btnGuides", "Localizable"), ("GuidesToolTip", "Localizable")}),
+    ("both keys a ?: chooses from",
+     """QString failure(bool full)
+        {
+            return VUKBundle::text(full ? QStringLiteral("DownloadDiskFull") : QStringLiteral("DownloadNotWritten"));
+        }""",
+     {("DownloadDiskFull", "Localizable"), ("DownloadNotWritten", "Localizable")}),
+    ("a column of a table of arrays, not the other",
+     """void tips()
+        {
+            const char *tipTexts[2][2] = {{"matchRecords", "TipMatchRecords"}, {"navigate", "TipNavigate"}};
+            for (int i = 0; i < 2; ++i)
+                show(QString::fromLatin1(tipTexts[i][0]), VUKBundle::text(tipTexts[i][1]));
+        }""",
+     {("TipMatchRecords", "Localizable"), ("TipNavigate", "Localizable")}),
+    ("a validation message handed through a helper and a struct",
+     """struct Message {
+            QString key;
+            QVariantList arguments;
+        };
+        std::optional<Message> failIf(bool failed, const QString &key, QVariantList arguments)
+        {
+            if (!failed)
+                return std::nullopt;
+            return Message{key, std::move(arguments)};
+        }
+        std::pair<QString, Rule> limitRule(const QString &name, const QString &key)
+        {
+            return {name, [=](const RuleInput &in) { return failIf(in.bad, key, {in.value}); }};
+        }
+        const QHash<QString, Rule> &rules()
+        {
+            static const QHash<QString, Rule> rules{
+                {QStringLiteral("age"),
+                    [](const RuleInput &in) { return failIf(in.bad, QStringLiteral("BadAge"), {}); }},
+                limitRule(QStringLiteral("yearbefore"), QStringLiteral("BadYearBefore")),
+            };
+            return rules;
+        }
+        QString messageText(const Message &message) { return VUKBundle::text(message.key); }
+        QString required() { return messageText({QStringLiteral("RequiredField"), {}}); }""",
+     {("BadAge", "Localizable"), ("BadYearBefore", "Localizable"), ("RequiredField", "Localizable")}),
+    ("a map's values, not its keys",
+     """QString help(const QString &fixed)
+        {
+            static const QMap<QString, const char *> descriptions{{kNone, "DescNone"}, {kOther, "DescOther"}};
+            return VUKBundle::text(descriptions.value(fixed));
+        }""",
+     {("DescNone", "Localizable"), ("DescOther", "Localizable")}),
+    ("a constant and a method's answer",
+     """const QString kWarning = QStringLiteral("Warning");
+        class Model {
+        public:
+            QString nextButtonTitleKey() const;
+        };
+        QString Model::nextButtonTitleKey() const
+        {
+            return canSubmit() ? QStringLiteral("NextCloseBatch") : QStringLiteral("NextArbitrate");
+        }
+        void show(Model *model)
+        {
+            title(VUKBundle::text(kWarning));
+            next(VUKBundle::text(model->nextButtonTitleKey().toLatin1()));
+        }""",
+     {("Warning", "Localizable"), ("NextCloseBatch", "Localizable"), ("NextArbitrate", "Localizable")}),
+    ("the keys a function asks of the lambda it is handed, in the lambda's table",
+     """Links linksFromStrings(const std::function<QString(const QString &key)> &lookup)
+        {
+            Links links;
+            links.learnMore = lookup(QStringLiteral("LearnMoreLink"));
+            return links;
+        }
+        Links linksFromBundle()
+        {
+            return linksFromStrings([](const QString &key) {
+                return VUKBundle::text(key, VUKBundle::MissingKey::Key, QStringLiteral("LoginDialog"));
+            });
+        }""",
+     {("LearnMoreLink", "LoginDialog")}),
+    ("a key joined from known parts, and a run-time one not at all",
+     """QString header(int section, const QString &code)
+        {
+            static const QStringList columns{QStringLiteral("Project"), QStringLiteral("Language")};
+            const QString location = VUKBundle::mainBundle().localizedString(
+                QStringLiteral("Location_") + code, QStringLiteral("Alerts"), VUKBundle::MissingKey::Key);
+            return VUKBundle::text(QStringLiteral("Column") + columns.at(section));
+        }""",
+     {("ColumnProject", "Localizable"), ("ColumnLanguage", "Localizable")}),
+    ("a helper's keys, not those of another class's method of the same name",
+     """class Counter {
+        public:
+            QString text(const QString &key) const { return m_values.value(key); }
+        };
+        class Panes {
+            QString text(const QString &key) const { return VUKBundle::text(key); }
+            void fill(const Counter &counter)
+            {
+                setTitle(text(QStringLiteral("PaneTitle")));
+                setCount(counter.text(QStringLiteral("records")));
+            }
+        };""",
+     {("PaneTitle", "Localizable")}),
+]
+
+
 class StringKeysTest(unittest.TestCase):
     def test_every_key_looked_up_is_in_the_strings_tables(self):
-        tables = strings_tables()
-        every = set().union(*tables.values())
-        missing = sorted({"%s: \"%s\"%s" % (path, key, " (table %s)" % table if table else "")
-                          for key, table, path in looked_up_keys()
-                          if key not in (tables.get(table, set()) if table else every)})
-        self.assertEqual(missing, [], "keys that no strings table holds:\n" + "\n".join(missing))
+        missing = missing_keys(KeyFinder(read_sources(ROOT, SOURCE_FOLDERS)), strings_tables())
+        if missing:
+            self.fail("keys that no strings table holds:\n" + "\n".join(missing))
+
+    def test_the_keys_are_followed_to_their_lookup(self):
+        for name, code, expected in FOLLOWED:
+            with self.subTest(name):
+                finder = KeyFinder([Source("VUKBundle.h", BUNDLE),
+                                    Source("Program.cpp", '#include "VUKBundle.h"\n' + code)])
+                self.assertEqual({(key.text, table) for key, table, _ in finder.lookups()}, expected)
 
     def test_the_texts_call_a_page_an_image(self):
         said = [(name, text) for name, text in shown_texts() if re.search(r"\bdocuments?\b", text, re.I)]
