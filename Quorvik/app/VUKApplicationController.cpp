@@ -10,6 +10,7 @@
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMenuBarKeyboardReturn.h"
 #include "VUKModeCommands.h"
 #include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
@@ -440,6 +441,8 @@ void VUKApplicationController::buildMenus()
         // reaches its action, which asks its rule again when pressed.
         connect(menu, &QMenu::aboutToHide, this, &VUKApplicationController::enableShortcuts);
     }
+    // One Escape from a menu gives the keyboard back to the field it came from.
+    new VUKMenuBarKeyboardReturn(bar);
     validateMenuItems();
     enableShortcuts();
     connect(m_window.get(), &VUKWindowController::tabSelected, this, [this] {
