@@ -9,6 +9,7 @@
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
+#include "VUKEnterDataMenu.h"
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
@@ -291,8 +292,20 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
         modes.log.clear();
         QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
         EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform ") + QLatin1String(name))) << name;
-        const QString shown = item->shortcut().toString(QKeySequence::NativeText) + u'\t' + item->text().remove(u'&');
+        const QString shown = QKeySequence::listToString(item->shortcuts(), QKeySequence::NativeText) + u'\t'
+            + item->text().remove(u'&');
         EXPECT_TRUE(list.contains(shown)) << shown.toStdString();
+    }
+
+    // Every key of the page's zooms, the image viewer window's too, zooms
+    // the mode's page here (Ctrl+= as well as Ctrl++).
+    for (const VUKEnterDataMenu::ZoomCommand &zoom : VUKEnterDataMenu::zoomCommands()) {
+        for (const QKeySequence &shortcut : zoom.keys) {
+            modes.log.clear();
+            QTest::keyClick(window, shortcut[0].key(), shortcut[0].keyboardModifiers());
+            EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform ") + zoom.action))
+                << shortcut.toString().toStdString();
+        }
     }
 
     enterData->enabledCommands.remove(QStringLiteral("cut:"));
