@@ -6,10 +6,12 @@
 #include "VUKBatchInfo.h"
 #include "VUKBundle.h"
 #include "VUKColumnsInfo.h"
+#include "VUKEnterDataMenu.h"
 #include "VUKExternalURLOpener.h"
 #include "VUKGridSelection.h"
 #include "VUKLauncherBadge.h"
 #include "VUKManagingPanelsAdditions.h"
+#include "VUKMenuBarKeyboardReturn.h"
 #include "VUKModeCommands.h"
 #include "VUKPickListLogic.h"
 #include "VUKProjectInstructionsDialog.h"
@@ -53,6 +55,16 @@ private:
 // The menus the selected mode's commands (VUKModeCommands) sit in.
 enum class ModeMenu { File, Edit, Records, View, Go };
 
+// A command's keys, none, one or more; the first is the one its item shows.
+struct ModeKeys : QList<QKeySequence> {
+    ModeKeys(const QKeySequence &key = {})
+    {
+        if (!key.isEmpty())
+            append(key);
+    }
+    ModeKeys(const QList<QKeySequence> &keys) : QList<QKeySequence>(keys) { }
+};
+
 // The menu commands a mode serves, in their menus' order, with their first
 // titles and their keys. A separator goes before an item that opens a group.
 // Ctrl+X/C/V reach the grid's cell only while no editor is open: an open
@@ -61,9 +73,16 @@ struct ModeCommand {
     QString name;
     QString titleKey;
     ModeMenu menu;
-    QKeySequence shortcut;
+    ModeKeys shortcuts;
     bool opensGroup = false;
 };
+
+// The keys of a zoom of the page, as the image viewer window holds them too.
+QList<QKeySequence> pageZoomKeys(const QString &action)
+{
+    const VUKEnterDataMenu::ZoomCommand *zoom = VUKEnterDataMenu::zoomCommand(action);
+    return zoom ? zoom->keys : QList<QKeySequence>();
+}
 
 const QList<ModeCommand> &modeCommands()
 {
@@ -110,11 +129,14 @@ const QList<ModeCommand> &modeCommands()
             K(Qt::Key_F8)},
         {QStringLiteral("goToPrevInvalidField:"), QStringLiteral("MenuPreviousInvalidField"), ModeMenu::Records,
             K(Qt::SHIFT | Qt::Key_F8)},
-        {QStringLiteral("zoomIn:"), QStringLiteral("MenuZoomIn"), ModeMenu::View, K(K::ZoomIn)},
-        {QStringLiteral("zoomOut:"), QStringLiteral("MenuZoomOut"), ModeMenu::View, K(K::ZoomOut)},
-        {QStringLiteral("zoomToFit:"), QStringLiteral("MenuZoomToFit"), ModeMenu::View, K(Qt::CTRL | Qt::Key_0)},
+        {QStringLiteral("zoomIn:"), QStringLiteral("MenuZoomIn"), ModeMenu::View,
+            pageZoomKeys(VUKEnterDataMenu::ZoomIn)},
+        {QStringLiteral("zoomOut:"), QStringLiteral("MenuZoomOut"), ModeMenu::View,
+            pageZoomKeys(VUKEnterDataMenu::ZoomOut)},
+        {QStringLiteral("zoomToFit:"), QStringLiteral("MenuZoomToFit"), ModeMenu::View,
+            pageZoomKeys(VUKEnterDataMenu::ZoomToFit)},
         {QStringLiteral("zoomToActualSize:"), QStringLiteral("MenuZoomToActualSize"), ModeMenu::View,
-            K(Qt::CTRL | Qt::Key_1)},
+            pageZoomKeys(VUKEnterDataMenu::ZoomToActualSize)},
         {QStringLiteral("showImageViewer:"), QStringLiteral("MenuImageViewer"), ModeMenu::View,
             K(Qt::CTRL | Qt::SHIFT | Qt::Key_O), true},
         // Tab moves between a grid's fields: the panes of the mode are reached with these.
@@ -159,12 +181,12 @@ QString modeCommandTitle(const ModeCommand &command, const VUKModeCommands *comm
     return VUKBundle::text(key.isEmpty() ? command.titleKey : key);
 }
 
-QKeySequence modeCommandShortcut(const ModeCommand &command, const VUKModeCommands *commands)
+QList<QKeySequence> modeCommandShortcuts(const ModeCommand &command, const VUKModeCommands *commands)
 {
     const QKeySequence keys = commands && commands->handlesMenuCommand(command.name)
         ? commands->menuItemShortcut(command.name)
         : QKeySequence();
-    return keys.isEmpty() ? command.shortcut : keys;
+    return keys.isEmpty() ? ModeKeys(command.shortcuts) : ModeKeys(keys);
 }
 
 } // namespace
@@ -350,13 +372,10 @@ void VUKApplicationController::buildMenus()
                 continue;
             if (command.opensGroup)
                 menu->addSeparator();
-            addAction(
-                menu, command.name, command.titleKey,
-                [&window, name = command.name] {
-                    if (VUKModeCommands *commands = window.selectedModeCommands())
-                        commands->perform(name);
-                },
-                command.shortcut);
+            addAction(menu, command.name, command.titleKey, [&window, name = command.name] {
+                if (VUKModeCommands *commands = window.selectedModeCommands())
+                    commands->perform(name);
+            })->setShortcuts(command.shortcuts);
         }
     };
 
@@ -440,6 +459,8 @@ void VUKApplicationController::buildMenus()
         // reaches its action, which asks its rule again when pressed.
         connect(menu, &QMenu::aboutToHide, this, &VUKApplicationController::enableShortcuts);
     }
+    // One Escape from a menu gives the keyboard back to the field it came from.
+    new VUKMenuBarKeyboardReturn(bar);
     validateMenuItems();
     enableShortcuts();
     connect(m_window.get(), &VUKWindowController::tabSelected, this, [this] {
@@ -496,7 +517,7 @@ void VUKApplicationController::enableShortcuts()
     for (const ModeCommand &command : modeCommands()) {
         QAction *item = m_actions.value(command.name);
         item->setText(modeCommandTitle(command, commands));
-        item->setShortcut(modeCommandShortcut(command, commands));
+        item->setShortcuts(modeCommandShortcuts(command, commands));
     }
 }
 
@@ -544,8 +565,9 @@ QString VUKApplicationController::shortcutKeysText() const
     QSet<const QAction *> listed;
     const auto line = [&lines, &listed](const QAction *item) {
         listed.insert(item);
-        lines.append(QStringLiteral("%1\t%2").arg(
-            item->shortcut().toString(QKeySequence::NativeText), QString(item->text()).remove(u'&')));
+        lines.append(
+            QStringLiteral("%1\t%2").arg(QKeySequence::listToString(item->shortcuts(), QKeySequence::NativeText),
+                QString(item->text()).remove(u'&')));
     };
     for (QAction *menuItem : m_window->menuBar()->actions()) {
         QMenu *menu = menuItem->menu();

@@ -250,9 +250,7 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
     if (m_settings.dropDownList && m_listTimer.isActive()
         && (key.kind == VUKFieldEditorKey::Tab || key.kind == VUKFieldEditorKey::Return))
         showList();
-    const bool visible = isListVisible();
-    const VUKFieldEditorKeyDecision decision = VUKPickListLogic::decisionForKey(m_settings, key, visible,
-        visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue, visible ? m_list->items().size() : 0);
+    const VUKFieldEditorKeyDecision decision = decisionFor(key);
     m_lastKeyWasDelete = decision.lastKeyWasDelete;
     if (decision.clearListSelection && m_list)
         m_list->clearSelection();
@@ -297,20 +295,26 @@ bool VUKAdvancedFieldEditor::restictHandlingEvent(QKeyEvent *event)
     return consumed;
 }
 
+VUKFieldEditorKeyDecision VUKAdvancedFieldEditor::decisionFor(const VUKFieldEditorKey &key) const
+{
+    const bool visible = isListVisible();
+    return VUKPickListLogic::decisionForKey(m_settings, key, visible, visible && m_list->selectedItemIndex() >= 0,
+        text() == m_originalValue, visible ? m_list->items().size() : 0);
+}
+
 bool VUKAdvancedFieldEditor::event(QEvent *event)
 {
-    // Escape is the editor's before any shortcut of its window (a balloon's
-    // close among them): it drops the list, puts the value back or ends the edit.
+    // Escape, and the show-more key while the list shows ("=" with Control,
+    // which the window's page zoom holds too), are the editor's before any
+    // shortcut of its window (a balloon's close among them): Escape drops
+    // the list, puts the value back or ends the edit.
     if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            const bool visible = isListVisible();
-            if (VUKPickListLogic::decisionForKey(m_settings, {VUKFieldEditorKey::Escape}, visible,
-                    visible && m_list->selectedItemIndex() >= 0, text() == m_originalValue)
-                    .consumed) {
-                event->accept();
-                return true;
-            }
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const VUKFieldEditorKey key = editorKey(keyEvent);
+        const bool escape = key.kind == VUKFieldEditorKey::Escape && keyEvent->modifiers() == Qt::NoModifier;
+        if ((escape || key.kind == VUKFieldEditorKey::ShowMore) && decisionFor(key).consumed) {
+            event->accept();
+            return true;
         }
     }
     // Tab and Shift-Tab end the edit through the grid before they move the focus.

@@ -99,6 +99,8 @@ protected:
 private:
     // Handles the key as the pick list decides; true when consumed.
     bool restictHandlingEvent(QKeyEvent *event);
+    // What the pick list decides for `key` as the editor and its list stand.
+    VUKFieldEditorKeyDecision decisionFor(const VUKFieldEditorKey &key) const;
     void scheduleList() { showListWithDelay(m_picklistDelay); }
     void applyCasing();
     void showMoreSheetDidEnd(int code);

@@ -21,7 +21,6 @@
 #include "VUKHtmlTextView.h"
 #include "VUKImageFocusedSection.h"
 #include "VUKImageFocusedViewController.h"
-#include "VUKImageGeometry.h"
 #include "VUKImageGuidesView.h"
 #include "VUKImageViewer.h"
 #include "VUKInputControls.h"
@@ -554,14 +553,8 @@ void VUKEnterDataModeController::perform(const QString &action)
         // From the menu: opens the picker when its button is off.
         if (m_formTypeButton && !m_formTypeButton->isChecked())
             showSelectBatchType();
-    } else if (action == VUKEnterDataMenu::ZoomIn) {
-        m_media->zoomIn();
-    } else if (action == VUKEnterDataMenu::ZoomOut) {
-        m_media->zoomOut();
-    } else if (action == VUKEnterDataMenu::ZoomToFit) {
-        m_media->zoomToFit();
-    } else if (action == VUKEnterDataMenu::ZoomToActualSize) {
-        m_media->zoomFactorChangedByTag(VUKImageGeometry::Zoom100);
+    } else if (const VUKEnterDataMenu::ZoomCommand *zoom = VUKEnterDataMenu::zoomCommand(action)) {
+        m_media->zoomWithMode(zoom->zoomMode);
     } else if (action == VUKEnterDataMenu::ShowImageViewer) {
         showImageViewer();
     } else if (action == VUKEnterDataMenu::FocusNextPane) {

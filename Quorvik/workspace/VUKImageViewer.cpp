@@ -1,5 +1,6 @@
 #include "VUKImageViewer.h"
 
+#include "VUKEnterDataMenu.h"
 #include "VUKImageViewerLayout.h"
 #include "VUKMediaImageViewController.h"
 #include "VUKStringFormat.h"
@@ -8,6 +9,7 @@
 
 #include "ui_ImageViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -34,6 +36,22 @@ VUKImageViewer::VUKImageViewer(VUKPrompts &prompts, VUKUserDefaults &defaults, Q
     m_mediaImageViewController->zoomToFit();
     rebuildPopUp();
     layOut();
+    addZoomKeys();
+}
+
+void VUKImageViewer::addZoomKeys()
+{
+    // The main window's View menu holds these keys for the page beside the
+    // records; this window is another, which those keys do not reach.
+    for (const VUKEnterDataMenu::ZoomCommand &zoom : VUKEnterDataMenu::zoomCommands()) {
+        auto *command = new QAction(this);
+        command->setShortcuts(zoom.keys);
+        connect(command, &QAction::triggered, this, [this, mode = zoom.zoomMode] {
+            if (!m_mediaImageViewController->mediaURL().isEmpty())
+                m_mediaImageViewController->zoomWithMode(mode);
+        });
+        addAction(command);
+    }
 }
 
 void VUKImageViewer::layOut()

@@ -22,8 +22,11 @@ class ImageViewer;
 // at a fitting zoom is fitted again as the window changes size. The pop-up
 // shows the page shown and has the keyboard when the viewer comes up (the
 // arrows choose another page); Escape closes the viewer and gives the
-// keyboard back to the window it was opened from. The program makes one,
-// lends it to the keying modes and closes it with the main window.
+// keyboard back to the window it was opened from. The page's zoom keys
+// (VUKEnterDataMenu::zoomCommands(): Ctrl++ or Ctrl+=, Ctrl+-, Ctrl+0,
+// Ctrl+1) zoom the viewer's page as they zoom the page in the main window.
+// The program makes one, lends it to the keying modes and closes it with the
+// main window.
 class VUKImageViewer : public QWidget {
     Q_OBJECT
 
@@ -60,6 +63,7 @@ protected:
 private:
     void layOut();
     void rebuildPopUp();
+    void addZoomKeys();
     static QString documentNumberText(std::int64_t number, std::int64_t count);
 
     std::unique_ptr<Ui::ImageViewer> m_ui;

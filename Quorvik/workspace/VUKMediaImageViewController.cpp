@@ -415,6 +415,14 @@ void VUKMediaImageViewController::zoomFactorChangedByTag(int tag)
     changeZoomTo(tag);
 }
 
+void VUKMediaImageViewController::zoomWithMode(std::int32_t mode)
+{
+    if (mode == VUKImageGeometry::ZoomIn || mode == VUKImageGeometry::ZoomOut)
+        changeZoomTo(mode);
+    else
+        zoomFactorChangedByTag(mode);
+}
+
 void VUKMediaImageViewController::updateCurrentZoom()
 {
     const std::int32_t mode = mediaView()->zoomMode();

@@ -100,6 +100,9 @@ public:
     void zoomFactorChanged();
     // From a menu item whose tag is a zoom list index.
     void zoomFactorChangedByTag(int tag);
+    // From a zoom command's key or menu item: a step in or out
+    // (VUKImageGeometry::ZoomIn, ZoomOut) or a mode of the zoom list.
+    void zoomWithMode(std::int32_t mode);
 
     // Shows the page at a zoom kept from earlier (a listed or fitting mode, or
     // TypedZoom at `scale`), without announcing it as the keyer's choice.

@@ -45,6 +45,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -203,10 +205,13 @@ protected:
     }
     VUKDataSection &section() { return enterData()->currentSectionController()->section(); }
 
-    // A key pressed where the focus is (the active window when no widget has it).
+    // A key pressed where the keyboard is: an open menu while it shows, else
+    // the focus widget, else the active window.
     static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QWidget *target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(target, nullptr) << "no window has the keyboard";
         QTest::keyClick(target, key, modifiers);
         QApplication::processEvents();
@@ -377,6 +382,33 @@ protected:
             return nullptr;
         }
         return dialog;
+    }
+
+    // Something opened from a field and left with Escape (`openAndEscape`)
+    // gives the keyboard back to that field, in the header and in a record:
+    // what is typed next, and after Tab, lands in that field and the one
+    // after it.
+    void keyOnAfter(const std::function<void()> &openAndEscape)
+    {
+        const struct {
+            VUKDataSection::Grid table;
+            const char *before;
+            const char *back;
+            const char *first;
+            const char *second;
+        } rows[] = {
+            {H, "the page waits in its first field", "back in the header", "Sunne", "1852"},
+            {D, "after the header, the first record", "back in a record", "Berg", "Anna"},
+        };
+        for (const auto &row : rows) {
+            expectAt(row.table, 0, 1, row.before);
+            ASSERT_NO_FATAL_FAILURE(openAndEscape());
+            expectAt(row.table, 0, 1, row.back);
+            keyField(QString::fromUtf8(row.first));
+            keyField(QString::fromUtf8(row.second));
+            EXPECT_EQ(valueAt(row.table, 0, 1), QString::fromUtf8(row.first)) << row.back;
+            EXPECT_EQ(valueAt(row.table, 0, 2), QString::fromUtf8(row.second)) << row.back;
+        }
     }
 
     // The program made by its composition root, signed in from the keyring,
@@ -808,13 +840,12 @@ TEST_F(VUKRoadKeyboard, ReturnPressesTheFocusedButtonAndOpensTheSetSelectedAtASt
 }
 
 // The form-type picker left with Escape gives the keyboard back to the field
-// it was opened from, in the header and in a record: what is typed next,
-// and after Tab, lands in that field and the one after it.
+// it was opened from, in the header and in a record.
 TEST_F(VUKRoadKeyboard, EscapeFromTheFormTypePickerGivesTheKeyboardBackToTheField)
 {
     ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
     QListWidget *types = enterData()->formTypesList();
-    const auto openAndEscapeThePicker = [this, types] {
+    keyOnAfter([this, types] {
         key(Qt::Key_T, Qt::ControlModifier);
         ASSERT_TRUE(serveEventsUntil([this, types] {
             return QApplication::activeWindow() == m_window && QApplication::focusWidget() == types;
@@ -827,27 +858,34 @@ TEST_F(VUKRoadKeyboard, EscapeFromTheFormTypePickerGivesTheKeyboardBackToTheFiel
         }
         ASSERT_FALSE(types->isVisible()) << "Escape left the picker open";
         ASSERT_TRUE(waitForKeyboardWindow(m_window));
-    };
+    });
+}
 
-    const struct {
-        VUKDataSection::Grid table;
-        const char *before;
-        const char *back;
-        const char *first;
-        const char *second;
-    } rows[] = {
-        {H, "the page waits in its first field", "back from the picker in the header", "Sunne", "1852"},
-        {D, "after the header, the first record", "back from the picker in a record", "Berg", "Anna"},
-    };
-    for (const auto &row : rows) {
-        expectAt(row.table, 0, 1, row.before);
-        ASSERT_NO_FATAL_FAILURE(openAndEscapeThePicker());
-        expectAt(row.table, 0, 1, row.back);
-        keyField(QString::fromUtf8(row.first));
-        keyField(QString::fromUtf8(row.second));
-        EXPECT_EQ(valueAt(row.table, 0, 1), row.first);
-        EXPECT_EQ(valueAt(row.table, 0, 2), row.second);
+// The Go menu opened from a field with Alt+G and closed with one Escape
+// gives the keyboard back to the field, in the header and in a record: the
+// menu bar keeps none of the keys typed next (a letter there would open the
+// menu it names).
+TEST_F(VUKRoadKeyboard, OneEscapeFromAMenuGivesTheKeyboardBackToTheField)
+{
+    ASSERT_NO_FATAL_FAILURE(downloadAndOpenOneSet(false));
+    QMenu *go = nullptr;
+    for (QAction *title : m_window->menuBar()->actions()) {
+        if (title->text() == VUKBundle::text(QStringLiteral("MenuGo")))
+            go = title->menu();
     }
+    ASSERT_NE(go, nullptr) << "no Go menu";
+    keyOnAfter([this, go] {
+        ASSERT_TRUE(waitForKeyboardWindow(m_window));
+        key(Qt::Key_G, Qt::AltModifier);
+        // The menu is a window of its own that has the keyboard while it shows.
+        ASSERT_TRUE(serveEventsUntil([go] { return go->isVisible() && QApplication::activePopupWidget() == go; }))
+            << "Alt+G opened no Go menu; the focus is at " << focusPath();
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(serveEventsUntil([] { return QApplication::activePopupWidget() == nullptr; }))
+            << "Escape left the menu open";
+        ASSERT_TRUE(waitForKeyboardWindow(m_window)) << "the window did not get the keyboard back";
+        EXPECT_EQ(m_window->menuBar()->activeAction(), nullptr) << "the menu bar keeps a title highlighted";
+    });
 }
 
 } // namespace

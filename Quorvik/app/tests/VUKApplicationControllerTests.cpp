@@ -9,6 +9,7 @@
 #include "VUKBundle.h"
 #include "VUKCConfigManager.h"
 #include "VUKDataManager.h"
+#include "VUKEnterDataMenu.h"
 #include "VUKFConstants.h"
 #include "VUKFakeWebView.h"
 #include "VUKGettingStartedTips.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -290,8 +292,20 @@ TEST_F(ApplicationControllerTest, EveryKeyOfTheMenusReachesTheSelectedModesComma
         modes.log.clear();
         QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
         EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform ") + QLatin1String(name))) << name;
-        const QString shown = item->shortcut().toString(QKeySequence::NativeText) + u'\t' + item->text().remove(u'&');
+        const QString shown = QKeySequence::listToString(item->shortcuts(), QKeySequence::NativeText) + u'\t'
+            + item->text().remove(u'&');
         EXPECT_TRUE(list.contains(shown)) << shown.toStdString();
+    }
+
+    // Every key of the page's zooms, the image viewer window's too, zooms
+    // the mode's page here (Ctrl+= as well as Ctrl++).
+    for (const VUKEnterDataMenu::ZoomCommand &zoom : VUKEnterDataMenu::zoomCommands()) {
+        for (const QKeySequence &shortcut : zoom.keys) {
+            modes.log.clear();
+            QTest::keyClick(window, shortcut[0].key(), shortcut[0].keyboardModifiers());
+            EXPECT_EQ(modes.log, QStringList(QStringLiteral("EnterData:perform ") + zoom.action))
+                << shortcut.toString().toStdString();
+        }
     }
 
     enterData->enabledCommands.remove(QStringLiteral("cut:"));
@@ -412,6 +426,77 @@ TEST_F(ApplicationControllerTest, TheDownloadItemOfTheFileMenuReachesTheImageSet
     const QKeyCombination keys = item->shortcut()[0];
     QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
     EXPECT_EQ(modes.log, QStringList(QStringLiteral("ImageSet:perform ") + download));
+}
+
+// A menu of the menu bar closed with Escape gives the keyboard back to the
+// field it came from at once, however the menu was reached: what is typed
+// next lands in the field, not in the menu bar, where a letter would open
+// the menu it names. The bar's own keys still work on the way: Alt+letter
+// opens a menu, the arrows go to the next one.
+TEST_F(ApplicationControllerTest, EscapeFromAMenuGivesTheKeyboardBackToTheFieldAtOnce)
+{
+    RecordingModeFactory modes;
+    VUKApplicationController controller(services(modes), defaults);
+    ASSERT_NO_FATAL_FAILURE(startKeying(controller, modes));
+    VUKWindowController *window = controller.windowController();
+    QMenuBar *bar = window->menuBar();
+    auto *field = new QLineEdit(window);
+    field->setGeometry(20, 120, 200, 24);
+    window->show();
+    field->show();
+    window->activateWindow();
+    ASSERT_TRUE(waitForKeyboardWindow(window));
+    const auto menu = [bar](const char *titleKey) -> QMenu * {
+        for (QAction *title : bar->actions()) {
+            if (title->text() == VUKBundle::text(QString::fromLatin1(titleKey)))
+                return title->menu();
+        }
+        return nullptr;
+    };
+    QMenu *go = menu("MenuGo");
+    QMenu *help = menu("MenuHelp");
+    ASSERT_TRUE(go && help);
+    const auto opened
+        = [](QMenu *shown) { return serveEventsUntil([shown] { return QApplication::activePopupWidget() == shown; }); };
+
+    const struct {
+        const char *fault;
+        std::function<QMenu *()> open; // the menu it leaves open
+    } rows[] = {
+        {"Alt+G, Escape: the keyboard stays in the menu bar",
+            [&] {
+                QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+                return go;
+            }},
+        {"Alt+G, Right to the next menu, Escape: the keyboard stays in the menu bar",
+            [&] {
+                QTest::keyClick(field, Qt::Key_G, Qt::AltModifier);
+                EXPECT_TRUE(opened(go)) << "Alt+G opened no menu";
+                QTest::keyClick(go, Qt::Key_Right);
+                return help;
+            }},
+        {"a menu opened with the mouse, Escape: the keyboard goes to the menu bar",
+            [&] {
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(go->menuAction()).center());
+                return go;
+            }},
+    };
+    for (const auto &row : rows) {
+        field->clear();
+        field->setFocus(Qt::OtherFocusReason);
+        QMenu *shown = row.open();
+        ASSERT_TRUE(opened(shown)) << row.fault << ": the menu did not open";
+        QTest::keyClick(shown, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << row.fault << ": Escape left a menu open";
+        EXPECT_EQ(QApplication::focusWidget(), field) << row.fault;
+        EXPECT_EQ(bar->activeAction(), nullptr) << row.fault << ": a title stays highlighted";
+        // Typed where the keyboard is: "r" in the menu bar would open Records.
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : window, QStringLiteral("r5"));
+        EXPECT_EQ(field->text(), QStringLiteral("r5")) << row.fault;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << row.fault << ": a letter opened a menu";
+        if (QWidget *left = QApplication::activePopupWidget())
+            left->close();
+    }
 }
 
 // The record grids' context menu holds the menus' own cell and record

@@ -2,6 +2,9 @@
 
 #include "VUKDataSectionActions.h"
 #include "VUKDataSectionCommands.h"
+#include "VUKImageGeometry.h"
+
+#include <algorithm>
 
 namespace VUKEnterDataMenu {
 
@@ -18,10 +21,29 @@ std::optional<VUKDataSectionActions::Action> sectionAction(const QString &action
 
 bool isZoom(const QString &action)
 {
-    return action == ZoomIn || action == ZoomOut || action == ZoomToFit || action == ZoomToActualSize;
+    return zoomCommand(action) != nullptr;
 }
 
 } // namespace
+
+const QList<ZoomCommand> &zoomCommands()
+{
+    using G = VUKImageGeometry::ZoomMode;
+    static const QList<ZoomCommand> zooms{
+        {ZoomIn, G::ZoomIn, {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}},
+        {ZoomOut, G::ZoomOut, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}},
+        {ZoomToFit, G::FitImage, {QKeySequence(Qt::CTRL | Qt::Key_0)}},
+        {ZoomToActualSize, G::Zoom100, {QKeySequence(Qt::CTRL | Qt::Key_1)}},
+    };
+    return zooms;
+}
+
+const ZoomCommand *zoomCommand(const QString &action)
+{
+    const auto found = std::find_if(zoomCommands().cbegin(), zoomCommands().cend(),
+        [&action](const ZoomCommand &zoom) { return zoom.action == action; });
+    return found == zoomCommands().cend() ? nullptr : &*found;
+}
 
 bool handles(const QString &action)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
+
+#include <cstdint>
 
 class VUKDataSectionCommands;
 
@@ -25,6 +29,22 @@ inline const QString ShowImageViewer = QStringLiteral("showImageViewer:");
 // The keyboard to the next (previous) pane of the mode (VUKPaneFocus).
 inline const QString FocusNextPane = QStringLiteral("focusNextPane:");
 inline const QString FocusPreviousPane = QStringLiteral("focusPreviousPane:");
+
+// A zoom of the page image: its command, the zoom mode it asks of the page
+// (VUKImageGeometry: a step in or out, a fit, a listed scale) and its keys,
+// the first the one a menu shows.
+struct ZoomCommand {
+    QString action;
+    std::int32_t zoomMode;
+    QList<QKeySequence> keys;
+};
+// The page's zooms in the View menu's order. The main window's View menu
+// holds their keys for the mode's page, and the image viewer window holds
+// the same keys for its own page. Zoom In takes Ctrl+= as well, for the
+// keyboards where "+" needs Shift.
+const QList<ZoomCommand> &zoomCommands();
+// The zoom of that command; none for any other command.
+const ZoomCommand *zoomCommand(const QString &action);
 
 struct Situation {
     bool pickerOpen = false; // the form-type picker is shown

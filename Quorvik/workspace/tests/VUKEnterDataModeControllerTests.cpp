@@ -983,6 +983,54 @@ TEST_F(VUKEnterDataModeControllerTest, TheViewerOpensAtTheCurrentPageAndThePopUp
     EXPECT_FALSE(m_viewer->isVisible());
 }
 
+// The page's zoom keys in the viewer window, opened as the menu opens it:
+// each zooms the viewer's page as it zooms the page beside the records; that
+// page stays as it was.
+TEST_F(VUKEnterDataModeControllerTest, TheZoomKeysZoomThePageInTheViewerWindow)
+{
+    chooseFirstFormType(*m_controller);
+    m_controller->perform(QStringLiteral("showImageViewer:"));
+    ASSERT_TRUE(waitForKeyboardWindow(m_viewer.get())) << "the viewer did not take the keyboard";
+    VUKMediaImageView *viewed = m_viewer->mediaImageViewController()->mediaView();
+    VUKMediaImageView *keyed = m_controller->mediaImageViewController()->mediaView();
+    const std::pair keyedZoom{keyed->zoomMode(), keyed->scaleFactor()};
+
+    using G = VUKImageGeometry::ZoomMode;
+    enum Scale { Larger, Smaller, Whole, Any };
+    const struct {
+        const char *fault;
+        QKeyCombination keys;
+        std::int32_t from; // the viewer's zoom before the key
+        Scale scale;
+        std::int32_t mode; // after the key; -1: any
+    } rows[] = {
+        {"Ctrl++ does not zoom in", Qt::CTRL | Qt::Key_Plus, G::FitImage, Larger, -1},
+        {"Ctrl+= (\"+\" needs Shift) does not zoom in", Qt::CTRL | Qt::Key_Equal, G::FitImage, Larger, -1},
+        {"Ctrl+- does not zoom out", Qt::CTRL | Qt::Key_Minus, G::FitImage, Smaller, -1},
+        {"Ctrl+1 does not show the actual size", Qt::CTRL | Qt::Key_1, G::FitImage, Whole, G::Zoom100},
+        {"Ctrl+0 does not fit the page", Qt::CTRL | Qt::Key_0, G::Zoom200, Any, G::FitImage},
+    };
+    for (const auto &row : rows) {
+        m_viewer->mediaImageViewController()->zoomWithMode(row.from);
+        const double before = viewed->scaleFactor();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget()->window(), m_viewer.get()) << row.fault;
+        QTest::keyClick(QApplication::focusWidget(), row.keys.key(), row.keys.keyboardModifiers());
+        const double after = viewed->scaleFactor();
+        switch (row.scale) {
+        case Larger: EXPECT_GT(after, before) << row.fault; break;
+        case Smaller: EXPECT_LT(after, before) << row.fault; break;
+        case Whole: EXPECT_DOUBLE_EQ(after, 1.0) << row.fault; break;
+        case Any: break;
+        }
+        if (row.mode >= 0) {
+            EXPECT_EQ(viewed->zoomMode(), row.mode) << row.fault;
+        }
+        EXPECT_EQ(std::pair(keyed->zoomMode(), keyed->scaleFactor()), keyedZoom)
+            << row.fault << ": the page beside the records zoomed";
+    }
+}
+
 // At 1366 pixels, the getting-started tips cover none of the controls the
 // keyer needs: the tools tip points at the page's tools, the others lie
 // past the rows of buttons rather than over them.

@@ -1,6 +1,7 @@
 // The field editor over a small dictionary, driven through a grid.
 #include "VUKAdvancedFieldEditor.h"
 #include "VUKCustomListView.h"
+#include "VUKEnterDataMenu.h"
 #include "VUKGridTestFixture.h"
 #include "VUKShowMoreDialog.h"
 #include "VUKTooltip.h"
@@ -8,11 +9,13 @@
 #include "VUKFConstants.h"
 #include "VUKFakeOnlineServiceLinks.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -130,6 +133,28 @@ TEST_F(VUKFieldEditorTest, ShiftEqualsOpensMoreAndCancelChangesNothing)
     ASSERT_NE(editor->showMoreDialog(), nullptr);
     editor->showMoreDialog()->cancel();
     EXPECT_EQ(editor->text(), "ma");
+    EXPECT_EQ(editor->showMoreDialog(), nullptr);
+}
+
+// The window zooms its page in with Ctrl+= as well as Ctrl++; while the
+// field's list shows, "=" with Control is the list's show-more key and the
+// editor takes it first. Without the list, the window has it.
+TEST_F(VUKFieldEditorTest, CtrlEqualsOpensMoreWhileTheListShowsElseTheWindowZooms)
+{
+    makeGrid(3, 2);
+    auto *zoomIn = new QAction(window.get());
+    zoomIn->setShortcuts(VUKEnterDataMenu::zoomCommand(VUKEnterDataMenu::ZoomIn)->keys);
+    window->addAction(zoomIn);
+    QSignalSpy zoomed(zoomIn, &QAction::triggered);
+    VUKAdvancedFieldEditor *editor = type("ma");
+    ASSERT_TRUE(waitForList(editor));
+    QTest::keyClick(editor, Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_NE(editor->showMoreDialog(), nullptr) << "the window's zoom took the list's key";
+    EXPECT_EQ(zoomed.count(), 0);
+    editor->showMoreDialog()->cancel();
+    ASSERT_FALSE(editor->isListVisible());
+    QTest::keyClick(editor, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(zoomed.count(), 1) << "the editor kept a key it has no use for";
     EXPECT_EQ(editor->showMoreDialog(), nullptr);
 }
 
