@@ -6,6 +6,7 @@
 #include "VUKPrompts.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSysInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -38,6 +41,9 @@ const QByteArray RunningAnswer = "running\n";
 constexpr qint64 RequestLimit = 64;
 // The lock file's record: the computer's name and the socket's path, a line each.
 constexpr qint64 RecordLimit = 4096;
+// How often a second start tries the lock again while it waits for the
+// running program's answer.
+constexpr int PollInterval = 100;
 
 QString systemReason()
 {
@@ -372,23 +378,66 @@ void VUKSingleInstance::acceptRequests()
     }
 }
 
-bool VUKSingleInstance::activateRunningProgram(int timeoutMs) const
+bool VUKSingleInstance::activateRunningProgram(int timeoutMs)
 {
-    if (m_standing != Standing::Second || m_runningSocket.isEmpty())
+    if (m_standing != Standing::Second)
         return false;
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(m_runningSocket);
-    if (!socket.waitForConnected(timeoutMs)) {
-        qCWarning(lcInstance).noquote() << "The running program cannot be reached:" << socket.errorString();
-        return false;
-    }
-    socket.write(ActivateRequest);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    bool asked = false;
     QByteArray answer;
-    while (!answer.endsWith('\n') && answer.size() <= RequestLimit && socket.waitForReadyRead(timeoutMs))
+    for (;;) {
+        // The running program may be ending (it quits, its event loop is
+        // over): then its lock comes free instead of an answer.
+        const Claim claimed = claim(m_lockPath);
+        if (claimed.standing == Standing::First) {
+            qCInfo(lcInstance) << "The running program ended while it was asked; this start goes on";
+            m_standing = Standing::First;
+            m_runningSocket.clear();
+            m_lock = claimed.descriptor;
+            listen();
+            return false;
+        }
+        if (claimed.standing == Standing::Second) {
+            // Its record, written meanwhile, names where to ask.
+            const QString running = runningSocket(claimed);
+            if (!asked)
+                m_runningSocket = running;
+        }
+        if (!asked && m_runningSocket.isEmpty())
+            return false; // on another computer, or without a socket: nothing to ask
+        if (deadline.hasExpired()) {
+            qCWarning(lcInstance).noquote() << "The running program did not answer:" << socket.errorString();
+            return false;
+        }
+        const int slice = int(std::min<qint64>(PollInterval, deadline.remainingTime()));
+        if (!asked) {
+            if (socket.state() == QLocalSocket::UnconnectedState)
+                socket.connectToServer(m_runningSocket);
+            if (socket.waitForConnected(slice)) {
+                socket.write(ActivateRequest);
+                socket.waitForBytesWritten(slice);
+                asked = true;
+            } else {
+                // Not listening (yet, or any more): asked again next time.
+                socket.abort();
+                QThread::msleep(slice);
+            }
+            continue;
+        }
+        if (socket.state() == QLocalSocket::ConnectedState) {
+            socket.waitForReadyRead(slice);
+            // The answer may come together with the end of the connection.
+            answer += socket.readAll();
+            if (answer.endsWith('\n') || answer.size() > RequestLimit)
+                return answer == ShownAnswer;
+            continue;
+        }
+        // Hung up without an answer: the program is ending, and its lock
+        // comes free in a moment.
         answer += socket.readAll();
-    // The answer may come together with the end of the connection.
-    answer += socket.readAll();
-    return answer == ShownAnswer;
+        if (answer.endsWith('\n'))
+            return answer == ShownAnswer;
+        QThread::msleep(slice);
+    }
 }

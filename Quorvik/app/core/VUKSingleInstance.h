@@ -106,8 +106,11 @@ public:
     // A second start: asks the running program to bring its window to the
     // front, waiting at most `timeoutMs` for its answer. True when it
     // answered that it did; false also when it runs on another computer or
-    // has no socket.
-    bool activateRunningProgram(int timeoutMs) const;
+    // has no socket. While the answer is awaited the lock is tried again and
+    // again: a running program that ends meanwhile (it was quitting) answers
+    // nothing, and this start then holds the lock, listens as the first
+    // (standing() is First) and goes on starting.
+    bool activateRunningProgram(int timeoutMs);
 
 private:
     // One start's look at the lock file's name: locked (the open lock file),

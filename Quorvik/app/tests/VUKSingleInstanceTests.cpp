@@ -79,19 +79,28 @@ bool activateServingEvents(VUKSingleInstance &second)
 // Another process that holds the lock of `dataFolder` with a classic POSIX
 // lock (as a program on another computer holds it through NFS), after writing
 // `record` into the lock file; killed outright when the test is done with it.
+// With `endingSocket`, it listens there and ends as soon as a request comes,
+// leaving it unanswered: a program that was quitting when it was asked.
 class LockHolder {
 public:
-    LockHolder(const QString &dataFolder, const QByteArray &record)
+    LockHolder(const QString &dataFolder, const QByteArray &record, const QString &endingSocket = QString())
     {
-        m_process.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-                QStringLiteral("import fcntl, sys, time\n"
-                               "f = open(sys.argv[1], 'a+b')\n"
-                               "fcntl.lockf(f, fcntl.LOCK_EX)\n"
-                               "f.truncate(0); f.write(sys.argv[2].encode()); f.flush()\n"
-                               "print('locked', flush=True)\n"
-                               "time.sleep(600)\n"),
-                QDir(dataFolder).filePath(LockName), QString::fromUtf8(record)});
+        QStringList arguments{QStringLiteral("-c"),
+            QStringLiteral("import fcntl, os, socket, sys, time\n"
+                           "f = open(sys.argv[1], 'a+b')\n"
+                           "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                           "f.truncate(0); f.write(sys.argv[2].encode()); f.flush()\n"
+                           "if len(sys.argv) > 3:\n"
+                           "    s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[3]); s.listen(1)\n"
+                           "    print('locked', flush=True)\n"
+                           "    c, _ = s.accept(); c.recv(64)\n"
+                           "    os._exit(0)\n"
+                           "print('locked', flush=True)\n"
+                           "time.sleep(600)\n"),
+            QDir(dataFolder).filePath(LockName), QString::fromUtf8(record)};
+        if (!endingSocket.isEmpty())
+            arguments.append(endingSocket);
+        m_process.start(QStringLiteral("python3"), arguments);
     }
     ~LockHolder() { kill(); }
     LockHolder(const LockHolder &) = delete;
@@ -271,6 +280,34 @@ TEST(VUKSingleInstanceTest, ARunningProgramIsAskedOnlyWhenItsRecordNamesThisComp
         EXPECT_EQ(activateServingEvents(second), c.asked) << c.record;
         EXPECT_EQ(listening.requests, c.asked ? 1 : 0) << c.record;
     }
+}
+
+// A start made while the running program quits: its request goes
+// unanswered (the program's event loop is over, its last work ending), and
+// once that program has ended the start holds the lock and goes on as the
+// program, instead of saying that one runs. A later start then finds it.
+TEST(VUKSingleInstanceTest, AStartAskingAProgramThatEndsMeanwhileGoesOnAsTheProgram)
+{
+    const QString data = folder(QStringLiteral("data"));
+    const QString run = folder(QStringLiteral("run"));
+    const QString endingSocket = QDir(run).filePath(QStringLiteral("ending"));
+    LockHolder ending(
+        data, QSysInfo::machineHostName().toUtf8() + '\n' + QFile::encodeName(endingSocket) + '\n', endingSocket);
+    const QString problem = ending.holds();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    VUKSingleInstance start(data, run);
+    ASSERT_EQ(start.standing(), Standing::Second);
+
+    // The limit only guards the test: the lock comes free as the program ends.
+    EXPECT_FALSE(start.activateRunningProgram(60'000)) << "an ending program said it brought its window to the front";
+    ASSERT_EQ(start.standing(), Standing::First) << "the start gave up although the running program had ended";
+    EXPECT_TRUE(start.problem().isEmpty()) << start.problem().toStdString();
+    int requests = 0;
+    start.setActivationHandler([&requests] { return ++requests > 0; });
+    VUKSingleInstance later(data, QString());
+    EXPECT_EQ(later.standing(), Standing::Second) << "a later start runs beside the one that took over";
+    EXPECT_TRUE(activateServingEvents(later)) << "the start that took over does not answer later starts";
+    EXPECT_EQ(requests, 1);
 }
 
 TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
