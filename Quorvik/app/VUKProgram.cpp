@@ -205,13 +205,16 @@ std::unique_ptr<VUKSingleInstance> VUKProgram::claimInstance()
         VUKFPathProvider::createInstancePath() ? VUKFPathProvider::instancePath() : QString());
 }
 
-int VUKProgram::handOverToRunningProgram(const VUKSingleInstance &instance)
+std::optional<int> VUKProgram::handOverToRunningProgram(VUKSingleInstance &instance)
 {
     const QString name = VUKBundle::mainBundle().bundleName();
     if (instance.activateRunningProgram(ActivationWait)) {
         std::fprintf(stderr, "%s is already running; its window was brought to the front.\n", qPrintable(name));
         return 0;
     }
+    // It ended while it was asked: this start is the program now.
+    if (instance.standing() == VUKSingleInstance::Standing::First)
+        return std::nullopt;
     std::fprintf(stderr, "%s is already running.\n", qPrintable(name));
     VUKPrompts::Alert alert;
     alert.objectName = QStringLiteral("alreadyRunningAlert");

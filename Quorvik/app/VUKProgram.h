@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class VUKApplicationController;
 class VUKApplicationModes;
@@ -76,8 +77,10 @@ public:
     static std::unique_ptr<VUKSingleInstance> claimInstance();
     // A start that found the program running: its window comes to the front,
     // or, when it does not answer so, the user is told that it runs. The
-    // start's exit code (0: nothing went wrong).
-    static int handOverToRunningProgram(const VUKSingleInstance &instance);
+    // start's exit code (0: nothing went wrong); none when the running
+    // program ended while it was asked (it was quitting) and this start,
+    // holding the lock now, goes on as the program.
+    static std::optional<int> handOverToRunningProgram(VUKSingleInstance &instance);
     // Later starts bring this program's window to the front, while it lives.
     void answerLaterStarts(VUKSingleInstance &instance);
 

@@ -24,11 +24,14 @@ int main(int argc, char **argv)
         return 1;
     }
     // One program for the user's files, decided before anything else touches them:
-    // a second start hands over to the running one and ends. The lock is held
-    // until the very end, after the program's objects are gone.
+    // a second start hands over to the running one and ends, unless that one
+    // ends meanwhile. The lock is held until the very end, after the
+    // program's objects are gone.
     const std::unique_ptr<VUKSingleInstance> instance = VUKProgram::claimInstance();
-    if (instance->standing() == VUKSingleInstance::Standing::Second)
-        return VUKProgram::handOverToRunningProgram(*instance);
+    if (instance->standing() == VUKSingleInstance::Standing::Second) {
+        if (const std::optional<int> exitCode = VUKProgram::handOverToRunningProgram(*instance))
+            return *exitCode;
+    }
     if (instance->standing() == VUKSingleInstance::Standing::Unchecked) {
         qWarning("Whether the program runs already could not be checked: %s", qPrintable(instance->problem()));
         VUKMessageBoxPrompter prompter;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLocalServer;
+struct stat;
 class VUKPrompts;
 
 // One running program for the user's files, as desktop applications are: two
@@ -37,15 +38,38 @@ class VUKPrompts;
 // next first start of the same folder.
 //
 // The check comes before anything else touches the user's files. What
-// stands at the lock file's name and is no plain file of that one name (a
-// link, a folder, a file that cannot be opened, such as one a run as another
-// user left, or a second name of another file) is never followed, written
-// or truncated: the application folder is the user's own, so a link is
-// removed and anything else kept aside under a dated name (VUKKeepAside),
-// and a fresh lock file takes its place. Only when even that fails, or the
-// file system takes no locks, is nothing checked: the program runs as it
-// would without the lock and problem() says why, for the program to tell
-// the user.
+// stands at the lock file's name and is no plain file of that one name of
+// the user's own (a link, a folder, a file that cannot be opened, another
+// user's file, a second name of another file) is never followed, written or
+// truncated: the application folder is the user's own, so a link is removed
+// and anything else kept aside under a dated name (VUKKeepAside), and a
+// fresh lock file takes its place. Only when even that fails, or the file
+// system takes no locks, is nothing checked: the program runs as it would
+// without the lock and problem() says why, for the program to tell the user.
+//
+// Starts at the same instant: exactly one holds the lock, the others find it
+// held. Each start looks at the name and either ends (locked, held by
+// another, or a fault of the folder) or clears away what it looked at and
+// looks again, a bounded number of times:
+// - A plain file is locked before anything is decided about it: one that
+//   another start holds is that start's, whatever it is now (a second name
+//   made later, a run as another user), and is never cleared away; one this
+//   start holds is cleared away by it alone.
+// - The lock counts only on the file the name still holds (looked at without
+//   following a link): a start that locked a file cleared away meanwhile
+//   looks again.
+// - Clearing away happens with the application folder locked (flock; on a
+//   network file system this computer's starts only), so starts clear one
+//   at a time. A start clears only the entry it looked at, unchanged (the
+//   same file of the same kind, names, owner and permissions: a removed
+//   link's number may come back as a fresh file's), and never a lock file
+//   of ours that it found where it could not open what stood before: that
+//   is another start's fresh file. Making the fresh file needs no turn:
+//   creating never replaces what stands at a name.
+// - A start whose entry went or changed before its turn (another start
+//   cleared it) looks again instead of giving up.
+// So the file a start holds is never moved aside: it is a lock file of ours
+// held by that start, and only an unheld entry that is no lock file goes.
 //
 // Main thread (the socket's requests arrive through the event loop).
 class VUKSingleInstance : public QObject {
@@ -82,27 +106,36 @@ public:
     // A second start: asks the running program to bring its window to the
     // front, waiting at most `timeoutMs` for its answer. True when it
     // answered that it did; false also when it runs on another computer or
-    // has no socket.
-    bool activateRunningProgram(int timeoutMs) const;
+    // has no socket. While the answer is awaited the lock is tried again and
+    // again: a running program that ends meanwhile (it was quitting) answers
+    // nothing, and this start then holds the lock, listens as the first
+    // (standing() is First) and goes on starting.
+    bool activateRunningProgram(int timeoutMs);
 
 private:
-    // An open lock file, or why there is none and whether an entry that is
-    // no lock file of ours stands at its name.
-    struct LockEntry {
+    // One start's look at the lock file's name: locked (the open lock file),
+    // held by another (the open entry it holds, and whether its record is a
+    // lock file's), or why nothing can be checked.
+    struct Claim {
+        Standing standing = Standing::Unchecked;
         int descriptor = -1;
+        bool recordKept = false;
         QString problem;
-        bool unusable = false;
     };
 
-    void lock(const QString &lockPath);
-    static LockEntry openLockEntry(const QString &lockPath);
-    // Removes a link at the name, keeps anything else aside; false, with
-    // problem() set, when the entry stays.
-    bool clearAway(const QString &lockPath, const QString &found);
-    void listen(const QString &socketFolder, const QString &dataFolder);
-    void findRunningProgram(const QString &socketFolder, const QString &dataFolder);
+    static Claim claim(const QString &lockPath);
+    // Removes the link `examined` at the name, keeps anything else aside;
+    // true when the name may be looked at again (cleared, or another start
+    // cleared it first); false, with `problem`, when the entry stays.
+    static bool clearAway(const QString &lockPath, const struct stat &examined, const QString &found, QString *problem);
+    // Reads the running program's socket from its lock file and closes it.
+    QString runningSocket(const Claim &held) const;
+    void listen();
     void acceptRequests();
 
+    QString m_dataFolder;
+    QString m_socketFolder;
+    QString m_lockPath;
     Standing m_standing = Standing::Unchecked;
     QString m_problem;
     int m_lock = -1;

@@ -19,7 +19,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
 #include <functional>
+#include <iostream>
+#include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -65,7 +69,7 @@ struct RunningProgram {
 
 // A second start's request, sent from a thread of its own while this thread
 // serves the running program's events; whether the running one answered.
-bool activateServingEvents(const VUKSingleInstance &second)
+bool activateServingEvents(VUKSingleInstance &second)
 {
     bool answered = false;
     runServingEvents([&] { answered = second.activateRunningProgram(5000); });
@@ -75,19 +79,28 @@ bool activateServingEvents(const VUKSingleInstance &second)
 // Another process that holds the lock of `dataFolder` with a classic POSIX
 // lock (as a program on another computer holds it through NFS), after writing
 // `record` into the lock file; killed outright when the test is done with it.
+// With `endingSocket`, it listens there and ends as soon as a request comes,
+// leaving it unanswered: a program that was quitting when it was asked.
 class LockHolder {
 public:
-    LockHolder(const QString &dataFolder, const QByteArray &record)
+    LockHolder(const QString &dataFolder, const QByteArray &record, const QString &endingSocket = QString())
     {
-        m_process.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-                QStringLiteral("import fcntl, sys, time\n"
-                               "f = open(sys.argv[1], 'a+b')\n"
-                               "fcntl.lockf(f, fcntl.LOCK_EX)\n"
-                               "f.truncate(0); f.write(sys.argv[2].encode()); f.flush()\n"
-                               "print('locked', flush=True)\n"
-                               "time.sleep(600)\n"),
-                QDir(dataFolder).filePath(LockName), QString::fromUtf8(record)});
+        QStringList arguments{QStringLiteral("-c"),
+            QStringLiteral("import fcntl, os, socket, sys, time\n"
+                           "f = open(sys.argv[1], 'a+b')\n"
+                           "fcntl.lockf(f, fcntl.LOCK_EX)\n"
+                           "f.truncate(0); f.write(sys.argv[2].encode()); f.flush()\n"
+                           "if len(sys.argv) > 3:\n"
+                           "    s = socket.socket(socket.AF_UNIX); s.bind(sys.argv[3]); s.listen(1)\n"
+                           "    print('locked', flush=True)\n"
+                           "    c, _ = s.accept(); c.recv(64)\n"
+                           "    os._exit(0)\n"
+                           "print('locked', flush=True)\n"
+                           "time.sleep(600)\n"),
+            QDir(dataFolder).filePath(LockName), QString::fromUtf8(record)};
+        if (!endingSocket.isEmpty())
+            arguments.append(endingSocket);
+        m_process.start(QStringLiteral("python3"), arguments);
     }
     ~LockHolder() { kill(); }
     LockHolder(const LockHolder &) = delete;
@@ -113,6 +126,40 @@ private:
     QProcess m_process;
 };
 
+// What a case leaves beside the lock file's name of what was planted there.
+enum class Left { Nothing, KeptAside };
+
+// A second name of `file` at `path`.
+bool makeHardLink(const QString &file, const QString &path)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+// A socket bound at `path`: an entry that cannot be opened, not even by root
+// (who opens any file).
+bool bindSocket(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (name.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(descriptor);
+    return bound;
+}
+
+// A file of another user at `path`, as a run as that user leaves it; only
+// root can give a file away.
+bool plantAnotherUsersFile(const QString &path)
+{
+    constexpr uid_t Nobody = 65534;
+    return VUKTestFiles::writeFile(path, "another user's record")
+        && ::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0;
+}
+
 } // namespace
 
 TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningWhereverItsSocketFolderIsAndBringsItsWindowToTheFront)
@@ -137,7 +184,7 @@ TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningWhereverItsSocketF
         {"without a runtime folder", QString()},
     };
     for (const Case &c : cases) {
-        const VUKSingleInstance second(data, c.socketFolder);
+        VUKSingleInstance second(data, c.socketFolder);
         EXPECT_EQ(second.standing(), Standing::Second) << c.second << ": two programs of one folder would both run";
         const int before = requests;
         EXPECT_TRUE(activateServingEvents(second)) << c.second << ": the running program did not answer";
@@ -145,7 +192,8 @@ TEST(VUKSingleInstanceTest, ASecondStartFindsTheProgramRunningWhereverItsSocketF
     }
     // A program that shows no window yet says so: the second start tells the user.
     windowShown = false;
-    EXPECT_FALSE(activateServingEvents(VUKSingleInstance(data, QString())));
+    VUKSingleInstance unshown(data, QString());
+    EXPECT_FALSE(activateServingEvents(unshown));
     // The first start cannot ask itself.
     EXPECT_FALSE(first.activateRunningProgram(100));
 }
@@ -159,10 +207,12 @@ TEST(VUKSingleInstanceTest, ProgramsOfTwoFoldersThatShareARuntimeFolderEachAnswe
     ASSERT_EQ(a.instance.standing(), Standing::First) << a.instance.problem().toStdString();
     ASSERT_EQ(b.instance.standing(), Standing::First) << "one folder's lock kept the other's program out";
 
-    EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[1], run)));
+    VUKSingleInstance laterOfB(folders[1], run);
+    EXPECT_TRUE(activateServingEvents(laterOfB));
     EXPECT_EQ(a.requests, 0) << "a later start of one folder brought the other folder's program to the front";
     EXPECT_EQ(b.requests, 1);
-    EXPECT_TRUE(activateServingEvents(VUKSingleInstance(folders[0], run)));
+    VUKSingleInstance laterOfA(folders[0], run);
+    EXPECT_TRUE(activateServingEvents(laterOfA));
     EXPECT_EQ(a.requests, 1);
 }
 
@@ -184,7 +234,7 @@ TEST(VUKSingleInstanceTest, TheLockGoesWithTheProgramAndWhatACrashLeftIsTakenOve
     ASSERT_TRUE(QFile::exists(QDir(data).filePath(LockName)));
     RunningProgram next(data, run);
     ASSERT_EQ(next.instance.standing(), Standing::First) << "a lock that nobody holds kept the program from starting";
-    const VUKSingleInstance second(data, run);
+    VUKSingleInstance second(data, run);
     EXPECT_TRUE(activateServingEvents(second)) << "the crashed program's socket was not replaced";
     EXPECT_EQ(next.requests, 1);
 }
@@ -224,12 +274,40 @@ TEST(VUKSingleInstanceTest, ARunningProgramIsAskedOnlyWhenItsRecordNamesThisComp
         LockHolder holder(data, c.host.toUtf8() + '\n' + QFile::encodeName(listening.socket) + '\n');
         const QString problem = holder.holds();
         ASSERT_TRUE(problem.isEmpty()) << c.record << ": " << problem.toStdString();
-        const VUKSingleInstance second(data, QString());
+        VUKSingleInstance second(data, QString());
         ASSERT_EQ(second.standing(), Standing::Second) << c.record;
         listening.requests = 0;
         EXPECT_EQ(activateServingEvents(second), c.asked) << c.record;
         EXPECT_EQ(listening.requests, c.asked ? 1 : 0) << c.record;
     }
+}
+
+// A start made while the running program quits: its request goes
+// unanswered (the program's event loop is over, its last work ending), and
+// once that program has ended the start holds the lock and goes on as the
+// program, instead of saying that one runs. A later start then finds it.
+TEST(VUKSingleInstanceTest, AStartAskingAProgramThatEndsMeanwhileGoesOnAsTheProgram)
+{
+    const QString data = folder(QStringLiteral("data"));
+    const QString run = folder(QStringLiteral("run"));
+    const QString endingSocket = QDir(run).filePath(QStringLiteral("ending"));
+    LockHolder ending(
+        data, QSysInfo::machineHostName().toUtf8() + '\n' + QFile::encodeName(endingSocket) + '\n', endingSocket);
+    const QString problem = ending.holds();
+    ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+    VUKSingleInstance start(data, run);
+    ASSERT_EQ(start.standing(), Standing::Second);
+
+    // The limit only guards the test: the lock comes free as the program ends.
+    EXPECT_FALSE(start.activateRunningProgram(60'000)) << "an ending program said it brought its window to the front";
+    ASSERT_EQ(start.standing(), Standing::First) << "the start gave up although the running program had ended";
+    EXPECT_TRUE(start.problem().isEmpty()) << start.problem().toStdString();
+    int requests = 0;
+    start.setActivationHandler([&requests] { return ++requests > 0; });
+    VUKSingleInstance later(data, QString());
+    EXPECT_EQ(later.standing(), Standing::Second) << "a later start runs beside the one that took over";
+    EXPECT_TRUE(activateServingEvents(later)) << "the start that took over does not answer later starts";
+    EXPECT_EQ(requests, 1);
 }
 
 TEST(VUKSingleInstanceTest, WhatIsNotTheRequestBringsNothingToTheFront)
@@ -273,7 +351,7 @@ TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheUserIsTold
         {"a file in place of the folder stops the program", file},
     };
     for (const Case &c : cases) {
-        const VUKSingleInstance instance(c.folder, folder(QStringLiteral("run")));
+        VUKSingleInstance instance(c.folder, folder(QStringLiteral("run")));
         EXPECT_EQ(instance.standing(), Standing::Unchecked) << c.fault;
         EXPECT_FALSE(instance.problem().isEmpty()) << c.fault;
         EXPECT_FALSE(instance.activateRunningProgram(100)) << c.fault;
@@ -295,7 +373,6 @@ TEST(VUKSingleInstanceTest, WithoutAUsableFolderNothingIsCheckedAndTheUserIsTold
 TEST(VUKSingleInstanceTest, AnEntryThatIsNoLockFileIsClearedAwayAndTheStartLocked)
 {
     const QString outside = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("outside"));
-    enum class Left { Nothing, KeptAside };
     struct Case {
         const char *entry;
         std::function<bool(const QString &lockPath)> plant;
@@ -307,25 +384,8 @@ TEST(VUKSingleInstanceTest, AnEntryThatIsNoLockFileIsClearedAwayAndTheStartLocke
         {"a folder", [](const QString &lock) { return QDir().mkpath(lock); }, Left::KeptAside},
         {"a named pipe", [](const QString &lock) { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; },
             Left::KeptAside},
-        // A socket cannot be opened, not even by root (who opens any file).
-        {"an entry that cannot be opened",
-            [](const QString &lock) {
-                sockaddr_un address{};
-                address.sun_family = AF_UNIX;
-                const QByteArray name = QFile::encodeName(lock);
-                if (name.size() >= qsizetype(sizeof address.sun_path))
-                    return false;
-                std::copy(name.begin(), name.end(), address.sun_path);
-                const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-                const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-                ::close(descriptor);
-                return bound;
-            },
-            Left::KeptAside},
-        {"a second name of a file outside",
-            [&](const QString &lock) {
-                return ::link(QFile::encodeName(outside).constData(), QFile::encodeName(lock).constData()) == 0;
-            },
+        {"an entry that cannot be opened", [](const QString &lock) { return bindSocket(lock); }, Left::KeptAside},
+        {"a second name of a file outside", [&](const QString &lock) { return makeHardLink(outside, lock); },
             Left::KeptAside},
     };
     int round = 0;
@@ -350,12 +410,99 @@ TEST(VUKSingleInstanceTest, AnEntryThatIsNoLockFileIsClearedAwayAndTheStartLocke
     }
 }
 
+// Starts made at one instant against an entry that is no lock file: whichever
+// clears it away, exactly one of them holds the lock and the others find it
+// held; none runs unchecked because another cleared the entry first, and
+// nothing but the planted entry is moved aside (never the fresh file another
+// start holds). The lock is taken per open file, so starts on threads of one
+// process exclude each other as programs do.
+TEST(VUKSingleInstanceTest, StartsAtOneInstantAgainstAnEntryThatIsNoLockFileLeaveOneHolder)
+{
+    constexpr int Starts = 4;
+    constexpr int Rounds = 40;
+    const QString outside = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(VUKTestFiles::writeFile(outside, "the user's own"));
+    // Only root gives a file away; root reads every file.
+    enum class Tried { ByAnyone, ByRoot, ByOthers };
+    struct Case {
+        const char *entry;
+        std::function<bool(const QString &lockPath)> plant;
+        Left left;
+        Tried tried = Tried::ByAnyone;
+    };
+    const Case cases[] = {
+        {"a link", [&](const QString &lock) { return QFile::link(outside, lock); }, Left::Nothing},
+        {"a second name of a file outside", [&](const QString &lock) { return makeHardLink(outside, lock); },
+            Left::KeptAside},
+        {"another user's file", [](const QString &lock) { return plantAnotherUsersFile(lock); }, Left::KeptAside,
+            Tried::ByRoot},
+        {"an unreadable file",
+            [](const QString &lock) {
+                return VUKTestFiles::writeFile(lock, "x") && QFile::setPermissions(lock, QFileDevice::Permissions());
+            },
+            Left::KeptAside, Tried::ByOthers},
+        {"a folder", [](const QString &lock) { return QDir().mkpath(lock); }, Left::KeptAside},
+        {"an entry that cannot be opened", [](const QString &lock) { return bindSocket(lock); }, Left::KeptAside},
+    };
+    const Tried notByThisUser = ::geteuid() == 0 ? Tried::ByOthers : Tried::ByRoot;
+    for (const Case &c : cases) {
+        if (c.tried == notByThisUser) {
+            std::cerr << c.entry << ": not tried as this user\n";
+            continue;
+        }
+        for (int round = 1; round <= Rounds; ++round) {
+            const QString data = folder(QStringLiteral("race-%1-%2").arg(&c - cases).arg(round));
+            ASSERT_TRUE(c.plant(QDir(data).filePath(LockName))) << c.entry;
+            std::vector<Standing> standings(Starts);
+            std::vector<QString> problems(Starts);
+            std::barrier started(Starts);
+            // Every start is made before any goes, and the test looks at
+            // the folder while they all stand.
+            std::barrier made(Starts + 1);
+            std::barrier looked(Starts + 1);
+            std::vector<std::thread> starts;
+            for (int index = 0; index < Starts; ++index) {
+                starts.emplace_back([&, index] {
+                    started.arrive_and_wait();
+                    const VUKSingleInstance instance(data, QString());
+                    standings[index] = instance.standing();
+                    problems[index] = instance.problem();
+                    made.arrive_and_wait();
+                    looked.arrive_and_wait();
+                });
+            }
+            made.arrive_and_wait();
+            const auto holders = std::count(standings.cbegin(), standings.cend(), Standing::First);
+            const auto unchecked = std::count(standings.cbegin(), standings.cend(), Standing::Unchecked);
+            const Standing later = VUKSingleInstance(data, QString()).standing();
+            const QStringList kept = QDir(data).entryList(
+                {LockName + QStringLiteral(".*") + VUKKeepAside::Suffix}, QDir::AllEntries | QDir::System);
+            looked.arrive_and_wait();
+            for (std::thread &start : starts)
+                start.join();
+
+            EXPECT_EQ(holders, 1) << c.entry << ", round " << round << ": starts holding the lock";
+            EXPECT_EQ(unchecked, 0) << c.entry << ", round " << round << ": "
+                                    << QStringList(problems.cbegin(), problems.cend()).join(' ').toStdString();
+            EXPECT_EQ(later, Standing::Second)
+                << c.entry << ", round " << round << ": the holder's file is no longer at the name";
+            EXPECT_EQ(kept.size(), c.left == Left::KeptAside ? 1 : 0)
+                << c.entry << ", round " << round << ": " << kept.join(' ').toStdString();
+            // One faulty round says it all for its kind.
+            if (holders != 1 || unchecked != 0 || later != Standing::Second
+                || kept.size() != (c.left == Left::KeptAside ? 1 : 0))
+                break;
+        }
+    }
+    EXPECT_EQ(VUKTestFiles::contentsOf(outside), QByteArray("the user's own"));
+}
+
 TEST(VUKSingleInstanceTest, WithoutASocketFolderTheProgramHoldsTheLockAllTheSame)
 {
     const QString data = folder(QStringLiteral("data"));
     const VUKSingleInstance first(data, QString());
     ASSERT_EQ(first.standing(), Standing::First) << first.problem().toStdString();
-    const VUKSingleInstance second(data, folder(QStringLiteral("run")));
+    VUKSingleInstance second(data, folder(QStringLiteral("run")));
     EXPECT_EQ(second.standing(), Standing::Second);
     // Nothing to ask: the second start tells the user instead.
     EXPECT_FALSE(second.activateRunningProgram(100));
