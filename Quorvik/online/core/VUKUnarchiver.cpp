@@ -1,6 +1,7 @@
 #include "VUKUnarchiver.h"
 
 #include "VUKBundle.h"
+#include "VUKFileWrite.h"
 #include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKUnarchiverDelegate.h"
@@ -108,21 +109,6 @@ Descriptor createTemporaryFile(int folder, QByteArray &name)
             return file;
     }
     return Descriptor();
-}
-
-bool writeAll(int descriptor, const char *bytes, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, bytes, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-    return true;
 }
 
 } // namespace
@@ -341,10 +327,9 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
             failure = read;
             break;
         }
-        if (!writeAll(file.get(), buffer, read)) {
-            failure = errno ? errno : EIO;
+        failure = VUKFileWrite::all(file.get(), buffer, std::size_t(read));
+        if (failure != 0)
             break;
-        }
         written += read;
         if (m_delegate) {
             m_delegate->unarchiverUnarchivingFileTo(*this, name, written, stopped);
