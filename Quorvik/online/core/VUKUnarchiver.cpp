@@ -193,11 +193,12 @@ std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, st
     return out;
 }
 
-bool VUKUnarchiver::extractFromData(const QByteArray &data, const QString &path)
+bool VUKUnarchiver::extractFromData(const QByteArray &data, const QString &path, VUKError *error)
 {
     // Straight into the temporary file beside `path`: a refused member
     // abandons the save and the file there stays as it was.
-    return VUKSafeSave::write(path, [&data](QIODevice &file) { return inflate(data, file); });
+    return VUKSafeSave::write(
+        path, [&data](QIODevice &file) { return inflate(data, file); }, error);
 }
 
 std::unique_ptr<VUKUnarchiver> VUKUnarchiver::unarchiverWithPath(const QString &path)
