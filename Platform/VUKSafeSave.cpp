@@ -1,6 +1,7 @@
 #include "VUKSafeSave.h"
 
 #include "VUKClaims.h"
+#include "VUKFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +168,36 @@ bool saveTarget(
 
 } // namespace
 
+// The temporary file a writer is handed. Each write takes all its bytes or
+// fails and keeps the system's error number: QFileDevice's own writing stops
+// at a short count without an error, and its buffer, flushed later, tells
+// only "Unknown error", so a full disk would pass for a writer that gave up.
+// The bytes go to the file at once, in the writer's pieces (the writers of
+// the program's files hand over many kilobytes at a time).
+class VUKSafeSave::File : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+
+    // The error number of the write the file system refused; 0 while none was.
+    int failure() const { return m_failure; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        // Nothing after a refused write: the file would have a hole.
+        if (m_failure == 0)
+            m_failure = VUKFileWrite::all(handle(), data, std::size_t(size));
+        if (m_failure != 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(m_failure)));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    int m_failure = 0;
+};
+
 VUKSafeSave::Pending::Pending(const QString &path, bool durable)
     : m_path(path), m_durable(durable), m_saving(savesInProgress(), registryKey(path))
 {
@@ -192,8 +223,8 @@ std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::Pending::write(
         save->m_savingTarget.emplace(savesInProgress(), registryKey(save->m_target));
     // Removed when it goes out of scope unless renamed; on Linux it has no
     // name in the folder until fileName() asks for one.
-    save->m_file = std::make_unique<QTemporaryFile>(save->m_target + TemporaryMarker + QStringLiteral("XXXXXX"));
-    QTemporaryFile &file = *save->m_file;
+    save->m_file = std::make_unique<File>(save->m_target + TemporaryMarker + QStringLiteral("XXXXXX"));
+    File &file = *save->m_file;
     errno = 0; // what the failing open leaves tells why
     if (!file.open()) {
         const int number = errno;
@@ -202,7 +233,12 @@ std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::Pending::write(
         return nullptr;
     }
     file.setPermissions(existing.value_or(newFilePermissions()));
-    if (!writer(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+    const bool written = writer(file);
+    if (file.failure() != 0) {
+        VUKSetError(error, systemError(WriteFailed, path, file.failure()));
+        return nullptr;
+    }
+    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
         VUKSetError(error,
             file.error() != QFileDevice::NoError
                 ? deviceError(WriteFailed, path, file)
@@ -214,7 +250,7 @@ std::unique_ptr<VUKSafeSave::Pending> VUKSafeSave::Pending::write(
 
 bool VUKSafeSave::Pending::commit(VUKError *error)
 {
-    QTemporaryFile &file = *m_file;
+    File &file = *m_file;
     // On disk before the rename, so that a crash leaves the old file or the
     // new one.
     if (m_durable && ::fsync(file.handle()) != 0) {

@@ -12,7 +12,6 @@
 #include <optional>
 
 class QIODevice;
-class QTemporaryFile;
 
 // Writing a whole file so that a crash or a failed write never leaves it half
 // written: the contents go to a temporary file in the same folder, are flushed
@@ -72,7 +71,11 @@ public:
     static bool write(const QString &path, const QByteArray &contents, VUKError *error = nullptr);
 
     // The same with the contents written by `writer` into the temporary file;
-    // a writer that answers false abandons the save.
+    // a writer that answers false abandons the save. Each write into the
+    // device takes all its bytes or answers -1 (never a short count), and the
+    // save then fails with the system's error number, whatever the writer
+    // answers: a disk that fills up takes part of a write before it refuses
+    // the rest with its reason.
     using Writer = std::function<bool(QIODevice &device)>;
     static bool write(const QString &path, const Writer &writer, VUKError *error = nullptr);
 
@@ -116,6 +119,8 @@ public:
     static QStringList removeLeftovers(const QString &folder, const FormerLeftovers &formerLeftovers = {});
 
 private:
+    class File;
+
     // Writes and commits at once; `durable`: with the syncs.
     static bool replace(const QString &path, const Writer &writer, bool durable, VUKError *error);
 };
@@ -141,5 +146,5 @@ private:
     VUKClaims::Claim m_saving;
     std::optional<VUKClaims::Claim> m_savingTarget;
     QString m_target;
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<File> m_file;
 };

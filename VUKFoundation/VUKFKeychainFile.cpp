@@ -1,5 +1,7 @@
 #include "VUKFKeychainFile.h"
 
+#include "VUKFileWrite.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QIODevice>
@@ -30,16 +32,7 @@ void wipe(QByteArray &bytes)
 
 bool writeAll(int descriptor, const QByteArray &data)
 {
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t written = ::write(descriptor, data.constData() + done, data.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return ::fsync(descriptor) == 0;
+    return VUKFileWrite::all(descriptor, data.constData(), std::size_t(data.size())) == 0 && ::fsync(descriptor) == 0;
 }
 
 // Writes to a descriptor that was just opened, then closes it.

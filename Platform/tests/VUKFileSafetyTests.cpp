@@ -17,6 +17,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
 using VUKTestFiles::contentsOf;
 using VUKTestFiles::entriesOf;
 using VUKTestFiles::writeFile;
@@ -150,6 +154,72 @@ TEST(VUKSafeSaveTest, AFailedSaveLeavesThePreviousFileAsItWas)
     EXPECT_FALSE(VUKSafeSave::write(nowhere, "x", &error));
     EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::OpenFailed));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A disk that fills up (here a file size limit, which behaves the same
+// without root) takes part of a write and refuses only the next one: every
+// save that meets it fails with the system's number and reason, not as a
+// writer that gave up nor as an unknown error, and leaves the old file alone.
+TEST(VUKSafeSaveTest, AWriteCutShortFailsTheSaveWithTheSystemsReason)
+{
+    using Save = std::function<bool(const QString &path, VUKError *error)>;
+    const QByteArray page(64 * 1024, 'p');
+    const auto pieces = [](QIODevice &device) {
+        const QByteArray piece(4096, 'q');
+        for (int i = 0; i < 16; ++i) {
+            if (device.write(piece) != piece.size())
+                return false;
+        }
+        return true;
+    };
+    const struct {
+        const char *fault;
+        Save save;
+    } cases[] = {
+        {"a write larger than the file device's buffer is cut short",
+            [&](const QString &path, VUKError *error) { return VUKSafeSave::write(path, page, error); }},
+        {"small writes are cut short where the device's buffer goes out",
+            [&](const QString &path, VUKError *error) { return VUKSafeSave::write(path, pieces, error); }},
+        {"a prepared save (a page as it comes) is cut short",
+            [&](const QString &path, VUKError *error) {
+                return VUKSafeSave::prepare(
+                           path, [&](QIODevice &device) { return device.write(page) == page.size(); }, error)
+                    != nullptr;
+            }},
+        {"a cache file is cut short",
+            [&](const QString &path, VUKError *error) { return VUKSafeSave::writeCache(path, page, error); }},
+        {"a writer that writes on after a write was cut short",
+            [&](const QString &path, VUKError *error) {
+                return VUKSafeSave::write(
+                    path,
+                    [&](QIODevice &device) {
+                        device.write(page);
+                        device.write("tail");
+                        return true;
+                    },
+                    error);
+            }},
+    };
+    const QString path = inHome(QStringLiteral("0001.png"));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(writeFile(path, "previous"));
+        VUKError error;
+        {
+            const VUKTestFiles::FileSizeLimit limit(40000);
+            EXPECT_FALSE(c.save(path, &error));
+        }
+        EXPECT_TRUE(error.is(VUKSafeSave::ErrorDomain, VUKSafeSave::WriteFailed));
+        EXPECT_TRUE(VUKSafeSave::isFileSystemFailure(error)) << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(error.underlyingError() ? error.underlyingError()->code() : 0, EFBIG);
+        EXPECT_FALSE(VUKSafeSave::isDiskFull(error));
+        EXPECT_EQ(error.localizedFailureReason().toStdString(), reason.toStdString());
+        EXPECT_EQ(error.userInfo().value(VUKError::FilePathKey).toString(), path);
+        EXPECT_EQ(contentsOf(path), "previous");
+        EXPECT_EQ(entriesOf(VUKTestEnvironment::homePath()).filter(QStringLiteral("0001")),
+            QStringList{QStringLiteral("0001.png")});
+    }
 }
 
 TEST(VUKSafeSaveTest, ACacheFileIsReplacedWholeAndAFailedWriteLeavesTheOldOne)

@@ -68,10 +68,13 @@ VUKLocalBatchCatalog::Outcome VUKLocalBatchCatalog::update(
     Outcome outcome = Outcome::Unchanged;
     if (edit && edit(*catalog)) {
         outcome = Outcome::Written;
-        if (!catalog->writeToURL(QUrl::fromLocalFile(m_filePath), true)) {
+        VUKError saveError;
+        if (!catalog->writeToURL(QUrl::fromLocalFile(m_filePath), true, &saveError)) {
+            // Why, underneath: a full disk is the user's to clear.
             VUKSetError(error,
                 makeError(
-                    NotWritten, QStringLiteral("The catalogue \u201c%1\u201d could not be written.").arg(m_filePath)));
+                    NotWritten, QStringLiteral("The catalogue \u201c%1\u201d could not be written.").arg(m_filePath))
+                    .setUnderlyingError(saveError));
             outcome = Outcome::Failed;
         }
     }

@@ -58,7 +58,8 @@ public:
     enum ErrorCode : std::int32_t {
         InvalidName = VUKFourCharCode("lc?n"), // the user name or project id cannot name a folder
         Unreadable = VUKFourCharCode("lc!r"), // the file exists but cannot be read as a catalogue
-        NotWritten = VUKFourCharCode("lc!w"), // the changed catalogue could not be written
+        NotWritten
+        = VUKFourCharCode("lc!w"), // the changed catalogue could not be written (the save's error underneath)
         KeepAsideFailed = VUKFourCharCode("lc!a"), // an unreadable catalogue could not be moved aside
         NoSchema = VUKFourCharCode("lc!s"), // the catalogue schema resource is missing
     };

@@ -38,15 +38,19 @@ QStringList entriesOf(const QString &folder)
 
 FileSizeLimit::FileSizeLimit(rlim_t bytes)
 {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &m_saved);
+    struct sigaction ignore { };
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    EXPECT_EQ(sigaction(SIGXFSZ, &ignore, &m_savedSignal), 0);
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &m_saved), 0);
     const rlimit limited{bytes, m_saved.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
 }
 
 FileSizeLimit::~FileSizeLimit()
 {
     setrlimit(RLIMIT_FSIZE, &m_saved);
+    sigaction(SIGXFSZ, &m_savedSignal, nullptr);
 }
 
 namespace {

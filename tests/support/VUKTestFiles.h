@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <csignal>
 #include <sys/resource.h>
 
 // Files for tests: what a file holds, writing one (its folders made), and
@@ -20,8 +21,11 @@ bool writeFile(const QString &path, const QByteArray &contents);
 // included), sorted.
 QStringList entriesOf(const QString &folder);
 
-// While it lives, no file of the process may grow past `bytes`: a write
-// beyond fails with EFBIG (the signal the kernel would send is ignored).
+// While it lives, no file of the process may grow past `bytes`: a write that
+// reaches the limit takes the bytes below it (a short count) and the next one
+// fails with EFBIG, as a disk that fills up does with ENOSPC (the signal the
+// kernel would send is ignored meanwhile). The limit is the whole process's:
+// the test's own threads meet it too until it goes.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes);
@@ -31,6 +35,7 @@ public:
 
 private:
     rlimit m_saved{};
+    struct sigaction m_savedSignal { };
 };
 
 // While it lives, the folder may be read but nothing in it made, renamed or

@@ -213,6 +213,12 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
         const VUKWBatchRecord &batch = kept[i];
         if (isCancelled())
             break;
+        // The disk refused a file: every later set would meet it too, so
+        // none is begun.
+        if (m_writeFailure) {
+            failed += int(kept.size() - i);
+            break;
+        }
         m_serviceFailure = VUKError();
         const SetOutcome outcome = downloadSet(project, batch);
         if (outcome == SetOutcome::Cancelled)
@@ -226,11 +232,6 @@ VUKImageSetDownload::Result VUKImageSetDownload::buildLocalBatch(
             ++result.removed;
             removeSet(projectId, batch.batchId());
             unreachable = VUKWTransportFailure::isServiceUnreachable(m_serviceFailure) ? m_serviceFailure : VUKError();
-            if (m_writeFailure) {
-                // Every later set would meet the same disk: none is begun.
-                failed += int(kept.size() - i - 1);
-                break;
-            }
         }
     }
 
@@ -308,7 +309,12 @@ VUKImageSetDownload::SetOutcome VUKImageSetDownload::downloadSet(
         return SetOutcome::AlreadyHere;
     case CatalogEntry::Failed: break;
     }
-    qCWarning(lcDownload) << "image set" << batchId << "not added to the catalogue:" << error.localizedDescription();
+    const VUKError *saveError = error.underlyingError();
+    if (saveError && VUKSafeSave::isFileSystemFailure(*saveError))
+        noteWriteFailure(*saveError);
+    else
+        qCWarning(lcDownload) << "image set" << batchId
+                              << "not added to the catalogue:" << error.localizedDescription();
     return SetOutcome::Failed;
 }
 
@@ -412,8 +418,15 @@ void VUKImageSetDownload::downloadConfigFilesForProject(const QString &projectId
             reportFile(name, done - 1, int(names.size()));
             const QByteArray data = m_services.server->downloadFileFromConfigFolder(name, projectId);
             // Nothing, or no intact gzip member: the local file stays as it was.
-            if (!data.isEmpty() && !VUKUnarchiver::extractFromData(data, folder + QLatin1Char('/') + name))
+            VUKError error;
+            if (!data.isEmpty() && !VUKUnarchiver::extractFromData(data, folder + QLatin1Char('/') + name, &error)) {
+                // The disk that refused it would refuse every set too.
+                if (VUKSafeSave::isFileSystemFailure(error)) {
+                    noteWriteFailure(error);
+                    return;
+                }
                 qCWarning(lcDownload) << "configuration file" << name << "is not an intact gzip member";
+            }
         }
     }
     projectAnswersForProject(projectId);
@@ -444,7 +457,11 @@ void VUKImageSetDownload::projectAnswersForProject(const QString &projectId)
         = m_services.statsServer->reviewOptionsForProject(projectId).value_or(QList<VUKWReviewOption>());
     const QString path = setFolder(projectId).reviewAnswersFile();
     VUKError error;
-    if (!VUKSafeSave::write(path, reviewAnswersDocument(options), &error))
+    if (VUKSafeSave::write(path, reviewAnswersDocument(options), &error))
+        return;
+    if (VUKSafeSave::isFileSystemFailure(error))
+        noteWriteFailure(error);
+    else
         qCWarning(lcDownload) << "review answers not written:" << error.localizedDescription();
 }
 
@@ -697,7 +714,13 @@ void VUKImageSetDownload::downloadSingleDictionaryWithName(const QString &name)
     const QString version = QFileInfo::exists(path) ? dictionaryVersionForFile(path) : QString();
     reportFile(name + QStringLiteral(".dic"), 0, 0);
     const QByteArray data = m_services.server->downloadDictionary(name, version.isNull() ? QString("") : version);
-    if (!data.isEmpty() && !VUKUnarchiver::extractFromData(data, path))
+    VUKError error;
+    if (data.isEmpty() || VUKUnarchiver::extractFromData(data, path, &error))
+        return;
+    if (VUKSafeSave::isFileSystemFailure(error))
+        qCWarning(lcDownload).noquote() << "dictionary" << name << "not written in" << QFileInfo(path).absolutePath()
+                                        << ":" << error.localizedFailureReason();
+    else
         qCWarning(lcDownload) << "dictionary" << name << "is not an intact gzip member";
 }
 

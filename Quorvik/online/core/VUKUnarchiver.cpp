@@ -1,6 +1,7 @@
 #include "VUKUnarchiver.h"
 
 #include "VUKBundle.h"
+#include "VUKFileWrite.h"
 #include "VUKPrivateFolder.h"
 #include "VUKSafeSave.h"
 #include "VUKUnarchiverDelegate.h"
@@ -110,21 +111,6 @@ Descriptor createTemporaryFile(int folder, QByteArray &name)
     return Descriptor();
 }
 
-bool writeAll(int descriptor, const char *bytes, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, bytes, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 struct VUKUnarchiver::Entry {
@@ -207,11 +193,12 @@ std::optional<QByteArray> VUKUnarchiver::inflatedData(const QByteArray &data, st
     return out;
 }
 
-bool VUKUnarchiver::extractFromData(const QByteArray &data, const QString &path)
+bool VUKUnarchiver::extractFromData(const QByteArray &data, const QString &path, VUKError *error)
 {
     // Straight into the temporary file beside `path`: a refused member
     // abandons the save and the file there stays as it was.
-    return VUKSafeSave::write(path, [&data](QIODevice &file) { return inflate(data, file); });
+    return VUKSafeSave::write(
+        path, [&data](QIODevice &file) { return inflate(data, file); }, error);
 }
 
 std::unique_ptr<VUKUnarchiver> VUKUnarchiver::unarchiverWithPath(const QString &path)
@@ -341,10 +328,9 @@ VUKUnarchiver::EntryResult VUKUnarchiver::writeCurrentEntry(
             failure = read;
             break;
         }
-        if (!writeAll(file.get(), buffer, read)) {
-            failure = errno ? errno : EIO;
+        failure = VUKFileWrite::all(file.get(), buffer, std::size_t(read));
+        if (failure != 0)
             break;
-        }
         written += read;
         if (m_delegate) {
             m_delegate->unarchiverUnarchivingFileTo(*this, name, written, stopped);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QIODevice;
+class VUKError;
 class VUKUnarchiverDelegate;
 
 // Unpacks what the keying service sends packed, and reads zip archives.
@@ -39,7 +40,9 @@ public:
     // written) for data of 10 bytes or less, data that does not start with
     // the gzip magic and the deflate method, and any stream that does not
     // inflate completely and intact within the cap, or a failed write.
-    static bool extractFromData(const QByteArray &data, const QString &path);
+    // `error`: the save's (VUKSafeSave::isFileSystemFailure tells a file the
+    // disk refused from data that is no intact member).
+    static bool extractFromData(const QByteArray &data, const QString &path, VUKError *error = nullptr);
     // Writes the content of the gzip data to `destination` as it inflates,
     // under the same rules; on false the device may hold part of it (the
     // caller throws it away, as a safe save does).

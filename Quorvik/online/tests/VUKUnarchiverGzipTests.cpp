@@ -1,4 +1,5 @@
 #include "VUKOnlineTestTools.h"
+#include "VUKSafeSave.h"
 #include "VUKTestEnvironment.h"
 #include "VUKTestFiles.h"
 #include "VUKUnarchiver.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -167,15 +170,20 @@ TEST(VUKUnarchiverGzip, ALyingLengthInTheTrailerDoesNotMatter)
     EXPECT_EQ(*result, content);
 }
 
+// The disk takes part of a slice, then refuses the rest: the failure is the
+// disk's, with its reason, not a member that did not inflate.
 TEST(VUKUnarchiverGzip, AFailedWriteReportsFailureAndKeepsTheOldFile)
 {
     const QString path = QDir(VUKTestEnvironment::homePath()).filePath(QStringLiteral("Surnames.dic"));
     ASSERT_TRUE(VUKTestFiles::writeFile(path, oldContent));
     const QByteArray content = randomText(200000);
+    VUKError error;
     {
         VUKTestFiles::FileSizeLimit limit(100000);
-        EXPECT_FALSE(VUKUnarchiver::extractFromData(gzip(content), path));
+        EXPECT_FALSE(VUKUnarchiver::extractFromData(gzip(content), path, &error));
     }
+    EXPECT_TRUE(VUKSafeSave::isFileSystemFailure(error));
+    EXPECT_EQ(error.underlyingError() ? error.underlyingError()->code() : 0, EFBIG);
     EXPECT_EQ(VUKTestFiles::contentsOf(path), oldContent);
 }
 

@@ -146,7 +146,9 @@ public:
     // arrives, so that neither the reply nor the file is ever held whole (a
     // page image of megabytes): true when the reply carried the file and all
     // its bytes were written. On failure `into` may hold part of the file:
-    // write into something that can be abandoned (VUKSafeSave's writer).
+    // write into something that can be abandoned (VUKSafeSave's writer). A
+    // write `into` does not take whole ends the transfer; why is the
+    // device's to tell (a save's device keeps the system's error number).
     virtual bool downloadDataFileForBatchWithId(
         std::int64_t batchId, const QString &fileName, QIODevice &into, VUKError *error = nullptr)
         = 0;
