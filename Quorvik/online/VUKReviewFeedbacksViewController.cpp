@@ -106,11 +106,15 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
         return url == QUrl(QStringLiteral("about:blank"))
             || VUKWebView::followLinkPolicy(policy, m_opener, url, navigation);
     });
-    // A laid-out page is measured and the popover fitted to it.
+    // The page is measured, and the popover fitted to it, once its load has
+    // ended and whenever its layout changes: the blank page the popover opens
+    // with may still be loading when the page comes, and then the engine
+    // reports the blank page's end, never the page's.
     m_browser->setLoadFinishedHandler([this](bool ok) {
-        if (ok && m_browser->url().isLocalFile())
-            m_browser->measureContents(availableForPopover().width(), [this](const QSizeF &size) { fitPopover(size); });
+        if (ok)
+            measurePage();
     });
+    m_browser->setContentsSizeChangedHandler([this] { measurePage(); });
 
     connect(&m_controller, &VUKReviewFeedbacksController::popoverRequested, this,
         &VUKReviewFeedbacksViewController::showPopover);
@@ -167,6 +171,8 @@ bool VUKReviewFeedbacksViewController::eventFilter(QObject *watched, QEvent *eve
 void VUKReviewFeedbacksViewController::showPopover(int row)
 {
     Q_UNUSED(row)
+    m_page = QUrl();
+    m_fittedTo.reset();
     m_browser->load(QUrl(QStringLiteral("about:blank")));
     placePopover(browserInitialBounds());
     m_popover->show();
@@ -196,11 +202,31 @@ QSize VUKReviewFeedbacksViewController::availableForPopover() const
 
 void VUKReviewFeedbacksViewController::showPage(const QUrl &page)
 {
+    m_page = page;
     m_browser->load(page.isEmpty() ? QUrl(QStringLiteral("about:blank")) : page);
+}
+
+void VUKReviewFeedbacksViewController::measurePage()
+{
+    // Only the page asked for: not the blank page, nor the page before it
+    // while the popover opens at its first size. The engine may spell the
+    // file's address otherwise (percent-encoded).
+    const QUrl shown = m_browser->url();
+    if (m_page.isEmpty() || !shown.isLocalFile() || shown.toLocalFile() != m_page.toLocalFile())
+        return;
+    m_browser->measureContents(availableForPopover().width(), [this, page = m_page](const QSizeF &size) {
+        if (page == m_page)
+            fitPopover(size);
+    });
 }
 
 void VUKReviewFeedbacksViewController::fitPopover(const QSizeF &documentSize)
 {
+    // The popover is fitted once per size of its page: a window the user
+    // resized keeps that size, though its page lays out anew in it.
+    if (m_fittedTo == documentSize)
+        return;
+    m_fittedTo = documentSize;
     const int scroller = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int frame = m_popover->frameWidth() * 2;
     // The title whole in the title bar, and a few lines.

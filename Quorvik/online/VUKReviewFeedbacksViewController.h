@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QSize>
+#include <QSizeF>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -55,6 +58,8 @@ public:
 private:
     void showPopover(int row);
     void showPage(const QUrl &page);
+    // Measures the page shown, when it is the one asked for, and fits the popover to it.
+    void measurePage();
     void fitPopover(const QSizeF &documentSize);
     // Gives the popover `size`, centred on the pane's window, within the screen.
     void placePopover(const QSize &size);
@@ -69,6 +74,11 @@ private:
     VUKExternalURLOpener &m_opener;
     QTableView *m_table;
     QFrame *m_popover;
+    // The page asked for (none while the popover is blank) and the size of it
+    // the popover was last fitted to; they outlive the browser, whose
+    // handlers read them.
+    QUrl m_page;
+    std::optional<QSizeF> m_fittedTo;
     std::unique_ptr<VUKWebView> m_browser;
     QAction *m_displayDetails;
     QAction *m_deleteFeedback;

@@ -88,6 +88,10 @@ VUKWebEngineView::VUKWebEngineView()
         if (m_loadFinished)
             m_loadFinished(ok);
     });
+    QObject::connect(m_page, &QWebEnginePage::contentsSizeChanged, m_page, [this] {
+        if (m_contentsSizeChanged)
+            m_contentsSizeChanged();
+    });
     QWebEngineCookieStore *store = m_profile->cookieStore();
     QObject::connect(store, &QWebEngineCookieStore::cookieAdded, m_page, [this](const QNetworkCookie &cookie) {
         m_page->cookies.removeIf([&](const QNetworkCookie &known) { return known.hasSameIdentifier(cookie); });
@@ -145,6 +149,11 @@ void VUKWebEngineView::setNavigationHandler(NavigationHandler handler)
 void VUKWebEngineView::setLoadFinishedHandler(std::function<void(bool ok)> handler)
 {
     m_loadFinished = std::move(handler);
+}
+
+void VUKWebEngineView::setContentsSizeChangedHandler(std::function<void()> handler)
+{
+    m_contentsSizeChanged = std::move(handler);
 }
 
 void VUKWebEngineView::measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer)

@@ -25,6 +25,7 @@ public:
     void setNavigationHandler(NavigationHandler handler) override;
     void setLoadFinishedHandler(std::function<void(bool ok)> handler) override;
     void measureContents(int maxWidth, std::function<void(const QSizeF &size)> answer) override;
+    void setContentsSizeChangedHandler(std::function<void()> handler) override;
     void setJavaScriptEnabled(bool enabled) override;
     void setLocalFileAccess(bool allowed) override;
     void stop() override;
@@ -40,4 +41,5 @@ private:
     Page *m_page = nullptr;
     NavigationHandler m_handler;
     std::function<void(bool)> m_loadFinished;
+    std::function<void()> m_contentsSizeChanged;
 };

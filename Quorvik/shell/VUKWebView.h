@@ -50,6 +50,12 @@ public:
         Q_UNUSED(maxWidth)
         Q_UNUSED(answer)
     }
+    // Tells when the shown document's laid-out size changes (as the engine
+    // lays it out, and as the view is resized). A page can lay out anew after
+    // its load was reported finished, and the engine may never report the end
+    // of a load asked for while another was still under way: a window sized
+    // to its page measures it again then.
+    virtual void setContentsSizeChangedHandler(std::function<void()> handler) { Q_UNUSED(handler) }
     // Page scripts run only when turned on; off by default.
     virtual void setJavaScriptEnabled(bool enabled) { Q_UNUSED(enabled) }
     // Whether a page loaded from a file may load other local files -- its own

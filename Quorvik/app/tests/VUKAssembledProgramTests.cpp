@@ -37,6 +37,7 @@
 #include "VUKRecentlyUsedWords.h"
 #include "VUKRecordingURLOpener.h"
 #include "VUKRejectBatchDialogController.h"
+#include "VUKReviewFeedbacksViewController.h"
 #include "VUKReviewVisits.h"
 #include "VUKRoadJournal.h"
 #include "VUKRoadReachability.h"
@@ -56,6 +57,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
@@ -63,6 +65,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableView>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
@@ -750,4 +753,52 @@ TEST_F(VUKAssembledProgram, TheProgramsOwnFoldersAreTheUsersAlone)
     EXPECT_GT(QDir(application + QStringLiteral("/Projects")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
     // The user's own data folder is not the program's to change.
     EXPECT_EQ(QFile::permissions(dataHome), dataHomeMode);
+}
+
+// A feedback's details, opened from the image-set mode's feedback list, take
+// the size of their page whenever the engine lays it out. The window opens on
+// a blank page while the details are fetched; a page that comes while that
+// one still loads has its load's end never reported by the engine (the
+// program then left one line in the window's first size, 480x360); a page
+// laid out anew later (its fonts came late) is fitted again; and a window
+// the user resized keeps its size while its page lays out again at the same
+// size.
+TEST_F(VUKAssembledProgram, FeedbackDetailsFitTheirPageWheneverItIsLaidOut)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    VUKReviewFeedbacksViewController *feedbacks = feedbackList(*shownMainWindow());
+    ASSERT_NE(feedbacks, nullptr) << "no feedback tab, or the demonstration's feedback is not listed";
+    auto *page = dynamic_cast<VUKFakeWebView *>(feedbacks->detailsBrowser());
+    ASSERT_NE(page, nullptr);
+    QWidget *details = feedbacks->detailsPopover();
+
+    page->reportsLoadEnds = false;
+    feedbacks->table()->selectRow(0);
+    feedbacks->displayDetails();
+    ASSERT_TRUE(details->isVisible());
+    ASSERT_TRUE(serveEventsUntil([page] { return page->url().isLocalFile(); })) << "the details never came";
+    // The demonstration's feedback is one line: the text, the body's margins
+    // of 8 and the paragraph's of 16, in the window's font.
+    const QFontMetrics metrics(details->font());
+    const QSizeF oneLine(metrics.horizontalAdvance(QStringLiteral("Well keyed. Check the surnames on page 2.")) + 16,
+        metrics.lineSpacing() + 2 * 8 + 2 * 16);
+    page->layOut();
+    ASSERT_TRUE(page->answerMeasurement(oneLine)) << "the page laid out was not measured: one line in a window of "
+                                                  << details->width() << "x" << details->height();
+    const int first = VUKReviewFeedbacksViewController::browserInitialBounds().height();
+    EXPECT_LT(details->height(), first / 2)
+        << "one line in a window of " << details->width() << "x" << details->height();
+
+    const QSizeF twoLines = oneLine + QSizeF(0, metrics.lineSpacing());
+    const int oneLineHigh = details->height();
+    page->layOut();
+    ASSERT_TRUE(page->answerMeasurement(twoLines)) << "the page laid out anew was not measured";
+    EXPECT_GT(details->height(), oneLineHigh) << "the second line is cut";
+
+    const QSize resized(details->width() + 100, details->height() + 100);
+    details->resize(resized);
+    page->layOut();
+    ASSERT_TRUE(page->answerMeasurement(twoLines));
+    EXPECT_EQ(details->size(), resized) << "the user's size was taken back: " << details->width() << "x"
+                                        << details->height();
 }

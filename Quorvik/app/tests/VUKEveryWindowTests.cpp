@@ -17,7 +17,6 @@
 #include "VUKGridView.h"
 #include "VUKHandwritingPalette.h"
 #include "VUKImageFocusedViewController.h"
-#include "VUKImageSetPanesController.h"
 #include "VUKImageViewer.h"
 #include "VUKLoginDialog.h"
 #include "VUKManagingPanelsAdditions.h"
@@ -43,7 +42,6 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -157,14 +155,8 @@ void VUKEveryWindow::openEveryWindow(int fontSize, const char *fontName)
     ASSERT_NO_FATAL_FAILURE(expectFits(main, QStringLiteral("main-image-sets-listed")));
 
     // A feedback's details, opened from the image-set mode's feedback list.
-    auto *panes = main->findChild<VUKImageSetPanesController *>();
-    ASSERT_NE(panes, nullptr);
-    for (int tab = 0; tab < panes->newsAndVote()->count() && !panes->feedbacksController(); ++tab)
-        panes->newsAndVote()->setCurrentIndex(tab);
-    VUKReviewFeedbacksViewController *feedbacks = panes->feedbacksController();
-    ASSERT_NE(feedbacks, nullptr) << "no feedback tab";
-    EXPECT_TRUE(serveEventsUntil([feedbacks] { return feedbacks->table()->model()->rowCount() > 0; }))
-        << "the demonstration's feedback is not listed";
+    VUKReviewFeedbacksViewController *feedbacks = feedbackList(*main);
+    ASSERT_NE(feedbacks, nullptr) << "no feedback tab, or the demonstration's feedback is not listed";
     feedbacks->table()->selectRow(0);
     feedbacks->displayDetails();
     ASSERT_TRUE(serveEventsUntil([feedbacks] { return feedbacks->detailsPopover()->isVisible(); }));

@@ -8,7 +8,9 @@
 #include "VUKFieldEntry.h"
 #include "VUKGridView.h"
 #include "VUKImageSetModeController.h"
+#include "VUKImageSetPanesController.h"
 #include "VUKOutlineView.h"
+#include "VUKReviewFeedbacksViewController.h"
 #include "VUKTabView.h"
 #include "VUKTestService.h"
 #include "VUKURLCredential.h"
@@ -16,6 +18,8 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace VUKProgramDriver {
@@ -146,6 +150,20 @@ VUKProgram::Seams testSeams(
     seams.urlOpener = &browser;
     seams.makeWebView = [] { return std::make_unique<VUKFakeWebView>(); };
     return seams;
+}
+
+VUKReviewFeedbacksViewController *feedbackList(QMainWindow &window)
+{
+    auto *panes = window.findChild<VUKImageSetPanesController *>();
+    if (!panes)
+        return nullptr;
+    // The list is made when its tab is first selected.
+    for (int tab = 0; tab < panes->newsAndVote()->count() && !panes->feedbacksController(); ++tab)
+        panes->newsAndVote()->setCurrentIndex(tab);
+    VUKReviewFeedbacksViewController *list = panes->feedbacksController();
+    if (!list || !serveEventsUntil([list] { return list->table()->model()->rowCount() > 0; }))
+        return nullptr;
+    return list;
 }
 
 QString listedSets(const VUKImageSetModeController &imageSets)

@@ -24,6 +24,7 @@ class VUKFDefaultKeychain;
 class VUKDataSectionController;
 class VUKDownloadImageSetDialog;
 class VUKImageSetModeController;
+class VUKReviewFeedbacksViewController;
 class VUKTestService;
 
 namespace VUKProgramDriver {
@@ -78,6 +79,9 @@ bool clickSet(VUKImageSetModeController &imageSets, const QString &name);
 QString download(VUKImageSetModeController &imageSets, VUKDownloadImageSetDialogModel::Tab tab, int count,
     const std::function<void(VUKDownloadImageSetDialog &dialog)> &beforeDownload = {},
     const std::function<void(QMessageBox &notice)> &atNotice = {});
+// The image-set mode's feedback list in `window`, its tab selected, once it
+// lists a feedback; null when there is no such tab or it stays empty.
+VUKReviewFeedbacksViewController *feedbackList(QMainWindow &window);
 // The names of the sets the image-set list holds, sorted, joined by ", ".
 QString listedSets(const VUKImageSetModeController &imageSets);
 // Types `text` into the grid's cell (a click selects it, its first letter

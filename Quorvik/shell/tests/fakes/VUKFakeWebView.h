@@ -25,7 +25,8 @@ public:
     {
         loads.append(url);
         m_url = url;
-        finishLoad(!failsLoads);
+        if (reportsLoadEnds)
+            finishLoad(!failsLoads);
     }
     // Ends a load as the page would: `ok` false as for a service that cannot be reached.
     void finishLoad(bool ok)
@@ -40,6 +41,16 @@ public:
     {
         measuredWidth = maxWidth;
         m_measure = std::move(answer);
+    }
+    void setContentsSizeChangedHandler(std::function<void()> handler) override
+    {
+        m_contentsSizeChanged = std::move(handler);
+    }
+    // The shown page is laid out anew, as the engine tells when the page's size changes.
+    void layOut()
+    {
+        if (m_contentsSizeChanged)
+            m_contentsSizeChanged();
     }
     // Answers the pending measurement with `size`, as a page's layout would; false when none is pending.
     bool answerMeasurement(const QSizeF &size)
@@ -72,6 +83,9 @@ public:
     int measuredWidth = 0;
     // Loads end as failed (a service that cannot be reached).
     bool failsLoads = false;
+    // Loads end unreported, as the engine leaves the end of a load asked for
+    // while another was still under way.
+    bool reportsLoadEnds = true;
     bool javaScriptEnabled = false;
     bool localFileAccess = true;
     int stops = 0;
@@ -86,4 +100,5 @@ private:
     NavigationHandler m_handler;
     std::function<void(bool)> m_loadFinished;
     std::function<void(const QSizeF &)> m_measure;
+    std::function<void()> m_contentsSizeChanged;
 };
