@@ -38,8 +38,12 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     // Each column as wide as its title and cells, so a project's name is not
-    // cut while the last column stands empty; the last takes what is left.
-    const auto fitColumns = [this] { m_table->resizeColumnsToContents(); };
+    // cut while the last column stands empty; the last takes what is left
+    // (sizing it too would end the table short of the pane's edge).
+    const auto fitColumns = [this] {
+        for (int column = 0; column + 1 < m_table->model()->columnCount(); ++column)
+            m_table->resizeColumnToContents(column);
+    };
     connect(&m_controller.model(), &QAbstractItemModel::modelReset, this, fitColumns);
     connect(&m_controller.model(), &QAbstractItemModel::rowsInserted, this, fitColumns);
     connect(&m_controller.model(), &QAbstractItemModel::dataChanged, this, fitColumns);

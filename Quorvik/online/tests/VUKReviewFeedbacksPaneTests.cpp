@@ -109,11 +109,17 @@ TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard
 TEST_F(ReviewFeedbacksPaneTest, TheColumnsShowTheirTitlesAndCellsWhole)
 {
     m_pane->resize(1000, 300);
-    m_test.loadAndSync({makeFeedback(5, 6, {}, QStringLiteral("Parish registers of the Lower Valley (demonstration)")),
-        makeFeedback(7, 8)});
+    m_test.store().performStorageSync();
+    m_test.settle();
+    ASSERT_TRUE(m_test.service().answerList(
+        {makeFeedback(5, 6, {}, QStringLiteral("Parish registers of the Lower Valley (demonstration)")),
+            makeFeedback(7, 8)}));
+    m_test.settle();
     QTableView *table = m_pane->table();
     QAbstractItemModel *model = table->model();
     ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(
+        model->index(0, 0).data().toString(), QStringLiteral("Parish registers of the Lower Valley (demonstration)"));
     const QFontMetrics metrics(table->font());
     // The last column stretches over what is left; the others must hold their texts.
     for (int column = 0; column + 1 < model->columnCount(); ++column) {
@@ -125,6 +131,20 @@ TEST_F(ReviewFeedbacksPaneTest, TheColumnsShowTheirTitlesAndCellsWhole)
                 << "column " << column << " cuts \"" << text.toStdString() << "\"";
         }
     }
+    // Reading a feedback changes its row: the table still reaches the pane's edge.
+    const int last = model->columnCount() - 1;
+    const auto rightEdge = [table, last] { return table->columnViewportPosition(last) + table->columnWidth(last); };
+    EXPECT_EQ(rightEdge(), table->viewport()->width()) << "the last column does not take what is left";
+    const QModelIndex read = model->index(1, last);
+    const QString unread = read.data().toString();
+    select(1);
+    m_pane->displayDetailsAction()->trigger();
+    ASSERT_TRUE(m_pane->detailsPopover()->isVisible());
+    ASSERT_TRUE(m_test.service().answerDetails(makeFeedback(7, 8, "<p>fetched</p>")));
+    m_test.settle();
+    ASSERT_NE(read.data().toString(), unread) << "the feedback was not read";
+    EXPECT_EQ(rightEdge(), table->viewport()->width()) << "a changed row ends the table short of the pane's edge";
+    m_pane->detailsPopover()->close();
 }
 
 TEST_F(ReviewFeedbacksPaneTest, TabLeavesTheListInsteadOfWalkingItsCells)
