@@ -23,6 +23,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <utility>
+
 VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     VUKReviewFeedbacksController &controller, VUKExternalURLOpener &opener, WebViewFactory webViews, QWidget *parent)
     : QWidget(parent), m_controller(controller), m_opener(opener)
@@ -97,6 +99,7 @@ VUKReviewFeedbacksViewController::VUKReviewFeedbacksViewController(
     // page, which takes every key it is given.
     auto *closeKey = new QShortcut(QKeySequence(Qt::Key_Escape), m_popover);
     connect(closeKey, &QShortcut::activated, m_popover, &QWidget::close);
+    m_popover->installEventFilter(this);
     auto *popoverLayout = new QVBoxLayout(m_popover);
     popoverLayout->setContentsMargins(0, 0, 0, 0);
     m_browser = webViews ? webViews() : VUKWebView::create();
@@ -162,6 +165,15 @@ void VUKReviewFeedbacksViewController::deleteFeedback()
 
 bool VUKReviewFeedbacksViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_popover) {
+        // Closed with the keyboard, however: the list's window takes it back
+        // once the details are hidden (a desktop without a window manager
+        // names no window by itself). The hiding has let it go already.
+        if (event->type() == QEvent::Close)
+            m_popoverHadKeyboard = QApplication::activeWindow() == m_popover;
+        else if (event->type() == QEvent::Hide && std::exchange(m_popoverHadKeyboard, false) && window()->isVisible())
+            window()->activateWindow();
+    }
     if (watched == m_table && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         const int row = VUKReviewFeedbacksController::rowSelectedOnFocus(

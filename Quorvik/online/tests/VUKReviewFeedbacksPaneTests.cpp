@@ -102,6 +102,8 @@ TEST_F(ReviewFeedbacksPaneTest, EscapeClosesTheDetailsWhileThePageHasTheKeyboard
     EXPECT_TRUE(m_pane->detailsPopover()->isVisible()) << "a letter closed the details";
     QTest::keyClick(pageWidget, Qt::Key_Escape);
     EXPECT_FALSE(m_pane->detailsPopover()->isVisible());
+    // The keyboard goes back to the list's window, not nowhere.
+    EXPECT_TRUE(waitForKeyboardWindow(m_pane.get())) << "the list's window did not get the keyboard back";
     pageWidget->removeEventFilter(&page);
 }
 
