@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <openssl/evp.h>
@@ -271,15 +272,20 @@ void BM_PickListRawPcre2(benchmark::State &state)
     pcre2_code_free(code);
 }
 
-void BM_RecentWord(benchmark::State &state)
+// A validator whose recent words file holds twenty words of four dictionaries.
+void recordWords(VUKValidator &validator)
 {
-    VUKValidator validator;
-    const QString path = fixtures().path("cache/vcmru.bin");
-    validator.setRecentlyUsedCachePath(path);
+    validator.setRecentlyUsedCachePath(fixtures().path("cache/vcmru.bin"));
     for (int i = 0; i < 20; ++i) {
         for (const char *dictionary : {"surnames", "givennames", "towns", "counties"})
             validator.addRecentlyUsedWord(QStringLiteral("Word%1").arg(i), dictionary);
     }
+}
+
+void BM_RecentWord(benchmark::State &state)
+{
+    VUKValidator validator;
+    recordWords(validator);
     int i = 0;
     for (auto _ : state)
         validator.addRecentlyUsedWord(QStringLiteral("Typed%1").arg(i++ % 40), "surnames");
@@ -292,6 +298,10 @@ void BM_RecentWord(benchmark::State &state)
 void writeRecentWordsFile(benchmark::State &state, bool durable)
 {
     const QString path = fixtures().path("cache/vcmru.bin");
+    if (!QFileInfo::exists(path)) {
+        VUKValidator validator;
+        recordWords(validator);
+    }
     const QByteArray contents = readAll(path);
     if (contents.isEmpty()) {
         state.SkipWithError("no recent words file to write again");
