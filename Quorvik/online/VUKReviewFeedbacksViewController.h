@@ -72,8 +72,8 @@ protected:
 private:
     VUKReviewFeedbacksController &m_controller;
     VUKExternalURLOpener &m_opener;
-    QTableView *m_table;
-    QFrame *m_popover;
+    QTableView *m_table = nullptr;
+    QFrame *m_popover = nullptr;
     bool m_popoverHadKeyboard = false; // closing with the keyboard: the list's window takes it back
     // The page asked for (none while the popover is blank) and the size of it
     // the popover was last fitted to; they outlive the browser, whose
