@@ -8,19 +8,34 @@
 
 namespace VUKTestDesktop {
 
+namespace {
+
+QString run(const QStringList &arguments)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), arguments);
+    if (!xwininfo.waitForFinished(10'000))
+        return {};
+    return QString::fromUtf8(xwininfo.readAllStandardOutput());
+}
+
+} // namespace
+
 std::optional<Window> find(const QString &title)
 {
-    QProcess windows;
-    windows.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!windows.waitForFinished(10'000))
-        return std::nullopt;
     // A line of the tree: 0x1e00006 "(2) Kesmora - Quorvik": ("quorvik" "Quorvik")  1280x1024+0+0  +0+0
-    const QRegularExpression line(QStringLiteral(R"re("((?:\(\d+\) )?%1)":\s*\("([^"]*)"\s+"([^"]*)"\))re")
-                                      .arg(QRegularExpression::escape(title)));
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(windows.readAllStandardOutput()));
-    if (!match.hasMatch())
-        return std::nullopt;
-    return Window{match.captured(1), match.captured(2), match.captured(3)};
+    // The tree also lists windows that are not shown (hidden, or gone in a
+    // program that has not told the display yet): only a viewable one counts.
+    const QRegularExpression line(
+        QStringLiteral(R"re((0x[0-9a-f]+) "((?:\(\d+\) )?%1)":\s*\("([^"]*)"\s+"([^"]*)"\))re")
+            .arg(QRegularExpression::escape(title)));
+    const QString tree = run({QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (QRegularExpressionMatchIterator matches = line.globalMatch(tree); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        if (run({QStringLiteral("-id"), match.captured(1)}).contains(QStringLiteral("Map State: IsViewable")))
+            return Window{match.captured(2), match.captured(3), match.captured(4)};
+    }
+    return std::nullopt;
 }
 
 std::optional<Window> waitFor(const QProcess &program, const QString &title)
